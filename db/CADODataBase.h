@@ -1,0 +1,68 @@
+#pragma once
+// The program's connection object: one connection to one database file, kept for the whole run
+// (see GlobalConnections.h for the four instances). It never shows a message and never throws:
+// a failed Open keeps the error as text and code, returns false, and the caller decides what to
+// tell the user.
+//
+// The connection string keeps the format the program has always written
+// ("Provider=...;Data Source=<path>;Jet OLEDB:Database Password=...;"): Data Source names a SQLite
+// file, which must exist (a missing file is never created) and must be a database. The password
+// is accepted and not used; it is masked in every error text.
+
+#include "db/DbValue.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+class CADODataBase
+{
+public:
+    CADODataBase();
+    ~CADODataBase();
+    CADODataBase(const CADODataBase&) = delete;
+    CADODataBase& operator=(const CADODataBase&) = delete;
+
+    // Closes an open connection first; an empty text reopens with the stored connection string.
+    // True when the database file was opened and answers as a database; false with the error kept
+    // (GetLastErrorString), the object then closed.
+    bool Open(const std::string& connectionString = {});
+    bool IsOpen() const;
+    void Close();
+
+    // "Connection String = <string, password masked>\nCADODataBase Error\n\tCode = ...\n..."
+    std::string GetLastErrorString() const { return m_strLastError; }
+    uint32_t GetLastError() const { return m_dwLastError; }
+
+    // Runs one action statement with ? parameters bound to params, in order. False with the error
+    // kept in this object's last error. Values are always bound, never pasted into the text.
+    bool Execute(const std::string& sql, const std::vector<DbValue>& params = {});
+
+    // How long a statement waits for another connection's write lock before it fails with
+    // "database is locked" (5 s unless set). Applies to the open connection and later opens.
+    void SetBusyTimeout(int milliseconds);
+
+    // The SQLite handle, for the recordset and the transaction guard; null while closed.
+    sqlite3* Handle() const { return m_db; }
+    // The file Data Source named at the last Open (empty before).
+    const std::string& DataSourcePath() const { return m_dataSource; }
+
+    // Keeps an error of this connection (used by Execute and ScopedTransaction).
+    void ReportError(uint32_t code, const std::string& meaning, const std::string& description);
+
+    // The Data Source value of a connection string: keys compare without regard to case, the value
+    // is trimmed ("Data Source= x;" and "Data Source=x;" both give "x"). Empty when absent.
+    static std::string ParseDataSource(const std::string& connectionString);
+    // The connection string with the value of every key that contains "password" replaced by "******".
+    static std::string MaskPassword(const std::string& connectionString);
+
+private:
+    sqlite3* m_db = nullptr;
+    std::string m_strConnection;
+    std::string m_strLastError;
+    uint32_t m_dwLastError = 0;
+    std::string m_dataSource;
+    int m_busyTimeoutMs = 5000;
+};

@@ -1,0 +1,1080 @@
+#include "db/CADORecordset.h"
+
+#include "db/CADODataBase.h"
+#include "db/RecordsetData.h"
+#include "db/SqliteStatement.h"
+#include "platform/NumberFormat.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <regex>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace
+{
+// ADO's error numbers for the failures the wrapper itself detects; database errors carry
+// SQLite's extended result code instead.
+constexpr uint32_t kErrItemNotFound = 0x800A0CC1;
+constexpr uint32_t kErrNoCurrentRecord = 0x800A0BCD;
+constexpr uint32_t kErrObjectClosed = 0x800A0E78;
+constexpr uint32_t kErrFeatureNotAvailable = 0x800A0CB3;
+constexpr uint32_t kErrDataConversion = 0x800A0D5D;
+constexpr uint32_t kErrIllegalOperation = 0x800A0C93;
+
+// Hidden first column of an updatable result: the row's rowid.
+constexpr const char* kRowidColumn = "__tq_rowid";
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+std::string upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return s;
+}
+
+std::string quoteIdentifier(const std::string& name)
+{
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// The ADO type of a declared column type, with its defined size.
+void adoTypeOf(const std::string& declared, int16_t& type, int32_t& size)
+{
+    std::string d = upper(declared);
+    size_t paren = d.find('(');
+    std::string base = d.substr(0, paren);
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    int32_t n = 0;
+    if (paren != std::string::npos)
+        n = std::atoi(d.c_str() + paren + 1);
+
+    struct Map
+    {
+        const char* name;
+        int16_t type;
+        int32_t size;
+    };
+    static const Map kMap[] = {
+        {"SMALLINT", adSmallInt, 2},     {"SHORT", adSmallInt, 2},          {"INT2", adSmallInt, 2},
+        {"INTEGER", adInteger, 4},       {"INT", adInteger, 4},             {"LONG", adInteger, 4},
+        {"COUNTER", adInteger, 4},       {"AUTOINCREMENT", adInteger, 4},   {"BIGINT", adInteger, 4},
+        {"TINYINT", adUnsignedTinyInt, 1}, {"BYTE", adUnsignedTinyInt, 1},
+        {"FLOAT4", adSingle, 4},         {"SINGLE", adSingle, 4},           {"REAL4", adSingle, 4},
+        {"DOUBLE", adDouble, 8},         {"FLOAT", adDouble, 8},            {"REAL", adDouble, 8},
+        {"FLOAT8", adDouble, 8},         {"DOUBLE PRECISION", adDouble, 8}, {"CURRENCY", adCurrency, 8},
+        {"MONEY", adCurrency, 8},        {"DATETIME", adDate, 8},           {"DATE", adDate, 8},
+        {"BIT", adBoolean, 2},           {"BOOLEAN", adBoolean, 2},         {"YESNO", adBoolean, 2},
+        {"LOGICAL", adBoolean, 2},       {"DECIMAL", adNumeric, 19},        {"NUMERIC", adNumeric, 19},
+        {"VARCHAR", adVarWChar, 255},    {"TEXT", adVarWChar, 255},         {"CHAR", adVarWChar, 255},
+        {"NVARCHAR", adVarWChar, 255},   {"LONGTEXT", adLongVarWChar, 536870910},
+        {"MEMO", adLongVarWChar, 536870910}, {"LONGBINARY", adLongVarBinary, 1073741823},
+        {"BLOB", adLongVarBinary, 1073741823}, {"IMAGE", adLongVarBinary, 1073741823},
+    };
+    for (const Map& m : kMap) {
+        if (base == m.name) {
+            type = m.type;
+            size = (n > 0 && (m.type == adVarWChar)) ? n : m.size;
+            return;
+        }
+    }
+    // Unknown or missing declared type: typed by what each value holds.
+    type = adEmpty;
+    size = 0;
+}
+
+int16_t adoTypeOfValue(const DbValue& v)
+{
+    switch (v.type()) {
+    case DbValue::Type::Integer:
+        return adInteger;
+    case DbValue::Type::Real:
+        return adDouble;
+    case DbValue::Type::Text:
+        return adVarWChar;
+    case DbValue::Type::Blob:
+        return adLongVarBinary;
+    default:
+        return adEmpty;
+    }
+}
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian).
+int64_t daysFromCivil(int64_t y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + int64_t(doe) - 719468;
+}
+
+// A date kept as ISO text ("YYYY-MM-DD", optionally " HH:MM:SS" or "THH:MM:SS").
+bool parseIsoDate(const std::string& text, std::tm& tm)
+{
+    tm = {};
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    int n = std::sscanf(text.c_str(), "%d-%d-%d%*1[ T]%d:%d:%d", &y, &mo, &d, &h, &mi, &s);
+    if (n < 3 || mo < 1 || mo > 12 || d < 1 || d > 31)
+        return false;
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_sec = s;
+    return true;
+}
+
+// The OLE day number of an ISO date: days since 1899-12-30, the time as the fraction.
+bool oleDate(const std::string& text, double& out)
+{
+    std::tm tm;
+    if (!parseIsoDate(text, tm))
+        return false;
+    int64_t days = daysFromCivil(tm.tm_year + 1900, unsigned(tm.tm_mon + 1), unsigned(tm.tm_mday)) -
+                   daysFromCivil(1899, 12, 30);
+    double frac = (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
+    // OLE dates before 1899-12-30 keep the time as a positive fraction of a negative day.
+    out = days >= 0 ? double(days) + frac : double(days) - frac;
+    return true;
+}
+
+std::string formatDate(const std::string& text, const std::string& format)
+{
+    std::tm tm;
+    if (!parseIsoDate(text, tm))
+        return text;
+    char buf[256];
+    size_t n = std::strftime(buf, sizeof buf, format.empty() ? "%Y-%m-%d %H:%M:%S" : format.c_str(), &tm);
+    return std::string(buf, n);
+}
+
+bool isBlank(const std::string& s)
+{
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) || c == ';'; });
+}
+
+// Table aliases of a query ("from z_y_JingTan j" → j is z_y_jingtan), lower-case.
+std::unordered_map<std::string, std::string> aliasesOf(const std::string& sql)
+{
+    static const std::unordered_set<std::string> kKeywords = {
+        "where", "inner", "left", "right", "outer", "join", "on", "order", "group", "having", "union",
+        "limit", "cross", "natural", "full", "as", "select", "from", "and", "or", "using"};
+    static const std::regex kSource(R"((?:\bfrom|\bjoin|,)\s+([A-Za-z_][A-Za-z0-9_]*)(?:\s+(?:as\s+)?([A-Za-z_][A-Za-z0-9_]*))?)",
+                                    std::regex::icase);
+    std::unordered_map<std::string, std::string> out;
+    for (auto it = std::sregex_iterator(sql.begin(), sql.end(), kSource); it != std::sregex_iterator(); ++it) {
+        std::string table = lower((*it)[1].str());
+        out.emplace(table, table);
+        if ((*it)[2].matched) {
+            std::string alias = lower((*it)[2].str());
+            if (!kKeywords.count(alias))
+                out[alias] = table;
+        }
+    }
+    return out;
+}
+
+// A SELECT that may be made updatable by asking for each row's rowid as a hidden first column.
+// DISTINCT would change with the extra column, and "ORDER BY 1" would move to it.
+bool canAddRowid(const std::string& sql)
+{
+    static const std::regex kSelect(R"(^select\s+)", std::regex::icase);
+    static const std::regex kDistinct(R"(^select\s+(distinct|all)\b)", std::regex::icase);
+    static const std::regex kByNumber(R"(\bby\s+[0-9])", std::regex::icase);
+    return std::regex_search(sql, kSelect) && !std::regex_search(sql, kDistinct) && !std::regex_search(sql, kByNumber);
+}
+} // namespace
+
+struct CADORecordset::Cursor
+{
+    // Connection given at construction; Open runs on it.
+    CADODataBase* database = nullptr;
+    // Connection the open result came from (writes go there).
+    CADODataBase* openDatabase = nullptr;
+    std::shared_ptr<RecordsetData> data;
+    // Lower-case column name → first column of that name.
+    std::unordered_map<std::string, int> nameIndex;
+    std::unordered_map<std::string, std::string> aliases;
+    // Row index; -1 before the first row, rows.size() after the last.
+    long pos = 0;
+    // The current row was deleted: MoveNext stays on the row that took its place.
+    bool currentDeleted = false;
+    EditStatus status = EditStatus::None;
+    std::vector<DbValue> pendingRow;
+    std::vector<bool> dirty;
+    long posBeforeAddNew = 0;
+    std::string query;
+    std::string lastError;
+    uint32_t lastErrorCode = 0;
+
+    long rowCount() const { return data ? long(data->rows.size()) : 0; }
+    bool onRow() const { return data && pos >= 0 && pos < rowCount() && !currentDeleted; }
+
+    void reportError(uint32_t code, const std::string& meaning, const std::string& description)
+    {
+        char head[16];
+        std::snprintf(head, sizeof head, "%08lx", static_cast<unsigned long>(code));
+        lastError = "Query = " + query + "\n" + "CADORecordset Error\n\tCode = " + head +
+                    "\n\tCode meaning = " + meaning + "\n\tSource = " + (code >> 16 == 0x800A ? "ADODB.Recordset" : "SQLite") +
+                    "\n\tDescription = " + description + "\n";
+        lastErrorCode = code;
+    }
+    void reportSqlite(sqlite3* db)
+    {
+        int ext = sqlite3_extended_errcode(db);
+        reportError(uint32_t(ext), sqlite3_errstr(ext), sqlite3_errmsg(db));
+    }
+    // The value of column index of the current row as a read sees it (the pending value while an
+    // edit is pending), with its ADO type. Keeps an error and returns null on failure.
+    const DbValue* cellAt(int index, int16_t& type)
+    {
+        if (!data) {
+            reportError(kErrObjectClosed, "Operation is not allowed when the object is closed.", "结果集未打开。");
+            return nullptr;
+        }
+        if (index < 0 || index >= int(data->columns.size())) {
+            reportError(kErrItemNotFound, "Item cannot be found in the collection corresponding to the requested name or ordinal.",
+                        "找不到字段(序号 " + std::to_string(index) + ")。");
+            return nullptr;
+        }
+        if (!onRow()) {
+            reportError(kErrNoCurrentRecord,
+                        "Either BOF or EOF is True, or the current record has been deleted.",
+                        "没有当前记录。");
+            return nullptr;
+        }
+        const DbValue* v = status != EditStatus::None && size_t(index) < pendingRow.size()
+                               ? &pendingRow[size_t(index)]
+                               : &data->rows[size_t(pos)][size_t(index)];
+        type = data->columns[size_t(index)].adoType;
+        if (type == adEmpty)
+            type = adoTypeOfValue(*v);
+        return v;
+    }
+    void fieldNotFound(const std::string& field)
+    {
+        reportError(kErrItemNotFound, "Item cannot be found in the collection corresponding to the requested name or ordinal.",
+                    "找不到字段 " + field + "。");
+    }
+    void close()
+    {
+        data.reset();
+        nameIndex.clear();
+        aliases.clear();
+        pos = 0;
+        currentDeleted = false;
+        status = EditStatus::None;
+        pendingRow.clear();
+        dirty.clear();
+    }
+};
+
+CADORecordset::CADORecordset() : m_cursor(std::make_shared<Cursor>()) {}
+
+CADORecordset::CADORecordset(CADODataBase* database) : m_cursor(std::make_shared<Cursor>())
+{
+    m_cursor->database = database;
+}
+
+CADORecordset::~CADORecordset() = default;
+CADORecordset::CADORecordset(const CADORecordset& other) = default;
+CADORecordset& CADORecordset::operator=(const CADORecordset& other) = default;
+
+bool CADORecordset::Open(const std::string& sql, int option, const std::vector<DbValue>& params)
+{
+    return OpenEx(m_cursor->database, sql, option, params);
+}
+
+bool CADORecordset::OpenEx(CADODataBase* database, const std::string& sql, int option,
+                           const std::vector<DbValue>& params)
+{
+    Cursor& c = *m_cursor;
+    c.close();
+    if (!sql.empty())
+        c.query = sql;
+    size_t start = c.query.find_first_not_of(" \t\r\n");
+    c.query = start == std::string::npos ? std::string() : c.query.substr(start);
+
+    std::string text;
+    if (option == openUnknown || option == openQuery)
+        text = c.query;
+    else if (option == openTable)
+        text = "SELECT * FROM " + quoteIdentifier(c.query);
+    else
+        return false;
+
+    if (!database || !database->IsOpen()) {
+        c.reportError(kErrObjectClosed, "Operation is not allowed when the object is closed.", "数据库连接未打开。");
+        return false;
+    }
+    sqlite3* db = database->Handle();
+
+    std::unique_ptr<SqliteStatement> st;
+    bool withRowid = false;
+    if (canAddRowid(text)) {
+        size_t afterSelect = text.find_first_of(" \t\r\n");
+        std::string rewritten = text.substr(0, afterSelect) + " _rowid_ AS " + kRowidColumn + "," + text.substr(afterSelect);
+        st = std::make_unique<SqliteStatement>(db, rewritten);
+        withRowid = st->ok();
+    }
+    if (!withRowid)
+        st = std::make_unique<SqliteStatement>(db, text);
+    if (!st->ok()) {
+        c.reportSqlite(db);
+        return false;
+    }
+    if (!isBlank(st->tail())) {
+        c.reportError(kErrIllegalOperation, "Operation is not allowed in this context.", "一次只能执行一条 SQL 语句。");
+        return false;
+    }
+    if (!st->bind(params)) {
+        c.reportError(kErrIllegalOperation, "Operation is not allowed in this context.", "SQL 参数个数不符。");
+        return false;
+    }
+
+    sqlite3_stmt* h = st->get();
+    int columns = sqlite3_column_count(h);
+    if (columns == 0) {
+        // An action statement: carried out, and the recordset stays closed.
+        int rc;
+        while ((rc = st->step()) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            c.reportSqlite(db);
+            return false;
+        }
+        return true;
+    }
+
+    auto data = std::make_shared<RecordsetData>();
+    int first = withRowid ? 1 : 0;
+    std::string table;
+    bool singleTable = withRowid;
+    for (int i = first; i < columns; ++i) {
+        RecordsetColumn col;
+        col.name = sqlite3_column_name(h, i);
+        col.lowerName = lower(col.name);
+        const char* t = sqlite3_column_table_name(h, i);
+        const char* o = sqlite3_column_origin_name(h, i);
+        const char* d = sqlite3_column_decltype(h, i);
+        col.table = t ? t : "";
+        col.originName = o ? o : "";
+        col.declaredType = d ? d : "";
+        adoTypeOf(col.declaredType, col.adoType, col.definedSize);
+        if (!col.table.empty()) {
+            if (table.empty())
+                table = col.table;
+            else if (lower(table) != lower(col.table))
+                singleTable = false;
+        }
+        c.nameIndex.emplace(col.lowerName, int(data->columns.size()));
+        data->columns.push_back(std::move(col));
+    }
+    if (singleTable && !table.empty())
+        data->updateTable = table;
+
+    int rc;
+    while ((rc = st->step()) == SQLITE_ROW) {
+        std::vector<DbValue> row;
+        row.reserve(size_t(columns - first));
+        for (int i = first; i < columns; ++i)
+            row.push_back(st->column(i));
+        data->rows.push_back(std::move(row));
+        data->rowids.push_back(withRowid ? sqlite3_column_int64(h, 0) : 0);
+    }
+    if (rc != SQLITE_DONE) {
+        c.reportSqlite(db);
+        c.nameIndex.clear();
+        return false;
+    }
+    c.aliases = aliasesOf(text);
+    c.data = std::move(data);
+    c.openDatabase = database;
+    c.pos = 0;
+    return true;
+}
+
+bool CADORecordset::IsOpen() const
+{
+    return m_cursor->data != nullptr;
+}
+
+void CADORecordset::Close()
+{
+    m_cursor->close();
+}
+
+bool CADORecordset::IsEof() const
+{
+    const Cursor& c = *m_cursor;
+    return !c.data || c.pos >= c.rowCount();
+}
+
+bool CADORecordset::IsBof() const
+{
+    const Cursor& c = *m_cursor;
+    return !c.data || c.pos < 0 || c.rowCount() == 0;
+}
+
+void CADORecordset::MoveFirst()
+{
+    m_cursor->pos = 0;
+    m_cursor->currentDeleted = false;
+}
+
+void CADORecordset::MoveNext()
+{
+    Cursor& c = *m_cursor;
+    if (c.currentDeleted) {
+        c.currentDeleted = false;
+        return;
+    }
+    if (c.pos < c.rowCount())
+        ++c.pos;
+}
+
+void CADORecordset::MovePrevious()
+{
+    Cursor& c = *m_cursor;
+    c.currentDeleted = false;
+    if (c.pos >= 0)
+        --c.pos;
+}
+
+void CADORecordset::MoveLast()
+{
+    Cursor& c = *m_cursor;
+    c.currentDeleted = false;
+    c.pos = c.rowCount() > 0 ? c.rowCount() - 1 : 0;
+}
+
+long CADORecordset::GetRecordCount() const
+{
+    return m_cursor->rowCount();
+}
+
+int CADORecordset::GetFieldCount() const
+{
+    return m_cursor->data ? int(m_cursor->data->columns.size()) : 0;
+}
+
+int32_t CADORecordset::GetAbsolutePosition() const
+{
+    const Cursor& c = *m_cursor;
+    if (!c.data)
+        return adPosUnknown;
+    if (c.pos < 0)
+        return adPosBOF;
+    if (c.pos >= c.rowCount())
+        return adPosEOF;
+    return int32_t(c.pos + 1);
+}
+
+void CADORecordset::SetAbsolutePosition(int32_t position)
+{
+    Cursor& c = *m_cursor;
+    if (!c.data || position < 1 || position > c.rowCount())
+        return;
+    c.pos = position - 1;
+    c.currentDeleted = false;
+}
+
+int CADORecordset::FindField(const std::string& field) const
+{
+    const Cursor& c = *m_cursor;
+    if (!c.data)
+        return -1;
+    std::string name = lower(field);
+    auto it = c.nameIndex.find(name);
+    if (it != c.nameIndex.end())
+        return it->second;
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return -1;
+    std::string prefix = name.substr(0, dot);
+    std::string column = name.substr(dot + 1);
+    auto alias = c.aliases.find(prefix);
+    std::string table = alias != c.aliases.end() ? alias->second : prefix;
+    int firstMatch = -1;
+    for (size_t i = 0; i < c.data->columns.size(); ++i) {
+        const RecordsetColumn& col = c.data->columns[i];
+        if (col.lowerName != column && lower(col.originName) != column)
+            continue;
+        if (lower(col.table) == table)
+            return int(i);
+        if (firstMatch < 0 && col.lowerName == column)
+            firstMatch = int(i);
+    }
+    return firstMatch;
+}
+
+namespace
+{
+// Conversions of a stored value by the caller's type. Each returns false with a reason when the
+// value cannot be read that way; out is then not written.
+bool readDouble(const DbValue& v, int16_t type, double& out, std::string& why)
+{
+    switch (v.type()) {
+    case DbValue::Type::Null:
+        out = 0.0;
+        return true;
+    case DbValue::Type::Integer:
+        out = type == adBoolean ? (v.integer() ? -1.0 : 0.0) : double(v.integer());
+        return true;
+    case DbValue::Type::Real:
+        out = type == adSingle ? double(float(v.real())) : v.real();
+        return true;
+    case DbValue::Type::Text: {
+        double d;
+        if (type == adDate ? oleDate(v.text(), d) : NumberFormat::Parse(v.text(), d)) {
+            out = d;
+            return true;
+        }
+        why = "文本“" + v.text() + "”不是数值。";
+        return false;
+    }
+    default:
+        why = "二进制字段不能读作数值。";
+        return false;
+    }
+}
+
+bool readLong(const DbValue& v, int16_t type, int32_t& out, std::string& why)
+{
+    double d = 0.0;
+    if (v.type() == DbValue::Type::Integer) {
+        int64_t i = type == adBoolean ? (v.integer() ? -1 : 0) : v.integer();
+        if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) {
+            why = "数值 " + std::to_string(i) + " 超出长整数范围。";
+            return false;
+        }
+        out = int32_t(i);
+        return true;
+    }
+    if (!readDouble(v, type, d, why))
+        return false;
+    double r = std::round(d);
+    if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())) {
+        why = "数值超出长整数范围。";
+        return false;
+    }
+    out = int32_t(r);
+    return true;
+}
+
+bool readShort(const DbValue& v, int16_t declaredType, int16_t type, int16_t& out, std::string& why)
+{
+    if (v.isNull()) {
+        out = 0;
+        return true;
+    }
+    // A 16-bit read takes only 16-bit, byte and boolean fields. A computed column (Max(...), no
+    // declared type) cannot tell its width, so it is read when its value fits.
+    bool narrow = type == adSmallInt || type == adUnsignedTinyInt || type == adBoolean;
+    bool computed = declaredType == adEmpty && v.type() == DbValue::Type::Integer;
+    if (!narrow && !computed) {
+        out = 0;
+        why = "该字段不是短整数字段。";
+        return false;
+    }
+    if (v.type() != DbValue::Type::Integer) {
+        out = 0;
+        why = "该字段的值不是整数。";
+        return false;
+    }
+    int64_t i = type == adBoolean ? (v.integer() ? -1 : 0) : v.integer();
+    if (i < std::numeric_limits<int16_t>::min() || i > std::numeric_limits<int16_t>::max()) {
+        out = 0;
+        why = "数值 " + std::to_string(i) + " 超出短整数范围。";
+        return false;
+    }
+    out = int16_t(i);
+    return true;
+}
+
+bool readText(const DbValue& v, int16_t type, const std::string& dateFormat, std::string& out, std::string& why)
+{
+    switch (v.type()) {
+    case DbValue::Type::Null:
+        out.clear();
+        return true;
+    case DbValue::Type::Integer:
+        out = type == adBoolean ? (v.integer() ? "-1" : "0") : std::to_string(v.integer());
+        return true;
+    case DbValue::Type::Real:
+        out = type == adSingle ? NumberFormat::Gcvt(double(float(v.real())), 10) : NumberFormat::Gcvt(v.real(), 20);
+        return true;
+    case DbValue::Type::Text:
+        out = type == adDate ? formatDate(v.text(), dateFormat) : v.text();
+        return true;
+    default:
+        out.clear();
+        why = "二进制字段不能读作文本。";
+        return false;
+    }
+}
+} // namespace
+
+// Every typed read: resolve the field, convert, keep the error on failure.
+#define TQ_READ_BY_INDEX(CONVERT)                                                                                      \
+    Cursor& c = *m_cursor;                                                                                             \
+    int16_t type = adEmpty;                                                                                            \
+    const DbValue* v = c.cellAt(index, type);                                                                          \
+    if (!v)                                                                                                            \
+        return false;                                                                                                  \
+    std::string why;                                                                                                   \
+    if (!(CONVERT)) {                                                                                                  \
+        c.reportError(kErrDataConversion, "Application uses a value of the wrong type for the current operation.",    \
+                      c.data->columns[size_t(index)].name + ": " + why);                                             \
+        return false;                                                                                                  \
+    }                                                                                                                  \
+    return true;
+
+bool CADORecordset::GetFieldValue(int index, double& value)
+{
+    TQ_READ_BY_INDEX(readDouble(*v, type, value, why))
+}
+
+bool CADORecordset::GetFieldValue(int index, int32_t& value)
+{
+    TQ_READ_BY_INDEX(readLong(*v, type, value, why))
+}
+
+bool CADORecordset::GetFieldValue(int index, int16_t& value)
+{
+    TQ_READ_BY_INDEX(readShort(*v, c.data->columns[size_t(index)].adoType, type, value, why))
+}
+
+bool CADORecordset::GetFieldValue(int index, std::string& value, const std::string& dateFormat)
+{
+    TQ_READ_BY_INDEX(readText(*v, type, dateFormat, value, why))
+}
+#undef TQ_READ_BY_INDEX
+
+// Reads by name: resolve the name, then read by index.
+#define TQ_BY_NAME(CALL)                                                                                               \
+    int index = FindField(field);                                                                                      \
+    if (index < 0) {                                                                                                   \
+        m_cursor->fieldNotFound(field);                                                                                \
+        return false;                                                                                                  \
+    }                                                                                                                  \
+    return CALL;
+
+bool CADORecordset::GetFieldValue(const std::string& field, double& value)
+{
+    TQ_BY_NAME(GetFieldValue(index, value))
+}
+
+bool CADORecordset::GetFieldValue(const std::string& field, int32_t& value)
+{
+    TQ_BY_NAME(GetFieldValue(index, value))
+}
+
+bool CADORecordset::GetFieldValue(const std::string& field, int16_t& value)
+{
+    TQ_BY_NAME(GetFieldValue(index, value))
+}
+
+bool CADORecordset::GetFieldValue(const std::string& field, std::string& value, const std::string& dateFormat)
+{
+    TQ_BY_NAME(GetFieldValue(index, value, dateFormat))
+}
+
+bool CADORecordset::IsFieldNull(const std::string& field)
+{
+    TQ_BY_NAME(IsFieldNull(index))
+}
+
+bool CADORecordset::IsFieldNull(int index)
+{
+    int16_t type;
+    const DbValue* v = m_cursor->cellAt(index, type);
+    return v && v->isNull();
+}
+
+DbValue CADORecordset::GetValue(int index) const
+{
+    int16_t type;
+    const DbValue* v = m_cursor->cellAt(index, type);
+    return v ? *v : DbValue();
+}
+
+bool CADORecordset::GetFieldInfo(const std::string& field, FieldInfoRecord& info)
+{
+    TQ_BY_NAME(GetFieldInfo(index, info))
+}
+
+bool CADORecordset::GetFieldInfo(int index, FieldInfoRecord& info)
+{
+    Cursor& c = *m_cursor;
+    info = FieldInfoRecord();
+    if (!c.data || index < 0 || index >= int(c.data->columns.size())) {
+        c.fieldNotFound(std::to_string(index));
+        return false;
+    }
+    const RecordsetColumn& col = c.data->columns[size_t(index)];
+    info.m_strName = col.name;
+    info.m_nType = col.adoType;
+    info.m_lDefinedSize = col.definedSize;
+    if (c.onRow()) {
+        const DbValue& v = c.data->rows[size_t(c.pos)][size_t(index)];
+        info.m_varOriginalValue = v;
+        if (info.m_nType == adEmpty)
+            info.m_nType = adoTypeOfValue(v);
+        switch (v.type()) {
+        case DbValue::Type::Text:
+        case DbValue::Type::Blob:
+            info.m_lSize = int32_t(v.text().size());
+            break;
+        case DbValue::Type::Null:
+            break;
+        default:
+            info.m_lSize = col.definedSize > 0 ? col.definedSize : 8;
+        }
+    } else if (info.m_nType == adEmpty && !c.data->rows.empty()) {
+        info.m_nType = adoTypeOfValue(c.data->rows.front()[size_t(index)]);
+    }
+    return true;
+}
+
+bool CADORecordset::SetValue(int index, const DbValue& value)
+{
+    Cursor& c = *m_cursor;
+    if (c.status == EditStatus::None) {
+        c.reportError(kErrIllegalOperation, "Operation is not allowed in this context.", "没有调用 AddNew 或 Edit，不能写入字段。");
+        return false;
+    }
+    if (!c.data || index < 0 || index >= int(c.data->columns.size())) {
+        c.fieldNotFound(std::to_string(index));
+        return false;
+    }
+    const RecordsetColumn& col = c.data->columns[size_t(index)];
+    if (col.originName.empty() || lower(col.table) != lower(c.data->updateTable)) {
+        c.reportError(kErrFeatureNotAvailable, "Object or provider is not capable of performing requested operation.",
+                      "字段 " + col.name + " 不能写入(计算字段或其他表的字段)。");
+        return false;
+    }
+    c.pendingRow[size_t(index)] = value;
+    c.dirty[size_t(index)] = true;
+    return true;
+}
+
+bool CADORecordset::SetFieldValue(int index, const std::string& value)
+{
+    return SetValue(index, value.empty() ? DbValue() : DbValue(value));
+}
+
+bool CADORecordset::SetFieldValue(int index, const char* value)
+{
+    return SetFieldValue(index, std::string(value ? value : ""));
+}
+
+bool CADORecordset::SetFieldValue(int index, int16_t value)
+{
+    return SetValue(index, DbValue(int64_t(value)));
+}
+
+bool CADORecordset::SetFieldValue(int index, int32_t value)
+{
+    Cursor& c = *m_cursor;
+    // Mend: a 32-bit value that does not fit a 16-bit column is refused instead of stored whole,
+    // so the column never holds what a 16-bit read cannot give back.
+    if (c.data && index >= 0 && index < int(c.data->columns.size()) &&
+        c.data->columns[size_t(index)].adoType == adSmallInt &&
+        (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())) {
+        c.reportError(kErrDataConversion, "Application uses a value of the wrong type for the current operation.",
+                      c.data->columns[size_t(index)].name + ": 数值 " + std::to_string(value) + " 超出短整数范围。");
+        return false;
+    }
+    return SetValue(index, DbValue(int64_t(value)));
+}
+
+bool CADORecordset::SetFieldValue(int index, double value)
+{
+    return SetValue(index, DbValue(value));
+}
+
+bool CADORecordset::SetFieldValue(const std::string& field, const std::string& value)
+{
+    TQ_BY_NAME(SetFieldValue(index, value))
+}
+
+bool CADORecordset::SetFieldValue(const std::string& field, const char* value)
+{
+    TQ_BY_NAME(SetFieldValue(index, value))
+}
+
+bool CADORecordset::SetFieldValue(const std::string& field, int16_t value)
+{
+    TQ_BY_NAME(SetFieldValue(index, value))
+}
+
+bool CADORecordset::SetFieldValue(const std::string& field, int32_t value)
+{
+    TQ_BY_NAME(SetFieldValue(index, value))
+}
+
+bool CADORecordset::SetFieldValue(const std::string& field, double value)
+{
+    TQ_BY_NAME(SetFieldValue(index, value))
+}
+#undef TQ_BY_NAME
+
+bool CADORecordset::AddNew()
+{
+    Cursor& c = *m_cursor;
+    // A pending row is written first, as ADO does when AddNew is called during an edit.
+    if (c.status != EditStatus::None && !Update())
+        return false;
+    if (!c.data) {
+        c.reportError(kErrObjectClosed, "Operation is not allowed when the object is closed.", "结果集未打开。");
+        return false;
+    }
+    if (c.data->updateTable.empty()) {
+        c.reportError(kErrFeatureNotAvailable, "Object or provider is not capable of performing requested operation.",
+                      "该查询的结果不能添加记录(只有单表查询可以)。");
+        return false;
+    }
+    size_t n = c.data->columns.size();
+    c.posBeforeAddNew = c.pos;
+    c.data->rows.emplace_back(n);
+    c.data->rowids.push_back(0);
+    c.pos = c.rowCount() - 1;
+    c.currentDeleted = false;
+    c.pendingRow.assign(n, DbValue());
+    c.dirty.assign(n, false);
+    c.status = EditStatus::New;
+    return true;
+}
+
+void CADORecordset::Edit()
+{
+    Cursor& c = *m_cursor;
+    if (c.status != EditStatus::None)
+        return;
+    if (c.onRow())
+        c.pendingRow = c.data->rows[size_t(c.pos)];
+    else
+        c.pendingRow.assign(c.data ? c.data->columns.size() : 0, DbValue());
+    c.dirty.assign(c.pendingRow.size(), false);
+    c.status = EditStatus::Editing;
+}
+
+namespace
+{
+// Reads row rowid of table back with the result's columns (null for computed ones).
+bool rereadRow(sqlite3* db, const RecordsetData& data, int64_t rowid, std::vector<DbValue>& row)
+{
+    std::string sql = "SELECT ";
+    for (size_t i = 0; i < data.columns.size(); ++i) {
+        const RecordsetColumn& col = data.columns[i];
+        if (i)
+            sql += ", ";
+        bool own = !col.originName.empty() && lower(col.table) == lower(data.updateTable);
+        sql += own ? quoteIdentifier(col.originName) : std::string("NULL");
+    }
+    sql += " FROM " + quoteIdentifier(data.updateTable) + " WHERE _rowid_ = ?";
+    SqliteStatement st(db, sql);
+    if (!st.ok() || !st.bind({DbValue(rowid)}) || st.step() != SQLITE_ROW)
+        return false;
+    for (size_t i = 0; i < data.columns.size(); ++i)
+        row[i] = st.column(int(i));
+    return true;
+}
+} // namespace
+
+bool CADORecordset::Update()
+{
+    Cursor& c = *m_cursor;
+    EditStatus status = c.status;
+    if (status == EditStatus::None)
+        return true;
+    c.status = EditStatus::None;
+    std::vector<DbValue> pending = std::move(c.pendingRow);
+    std::vector<bool> dirty = std::move(c.dirty);
+    c.pendingRow.clear();
+    c.dirty.clear();
+
+    auto dropNewRow = [&c] {
+        if (c.data && !c.data->rows.empty()) {
+            c.data->rows.pop_back();
+            c.data->rowids.pop_back();
+        }
+        c.pos = c.posBeforeAddNew;
+    };
+
+    if (!c.data || !c.openDatabase || !c.openDatabase->IsOpen()) {
+        c.reportError(kErrObjectClosed, "Operation is not allowed when the object is closed.", "结果集未打开。");
+        return false;
+    }
+    sqlite3* db = c.openDatabase->Handle();
+    RecordsetData& data = *c.data;
+
+    std::vector<DbValue> params;
+    std::string sql;
+    if (status == EditStatus::New) {
+        std::string names, marks;
+        for (size_t i = 0; i < dirty.size(); ++i) {
+            if (!dirty[i])
+                continue;
+            if (!params.empty()) {
+                names += ", ";
+                marks += ", ";
+            }
+            names += quoteIdentifier(data.columns[i].originName);
+            marks += "?";
+            params.push_back(pending[i]);
+        }
+        sql = params.empty() ? "INSERT INTO " + quoteIdentifier(data.updateTable) + " DEFAULT VALUES"
+                             : "INSERT INTO " + quoteIdentifier(data.updateTable) + " (" + names + ") VALUES (" + marks + ")";
+    } else {
+        if (!c.onRow()) {
+            c.reportError(kErrNoCurrentRecord, "Either BOF or EOF is True, or the current record has been deleted.",
+                          "没有当前记录。");
+            return false;
+        }
+        std::string sets;
+        for (size_t i = 0; i < dirty.size(); ++i) {
+            if (!dirty[i])
+                continue;
+            if (!params.empty())
+                sets += ", ";
+            sets += quoteIdentifier(data.columns[i].originName) + " = ?";
+            params.push_back(pending[i]);
+        }
+        if (params.empty())
+            return true;
+        sql = "UPDATE " + quoteIdentifier(data.updateTable) + " SET " + sets + " WHERE _rowid_ = ?";
+        params.push_back(DbValue(data.rowids[size_t(c.pos)]));
+    }
+
+    SqliteStatement st(db, sql);
+    if (!st.ok() || !st.bind(params) || st.step() != SQLITE_DONE) {
+        c.reportSqlite(db);
+        if (status == EditStatus::New)
+            dropNewRow();
+        return false;
+    }
+    int64_t rowid;
+    if (status == EditStatus::New) {
+        rowid = sqlite3_last_insert_rowid(db);
+        data.rowids[size_t(c.pos)] = rowid;
+    } else {
+        if (sqlite3_changes(db) == 0) {
+            c.reportError(kErrNoCurrentRecord, "Either BOF or EOF is True, or the current record has been deleted.",
+                          "该记录已被删除，无法更新。");
+            return false;
+        }
+        rowid = data.rowids[size_t(c.pos)];
+    }
+    // Read the row back, so defaults and triggers show in the result.
+    if (!rereadRow(db, data, rowid, data.rows[size_t(c.pos)]))
+        data.rows[size_t(c.pos)] = pending;
+    return true;
+}
+
+void CADORecordset::CancelUpdate()
+{
+    Cursor& c = *m_cursor;
+    if (c.status == EditStatus::New && c.data && !c.data->rows.empty()) {
+        c.data->rows.pop_back();
+        c.data->rowids.pop_back();
+        c.pos = c.posBeforeAddNew;
+    }
+    c.status = EditStatus::None;
+    c.pendingRow.clear();
+    c.dirty.clear();
+}
+
+bool CADORecordset::Delete()
+{
+    Cursor& c = *m_cursor;
+    if (c.status == EditStatus::New) {
+        CancelUpdate();
+        return true;
+    }
+    c.status = EditStatus::None;
+    c.pendingRow.clear();
+    c.dirty.clear();
+    if (!c.onRow()) {
+        c.reportError(kErrNoCurrentRecord, "Either BOF or EOF is True, or the current record has been deleted.", "没有当前记录。");
+        return false;
+    }
+    if (c.data->updateTable.empty() || !c.openDatabase || !c.openDatabase->IsOpen()) {
+        c.reportError(kErrFeatureNotAvailable, "Object or provider is not capable of performing requested operation.",
+                      "该查询的结果不能删除记录(只有单表查询可以)。");
+        return false;
+    }
+    sqlite3* db = c.openDatabase->Handle();
+    SqliteStatement st(db, "DELETE FROM " + quoteIdentifier(c.data->updateTable) + " WHERE _rowid_ = ?");
+    if (!st.ok() || !st.bind({DbValue(c.data->rowids[size_t(c.pos)])}) || st.step() != SQLITE_DONE) {
+        c.reportSqlite(db);
+        return false;
+    }
+    c.data->rows.erase(c.data->rows.begin() + c.pos);
+    c.data->rowids.erase(c.data->rowids.begin() + c.pos);
+    c.currentDeleted = true;
+    return true;
+}
+
+bool CADORecordset::Clone(CADORecordset& target)
+{
+    Cursor& c = *m_cursor;
+    if (!c.data) {
+        c.reportError(kErrObjectClosed, "Operation is not allowed when the object is closed.", "结果集未打开。");
+        return false;
+    }
+    auto copy = std::make_shared<Cursor>(c);
+    copy->status = EditStatus::None;
+    copy->pendingRow.clear();
+    copy->dirty.clear();
+    copy->pos = 0;
+    copy->currentDeleted = false;
+    target.m_cursor = std::move(copy);
+    return true;
+}
+
+CADORecordset::EditStatus CADORecordset::GetEditStatus() const
+{
+    return m_cursor->status;
+}
+
+std::shared_ptr<RecordsetData> CADORecordset::GetRecordset() const
+{
+    return m_cursor->data;
+}
+
+std::string CADORecordset::GetLastErrorString() const
+{
+    return m_cursor->lastError;
+}
+
+uint32_t CADORecordset::GetLastError() const
+{
+    return m_cursor->lastErrorCode;
+}
+
+const std::string& CADORecordset::GetQuery() const
+{
+    return m_cursor->query;
+}

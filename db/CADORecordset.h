@@ -1,0 +1,171 @@
+#pragma once
+// CADORecordset: the one way the program reads and writes table rows. A caller builds one on the
+// stack over a connection, opens it with a SQL text, walks it, reads typed values, and for writes
+// calls AddNew or Edit, sets typed values and calls Update. The same object is the data source of
+// the table editor's grid.
+//
+// It is a client-side cursor: Open runs the statement, reads all rows into memory and finalises
+// the statement, so counts are exact and no database lock is held between user events. A SELECT
+// on one table is updatable (each row remembers its rowid); rows added with AddNew/Update join the
+// open result after the rows the query returned. An action statement (DELETE, UPDATE, INSERT)
+// given to Open is carried out and leaves the recordset closed.
+//
+// Errors: Open, typed reads and writes, Update, Clone, AddNew and Delete keep the error as text and
+// code ("Query = <sql>\nCADORecordset Error\n\tCode = ...") and return false. Nothing is shown,
+// nothing is thrown. Navigation on a closed recordset is harmless (IsEof is true, counts are 0).
+//
+// Copies share one recordset (as two references to one ADO object do): a Close through either
+// closes it for both. The last copy to go away closes it.
+
+#include "db/DbValue.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CADODataBase;
+struct RecordsetData;
+
+// ADO data type numbers, as GetFieldInfo reports them.
+enum : int16_t {
+    adEmpty = 0,
+    adSmallInt = 2,
+    adInteger = 3,
+    adSingle = 4,
+    adDouble = 5,
+    adCurrency = 6,
+    adDate = 7,
+    adBoolean = 11,
+    adUnsignedTinyInt = 17,
+    adNumeric = 131,
+    adVarWChar = 202,
+    adLongVarWChar = 203,
+    adLongVarBinary = 205,
+};
+
+// ADO's AbsolutePosition answers before the first and after the last row.
+enum : int32_t { adPosUnknown = -1, adPosBOF = -2, adPosEOF = -3 };
+
+struct FieldInfoRecord
+{
+    // Column name as the result names it.
+    std::string m_strName;
+    // ADO data type (adSmallInt, adInteger, adDouble, adVarWChar, ...).
+    int16_t m_nType = adEmpty;
+    // Size of the current value in bytes; 0 at the end of the result.
+    int32_t m_lSize = 0;
+    // Declared size (characters for VARCHAR(n), else the type's width).
+    int32_t m_lDefinedSize = 0;
+    // ADO field attributes (0 here).
+    int32_t m_lAttributes = 0;
+    // The current row's stored value (null at the end of the result).
+    DbValue m_varOriginalValue;
+};
+
+class CADORecordset
+{
+public:
+    enum { openUnknown = 0, openQuery = 1, openTable = 2, openStoredProc = 3 };
+    enum class EditStatus { None = 0, New = 1, Editing = 2 };
+
+    CADORecordset();
+    explicit CADORecordset(CADODataBase* database);
+    ~CADORecordset();
+    CADORecordset(const CADORecordset& other);
+    CADORecordset& operator=(const CADORecordset& other);
+
+    // Closes, then runs sql (an empty text reruns the stored query). Option 1 (and 0) take any
+    // statement, option 2 a table name; others fail. params bind the statement's ? markers in
+    // order. True when rows were read or an action statement was carried out.
+    bool Open(const std::string& sql, int option = openQuery, const std::vector<DbValue>& params = {});
+    bool OpenEx(CADODataBase* database, const std::string& sql, int option = openQuery,
+                const std::vector<DbValue>& params = {});
+    bool IsOpen() const;
+    void Close();
+
+    bool IsEof() const;
+    bool IsBof() const;
+    void MoveFirst();
+    void MoveNext();
+    void MovePrevious();
+    void MoveLast();
+    // Rows of the open result (0 when closed). Leaves the cursor where it was.
+    long GetRecordCount() const;
+    int GetFieldCount() const;
+    // 1-based position of the current row, adPosBOF/adPosEOF at the ends, adPosUnknown when closed.
+    int32_t GetAbsolutePosition() const;
+    void SetAbsolutePosition(int32_t position);
+
+    bool GetFieldInfo(const std::string& field, FieldInfoRecord& info);
+    bool GetFieldInfo(int index, FieldInfoRecord& info);
+
+    // Typed reads of the current row. True on success; a null field reads as 0 or "" with true.
+    // "long" reads are int32_t, "int" reads int16_t: a 16-bit read of a 32-bit (or any
+    // non-16-bit) field gives 0 and false. Text reads of numbers give up to 20 significant digits
+    // (10 for single); dates use dateFormat, or "%Y-%m-%d %H:%M:%S" when it is empty. Field names
+    // compare without regard to case and may carry their table or alias ("j.ZKBH").
+    // On failure the out value is left unchanged and the error kept.
+    bool GetFieldValue(const std::string& field, double& value);
+    bool GetFieldValue(const std::string& field, int32_t& value);
+    bool GetFieldValue(const std::string& field, int16_t& value);
+    bool GetFieldValue(const std::string& field, std::string& value, const std::string& dateFormat = {});
+    bool GetFieldValue(int index, double& value);
+    bool GetFieldValue(int index, int32_t& value);
+    bool GetFieldValue(int index, int16_t& value);
+    bool GetFieldValue(int index, std::string& value, const std::string& dateFormat = {});
+    // True when the field is null; false when it is not, or on an error (no current row, unknown field).
+    bool IsFieldNull(const std::string& field);
+    bool IsFieldNull(int index);
+    // The raw stored value of a field of the current row (null on an error).
+    DbValue GetValue(int index) const;
+
+    // Typed writes: only while an edit is pending (after AddNew or Edit), otherwise false.
+    // An empty string writes null. int16_t writes a 16-bit integer (false when the column is
+    // 16-bit and the value does not fit), int32_t a 32-bit integer, double an 8-byte float.
+    bool SetFieldValue(const std::string& field, const std::string& value);
+    bool SetFieldValue(const std::string& field, const char* value);
+    bool SetFieldValue(const std::string& field, int16_t value);
+    bool SetFieldValue(const std::string& field, int32_t value);
+    bool SetFieldValue(const std::string& field, double value);
+    bool SetFieldValue(int index, const std::string& value);
+    bool SetFieldValue(int index, const char* value);
+    bool SetFieldValue(int index, int16_t value);
+    bool SetFieldValue(int index, int32_t value);
+    bool SetFieldValue(int index, double value);
+    // Writes a raw value (null, number or text) into a field of the pending row.
+    bool SetValue(int index, const DbValue& value);
+
+    // Starts a new row at the end of the result; it becomes the current row. False when the result
+    // cannot take rows (closed, not a single-table SELECT).
+    bool AddNew();
+    // Starts editing the current row (no database call).
+    void Edit();
+    // Writes the pending new or edited row. True when nothing was pending or the write succeeded
+    // (the row is read back, with the defaults the database gave it); false with the error kept.
+    // The edit status is none afterwards in every case; a new row whose write failed is dropped
+    // from the result and the cursor returns to the row that was current before AddNew.
+    bool Update();
+    // Drops the pending values (and a pending new row).
+    void CancelUpdate();
+    // Deletes the current row from the database and the result; MoveNext then reaches the row after it.
+    bool Delete();
+    // target becomes an independent cursor over the same rows.
+    bool Clone(CADORecordset& target);
+
+    EditStatus GetEditStatus() const;
+
+    // The rows, for the table editor's grid (shared with this recordset; null while closed).
+    std::shared_ptr<RecordsetData> GetRecordset() const;
+
+    std::string GetLastErrorString() const;
+    uint32_t GetLastError() const;
+    const std::string& GetQuery() const;
+
+    // Column index of a field name (case-insensitive, "table.column" or "alias.column" allowed); -1 when none.
+    int FindField(const std::string& field) const;
+
+private:
+    struct Cursor;
+    std::shared_ptr<Cursor> m_cursor;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// A prepared SQLite statement owned in scope: finalised on every path out. Binds DbValue
+// parameters and reads columns back as DbValue.
+
+#include "db/DbValue.h"
+
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqliteStatement
+{
+public:
+    // Prepares sql on db; ok() tells whether it worked (the error is then on db: sqlite3_errmsg).
+    SqliteStatement(sqlite3* db, const std::string& sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    bool ok() const { return m_stmt != nullptr; }
+    sqlite3_stmt* get() const { return m_stmt; }
+    // Text after the first statement (the statement compiled only the first one).
+    const std::string& tail() const { return m_tail; }
+
+    // Binds params to ?1..?n. False when the count does not match or a bind fails.
+    bool bind(const std::vector<DbValue>& params);
+    int step();
+    void reset();
+    int columnCount() const;
+    DbValue column(int index) const;
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    std::string m_tail;
+};

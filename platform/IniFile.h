@@ -1,0 +1,43 @@
+#pragma once
+// INI files with the behaviour of the Windows profile functions the program relies on:
+// GBK text on disk, case-insensitive section and key names, the default returned for a missing
+// file, section or key, and writes that keep every other line of the file.
+//
+// A bare file name ("QUIRN6.INI") lives in the folder that stands for the Windows directory:
+// $TQ_WINDOWS_DIR when set, else $XDG_CONFIG_HOME/Varnholt, else ~/.config/Varnholt.
+// A path with a folder is used as it is (yxq.ini below the investigation program's path).
+
+#include "platform/Status.h"
+
+#include <filesystem>
+#include <string>
+
+class IniFile
+{
+public:
+    // The folder that stands for the Windows directory (see above). Not created by this call.
+    static std::filesystem::path windowsDirectory();
+
+    // Where fileName is read and written: itself when it names a folder, else windowsDirectory()/fileName.
+    static std::filesystem::path resolve(const std::string& fileName);
+
+    // The value of key in section, with surrounding blanks removed (and one pair of surrounding
+    // quotes, as Windows does), truncated to bufferSize - 1 characters. The default (also trimmed
+    // of trailing blanks) when the file, section or key is missing or the file cannot be read or
+    // decoded. Lines that are neither "[section]" nor "key=value" are passed over.
+    static std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                               const std::string& defaultValue, const std::string& fileName,
+                                               std::size_t bufferSize = 256);
+
+    // The value read as atoi does (leading blanks, sign, digits; 0 for no digits); the default when
+    // the key is missing.
+    static int GetPrivateProfileInt(const std::string& section, const std::string& key, int defaultValue,
+                                    const std::string& fileName);
+
+    // Sets key=value in section, creating the file (and the Windows folder), the section or the key as
+    // needed; every other line stays as it was. The file is written whole into a temporary file and
+    // renamed into place, so a failed write leaves the old file. Returns an error when the folder or
+    // file cannot be written, or the existing file is not valid GBK (it is then left alone).
+    static Status WritePrivateProfileString(const std::string& section, const std::string& key,
+                                            const std::string& value, const std::string& fileName);
+};

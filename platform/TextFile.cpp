@@ -1,0 +1,150 @@
+#include "platform/TextFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace
+{
+
+Status writeError(const std::filesystem::path& path, const std::string& reason)
+{
+    return Status::Error("无法写入文件 " + path.string() + ": " + reason);
+}
+
+std::string errnoText(int err)
+{
+    return std::generic_category().message(err);
+}
+
+// Closes the descriptor and removes the temporary file unless release() was called.
+class TempFileOwner
+{
+public:
+    TempFileOwner(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
+    ~TempFileOwner()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_path.empty())
+            ::unlink(m_path.c_str());
+    }
+    TempFileOwner(const TempFileOwner&) = delete;
+    TempFileOwner& operator=(const TempFileOwner&) = delete;
+
+    int fd() const { return m_fd; }
+    // Closes the descriptor; returns the errno of a failed close, else 0.
+    int close()
+    {
+        int rc = ::close(m_fd);
+        m_fd = -1;
+        return rc == 0 ? 0 : errno;
+    }
+    void release() { m_path.clear(); }
+
+private:
+    int m_fd;
+    std::string m_path;
+};
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0)
+    {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool TextFile::ReadAll(const std::filesystem::path& path, std::string& out)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        ::close(fd);
+        return false;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;)
+    {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    out = std::move(bytes);
+    return true;
+}
+
+Status TextFile::WriteAtomic(const std::filesystem::path& path, const std::string& bytes)
+{
+    if (path.filename().empty())
+        return writeError(path, "不是文件名");
+
+    std::filesystem::path folder = path.parent_path();
+    if (!folder.empty())
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec)
+            return writeError(path, ec.message());
+    }
+
+    std::string pattern = path.string() + ".tmp-XXXXXX";
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return writeError(path, errnoText(errno));
+    TempFileOwner temp(fd, pattern);
+
+    // mkstemp creates the file 0600; an existing file keeps its mode, a new one is readable by all
+    // as a file made with open() under the usual umask would be.
+    struct stat st{};
+    mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    ::fchmod(temp.fd(), mode);
+
+    if (!writeAll(temp.fd(), bytes) || ::fsync(temp.fd()) != 0)
+        return writeError(path, errnoText(errno));
+    if (int err = temp.close(); err != 0)
+        return writeError(path, errnoText(err));
+    if (::rename(pattern.c_str(), path.c_str()) != 0)
+        return writeError(path, errnoText(errno));
+    temp.release();
+
+    // Make the rename itself durable; a failure here does not undo the write.
+    int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0)
+    {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return Status::Ok();
+}

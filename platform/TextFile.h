@@ -1,0 +1,19 @@
+#pragma once
+// Whole-file reads and atomic whole-file writes, shared by the INI and settings stores and
+// every file the program produces: a write goes to a temporary file beside the target and is
+// renamed into place, so a failure or a kill midway never leaves a half-written file.
+
+#include "platform/Status.h"
+
+#include <filesystem>
+#include <string>
+
+class TextFile
+{
+public:
+    // Reads the whole file as bytes. False (out untouched) when it does not exist or cannot be read.
+    static bool ReadAll(const std::filesystem::path& path, std::string& out);
+
+    // Writes bytes to path atomically, creating missing parent folders. An error names the path.
+    static Status WriteAtomic(const std::filesystem::path& path, const std::string& bytes);
+};

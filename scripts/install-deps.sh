@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the program need, when any is missing.
+# Usage: scripts/install-deps.sh [--run]   (--run adds what the program needs on screen: a CJK font)
+set -euo pipefail
+
+packages=(cmake ninja-build g++ pkg-config sqlite3 libsqlite3-dev qt6-base-dev libzip-dev libpugixml-dev
+          mdbtools mdbtools-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth)
+if [ "${1:-}" = "--run" ]; then
+  packages+=(fonts-noto-cjk)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+fi

@@ -1,0 +1,112 @@
+#include "db/CADODataBase.h"
+
+#include "platform/TextFile.h"
+#include "support/FixtureDatabase.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+
+namespace
+{
+const std::string kPassword = "&9.4*7K.!3";
+
+class CADODataBaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FixtureDatabase::create(m_dir / "good.db", {FixtureDatabase::fixture("db_typezoo.sql")}));
+        ASSERT_TRUE(TextFile::WriteAtomic(m_dir / "garbage.db", std::string(4096, 'x')).ok());
+    }
+    std::string conn(const std::string& name) const { return FixtureDatabase::connectionString(m_dir / name); }
+
+    TempDir m_dir;
+};
+
+TEST_F(CADODataBaseTest, RefusesFilesThatAreNotDatabasesWithoutLeakingThePassword)
+{
+    struct Case
+    {
+        const char* file;
+        bool opens;
+    } cases[] = {{"good.db", true}, {"garbage.db", false}, {"missing.db", false}, {"nofolder/missing.db", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        CADODataBase db;
+        EXPECT_EQ(db.Open(conn(c.file)), c.opens);
+        EXPECT_EQ(db.IsOpen(), c.opens);
+        if (c.opens)
+            continue;
+        std::string error = db.GetLastErrorString();
+        EXPECT_EQ(error.rfind("Connection String = ", 0), 0u) << error;
+        EXPECT_EQ(error.back(), '\n');
+        EXPECT_NE(error.find("CADODataBase Error\n\tCode = "), std::string::npos);
+        EXPECT_EQ(error.find(kPassword), std::string::npos) << "password shown: " << error;
+        EXPECT_NE(error.find("Password=******"), std::string::npos);
+        EXPECT_NE(db.GetLastError(), 0u);
+    }
+    // A missing file is never created by the attempt.
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "missing.db"));
+}
+
+TEST_F(CADODataBaseTest, EmptyTextReopensWithTheStoredString)
+{
+    CADODataBase db;
+    ASSERT_TRUE(db.Open(conn("good.db")));
+    db.Close();
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_TRUE(db.Open(""));
+    EXPECT_EQ(db.DataSourcePath(), (m_dir / "good.db").string());
+}
+
+TEST_F(CADODataBaseTest, ASecondOpenWithABadStringLeavesTheObjectClosed)
+{
+    CADODataBase db;
+    ASSERT_TRUE(db.Open(conn("good.db")));
+    EXPECT_FALSE(db.Open(conn("garbage.db")));
+    EXPECT_FALSE(db.IsOpen());
+}
+
+TEST(CADODataBaseParse, DataSourceWithOrWithoutBlankAndMaskedPassword)
+{
+    EXPECT_EQ(CADODataBase::ParseDataSource("Provider=x;Data Source= /a b/c.db;Jet OLEDB:Database password=p;"),
+              "/a b/c.db");
+    EXPECT_EQ(CADODataBase::ParseDataSource("Provider=x;data source=/c.db;"), "/c.db");
+    EXPECT_EQ(CADODataBase::ParseDataSource("Provider=x;"), "");
+    EXPECT_EQ(CADODataBase::MaskPassword("Data Source=/c.db;Jet OLEDB:Database Password=&9.4*7K.!3;"),
+              "Data Source=/c.db;Jet OLEDB:Database Password=******;");
+}
+
+TEST_F(CADODataBaseTest, ExecuteBindsValuesWithQuotesAndCommas)
+{
+    CADODataBase db;
+    ASSERT_TRUE(db.Open(conn("good.db")));
+    EXPECT_TRUE(db.Execute("INSERT INTO t_Hole (GongChengXuHao, ZKBH) VALUES (?, ?)", {DbValue(7), DbValue("Z'K,1")}));
+    EXPECT_EQ(FixtureDatabase::column(m_dir / "good.db", "SELECT ZKBH FROM t_Hole WHERE GongChengXuHao=7"),
+              std::vector<std::string>{"Z'K,1"});
+    EXPECT_FALSE(db.Execute("INSERT INTO t_Nothing VALUES (1)"));
+    EXPECT_NE(db.GetLastErrorString().find("no such table: t_Nothing"), std::string::npos);
+}
+
+TEST_F(CADODataBaseTest, ALockedDatabaseFailsWithAClearErrorAfterTheBusyTimeout)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((m_dir / "good.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=WAL; BEGIN IMMEDIATE; DELETE FROM t_Layer;", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+
+    CADODataBase db;
+    ASSERT_TRUE(db.Open(conn("good.db")));
+    db.SetBusyTimeout(200);
+    EXPECT_FALSE(db.Execute("DELETE FROM t_Hole"));
+    EXPECT_NE(db.GetLastErrorString().find("database is locked"), std::string::npos) << db.GetLastErrorString();
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(db.Execute("DELETE FROM t_Hole WHERE GongChengXuHao = 2"));
+}
+} // namespace

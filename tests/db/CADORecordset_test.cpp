@@ -1,0 +1,386 @@
+#include "db/CADORecordset.h"
+
+#include "db/CADODataBase.h"
+#include "db/RecordsetData.h"
+#include "support/FixtureDatabase.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <variant>
+
+namespace
+{
+class CADORecordsetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FixtureDatabase::create(path(), {FixtureDatabase::fixture("db_typezoo.sql")}));
+        ASSERT_TRUE(m_db.Open(FixtureDatabase::connectionString(path())));
+    }
+    std::filesystem::path path() const { return m_dir / "zoo.db"; }
+    std::vector<std::string> rows(const std::string& sql) const { return FixtureDatabase::rows(path(), sql); }
+
+    TempDir m_dir;
+    CADODataBase m_db;
+};
+
+// What each typed read gives for each declared type: the value and the success flag.
+TEST_F(CADORecordsetTest, TypedReadsFollowTheDeclaredType)
+{
+    struct Expect
+    {
+        int row;
+        const char* field;
+        std::variant<double, int32_t, int16_t, std::string> value;
+        bool ok;
+    } cases[] = {
+        // 16-bit reads take 16-bit, byte and boolean fields only; boolean true reads -1.
+        {1, "S", int16_t(12), true},
+        {1, "L", int16_t(0), false},
+        {1, "B", int16_t(-1), true},
+        {1, "Y", int16_t(200), true},
+        {1, "D", int16_t(0), false},
+        {3, "S", int16_t(32767), true},
+        // 32-bit reads.
+        {1, "L", int32_t(70000), true},
+        {1, "S", int32_t(12), true},
+        {3, "L", int32_t(-2147483648), true},
+        {1, "M", int32_t(13), true},
+        // Doubles: single widened, decimals and currency as stored, dates as OLE day numbers.
+        {1, "D", 0.1, true},
+        {1, "F", double(0.1f), true},
+        {1, "N", 3.25, true},
+        {1, "M", 12.5, true},
+        {1, "L", 70000.0, true},
+        {3, "DT", 0.0, true},
+        {1, "DT", 46085.0 + (5 * 3600 + 6 * 60 + 7) / 86400.0, true},
+        // Text: 20 significant digits for doubles, 10 for singles, the default date format.
+        {1, "D", std::string("0.10000000000000000555"), true},
+        {1, "F", std::string("0.1000000015"), true},
+        {1, "L", std::string("70000"), true},
+        {1, "B", std::string("-1"), true},
+        {3, "D", std::string("1.0000000000000000525e+300"), true},
+        {1, "T", std::string("中文"), true},
+        {3, "T", std::string("it's, odd"), true},
+        {1, "DT", std::string("2026-03-04 05:06:07"), true},
+        // Text that is not a number fails a numeric read.
+        {1, "T", 0.0, false},
+        // Null reads as 0 or the empty text, with success.
+        {2, "S", int16_t(0), true},
+        {2, "L", int32_t(0), true},
+        {2, "D", 0.0, true},
+        {2, "T", std::string(), true},
+        {2, "DT", std::string(), true},
+    };
+    for (const Expect& e : cases) {
+        SCOPED_TRACE(std::string("row ") + std::to_string(e.row) + " field " + e.field);
+        CADORecordset rs(&m_db);
+        ASSERT_TRUE(rs.Open("Select * from t_Zoo Where ID = ?", 1, {DbValue(e.row)}));
+        std::visit(
+            [&](const auto& expected) {
+                using T = std::decay_t<decltype(expected)>;
+                // The out value is written only on success.
+                T got{};
+                if constexpr (std::is_same_v<T, std::string>)
+                    got = "untouched";
+                else
+                    got = T(99);
+                EXPECT_EQ(rs.GetFieldValue(e.field, got), e.ok);
+                if (e.ok)
+                    EXPECT_EQ(got, expected);
+                else if constexpr (std::is_same_v<T, int16_t>)
+                    EXPECT_EQ(got, 0); // a 16-bit read of a wider field gives 0 and false
+                else if constexpr (std::is_same_v<T, std::string>)
+                    EXPECT_EQ(got, "untouched");
+                else
+                    EXPECT_EQ(got, T(99));
+            },
+            e.value);
+    }
+}
+
+TEST_F(CADORecordsetTest, DateReadsTakeTheCallersFormat)
+{
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open("Select DT from t_Zoo Where ID = 1"));
+    std::string text;
+    EXPECT_TRUE(rs.GetFieldValue(0, text, "%Y年%m月%d日"));
+    EXPECT_EQ(text, "2026年03月04日");
+}
+
+TEST_F(CADORecordsetTest, FieldNamesIgnoreCaseAndMayCarryTableOrAlias)
+{
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open("Select * from t_Hole h inner join t_Layer l on h.ZKBH = l.ZKBH and "
+                        "h.GongChengXuHao = l.GongChengXuHao Where h.ZKBH = 'ZK2'"));
+    ASSERT_EQ(rs.GetRecordCount(), 1);
+    double depth = 0;
+    EXPECT_TRUE(rs.GetFieldValue("shendu", depth));
+    EXPECT_EQ(depth, 20.25);
+    EXPECT_TRUE(rs.GetFieldValue("l.DiCeng", depth));
+    EXPECT_EQ(depth, 20.25);
+    std::string code;
+    EXPECT_TRUE(rs.GetFieldValue("t_Layer.ZKBH", code));
+    EXPECT_EQ(code, "ZK2");
+    EXPECT_EQ(rs.FindField("t_Layer.ZKBH"), rs.FindField("l.zkbh"));
+    EXPECT_NE(rs.FindField("h.ZKBH"), rs.FindField("l.ZKBH"));
+    EXPECT_FALSE(rs.GetFieldValue("NoSuchField", depth));
+    EXPECT_EQ(rs.GetLastErrorString().rfind("Query = Select * from t_Hole h", 0), 0u);
+    EXPECT_NE(rs.GetLastErrorString().find("CADORecordset Error\n\tCode = 800a0cc1"), std::string::npos);
+    // A join is read-only.
+    EXPECT_FALSE(rs.AddNew());
+}
+
+TEST_F(CADORecordsetTest, OpenTrimsLeadingBlanksAndAnEmptyTextReopens)
+{
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open("   \n Select * from t_Hole Where GongChengXuHao = 1 Order by ZKBH"));
+    EXPECT_EQ(rs.GetQuery().rfind("Select", 0), 0u);
+    EXPECT_EQ(rs.GetRecordCount(), 3);
+    ASSERT_TRUE(m_db.Execute("DELETE FROM t_Hole WHERE ZKBH = 'ZK3'"));
+    ASSERT_TRUE(rs.Open(""));
+    EXPECT_EQ(rs.GetRecordCount(), 2);
+}
+
+TEST_F(CADORecordsetTest, ActionStatementsAreCarriedOutAndLeaveTheRecordsetClosed)
+{
+    CADORecordset rs(&m_db);
+    EXPECT_TRUE(rs.Open("Delete from t_Hole Where GongChengXuHao = ?", 1, {DbValue(1)}));
+    EXPECT_FALSE(rs.IsOpen());
+    EXPECT_TRUE(rs.IsEof());
+    EXPECT_EQ(rs.GetRecordCount(), 0);
+    EXPECT_EQ(rows("SELECT count(*) FROM t_Hole"), std::vector<std::string>{"1"});
+    EXPECT_FALSE(rs.Open("Delete from t_Nothing"));
+    EXPECT_FALSE(rs.Open("Select 1; Delete from t_Hole"));
+    EXPECT_FALSE(rs.Open("Select * from t_Hole", 3));
+    EXPECT_EQ(rows("SELECT count(*) FROM t_Hole"), std::vector<std::string>{"1"});
+}
+
+TEST_F(CADORecordsetTest, NavigationOverAnEmptyOrClosedResultIsHarmless)
+{
+    CADORecordset rs(&m_db);
+    EXPECT_TRUE(rs.IsEof());
+    rs.MoveNext();
+    rs.MoveFirst();
+    EXPECT_EQ(rs.GetAbsolutePosition(), adPosUnknown);
+    ASSERT_TRUE(rs.Open("Select * from t_Hole Where GongChengXuHao = 99"));
+    EXPECT_TRUE(rs.IsEof());
+    EXPECT_TRUE(rs.IsBof());
+    EXPECT_EQ(rs.GetRecordCount(), 0);
+    std::string text = "x";
+    EXPECT_FALSE(rs.GetFieldValue("ZKBH", text));
+    EXPECT_EQ(text, "x");
+    EXPECT_FALSE(rs.IsFieldNull("ZKBH"));
+}
+
+TEST_F(CADORecordsetTest, WritesNeedAPendingEditAndAnEmptyTextStoresNull)
+{
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open("Select * from t_Hole Where GongChengXuHao = 1 Order by ZKBH"));
+    EXPECT_FALSE(rs.SetFieldValue("ZKBH", "ZK9"));
+    // Nothing pending: Update succeeds and writes nothing.
+    EXPECT_TRUE(rs.Update());
+
+    rs.Edit();
+    EXPECT_EQ(rs.GetEditStatus(), CADORecordset::EditStatus::Editing);
+    EXPECT_TRUE(rs.SetFieldValue("ShenDu", std::string()));
+    EXPECT_TRUE(rs.SetFieldValue("ZKBH", "Z'K,1"));
+    EXPECT_TRUE(rs.Update());
+    EXPECT_EQ(rs.GetEditStatus(), CADORecordset::EditStatus::None);
+    EXPECT_TRUE(rs.IsFieldNull("ShenDu"));
+    EXPECT_EQ(rows("SELECT ZKBH, ShenDu IS NULL FROM t_Hole WHERE GongChengXuHao=1 ORDER BY rowid"),
+              (std::vector<std::string>{"Z'K,1|1", "ZK2|0", "ZK3|0"}));
+}
+
+TEST_F(CADORecordsetTest, SixteenBitColumnsRefuseValuesThatDoNotFit)
+{
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open("Select * from t_Layer"));
+    rs.Edit();
+    EXPECT_FALSE(rs.SetFieldValue("CengHao", int32_t(40000)));
+    EXPECT_TRUE(rs.SetFieldValue("CengHao", int32_t(-5)));
+    EXPECT_TRUE(rs.SetFieldValue("CengHao", int16_t(7)));
+    EXPECT_TRUE(rs.Update());
+    EXPECT_EQ(rows("SELECT CengHao FROM t_Layer ORDER BY rowid LIMIT 1"), std::vector<std::string>{"7"});
+}
+
+TEST_F(CADORecordsetTest, AddedRowsJoinTheResultWithTheirDefaults)
+{
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open("Select * from t_Hole Where GongChengXuHao = 1"));
+    ASSERT_EQ(rs.GetRecordCount(), 3);
+    ASSERT_TRUE(rs.AddNew());
+    EXPECT_TRUE(rs.SetFieldValue("GongChengXuHao", int32_t(1)));
+    EXPECT_TRUE(rs.SetFieldValue("ZKBH", "ZK4"));
+    EXPECT_TRUE(rs.SetFieldValue("ShenDu", 4.5));
+    ASSERT_TRUE(rs.Update()) << rs.GetLastErrorString();
+    EXPECT_EQ(rs.GetRecordCount(), 4);
+    EXPECT_EQ(rs.GetAbsolutePosition(), 4);
+    int16_t flag = 0;
+    EXPECT_TRUE(rs.GetFieldValue("ShiFouCanYu", flag));
+    EXPECT_EQ(flag, -1); // the column's default, read back as boolean true
+
+    rs.SetAbsolutePosition(2);
+    std::string code;
+    rs.GetFieldValue("ZKBH", code);
+    EXPECT_EQ(code, "ZK2");
+    rs.MoveLast();
+    rs.GetFieldValue("ZKBH", code);
+    EXPECT_EQ(code, "ZK4");
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEof());
+}
+
+TEST_F(CADORecordsetTest, AFailedInsertDropsTheNewRowAndKeepsTheError)
+{
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open("Select * from t_Hole Where GongChengXuHao = 1"));
+    rs.SetAbsolutePosition(2);
+    ASSERT_TRUE(rs.AddNew());
+    rs.SetFieldValue("GongChengXuHao", int32_t(1));
+    rs.SetFieldValue("ZKBH", "zk1"); // the key ignores case: a duplicate
+    EXPECT_FALSE(rs.Update());
+    EXPECT_EQ(rs.GetEditStatus(), CADORecordset::EditStatus::None);
+    EXPECT_NE(rs.GetLastErrorString().find("UNIQUE constraint failed"), std::string::npos) << rs.GetLastErrorString();
+    EXPECT_EQ(rs.GetLastError(), 1555u); // SQLITE_CONSTRAINT_PRIMARYKEY
+    EXPECT_EQ(rs.GetRecordCount(), 3);
+    EXPECT_EQ(rs.GetAbsolutePosition(), 2);
+
+    // CancelUpdate drops a pending new row the same way.
+    ASSERT_TRUE(rs.AddNew());
+    rs.CancelUpdate();
+    EXPECT_EQ(rs.GetRecordCount(), 3);
+    EXPECT_EQ(rs.GetAbsolutePosition(), 2);
+}
+
+TEST_F(CADORecordsetTest, DeleteRemovesTheRowAndMoveNextReachesTheOneAfterIt)
+{
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open("Select * from t_Hole Where GongChengXuHao = 1 Order by ZKBH"));
+    rs.MoveNext();
+    ASSERT_TRUE(rs.Delete());
+    std::string code;
+    EXPECT_FALSE(rs.GetFieldValue("ZKBH", code)); // no current row until the cursor moves
+    rs.MoveNext();
+    EXPECT_TRUE(rs.GetFieldValue("ZKBH", code));
+    EXPECT_EQ(code, "ZK3");
+    EXPECT_EQ(rs.GetRecordCount(), 2);
+    EXPECT_EQ(rows("SELECT ZKBH FROM t_Hole WHERE GongChengXuHao = 1 ORDER BY ZKBH"),
+              (std::vector<std::string>{"ZK1", "ZK3"}));
+}
+
+// The template copy walks a fixed number of rows, appending copies to the same result and
+// returning to the template row's position after each insert: every row is copied once.
+TEST_F(CADORecordsetTest, CopyingRowsIntoTheOpenResultCopiesEachRowOnce)
+{
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open("Select * from t_Hole Where GongChengXuHao = 1"));
+    long count = rs.GetRecordCount();
+    rs.MoveFirst();
+    for (long i = 0; i < count; ++i) {
+        int32_t position = rs.GetAbsolutePosition();
+        std::string code;
+        double depth = 0;
+        rs.GetFieldValue("ZKBH", code);
+        rs.GetFieldValue("ShenDu", depth);
+        ASSERT_TRUE(rs.AddNew());
+        rs.SetFieldValue("GongChengXuHao", int32_t(5));
+        rs.SetFieldValue("ZKBH", code);
+        rs.SetFieldValue("ShenDu", depth);
+        ASSERT_TRUE(rs.Update()) << rs.GetLastErrorString();
+        rs.SetAbsolutePosition(position);
+        rs.MoveNext();
+    }
+    EXPECT_EQ(rs.GetRecordCount(), 6);
+    EXPECT_EQ(rows("SELECT ZKBH || ':' || ShenDu FROM t_Hole WHERE GongChengXuHao = 5 ORDER BY ZKBH"),
+              (std::vector<std::string>{"ZK1:10.5", "ZK2:20.25", "ZK3:30.0"}));
+}
+
+TEST_F(CADORecordsetTest, ComputedColumnsAreTypedByTheirValue)
+{
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open("Select Max(CengHao) As MAX1, count(*) AS N, Max(DiCeng) AS D from t_Layer Where GongchengXuhao=?",
+                        1, {DbValue(1)}));
+    int32_t max = 0;
+    int16_t max16 = 0;
+    double d = 0;
+    EXPECT_TRUE(rs.GetFieldValue("MAX1", max));
+    EXPECT_TRUE(rs.GetFieldValue("max1", max16));
+    EXPECT_EQ(max, 2);
+    EXPECT_EQ(max16, 2);
+    EXPECT_TRUE(rs.GetFieldValue("D", d));
+    EXPECT_EQ(d, 20.25);
+    FieldInfoRecord info;
+    EXPECT_TRUE(rs.GetFieldInfo("N", info));
+    EXPECT_EQ(info.m_nType, adInteger);
+    EXPECT_TRUE(rs.GetFieldInfo(2, info));
+    EXPECT_EQ(info.m_nType, adDouble);
+}
+
+TEST_F(CADORecordsetTest, FieldInfoReportsTypesAndSizes)
+{
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open("Select * from t_Zoo Order by ID"));
+    struct Case
+    {
+        const char* field;
+        int16_t type;
+        int32_t definedSize;
+    } cases[] = {{"S", adSmallInt, 2},  {"L", adInteger, 4},      {"B", adBoolean, 2},     {"Y", adUnsignedTinyInt, 1},
+                 {"F", adSingle, 4},    {"D", adDouble, 8},       {"M", adCurrency, 8},    {"N", adNumeric, 19},
+                 {"T", adVarWChar, 50}, {"LT", adLongVarWChar, 536870910}, {"DT", adDate, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        FieldInfoRecord info;
+        ASSERT_TRUE(rs.GetFieldInfo(c.field, info));
+        EXPECT_EQ(info.m_strName, c.field);
+        EXPECT_EQ(info.m_nType, c.type);
+        EXPECT_EQ(info.m_lDefinedSize, c.definedSize);
+    }
+    FieldInfoRecord info;
+    rs.GetFieldInfo("T", info);
+    EXPECT_EQ(info.m_lSize, 6); // "中文" in UTF-8 bytes
+    EXPECT_EQ(info.m_varOriginalValue, DbValue("中文"));
+}
+
+TEST_F(CADORecordsetTest, ClonesHaveTheirOwnCursorAndCopiesShareOne)
+{
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open("Select * from t_Hole Where GongChengXuHao = 1 Order by ZKBH"));
+    CADORecordset clone;
+    ASSERT_TRUE(rs.Clone(clone));
+    rs.MoveNext();
+    std::string a, b;
+    rs.GetFieldValue("ZKBH", a);
+    clone.GetFieldValue("ZKBH", b);
+    EXPECT_EQ(a, "ZK2");
+    EXPECT_EQ(b, "ZK1");
+
+    CADORecordset copy = rs;
+    copy.MoveNext();
+    rs.GetFieldValue("ZKBH", a);
+    EXPECT_EQ(a, "ZK3");
+    copy.Close();
+    EXPECT_FALSE(rs.IsOpen());
+    EXPECT_TRUE(clone.IsOpen());
+}
+
+TEST_F(CADORecordsetTest, TheGridReadsTheSharedRows)
+{
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open("Select * from t_Hole Where GongChengXuHao = 1 Order by ZKBH"));
+    std::shared_ptr<RecordsetData> data = rs.GetRecordset();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->updateTable, "t_Hole");
+    ASSERT_EQ(data->rows.size(), 3u);
+    EXPECT_EQ(data->columns[1].name, "ZKBH");
+    EXPECT_EQ(data->rows[2][1], DbValue("ZK3"));
+    rs.SetAbsolutePosition(3);
+    rs.Edit();
+    rs.SetFieldValue("ShenDu", 31.5);
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(data->rows[2][2], DbValue(31.5));
+}
+} // namespace

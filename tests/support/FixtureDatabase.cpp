@@ -1,0 +1,121 @@
+#include "support/FixtureDatabase.h"
+
+#include "platform/TextFile.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace
+{
+struct Db
+{
+    sqlite3* db = nullptr;
+    ~Db() { sqlite3_close(db); }
+};
+
+bool runScript(sqlite3* db, const std::string& sql, const std::string& what)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        ADD_FAILURE() << what << ": " << (err ? err : "?");
+        sqlite3_free(err);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> query(const std::filesystem::path& path, const std::string& sql, bool allColumns)
+{
+    std::vector<std::string> out;
+    Db d;
+    if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << path;
+        return out;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(d.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sql << ": " << sqlite3_errmsg(d.db);
+        return out;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::string line;
+        int n = allColumns ? sqlite3_column_count(st) : 1;
+        for (int i = 0; i < n; ++i) {
+            if (i)
+                line += '|';
+            const unsigned char* t = sqlite3_column_text(st, i);
+            line += t ? reinterpret_cast<const char*>(t) : "";
+        }
+        out.push_back(line);
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+} // namespace
+
+namespace FixtureDatabase
+{
+bool create(const std::filesystem::path& path, const std::vector<std::filesystem::path>& scripts)
+{
+    if (std::filesystem::exists(path)) {
+        ADD_FAILURE() << path << " exists already";
+        return false;
+    }
+    Db d;
+    if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot create " << path;
+        return false;
+    }
+    for (const auto& script : scripts) {
+        std::string sql;
+        if (!TextFile::ReadAll(script, sql)) {
+            ADD_FAILURE() << "cannot read " << script;
+            return false;
+        }
+        if (!runScript(d.db, sql, script.string()))
+            return false;
+    }
+    return true;
+}
+
+bool createFromSql(const std::filesystem::path& path, const std::string& sql)
+{
+    Db d;
+    if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot create " << path;
+        return false;
+    }
+    return runScript(d.db, sql, "fixture SQL");
+}
+
+bool exec(const std::filesystem::path& path, const std::string& sql)
+{
+    Db d;
+    if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << path;
+        return false;
+    }
+    return runScript(d.db, sql, sql);
+}
+
+std::vector<std::string> column(const std::filesystem::path& path, const std::string& sql)
+{
+    return query(path, sql, false);
+}
+
+std::vector<std::string> rows(const std::filesystem::path& path, const std::string& sql)
+{
+    return query(path, sql, true);
+}
+
+std::string connectionString(const std::filesystem::path& path)
+{
+    return "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=false;Data Source=" + path.string() +
+           ";Jet OLEDB:Database Password=&9.4*7K.!3;";
+}
+
+std::filesystem::path fixture(const std::string& name)
+{
+    return std::filesystem::path(TQ_FIXTURE_DIR) / name;
+}
+} // namespace FixtureDatabase

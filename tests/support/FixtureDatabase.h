@@ -1,0 +1,26 @@
+#pragma once
+// Test databases: a fresh SQLite file built from SQL scripts (fixtures in tests/fixtures, or the
+// fee database schema), and helpers to look at it with raw SQLite beside the wrappers.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace FixtureDatabase
+{
+// Creates path (which must not exist) and runs each script on it, in order. Fails the current
+// test (ADD_FAILURE) with SQLite's message when a script does not run; returns false then.
+bool create(const std::filesystem::path& path, const std::vector<std::filesystem::path>& scripts);
+// Creates path and runs sql on it.
+bool createFromSql(const std::filesystem::path& path, const std::string& sql);
+// Runs sql on an existing database file; false (with a test failure) when it fails.
+bool exec(const std::filesystem::path& path, const std::string& sql);
+// The first column of every row of a query, as text ("" for null), read with raw SQLite.
+std::vector<std::string> column(const std::filesystem::path& path, const std::string& sql);
+// The whole result of a query as lines of "|"-joined fields, read with raw SQLite.
+std::vector<std::string> rows(const std::filesystem::path& path, const std::string& sql);
+// A connection string in the format the program writes, naming path.
+std::string connectionString(const std::filesystem::path& path);
+// The path of a file in tests/fixtures.
+std::filesystem::path fixture(const std::string& name);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A message service for tests: records every message box and answers from a script.
+
+#include "platform/IMessageService.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class RecordingMessageService : public IMessageService
+{
+public:
+    struct Shown
+    {
+        std::string text;
+        std::string caption;
+        Buttons buttons;
+        Icon icon;
+        Answer defaultButton;
+    };
+
+    // Answers given in order; when the script runs out, the default button is chosen.
+    void script(std::vector<Answer> answers) { m_answers.assign(answers.begin(), answers.end()); }
+
+    Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons, Icon icon,
+                      Answer defaultButton) override;
+
+    const std::vector<Shown>& shown() const { return m_shown; }
+    // Texts of all shown boxes, in order.
+    std::vector<std::string> texts() const;
+    void clear() { m_shown.clear(); }
+
+private:
+    std::deque<Answer> m_answers;
+    std::vector<Shown> m_shown;
+};
