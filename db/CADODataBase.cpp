@@ -83,10 +83,11 @@ bool CADODataBase::Open(const std::string& connectionString)
         return false;
     }
 
+    // One UI thread uses each connection, so SQLite's own locking is left out (NOMUTEX).
     // Without SQLITE_OPEN_CREATE a missing file fails here, as it did with Jet; it is never
     // replaced by a new empty database.
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(m_dataSource.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    int rc = sqlite3_open_v2(m_dataSource.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string description = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         int ext = db ? sqlite3_extended_errcode(db) : rc;

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <limits>
 #include <regex>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -36,6 +37,39 @@ std::string lower(std::string s)
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
 }
+
+// Case-insensitive (ASCII) hashing and comparison of field names, usable with string_view keys
+// so that a look-up by name allocates nothing.
+inline unsigned char asciiLower(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+struct NoCaseHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const
+    {
+        size_t h = 1469598103934665603ull;
+        for (unsigned char ch : s)
+            h = (h ^ size_t(asciiLower(ch))) * 1099511628211ull;
+        return h;
+    }
+};
+
+struct NoCaseEqual
+{
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (asciiLower(static_cast<unsigned char>(a[i])) != asciiLower(static_cast<unsigned char>(b[i])))
+                return false;
+        return true;
+    }
+};
 
 std::string upper(std::string s)
 {
@@ -203,6 +237,21 @@ bool canAddRowid(const std::string& sql)
     static const std::regex kByNumber(R"(\bby\s+[0-9])", std::regex::icase);
     return std::regex_search(sql, kSelect) && !std::regex_search(sql, kDistinct) && !std::regex_search(sql, kByNumber);
 }
+// SQLite's column affinity of a declared type ('I'nteger, 'T'ext, 'B'lob, 'R'eal, 'N'umeric).
+char affinityOf(const std::string& declared)
+{
+    std::string d = upper(declared);
+    if (d.find("INT") != std::string::npos)
+        return 'I';
+    if (d.find("CHAR") != std::string::npos || d.find("CLOB") != std::string::npos || d.find("TEXT") != std::string::npos)
+        return 'T';
+    if (d.empty() || d.find("BLOB") != std::string::npos)
+        return 'B';
+    if (d.find("REAL") != std::string::npos || d.find("FLOA") != std::string::npos || d.find("DOUB") != std::string::npos)
+        return 'R';
+    return 'N';
+}
+
 } // namespace
 
 struct CADORecordset::Cursor
@@ -213,7 +262,10 @@ struct CADORecordset::Cursor
     CADODataBase* openDatabase = nullptr;
     std::shared_ptr<RecordsetData> data;
     // Lower-case column name → first column of that name.
-    std::unordered_map<std::string, int> nameIndex;
+    std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> nameIndex;
+    // Prepared write statements by their text, kept while the result is open: a loop of
+    // AddNew/Update prepares its INSERT once.
+    std::unordered_map<std::string, std::shared_ptr<SqliteStatement>> statements;
     std::unordered_map<std::string, std::string> aliases;
     // Row index; -1 before the first row, rows.size() after the last.
     long pos = 0;
@@ -281,6 +333,7 @@ struct CADORecordset::Cursor
         data.reset();
         nameIndex.clear();
         aliases.clear();
+        statements.clear();
         pos = 0;
         currentDeleted = false;
         status = EditStatus::None;
@@ -381,6 +434,7 @@ bool CADORecordset::OpenEx(CADODataBase* database, const std::string& sql, int o
         col.originName = o ? o : "";
         col.declaredType = d ? d : "";
         adoTypeOf(col.declaredType, col.adoType, col.definedSize);
+        col.affinity = affinityOf(col.declaredType);
         if (!col.table.empty()) {
             if (table.empty())
                 table = col.table;
@@ -390,8 +444,11 @@ bool CADORecordset::OpenEx(CADODataBase* database, const std::string& sql, int o
         c.nameIndex.emplace(col.lowerName, int(data->columns.size()));
         data->columns.push_back(std::move(col));
     }
-    if (singleTable && !table.empty())
+    if (singleTable && !table.empty()) {
         data->updateTable = table;
+        for (RecordsetColumn& col : data->columns)
+            col.writable = !col.originName.empty() && lower(col.table) == lower(table);
+    }
 
     int rc;
     while ((rc = st->step()) == SQLITE_ROW) {
@@ -504,10 +561,10 @@ int CADORecordset::FindField(const std::string& field) const
     const Cursor& c = *m_cursor;
     if (!c.data)
         return -1;
-    std::string name = lower(field);
-    auto it = c.nameIndex.find(name);
+    auto it = c.nameIndex.find(std::string_view(field));
     if (it != c.nameIndex.end())
         return it->second;
+    std::string name = lower(field);
     size_t dot = name.rfind('.');
     if (dot == std::string::npos)
         return -1;
@@ -769,7 +826,7 @@ bool CADORecordset::SetValue(int index, const DbValue& value)
         return false;
     }
     const RecordsetColumn& col = c.data->columns[size_t(index)];
-    if (col.originName.empty() || lower(col.table) != lower(c.data->updateTable)) {
+    if (!col.writable) {
         c.reportError(kErrFeatureNotAvailable, "Object or provider is not capable of performing requested operation.",
                       "字段 " + col.name + " 不能写入(计算字段或其他表的字段)。");
         return false;
@@ -882,24 +939,34 @@ void CADORecordset::Edit()
 
 namespace
 {
-// Reads row rowid of table back with the result's columns (null for computed ones).
-bool rereadRow(sqlite3* db, const RecordsetData& data, int64_t rowid, std::vector<DbValue>& row)
+// True when the database stores value in a column of that affinity exactly as given, so the
+// written row need not be read back for it.
+bool storedAsWritten(const DbValue& value, char affinity)
 {
-    std::string sql = "SELECT ";
-    for (size_t i = 0; i < data.columns.size(); ++i) {
-        const RecordsetColumn& col = data.columns[i];
-        if (i)
-            sql += ", ";
-        bool own = !col.originName.empty() && lower(col.table) == lower(data.updateTable);
-        sql += own ? quoteIdentifier(col.originName) : std::string("NULL");
+    switch (value.type()) {
+    case DbValue::Type::Null:
+        return true;
+    case DbValue::Type::Integer:
+        return affinity == 'I' || affinity == 'N' || affinity == 'B';
+    case DbValue::Type::Real:
+        return affinity == 'R' || affinity == 'B';
+    case DbValue::Type::Text:
+        return affinity == 'T' || affinity == 'B';
+    default:
+        return affinity == 'B';
     }
-    sql += " FROM " + quoteIdentifier(data.updateTable) + " WHERE _rowid_ = ?";
-    SqliteStatement st(db, sql);
-    if (!st.ok() || !st.bind({DbValue(rowid)}) || st.step() != SQLITE_ROW)
-        return false;
-    for (size_t i = 0; i < data.columns.size(); ++i)
-        row[i] = st.column(int(i));
-    return true;
+}
+
+// " RETURNING ..." of the columns marked '1' in readBack, then the rowid: what the database
+// made of defaults and conversions shows in the result without a second query.
+std::string returningClause(const RecordsetData& data, const std::string& readBack)
+{
+    std::string sql = " RETURNING ";
+    for (size_t i = 0; i < data.columns.size(); ++i) {
+        if (readBack[i] == '1')
+            sql += quoteIdentifier(data.columns[i].originName) + ", ";
+    }
+    return sql + "_rowid_";
 }
 } // namespace
 
@@ -930,66 +997,87 @@ bool CADORecordset::Update()
     sqlite3* db = c.openDatabase->Handle();
     RecordsetData& data = *c.data;
 
+    if (status == EditStatus::Editing && !c.onRow()) {
+        c.reportError(kErrNoCurrentRecord, "Either BOF or EOF is True, or the current record has been deleted.",
+                      "没有当前记录。");
+        return false;
+    }
+    // The statement depends only on which columns were set and which must be read back.
+    std::string key(1, status == EditStatus::New ? 'I' : 'U');
+    std::string readBack(dirty.size(), '0');
     std::vector<DbValue> params;
-    std::string sql;
-    if (status == EditStatus::New) {
-        std::string names, marks;
-        for (size_t i = 0; i < dirty.size(); ++i) {
-            if (!dirty[i])
-                continue;
-            if (!params.empty()) {
-                names += ", ";
-                marks += ", ";
-            }
-            names += quoteIdentifier(data.columns[i].originName);
-            marks += "?";
+    for (size_t i = 0; i < dirty.size(); ++i) {
+        const RecordsetColumn& col = data.columns[i];
+        if (col.writable && (!dirty[i] || !storedAsWritten(pending[i], col.affinity)))
+            readBack[i] = '1';
+        key += dirty[i] ? '1' : '0';
+        if (dirty[i])
             params.push_back(pending[i]);
-        }
-        sql = params.empty() ? "INSERT INTO " + quoteIdentifier(data.updateTable) + " DEFAULT VALUES"
-                             : "INSERT INTO " + quoteIdentifier(data.updateTable) + " (" + names + ") VALUES (" + marks + ")";
-    } else {
-        if (!c.onRow()) {
-            c.reportError(kErrNoCurrentRecord, "Either BOF or EOF is True, or the current record has been deleted.",
-                          "没有当前记录。");
-            return false;
-        }
-        std::string sets;
-        for (size_t i = 0; i < dirty.size(); ++i) {
-            if (!dirty[i])
-                continue;
-            if (!params.empty())
-                sets += ", ";
-            sets += quoteIdentifier(data.columns[i].originName) + " = ?";
-            params.push_back(pending[i]);
-        }
+    }
+    key += readBack;
+    if (status == EditStatus::Editing) {
         if (params.empty())
             return true;
-        sql = "UPDATE " + quoteIdentifier(data.updateTable) + " SET " + sets + " WHERE _rowid_ = ?";
         params.push_back(DbValue(data.rowids[size_t(c.pos)]));
     }
-
-    SqliteStatement st(db, sql);
-    if (!st.ok() || !st.bind(params) || st.step() != SQLITE_DONE) {
+    std::shared_ptr<SqliteStatement>& st = c.statements[key];
+    if (!st) {
+        std::string sql;
+        std::string table = quoteIdentifier(data.updateTable);
+        if (status == EditStatus::New) {
+            std::string names, marks;
+            for (size_t i = 0; i < dirty.size(); ++i) {
+                if (!dirty[i])
+                    continue;
+                names += (names.empty() ? "" : ", ") + quoteIdentifier(data.columns[i].originName);
+                marks += marks.empty() ? "?" : ", ?";
+            }
+            sql = names.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                                : "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
+        } else {
+            std::string sets;
+            for (size_t i = 0; i < dirty.size(); ++i) {
+                if (dirty[i])
+                    sets += (sets.empty() ? "" : ", ") + quoteIdentifier(data.columns[i].originName) + " = ?";
+            }
+            sql = "UPDATE " + table + " SET " + sets + " WHERE _rowid_ = ?";
+        }
+        st = std::make_shared<SqliteStatement>(db, sql + returningClause(data, readBack));
+    }
+    int rc = SQLITE_ERROR;
+    bool returned = false;
+    if (st->ok() && st->bind(params)) {
+        rc = st->step();
+        if (rc == SQLITE_ROW) {
+            // The row as stored: the values set, then what was read back over them.
+            int column = 0;
+            for (size_t i = 0; i < dirty.size(); ++i) {
+                if (readBack[i] == '1')
+                    pending[i] = st->column(column++);
+                else if (!data.columns[i].writable)
+                    pending[i] = DbValue();
+            }
+            data.rowids[size_t(c.pos)] = sqlite3_column_int64(st->get(), column);
+            returned = true;
+            rc = st->step();
+        }
+    }
+    if (rc != SQLITE_DONE) {
         c.reportSqlite(db);
+        if (st->ok())
+            st->reset();
         if (status == EditStatus::New)
             dropNewRow();
         return false;
     }
-    int64_t rowid;
-    if (status == EditStatus::New) {
-        rowid = sqlite3_last_insert_rowid(db);
-        data.rowids[size_t(c.pos)] = rowid;
-    } else {
-        if (sqlite3_changes(db) == 0) {
-            c.reportError(kErrNoCurrentRecord, "Either BOF or EOF is True, or the current record has been deleted.",
-                          "该记录已被删除，无法更新。");
-            return false;
-        }
-        rowid = data.rowids[size_t(c.pos)];
+    st->reset();
+    if (!returned) {
+        // An UPDATE that touched no row: the row was deleted behind this result's back.
+        c.reportError(kErrNoCurrentRecord, "Either BOF or EOF is True, or the current record has been deleted.",
+                      "该记录已被删除，无法更新。");
+        return false;
     }
-    // Read the row back, so defaults and triggers show in the result.
-    if (!rereadRow(db, data, rowid, data.rows[size_t(c.pos)]))
-        data.rows[size_t(c.pos)] = pending;
+    data.rows[size_t(c.pos)] = std::move(pending);
     return true;
 }
 

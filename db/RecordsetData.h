@@ -27,6 +27,10 @@ struct RecordsetColumn
     int16_t adoType = 0;
     // Declared size: n of VARCHAR(n), else the type's width in bytes.
     int32_t definedSize = 0;
+    // The column is a column of the update table and can be written back.
+    bool writable = false;
+    // SQLite's affinity of the declared type: 'I'nteger, 'T'ext, 'B'lob, 'R'eal, 'N'umeric.
+    char affinity = 'B';
 };
 
 struct RecordsetData

@@ -12,7 +12,7 @@ class GbkCodec
 {
 public:
     // Converts GBK bytes to UTF-8. On an invalid or truncated byte sequence returns an error whose
-    // message names the byte offset ("GBK 编码错误: 第 N 字节无效"), and leaves out untouched.
+    // message names the byte, counted from 1 ("GBK 编码错误: 第 N 字节无效"), and leaves out untouched.
     static Status toUtf8(std::string_view gbk, std::string& out);
 
     // Converts UTF-8 text to GBK bytes. Text that is not valid UTF-8, or a character GBK cannot

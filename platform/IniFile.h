@@ -30,14 +30,16 @@ public:
                                                std::size_t bufferSize = 256);
 
     // The value read as atoi does (leading blanks, sign, digits; 0 for no digits); the default when
-    // the key is missing.
+    // the key is missing or its value is empty, as on Windows.
     static int GetPrivateProfileInt(const std::string& section, const std::string& key, int defaultValue,
                                     const std::string& fileName);
 
     // Sets key=value in section, creating the file (and the Windows folder), the section or the key as
-    // needed; every other line stays as it was. The file is written whole into a temporary file and
-    // renamed into place, so a failed write leaves the old file. Returns an error when the folder or
-    // file cannot be written, or the existing file is not valid GBK (it is then left alone).
+    // needed; every other line stays as it was, and new lines take the file's line ends (CRLF in a new
+    // file). The file is written whole into a temporary file and renamed into place, so a failed write
+    // leaves the old file. Returns an error when the folder or file cannot be written, the existing
+    // file is not valid GBK (it is then left alone), or the names or value would not read back (a line
+    // break, '=' in the key, ']' in the section, a character GBK lacks).
     static Status WritePrivateProfileString(const std::string& section, const std::string& key,
                                             const std::string& value, const std::string& fileName);
 };

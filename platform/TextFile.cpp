@@ -64,6 +64,11 @@ bool writeAll(int fd, const std::string& bytes)
                 continue;
             return false;
         }
+        if (n == 0)
+        {
+            errno = EIO;
+            return false;
+        }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
@@ -105,10 +110,20 @@ bool TextFile::ReadAll(const std::filesystem::path& path, std::string& out)
     return true;
 }
 
-Status TextFile::WriteAtomic(const std::filesystem::path& path, const std::string& bytes)
+Status TextFile::WriteAtomic(const std::filesystem::path& requested, const std::string& bytes)
 {
-    if (path.filename().empty())
-        return writeError(path, "不是文件名");
+    if (requested.filename().empty())
+        return writeError(requested, "不是文件名");
+
+    // A settings file linked from elsewhere stays a link: the file it points to is replaced.
+    std::filesystem::path path = requested;
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(requested, linkError))
+    {
+        std::filesystem::path target = std::filesystem::weakly_canonical(requested, linkError);
+        if (!linkError)
+            path = target;
+    }
 
     std::filesystem::path folder = path.parent_path();
     if (!folder.empty())
@@ -116,13 +131,13 @@ Status TextFile::WriteAtomic(const std::filesystem::path& path, const std::strin
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec)
-            return writeError(path, ec.message());
+            return writeError(requested, ec.message());
     }
 
     std::string pattern = path.string() + ".tmp-XXXXXX";
     int fd = ::mkstemp(pattern.data());
     if (fd < 0)
-        return writeError(path, errnoText(errno));
+        return writeError(requested, errnoText(errno));
     TempFileOwner temp(fd, pattern);
 
     // mkstemp creates the file 0600; an existing file keeps its mode, a new one is readable by all
@@ -132,11 +147,11 @@ Status TextFile::WriteAtomic(const std::filesystem::path& path, const std::strin
     ::fchmod(temp.fd(), mode);
 
     if (!writeAll(temp.fd(), bytes) || ::fsync(temp.fd()) != 0)
-        return writeError(path, errnoText(errno));
+        return writeError(requested, errnoText(errno));
     if (int err = temp.close(); err != 0)
-        return writeError(path, errnoText(err));
+        return writeError(requested, errnoText(err));
     if (::rename(pattern.c_str(), path.c_str()) != 0)
-        return writeError(path, errnoText(errno));
+        return writeError(requested, errnoText(errno));
     temp.release();
 
     // Make the rename itself durable; a failure here does not undo the write.

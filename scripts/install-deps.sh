@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config sqlite3 libsqlite3-dev qt6-base-dev libzip-dev libpugixml-dev
-          mdbtools mdbtools-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth)
+          mdbtools mdbtools-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth locales)
 if [ "${1:-}" = "--run" ]; then
   packages+=(fonts-noto-cjk)
 fi
@@ -22,4 +22,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+fi
+
+# One locale with a decimal comma, so the tests can show that numbers for files and SQL never
+# follow the process locale.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "de_DE.UTF-8 could not be generated; the locale test will be skipped"
 fi

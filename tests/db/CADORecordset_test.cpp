@@ -222,6 +222,14 @@ TEST_F(CADORecordsetTest, AddedRowsJoinTheResultWithTheirDefaults)
     EXPECT_TRUE(rs.GetFieldValue("ShiFouCanYu", flag));
     EXPECT_EQ(flag, -1); // the column's default, read back as boolean true
 
+    // Text written into a number column is held as the number the database made of it.
+    rs.Edit();
+    EXPECT_TRUE(rs.SetFieldValue("ShenDu", "4.75"));
+    EXPECT_TRUE(rs.SetFieldValue("BiaoZhunXuHao", "3"));
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(rs.GetValue(rs.FindField("ShenDu")), DbValue(4.75));
+    EXPECT_EQ(rs.GetValue(rs.FindField("BiaoZhunXuHao")), DbValue(3));
+
     rs.SetAbsolutePosition(2);
     std::string code;
     rs.GetFieldValue("ZKBH", code);

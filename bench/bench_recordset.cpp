@@ -1,0 +1,225 @@
+// The recordset against raw prepared SQLite statements on the same work: walking a 30-column
+// table of 100,000 rows reading every field by name, and inserting 100,000 rows in one
+// transaction. The ratios of each pair are what matters (goal: walk within 3x, inserts within 2x).
+
+#include "db/CADODataBase.h"
+#include "db/CADORecordset.h"
+#include "db/ScopedTransaction.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+constexpr int kRows = 100000;
+constexpr int kColumns = 30;
+
+// Columns: 10 integers, 10 doubles, 10 texts.
+std::string columnName(int i)
+{
+    return (i < 10 ? "I" : i < 20 ? "D" : "T") + std::to_string(i);
+}
+
+struct BenchDatabase
+{
+    std::filesystem::path path;
+    CADODataBase db;
+
+    BenchDatabase()
+    {
+        path = std::filesystem::temp_directory_path() / ("bench_recordset_" + std::to_string(getpid()) + ".db");
+        std::filesystem::remove(path);
+        sqlite3* raw = nullptr;
+        sqlite3_open(path.c_str(), &raw);
+        std::string create = "CREATE TABLE t_Big (";
+        std::string insert = "INSERT INTO t_Big VALUES (";
+        for (int i = 0; i < kColumns; ++i) {
+            create += (i ? ", " : "") + columnName(i) + (i < 10 ? " INTEGER" : i < 20 ? " DOUBLE" : " VARCHAR(50)");
+            insert += i ? ", ?" : "?";
+        }
+        create += "); CREATE TABLE t_Copy AS SELECT * FROM t_Big WHERE 0;";
+        sqlite3_exec(raw, create.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        insert += ")";
+        sqlite3_prepare_v2(raw, insert.c_str(), -1, &st, nullptr);
+        for (int r = 0; r < kRows; ++r) {
+            for (int i = 0; i < kColumns; ++i) {
+                if (i < 10)
+                    sqlite3_bind_int(st, i + 1, r + i);
+                else if (i < 20)
+                    sqlite3_bind_double(st, i + 1, r * 0.5 + i);
+                else {
+                    std::string text = "钻孔ZK" + std::to_string(r) + "-" + std::to_string(i);
+                    sqlite3_bind_text(st, i + 1, text.c_str(), -1, SQLITE_TRANSIENT);
+                }
+            }
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+        db.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path.string() + ";");
+    }
+    ~BenchDatabase()
+    {
+        db.Close();
+        std::filesystem::remove(path);
+        std::filesystem::remove(path.string() + "-wal");
+        std::filesystem::remove(path.string() + "-shm");
+    }
+};
+
+BenchDatabase& database()
+{
+    static BenchDatabase d;
+    return d;
+}
+
+void BM_WalkRecordset(benchmark::State& state)
+{
+    BenchDatabase& d = database();
+    std::vector<std::string> names;
+    for (int i = 0; i < kColumns; ++i)
+        names.push_back(columnName(i));
+    for (auto _ : state) {
+        CADORecordset rs(&d.db);
+        rs.Open("Select * from t_Big", 1);
+        int32_t n = 0;
+        double x = 0;
+        std::string text;
+        long rows = 0;
+        while (!rs.IsEof()) {
+            for (int i = 0; i < kColumns; ++i) {
+                if (i < 10)
+                    rs.GetFieldValue(names[size_t(i)], n);
+                else if (i < 20)
+                    rs.GetFieldValue(names[size_t(i)], x);
+                else
+                    rs.GetFieldValue(names[size_t(i)], text);
+            }
+            ++rows;
+            rs.MoveNext();
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_WalkRawSqlite(benchmark::State& state)
+{
+    BenchDatabase& d = database();
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(d.db.Handle(), "Select * from t_Big", -1, &st, nullptr);
+        long rows = 0;
+        std::string text;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < kColumns; ++i) {
+                if (i < 10)
+                    benchmark::DoNotOptimize(sqlite3_column_int(st, i));
+                else if (i < 20)
+                    benchmark::DoNotOptimize(sqlite3_column_double(st, i));
+                else
+                    text.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+            }
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_InsertRecordset(benchmark::State& state)
+{
+    BenchDatabase& d = database();
+    std::vector<std::string> names;
+    for (int i = 0; i < kColumns; ++i)
+        names.push_back(columnName(i));
+    for (auto _ : state) {
+        d.db.Execute("DELETE FROM t_Copy");
+        ScopedTransaction tx(d.db);
+        CADORecordset rs(&d.db);
+        rs.Open("Select * from t_Copy", 1);
+        for (int r = 0; r < kRows; ++r) {
+            rs.AddNew();
+            for (int i = 0; i < kColumns; ++i) {
+                if (i < 10)
+                    rs.SetFieldValue(names[size_t(i)], int32_t(r + i));
+                else if (i < 20)
+                    rs.SetFieldValue(names[size_t(i)], r * 0.5 + i);
+                else
+                    rs.SetFieldValue(names[size_t(i)], "钻孔ZK" + std::to_string(r) + "-" + std::to_string(i));
+            }
+            rs.Update();
+        }
+        if (!tx.commit())
+            state.SkipWithError("commit failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_InsertRawSqlite(benchmark::State& state)
+{
+    BenchDatabase& d = database();
+    std::string insert = "INSERT INTO t_Copy VALUES (";
+    for (int i = 0; i < kColumns; ++i)
+        insert += i ? ", ?" : "?";
+    insert += ")";
+    for (auto _ : state) {
+        d.db.Execute("DELETE FROM t_Copy");
+        sqlite3* h = d.db.Handle();
+        sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, insert.c_str(), -1, &st, nullptr);
+        for (int r = 0; r < kRows; ++r) {
+            for (int i = 0; i < kColumns; ++i) {
+                if (i < 10)
+                    sqlite3_bind_int(st, i + 1, r + i);
+                else if (i < 20)
+                    sqlite3_bind_double(st, i + 1, r * 0.5 + i);
+                else {
+                    std::string text = "钻孔ZK" + std::to_string(r) + "-" + std::to_string(i);
+                    sqlite3_bind_text(st, i + 1, text.c_str(), -1, SQLITE_TRANSIENT);
+                }
+            }
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+} // namespace
+
+BENCHMARK(BM_WalkRecordset)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WalkRawSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_InsertRecordset)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_InsertRawSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+
+namespace
+{
+// Only the materialising open, to show how the walk's time divides.
+void BM_OpenRecordsetOnly(benchmark::State& state)
+{
+    BenchDatabase& d = database();
+    for (auto _ : state) {
+        CADORecordset rs(&d.db);
+        rs.Open("Select * from t_Big", 1);
+        benchmark::DoNotOptimize(rs.GetRecordCount());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+} // namespace
+BENCHMARK(BM_OpenRecordsetOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_MAIN();

@@ -1,0 +1,267 @@
+#include "platform/IniFile.h"
+
+#include "platform/TextFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace
+{
+
+// Sets or clears an environment variable for one test and puts the old value back afterwards.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        apply(value);
+    }
+    ~ScopedEnv() { apply(m_old); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void apply(const std::optional<std::string>& value)
+    {
+        if (value)
+            setenv(m_name, value->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+std::string readBytes(const std::filesystem::path& path)
+{
+    std::string bytes;
+    EXPECT_TRUE(TextFile::ReadAll(path, bytes)) << path;
+    return bytes;
+}
+
+void writeBytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    ASSERT_TRUE(TextFile::WriteAtomic(path, bytes).ok());
+}
+
+// "某某队" in GBK.
+const std::string kCrewGbk = "\xC4\xB3\xC4\xB3\xB6\xD3";
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    TempDir m_dir;
+    ScopedEnv m_windows{"TQ_WINDOWS_DIR", (m_dir / "windows").string()};
+
+    std::filesystem::path windowsFile(const std::string& name) const { return m_dir / "windows" / name; }
+};
+
+struct ReadCase
+{
+    const char* section;
+    const char* key;
+    const char* defaultValue;
+    std::string expected;
+};
+
+TEST_F(IniFileTest, ReadsValuesLikeTheWindowsProfileFunctions)
+{
+    const std::string lines[] = {
+        "Orphan=before any section",
+        "; YW_CUT_MORE=commented out",
+        "[TQ_KC]",
+        "garbage",
+        "=x",
+        "[sect",
+        "  YW_CUT_MORE =  0  ",
+        "Quoted=\"  spaced  \"",
+        "HalfQuoted=\"open",
+        "Empty=",
+        "Inner = a = b",
+        "[ Dremor ]",
+        "ShGDB=" + kCrewGbk,
+    };
+    const ReadCase cases[] = {
+        {"TQ_KC", "YW_CUT_MORE", "d", "0"},
+        {"tq_kc", "yw_cut_more", "d", "0"},
+        {"TQ_KC", "Quoted", "d", "  spaced  "},
+        {"TQ_KC", "HalfQuoted", "d", "\"open"},
+        {"TQ_KC", "Empty", "d", ""},
+        {"TQ_KC", "Inner", "d", "a = b"},
+        {"TQ_KC", "garbage", "d", "d"},
+        {"TQ_KC", "", "d", "d"},
+        {"TQ_KC", "Orphan", "d", "d"},
+        {"TQ_KC", "Missing", "dflt  ", "dflt"},
+        {"sect", "YW_CUT_MORE", "d", "d"},
+        {"Nope", "ShGDB", "  d ", "  d"},
+        {"DREMOR", "shgdb", "d", "某某队"},
+    };
+    for (const char* eol : {"\r\n", "\n"})
+    {
+        std::string file;
+        for (const std::string& line : lines)
+            file += line + eol;
+        writeBytes(windowsFile("QUIRN6.INI"), file);
+        for (const ReadCase& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.section) + "/" + c.key + (eol[0] == '\r' ? " CRLF" : " LF"));
+            EXPECT_EQ(c.expected, IniFile::GetPrivateProfileString(c.section, c.key, c.defaultValue, "QUIRN6.INI"));
+        }
+    }
+}
+
+TEST_F(IniFileTest, MissingFileGivesTheDefault)
+{
+    EXPECT_EQ("790", IniFile::GetPrivateProfileString("TQ_CHILDSIZE", "CX", "790", "QUIRN.INI"));
+    EXPECT_EQ(689, IniFile::GetPrivateProfileInt("TQ_CHILDSIZE", "CY", 689, "QUIRN.INI"));
+    EXPECT_EQ("某某队", IniFile::GetPrivateProfileString("Dremor", "ShGDB", "某某队", (m_dir / "no/such.ini").string()));
+}
+
+TEST_F(IniFileTest, TruncatesToBufferSizeCountingCharacters)
+{
+    writeBytes(windowsFile("QUIRN6.INI"), "[Dremor]\r\nShGDB=" + kCrewGbk + "ABC\r\nLong=" + std::string(300, 'x'));
+    EXPECT_EQ("某某", IniFile::GetPrivateProfileString("Dremor", "ShGDB", "", "QUIRN6.INI", 3));
+    EXPECT_EQ("某某队A", IniFile::GetPrivateProfileString("Dremor", "ShGDB", "", "QUIRN6.INI", 5));
+    EXPECT_EQ("", IniFile::GetPrivateProfileString("Dremor", "ShGDB", "", "QUIRN6.INI", 1));
+    EXPECT_EQ("", IniFile::GetPrivateProfileString("Dremor", "ShGDB", "", "QUIRN6.INI", 0));
+    EXPECT_EQ(std::string(255, 'x'), IniFile::GetPrivateProfileString("Dremor", "Long", "", "QUIRN6.INI"));
+    EXPECT_EQ("默认", IniFile::GetPrivateProfileString("Dremor", "Missing", "默认值", "QUIRN6.INI", 3));
+}
+
+TEST_F(IniFileTest, ReadsIntegersAsAtoiDoes)
+{
+    writeBytes(windowsFile("QUIRN6.INI"), "[TQ_KC]\nA=12abc\nB= -7\nC=x\nD=\nE=99999999999\nF=\"3\"\nG=+4\n");
+    const std::pair<const char*, int> cases[] = {
+        {"A", 12}, {"B", -7}, {"C", 0}, {"D", 2}, {"E", INT_MAX}, {"F", 3}, {"G", 4}, {"Missing", 2},
+    };
+    for (const auto& [key, expected] : cases)
+    {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(expected, IniFile::GetPrivateProfileInt("TQ_KC", key, 2, "QUIRN6.INI"));
+    }
+}
+
+TEST_F(IniFileTest, WriteChangesOneLineAndKeepsEveryOtherByte)
+{
+    const std::string before = "; options of the fee program\r\n"
+                               "[TQ_KC]\r\n"
+                               "YW_CUT_MORE = 0\r\n"
+                               "ALL_TJ_DK=1\r\n"
+                               "\r\n"
+                               "; crew\r\n"
+                               "[Dremor]\r\n"
+                               "ShGDB=" + kCrewGbk + "\r\n"
+                               "odd line\r\n";
+    writeBytes(windowsFile("QUIRN6.INI"), before);
+
+    ASSERT_TRUE(IniFile::WritePrivateProfileString("tq_kc", "yw_cut_more", "1", "QUIRN6.INI").ok());
+    ASSERT_TRUE(IniFile::WritePrivateProfileString("TQ_KC", "BG_POS", "3", "QUIRN6.INI").ok());
+    ASSERT_TRUE(IniFile::WritePrivateProfileString("TQ_CHILDSIZE", "CX", "800", "QUIRN6.INI").ok());
+
+    EXPECT_EQ("; options of the fee program\r\n"
+              "[TQ_KC]\r\n"
+              "YW_CUT_MORE =1\r\n"
+              "ALL_TJ_DK=1\r\n"
+              "BG_POS=3\r\n"
+              "\r\n"
+              "; crew\r\n"
+              "[Dremor]\r\n"
+              "ShGDB=" + kCrewGbk + "\r\n"
+              "odd line\r\n"
+              "[TQ_CHILDSIZE]\r\n"
+              "CX=800\r\n",
+              readBytes(windowsFile("QUIRN6.INI")));
+}
+
+TEST_F(IniFileTest, WriteKeepsUnixLineEndsAndEndsAnUnterminatedLastLine)
+{
+    writeBytes(windowsFile("QUIRN6.INI"), "[TQ_KC]\nBG_POS=2");
+    ASSERT_TRUE(IniFile::WritePrivateProfileString("TQ_KC", "ALL_TJ_DK", "0", "QUIRN6.INI").ok());
+    EXPECT_EQ("[TQ_KC]\nBG_POS=2\nALL_TJ_DK=0\n", readBytes(windowsFile("QUIRN6.INI")));
+
+    writeBytes(windowsFile("QUIRN.INI"), "[A]\nX=1");
+    ASSERT_TRUE(IniFile::WritePrivateProfileString("B", "Y", "2", "QUIRN.INI").ok());
+    EXPECT_EQ("[A]\nX=1\n[B]\nY=2\n", readBytes(windowsFile("QUIRN.INI")));
+}
+
+TEST_F(IniFileTest, WriteCreatesTheFolderAndStoresGbk)
+{
+    ScopedEnv deeper("TQ_WINDOWS_DIR", (m_dir / "not" / "yet" / "there").string());
+    ASSERT_TRUE(IniFile::WritePrivateProfileString("Dremor", "ShGDB", "某某队", "QUIRN6.INI").ok());
+
+    EXPECT_EQ("[Dremor]\r\nShGDB=" + kCrewGbk + "\r\n", readBytes(m_dir / "not" / "yet" / "there" / "QUIRN6.INI"));
+    EXPECT_EQ("某某队", IniFile::GetPrivateProfileString("Dremor", "ShGDB", "", "QUIRN6.INI"));
+}
+
+TEST_F(IniFileTest, FileThatIsNotGbkIsReadAsMissingAndNeverWritten)
+{
+    const std::string bytes = "[TQ_KC]\r\nBG_POS=1\r\nName=\xFF\xFF\r\n";
+    writeBytes(windowsFile("QUIRN6.INI"), bytes);
+
+    EXPECT_EQ(2, IniFile::GetPrivateProfileInt("TQ_KC", "BG_POS", 2, "QUIRN6.INI"));
+    Status status = IniFile::WritePrivateProfileString("TQ_KC", "BG_POS", "3", "QUIRN6.INI");
+    EXPECT_FALSE(status.ok());
+    EXPECT_NE(std::string::npos, status.message().find("第 25 字节无效")) << status.message();
+    EXPECT_EQ(bytes, readBytes(windowsFile("QUIRN6.INI")));
+}
+
+TEST_F(IniFileTest, WriteRefusesWhatWouldNotReadBack)
+{
+    const std::string bytes = "[TQ_KC]\r\nBG_POS=1\r\n";
+    writeBytes(windowsFile("QUIRN6.INI"), bytes);
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"TQ_KC", "BG_POS", "2\r\n[Other]"},
+        {"TQ_KC", "BG_POS", "😀"},
+        {"TQ_KC", "A=B", "1"},
+        {"TQ_KC", "", "1"},
+        {"", "BG_POS", "1"},
+        {"TQ]KC", "BG_POS", "1"},
+    };
+    for (const auto& [section, key, value] : cases)
+    {
+        SCOPED_TRACE(std::string(section) + "/" + key + "=" + value);
+        Status status = IniFile::WritePrivateProfileString(section, key, value, "QUIRN6.INI");
+        EXPECT_FALSE(status.ok());
+        EXPECT_EQ(0u, status.message().rfind("无法写入文件 ", 0)) << status.message();
+    }
+    EXPECT_EQ(bytes, readBytes(windowsFile("QUIRN6.INI")));
+}
+
+TEST(IniFileLocationTest, WindowsDirectoryFollowsTheEnvironment)
+{
+    ScopedEnv home("HOME", std::string("/home/someone"));
+    {
+        ScopedEnv windows("TQ_WINDOWS_DIR", std::string("/tmp/win"));
+        ScopedEnv config("XDG_CONFIG_HOME", std::string("/tmp/config"));
+        EXPECT_EQ(std::filesystem::path("/tmp/win"), IniFile::windowsDirectory());
+    }
+    {
+        ScopedEnv windows("TQ_WINDOWS_DIR", std::nullopt);
+        ScopedEnv config("XDG_CONFIG_HOME", std::string("/tmp/config"));
+        EXPECT_EQ(std::filesystem::path("/tmp/config/Varnholt"), IniFile::windowsDirectory());
+    }
+    {
+        ScopedEnv windows("TQ_WINDOWS_DIR", std::string(""));
+        ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
+        EXPECT_EQ(std::filesystem::path("/home/someone/.config/Varnholt"), IniFile::windowsDirectory());
+    }
+}
+
+TEST(IniFileLocationTest, BareNamesLiveInTheWindowsDirectoryAndPathsStayAsGiven)
+{
+    ScopedEnv windows("TQ_WINDOWS_DIR", std::string("/tmp/win"));
+    EXPECT_EQ(std::filesystem::path("/tmp/win/QUIRN6.INI"), IniFile::resolve("QUIRN6.INI"));
+    EXPECT_EQ(std::filesystem::path("/opt/kc/yxq.ini"), IniFile::resolve("/opt/kc/yxq.ini"));
+    EXPECT_EQ(std::filesystem::path("kc/yxq.ini"), IniFile::resolve("kc/yxq.ini"));
+}
+
+} // namespace
