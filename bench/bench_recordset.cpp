@@ -26,6 +26,26 @@ std::string columnName(int i)
     return (i < 10 ? "I" : i < 20 ? "D" : "T") + std::to_string(i);
 }
 
+std::string textValue(int row, int column)
+{
+    return "钻孔ZK" + std::to_string(row) + "-" + std::to_string(column);
+}
+
+// Binds row r of the generated data to an INSERT of all columns.
+void bindRow(sqlite3_stmt* st, int r)
+{
+    for (int i = 0; i < kColumns; ++i) {
+        if (i < 10)
+            sqlite3_bind_int(st, i + 1, r + i);
+        else if (i < 20)
+            sqlite3_bind_double(st, i + 1, r * 0.5 + i);
+        else {
+            std::string text = textValue(r, i);
+            sqlite3_bind_text(st, i + 1, text.c_str(), -1, SQLITE_TRANSIENT);
+        }
+    }
+}
+
 struct BenchDatabase
 {
     std::filesystem::path path;
@@ -50,16 +70,7 @@ struct BenchDatabase
         insert += ")";
         sqlite3_prepare_v2(raw, insert.c_str(), -1, &st, nullptr);
         for (int r = 0; r < kRows; ++r) {
-            for (int i = 0; i < kColumns; ++i) {
-                if (i < 10)
-                    sqlite3_bind_int(st, i + 1, r + i);
-                else if (i < 20)
-                    sqlite3_bind_double(st, i + 1, r * 0.5 + i);
-                else {
-                    std::string text = "钻孔ZK" + std::to_string(r) + "-" + std::to_string(i);
-                    sqlite3_bind_text(st, i + 1, text.c_str(), -1, SQLITE_TRANSIENT);
-                }
-            }
+            bindRow(st, r);
             sqlite3_step(st);
             sqlite3_reset(st);
         }
@@ -157,7 +168,7 @@ void BM_InsertRecordset(benchmark::State& state)
                 else if (i < 20)
                     rs.SetFieldValue(names[size_t(i)], r * 0.5 + i);
                 else
-                    rs.SetFieldValue(names[size_t(i)], "钻孔ZK" + std::to_string(r) + "-" + std::to_string(i));
+                    rs.SetFieldValue(names[size_t(i)], textValue(r, i));
             }
             rs.Update();
         }
@@ -181,16 +192,7 @@ void BM_InsertRawSqlite(benchmark::State& state)
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(h, insert.c_str(), -1, &st, nullptr);
         for (int r = 0; r < kRows; ++r) {
-            for (int i = 0; i < kColumns; ++i) {
-                if (i < 10)
-                    sqlite3_bind_int(st, i + 1, r + i);
-                else if (i < 20)
-                    sqlite3_bind_double(st, i + 1, r * 0.5 + i);
-                else {
-                    std::string text = "钻孔ZK" + std::to_string(r) + "-" + std::to_string(i);
-                    sqlite3_bind_text(st, i + 1, text.c_str(), -1, SQLITE_TRANSIENT);
-                }
-            }
+            bindRow(st, r);
             sqlite3_step(st);
             sqlite3_reset(st);
         }

@@ -1,28 +1,22 @@
 #include "db/CADODataBase.h"
 
 #include "db/SqliteStatement.h"
+#include "platform/AsciiText.h"
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 namespace
 {
 std::string trim(const std::string& s)
 {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
+    return std::string(AsciiText::trim(s));
 }
 
-std::string lower(std::string s)
+std::string lower(const std::string& s)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
+    return AsciiText::toLower(s);
 }
 } // namespace
 

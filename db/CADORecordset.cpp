@@ -3,6 +3,7 @@
 #include "db/CADODataBase.h"
 #include "db/RecordsetData.h"
 #include "db/SqliteStatement.h"
+#include "platform/AsciiText.h"
 #include "platform/NumberFormat.h"
 
 #include <sqlite3.h>
@@ -32,49 +33,17 @@ constexpr uint32_t kErrIllegalOperation = 0x800A0C93;
 // Hidden first column of an updatable result: the row's rowid.
 constexpr const char* kRowidColumn = "__tq_rowid";
 
-std::string lower(std::string s)
+using AsciiText::NoCaseEqual;
+using AsciiText::NoCaseHash;
+
+std::string lower(std::string_view s)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
+    return AsciiText::toLower(s);
 }
 
-// Case-insensitive (ASCII) hashing and comparison of field names, usable with string_view keys
-// so that a look-up by name allocates nothing.
-inline unsigned char asciiLower(unsigned char c)
+std::string upper(std::string_view s)
 {
-    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-}
-
-struct NoCaseHash
-{
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const
-    {
-        size_t h = 1469598103934665603ull;
-        for (unsigned char ch : s)
-            h = (h ^ size_t(asciiLower(ch))) * 1099511628211ull;
-        return h;
-    }
-};
-
-struct NoCaseEqual
-{
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const
-    {
-        if (a.size() != b.size())
-            return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (asciiLower(static_cast<unsigned char>(a[i])) != asciiLower(static_cast<unsigned char>(b[i])))
-                return false;
-        return true;
-    }
-};
-
-std::string upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
+    return AsciiText::toUpper(s);
 }
 
 std::string quoteIdentifier(const std::string& name)

@@ -1,14 +1,14 @@
 #include "platform/IniFile.h"
 
+#include "platform/AsciiText.h"
 #include "platform/GbkCodec.h"
 #include "platform/TextFile.h"
+#include "platform/UserFolders.h"
 
 #include <climits>
 #include <cstdlib>
-#include <pwd.h>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -18,11 +18,7 @@ constexpr std::string_view kBlanks = " \t\r\f\v";
 
 std::string_view trim(std::string_view text)
 {
-    std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    std::size_t last = text.find_last_not_of(kBlanks);
-    return text.substr(first, last - first + 1);
+    return AsciiText::trim(text, kBlanks);
 }
 
 std::string_view trimRight(std::string_view text)
@@ -31,20 +27,7 @@ std::string_view trimRight(std::string_view text)
     return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
-}
+using AsciiText::equalsNoCase;
 
 // The first maxChars characters of UTF-8 text; never cuts a character in half.
 std::string truncateChars(std::string_view text, std::size_t maxChars)
@@ -57,12 +40,6 @@ std::string truncateChars(std::string_view text, std::size_t maxChars)
             return std::string(text.substr(0, i));
     }
     return std::string(text);
-}
-
-const char* environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return (value && *value) ? value : nullptr;
 }
 
 // One line of an INI file: its bytes as on disk and what it means.
@@ -186,17 +163,9 @@ bool hasLineBreak(const std::string& text)
 
 std::filesystem::path IniFile::windowsDirectory()
 {
-    if (const char* dir = environment("TQ_WINDOWS_DIR"))
+    if (const char* dir = UserFolders::environment("TQ_WINDOWS_DIR"))
         return dir;
-    if (const char* config = environment("XDG_CONFIG_HOME"))
-        return std::filesystem::path(config) / "Varnholt";
-    const char* home = environment("HOME");
-    if (!home)
-    {
-        const passwd* user = getpwuid(getuid());
-        home = (user && user->pw_dir && *user->pw_dir) ? user->pw_dir : ".";
-    }
-    return std::filesystem::path(home) / ".config" / "Varnholt";
+    return UserFolders::configFolder();
 }
 
 std::filesystem::path IniFile::resolve(const std::string& fileName)

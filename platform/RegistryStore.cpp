@@ -1,12 +1,12 @@
 #include "platform/RegistryStore.h"
 
+#include "platform/AsciiText.h"
 #include "platform/TextFile.h"
+#include "platform/UserFolders.h"
 
 #include <cstdlib>
-#include <pwd.h>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -16,33 +16,10 @@ constexpr std::string_view kBlanks = " \t";
 
 std::string_view trim(std::string_view text)
 {
-    std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    std::size_t last = text.find_last_not_of(kBlanks);
-    return text.substr(first, last - first + 1);
+    return AsciiText::trim(text, kBlanks);
 }
 
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
-}
-
-const char* environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return (value && *value) ? value : nullptr;
-}
+using AsciiText::equalsNoCase;
 
 // One line of the settings file and what it means.
 struct RegistryLine
@@ -123,17 +100,9 @@ bool hasLineBreak(const std::string& text)
 
 std::filesystem::path RegistryStore::defaultPath()
 {
-    if (const char* file = environment("TQ_REGISTRY_FILE"))
+    if (const char* file = UserFolders::environment("TQ_REGISTRY_FILE"))
         return file;
-    if (const char* config = environment("XDG_CONFIG_HOME"))
-        return std::filesystem::path(config) / "Varnholt" / "registry.ini";
-    const char* home = environment("HOME");
-    if (!home)
-    {
-        const passwd* user = getpwuid(getuid());
-        home = (user && user->pw_dir && *user->pw_dir) ? user->pw_dir : ".";
-    }
-    return std::filesystem::path(home) / ".config" / "Varnholt" / "registry.ini";
+    return UserFolders::configFolder() / "registry.ini";
 }
 
 RegistryStore::RegistryStore(std::filesystem::path path) : m_path(std::move(path)) {}
