@@ -1,0 +1,261 @@
+// A project's library rows from the template rows: the whole new-project set-up on a fresh
+// database, and the copy of one table and category.
+
+#include "db/CProjectDataTool.h"
+
+#include "catalogue/CatalogueDatabase.h"
+#include "db/CADORecordset.h"
+#include "db/GlobalConnections.h"
+#include "support/RecordingMessageService.h"
+#include "support/RecordingProgress.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace
+{
+CategoryFlags flagsOf(std::initializer_list<int> categories)
+{
+    CategoryFlags flags{};
+    for (int c : categories)
+        flags[size_t(c)] = 1;
+    return flags;
+}
+
+// The tables and categories a project of categories 0 and 1 gets a copy of.
+const std::map<std::string, std::set<int>> kCopiedTables = {
+    {"g_GongCheng", {0, 1}},    {"g_GongChengCommon", {0, 1}}, {"u_ShiNeiSYXM", {1}},   {"u_JiShuBL", {0, 1}},
+    {"u_KanChaLX", {0}},        {"u_QuYangQi", {0}},           {"u_ShenDuHF", {0}},     {"u_YaLiHF", {0}},
+    {"u_TuZhiFZCD", {0}},       {"u_YanShiFZCD", {0}},         {"u_ZhuanYe", {0}},      {"u_QiWenXS", {0}},
+    {"u_JieDuan", {0}},         {"u_FuDongXS", {0}},           {"u_GaoChengXS", {0}},   {"u_ZhuanYeTZXS", {0}},
+    {"u_TiaoZhengSX", {0}},     {"u_TanJingJJ", {0}},          {"u_ZuanKongJJ", {0}},   {"u_YuanWeiCSJJ", {0}},
+    {"u_QuYangJJ", {0}},        {"u_YTKTYYWFJTZXS", {0}},      {"u_ShiNeiSYZJJJ", {1}}, {"u_YanYangJGJJ", {1}},
+    {"u_TuGongSYJJ", {1}},      {"u_ShuiZhiFXJJ", {1}},        {"u_YanShiWLFXJJ", {1}}, {"u_YanShiHXFXJJ", {1}},
+};
+
+class NewProject : public CatalogueDatabase
+{
+protected:
+    // Creates a project as the New dialog does and returns its number.
+    int createProject(const std::string& code)
+    {
+        int found = -1;
+        int number = m_tool.LoadProjectNumbers(code, found);
+        EXPECT_EQ(0, found);
+        m_tool.m_nTargetProjectNo = number;
+        NewProjectValues values;
+        values.code = code;
+        values.name = code + "工程";
+        Status status = m_tool.InitNewProject(values, flagsOf({0, 1}), &m_status);
+        EXPECT_TRUE(status.ok()) << status.message();
+        return number;
+    }
+
+    // The rows of a table that a copy carries (every column but the project number), for one
+    // project and the given categories, in category and table order.
+    std::vector<std::string> copiedRows(const std::string& table, int project, const std::set<int>& categories) const
+    {
+        std::string columns;
+        for (const std::string& name : column("SELECT name FROM pragma_table_info('" + table + "')")) {
+            // The project's own values are written over the copy: checked apart.
+            static const std::set<std::string> kProjectValues = {"GCBH", "GCMC", "QiWen", "QiShiGaoCheng",
+                                                                 "ZhongZhiGaoCheng", "TouZeE"};
+            if (name == "GongChengXuHao" || (table == "g_GongCheng" && kProjectValues.count(name)))
+                continue;
+            columns += (columns.empty() ? "" : ", ") + name;
+        }
+        std::vector<std::string> out;
+        for (int category : categories)
+            for (const std::string& row : rows("SELECT " + columns + " FROM " + table + " WHERE GongChengXuHao = " +
+                                               std::to_string(project) +
+                                               " AND BiaoZhunXuHao = " + std::to_string(category) + " ORDER BY rowid"))
+                out.push_back(row);
+        return out;
+    }
+
+    // Every row of the project in every table, as "table|row".
+    std::vector<std::string> rowsOfProject(int project) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& table : column("SELECT m.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                                               "WHERE m.type = 'table' AND p.name = 'GongChengXuHao' ORDER BY m.name"))
+            for (const std::string& row :
+                 rows("SELECT * FROM " + table + " WHERE GongChengXuHao = " + std::to_string(project)))
+                out.push_back(table + "|" + row);
+        return out;
+    }
+
+    CProjectDataTool m_tool;
+    RecordingProgress m_status;
+};
+
+class TemplateCopy : public CatalogueDatabase
+{
+protected:
+    void SetUp() override
+    {
+        openWithFixtures({"catalogue_templates.sql", "catalogue_projects.sql"});
+        m_tool.m_nTargetProjectNo = 3;
+    }
+    CProjectDataTool m_tool;
+};
+} // namespace
+
+TEST_F(NewProject, GetsExactlyTheTemplateRowsOfItsCategoriesOnce)
+{
+    openFreshDatabase();
+    ASSERT_EQ(0, createProject("N1"));
+    EXPECT_EQ((std::vector<std::string>{"text 正在导入一般数据...", "text 正在导入基价数据......"}), m_status.calls);
+
+    auto check = [&]() {
+        size_t total = 0;
+        for (const auto& [table, categories] : kCopiedTables) {
+            SCOPED_TRACE(table);
+            auto copy = copiedRows(table, 0, categories);
+            EXPECT_EQ(copiedRows(table, -1, categories), copy);
+            total += copy.size();
+        }
+        // Nothing else: every row of the project is one of the copies above.
+        EXPECT_EQ(total, rowsOfProject(0).size());
+        EXPECT_GT(total, 100u);
+    };
+    check();
+    EXPECT_EQ((std::vector<std::string>{"N1|N1工程|20.0|0.0|0.0|200.0", "N1|N1工程|20.0|0.0|0.0|200.0"}),
+              rows("SELECT GCBH, GCMC, QiWen, QiShiGaoCheng, ZhongZhiGaoCheng, TouZeE FROM g_GongCheng "
+                   "WHERE GongChengXuHao = 0"));
+
+    // Copying again replaces the copies.
+    auto first = rowsOfProject(0);
+    Status again = m_tool.InitNewProject(NewProjectValues{"N1", "N1工程"}, flagsOf({0, 1}), nullptr);
+    EXPECT_TRUE(again.ok()) << again.message();
+    check();
+    EXPECT_EQ(first, rowsOfProject(0));
+}
+
+TEST_F(NewProject, DeletedProjectLeavesNothingForTheNextOne)
+{
+    openFreshDatabase();
+    ASSERT_EQ(0, createProject("N1"));
+    exec("INSERT INTO g_TuCeng (BiaoZhunXuHao, GongChengXuHao, TuCengLeiXingXuHao, TuCengBianHao) VALUES (0, 0, 1, '1');"
+         "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao) VALUES (0, 0, 1);"
+         "INSERT INTO g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao) VALUES (0, 0, 1, 1);"
+         "INSERT INTO g_TJResult (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, dSum) VALUES (0, 0, 1, 5.0);");
+    RecordingMessageService messages;
+    ASSERT_EQ(1, m_tool.DeleteProjectCompletely(0, messages));
+    EXPECT_EQ(std::vector<std::string>{}, rowsOfProject(0));
+
+    // The next project takes the number again and has only its fresh copies.
+    CProjectDataTool second;
+    int found = -1;
+    ASSERT_EQ(0, second.LoadProjectNumbers("N2", found));
+    m_tool.m_nTargetProjectNo = -2;
+    ASSERT_EQ(0, createProject("N2"));
+    size_t copies = 0;
+    for (const auto& [table, categories] : kCopiedTables)
+        copies += copiedRows(table, -1, categories).size();
+    EXPECT_EQ(copies, rowsOfProject(0).size());
+}
+
+TEST_F(TemplateCopy, CopyReplacesTheCategoryRowsAndLeavesOthersAlone)
+{
+    auto otherProjects = rows("SELECT * FROM u_ZuanKongJJ WHERE GongChengXuHao <> 3 ORDER BY rowid");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(1, m_tool.CopyTemplateRows("u_ZuanKongJJ", 0, nullptr));
+        EXPECT_EQ((std::vector<std::string>{"3|0|1|1|1|1|71.0", "3|0|2|1|1|2|84.0", "3|0|3|2|1|1|95.5"}),
+                  rows("SELECT * FROM u_ZuanKongJJ WHERE GongChengXuHao = 3 ORDER BY rowid"));
+    }
+    EXPECT_EQ(otherProjects, rows("SELECT * FROM u_ZuanKongJJ WHERE GongChengXuHao <> 3 ORDER BY rowid"));
+}
+
+TEST_F(TemplateCopy, OneTableCarriesBothCategoriesApart)
+{
+    EXPECT_EQ(1, m_tool.CopyTemplateRows("u_JiShuBL", 1, nullptr));
+    // Category 0 keeps the project's own ratio; the laboratory row arrives with its empty text as null.
+    EXPECT_EQ((std::vector<std::string>{"0|甲级|9.9", "1|<null>|0.5"}),
+              rows("SELECT BiaoZhunXuHao, ifnull(XiangMu1, '<null>'), JiShuBiLi FROM u_JiShuBL "
+                   "WHERE GongChengXuHao = 3 ORDER BY BiaoZhunXuHao, rowid"));
+}
+
+TEST_F(TemplateCopy, CategoryWithoutTemplatesKeepsTheProjectsRows)
+{
+    EXPECT_EQ(0, m_tool.CopyTemplateRows("u_YaLiHF", 0, nullptr));
+    EXPECT_EQ((std::vector<std::string>{"3|0|1|0.0|>=|400.0|<="}),
+              rows("SELECT * FROM u_YaLiHF WHERE GongChengXuHao = 3"));
+}
+
+TEST_F(TemplateCopy, FailureMidwayKeepsTheProjectsRows)
+{
+    exec("CREATE TRIGGER fail_second BEFORE INSERT ON u_ZuanKongJJ WHEN NEW.GongChengXuHao = 3 AND NEW.ShunXuHao = 2 "
+         "BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    EXPECT_EQ(0, m_tool.CopyTemplateRows("u_ZuanKongJJ", 0, nullptr));
+    EXPECT_EQ((std::vector<std::string>{"77.7", "88.8"}),
+              column("SELECT ShouFeiJiJia FROM u_ZuanKongJJ WHERE GongChengXuHao = 3 ORDER BY rowid"));
+}
+
+TEST_F(TemplateCopy, RefusesWithoutDatabaseProjectOrLibraryTable)
+{
+    auto before = rows("SELECT * FROM u_ZuanKongJJ ORDER BY rowid");
+    struct Case
+    {
+        const char* what;
+        int target;
+        const char* table;
+        int databaseOpen;
+    };
+    const Case cases[] = {
+        {"template project", -1, "u_ZuanKongJJ", 1},
+        {"no project", -2, "u_ZuanKongJJ", 1},
+        {"database closed", 3, "u_ZuanKongJJ", 0},
+        {"no such table", 3, "u_Missing", 1},
+        {"table without project number", 3, "x_BiaoZhun", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_tool.m_nTargetProjectNo = c.target;
+        g_bDatabaseOpen[2] = c.databaseOpen;
+        EXPECT_EQ(0, m_tool.CopyTemplateRows(c.table, 0, nullptr));
+    }
+    EXPECT_EQ(before, rows("SELECT * FROM u_ZuanKongJJ ORDER BY rowid"));
+}
+
+TEST_F(TemplateCopy, ColumnsOfOtherTypesGetTheirDefaults)
+{
+    exec("CREATE TABLE u_Probe (GongChengXuHao SMALLINT, BiaoZhunXuHao SMALLINT, Flag BIT DEFAULT 0, Day DATETIME, "
+         "Note LONGTEXT, Price DOUBLE, Ratio FLOAT4, Label VARCHAR(20), Kind TINYINT);"
+         "INSERT INTO u_Probe VALUES (-1, 0, 1, '2020-01-01 00:00:00', 'memo', 2.5, 0.25, 'x', 7);");
+    EXPECT_EQ(1, m_tool.CopyTemplateRows("u_Probe", 0, nullptr));
+    EXPECT_EQ((std::vector<std::string>{"3|0|0|||2.5|0.25|x|7"}), rows("SELECT * FROM u_Probe WHERE GongChengXuHao = 3"));
+}
+
+TEST_F(TemplateCopy, CallersGridMovesOnByTheRowsCopied)
+{
+    CADORecordset grid(&g_Databases[2]);
+    ASSERT_TRUE(grid.Open("SELECT * FROM u_ShenDuHF WHERE GongChengXuHao = -1 ORDER BY rowid"));
+    grid.MoveFirst();
+    grid.MoveNext();
+    EXPECT_EQ(1, m_tool.CopyTemplateRows("u_ShenDuHF", 0, &grid));
+    EXPECT_TRUE(grid.IsEof());
+}
+
+TEST_F(TemplateCopy, SetUpReportsOnlyCopiesThatFailed)
+{
+    m_tool.m_nTargetProjectNo = 8;
+    // Empty library tables (u_YaLiHF, u_JieDuan, ...) are no failure.
+    Status library = m_tool.InitProjectLibrary(flagsOf({0, 1}));
+    EXPECT_TRUE(library.ok()) << library.message();
+
+    exec("DELETE FROM g_GongCheng WHERE GongChengXuHao = -1 AND BiaoZhunXuHao = 2;"
+         "CREATE TRIGGER fail_lab BEFORE INSERT ON u_ShiNeiSYZJJJ WHEN NEW.GongChengXuHao >= 0 "
+         "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    m_tool.m_nTargetProjectNo = 9;
+    Status records = m_tool.InitProjectLibrary(flagsOf({0, 2}));
+    EXPECT_EQ("下列表格未能从标准数据生成，原有数据保持不变：g_GongCheng", records.message());
+    Status prices = m_tool.InitProjectBasePrices(flagsOf({0, 1}));
+    EXPECT_EQ("下列表格未能从标准数据生成，原有数据保持不变：u_ShiNeiSYZJJJ", prices.message());
+    // The other tables were copied all the same.
+    EXPECT_EQ(3u, count("SELECT * FROM u_ZuanKongJJ WHERE GongChengXuHao = 9"));
+    EXPECT_EQ(1u, count("SELECT * FROM g_GongCheng WHERE GongChengXuHao = 9"));
+}

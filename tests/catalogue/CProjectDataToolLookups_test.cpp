@@ -1,0 +1,197 @@
+// Library items by description, and the renumbering of sequence columns.
+
+#include "db/CProjectDataTool.h"
+
+#include "catalogue/CatalogueDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class ItemLookUp : public CatalogueDatabase
+{
+protected:
+    void SetUp() override { openWithFixtures({"catalogue_templates.sql", "catalogue_projects.sql"}); }
+    CProjectDataTool m_tool;
+};
+
+struct LookUpCase
+{
+    const char* d1;
+    const char* d2;
+    int project;
+    int category;
+    int expected;
+};
+
+// A sequence table with room for gaps, duplicates and nulls (no unique key), a group column, and
+// a log of every number written.
+const char* const kSequenceTables =
+    "CREATE TABLE t_Seq (GongChengXuHao SMALLINT, BiaoZhunXuHao SMALLINT, Grp INTEGER, Ord INTEGER, Seq SMALLINT);"
+    "CREATE TABLE t_Log (Seq INTEGER);"
+    "CREATE TRIGGER t_Seq_log AFTER UPDATE OF Seq ON t_Seq BEGIN INSERT INTO t_Log VALUES (NEW.Seq); END;"
+    "CREATE TRIGGER g_TJResult_log AFTER UPDATE OF ShunXuHao ON g_TJResult BEGIN INSERT INTO t_Log VALUES "
+    "(NEW.ShunXuHao); END;";
+
+class Renumbering : public CatalogueDatabase
+{
+protected:
+    void SetUp() override
+    {
+        openWithFixtures({"catalogue_templates.sql", "catalogue_projects.sql"});
+        exec(kSequenceTables);
+        m_tool.m_nTargetProjectNo = 7;
+    }
+    // Seq of project 7 by Ord, then rowid; "" for null.
+    std::vector<std::string> sequence() const
+    {
+        return column("SELECT Seq FROM t_Seq WHERE GongChengXuHao = 7 ORDER BY Ord, rowid");
+    }
+    std::vector<std::string> logged() const { return column("SELECT Seq FROM t_Log ORDER BY rowid"); }
+
+    CProjectDataTool m_tool;
+};
+
+using Strings = std::vector<std::string>;
+} // namespace
+
+TEST_F(ItemLookUp, LabTestItemsMatchTrimmedTextsWithoutLetterCase)
+{
+    const LookUpCase cases[] = {
+        {"标准固结", "快速法", -1, 1, 21},
+        {"标准固结", "慢速法", -1, 1, 22},
+        {"标准固结", "", -1, 1, 21},         // no second text: the first matching item
+        {"  标准固结 ", "\t慢速法 ", -1, 1, 22}, // blanks around the texts do not count
+        {"三轴压缩", "cu", -1, 1, 30},        // letter case does not count
+        {"O'Brien试验", "a'b", -1, 1, 31},   // quotes are text like any other
+        {"o'brien试验", "", -1, 1, 31},
+        {"含水率", "", -1, 1, 1},             // the item's second text is null
+        {"含水率", "烘干法", -1, 1, -1},
+        {"含水率", "烘干法", 0, 1, 7},        // the project's own library
+        {"标准固结", "快速法", -1, 0, -1},    // another category
+        {"标准固结", "快速法", 5, 1, -1},     // a project without a library
+        {"'; DROP TABLE u_ShiNeiSYXM; --", "", -1, 1, -1},
+    };
+    for (const LookUpCase& c : cases) {
+        SCOPED_TRACE(std::string(c.d1) + "/" + c.d2);
+        EXPECT_EQ(c.expected, m_tool.FindLabTestItem(c.d1, c.d2, c.project, c.category));
+    }
+    EXPECT_EQ(5u, count("SELECT * FROM u_ShiNeiSYXM WHERE GongChengXuHao = -1"));
+}
+
+TEST_F(ItemLookUp, InvestigationTypesMatchTrimmedTextsWithoutLetterCase)
+{
+    const LookUpCase cases[] = {
+        {"静力触探试验", "双桥", -1, 0, 6},
+        {"静力触探试验", "", -1, 0, 5},
+        {" 钻孔 ", "", -1, 0, 1},
+        {"x'y型", "z'W", -1, 0, 9},
+        {"X'Y型", "Z", -1, 0, -1},
+        {"静力触探试验", "双桥", -1, 1, -1},
+    };
+    for (const LookUpCase& c : cases) {
+        SCOPED_TRACE(std::string(c.d1) + "/" + c.d2);
+        EXPECT_EQ(c.expected, m_tool.FindInvestigationType(c.d1, c.d2, c.project, c.category));
+    }
+}
+
+TEST_F(ItemLookUp, UnreadableLibraryGivesNoItem)
+{
+    exec("DROP TABLE u_KanChaLX; DROP TABLE u_ShiNeiSYXM;");
+    EXPECT_EQ(-1, m_tool.FindInvestigationType("钻孔", "", -1, 0));
+    EXPECT_EQ(-1, m_tool.FindLabTestItem("含水率", "", -1, 1));
+}
+
+TEST_F(Renumbering, GapsDuplicatesAndNullsBecomeOneToNInOrder)
+{
+    // Rows (Ord, Seq) in insertion order; equal Ord values keep that order.
+    exec("INSERT INTO t_Seq (GongChengXuHao, BiaoZhunXuHao, Ord, Seq) VALUES "
+         "(7, 0, 3, 5), (7, 1, 1, NULL), (7, 0, 2, 5), (7, 0, 2, 9), (7, 1, 5, NULL), (8, 0, 1, 5), (8, 0, 2, 9);");
+    ASSERT_TRUE(m_tool.RenumberColumn("t_Seq", "Seq", "Ord"));
+    EXPECT_EQ((Strings{"1", "2", "3", "4", "5"}), sequence());
+    // Above the old maximum 9 first, then 1..n.
+    EXPECT_EQ((Strings{"10", "11", "12", "13", "14", "1", "2", "3", "4", "5"}), logged());
+    EXPECT_EQ((Strings{"5", "9"}), column("SELECT Seq FROM t_Seq WHERE GongChengXuHao = 8 ORDER BY rowid"));
+}
+
+TEST_F(Renumbering, UniqueNumbersStayUniqueThroughout)
+{
+    exec("INSERT INTO g_TJResult (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, dSum) VALUES "
+         "(7, 0, 12, 1.0), (7, 0, 5, 2.0), (7, 1, 9, 3.0);");
+    ASSERT_TRUE(m_tool.RenumberColumn("g_TJResult", "ShunXuHao", "ShunXuHao"));
+    EXPECT_EQ((Strings{"2.0|1", "3.0|2", "1.0|3"}),
+              rows("SELECT dSum, ShunXuHao FROM g_TJResult WHERE GongChengXuHao = 7 ORDER BY ShunXuHao"));
+    EXPECT_EQ((Strings{"13", "14", "15", "1", "2", "3"}), logged());
+    EXPECT_EQ((Strings{"1|1", "3|1"}), rows("SELECT GongChengXuHao, ShunXuHao FROM g_TJResult "
+                                            "WHERE GongChengXuHao <> 7 ORDER BY GongChengXuHao"));
+}
+
+TEST_F(Renumbering, NumbersBeyondSixteenBitsOnTheWay)
+{
+    exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10) "
+         "INSERT INTO t_Seq (GongChengXuHao, BiaoZhunXuHao, Ord, Seq) SELECT 7, 0, i, 32750 + i FROM n;");
+    ASSERT_TRUE(m_tool.RenumberColumn("t_Seq", "Seq", "Ord"));
+    EXPECT_EQ((Strings{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}), sequence());
+    EXPECT_EQ("32770", logged()[9]);
+}
+
+TEST_F(Renumbering, DetailRowsFollowTheirRenumberedTests)
+{
+    exec("INSERT INTO g_YuanWeiCS (BiaoZhunXuHao, GongChengXuHao, XuHao, YuanWeiXuHao, YuanWeiBianHao) VALUES "
+         "(0, 7, 6, 1, 'ZK2'), (0, 7, 5, 2, 'ZK9'), (0, 7, 5, 4, 'ZK1');"
+         "INSERT INTO g_YuanWeiMX1 (BiaoZhunXuHao, GongChengXuHao, XuHao, YuanWeiXuHao, CengXuHao) VALUES "
+         "(0, 7, 6, 1, 1), (0, 7, 5, 4, 1), (0, 7, 5, 4, 2);");
+    ASSERT_TRUE(m_tool.RenumberColumn("g_YuanWeiCS", "YuanWeiXuHao", "XuHao,YuanWeiBianHao"));
+    EXPECT_EQ((Strings{"ZK1|1", "ZK9|2", "ZK2|3"}),
+              rows("SELECT YuanWeiBianHao, YuanWeiXuHao FROM g_YuanWeiCS WHERE GongChengXuHao = 7 ORDER BY YuanWeiXuHao"));
+    EXPECT_EQ((Strings{"1|1", "1|2", "3|1"}),
+              rows("SELECT YuanWeiXuHao, CengXuHao FROM g_YuanWeiMX1 WHERE GongChengXuHao = 7 "
+                   "ORDER BY YuanWeiXuHao, CengXuHao"));
+}
+
+TEST_F(Renumbering, FailedWriteKeepsTheOldNumbers)
+{
+    exec("INSERT INTO t_Seq (GongChengXuHao, BiaoZhunXuHao, Grp, Ord, Seq) VALUES "
+         "(7, 0, 1, 1, 4), (7, 0, 1, 2, 8), (7, 0, 1, 3, 6);"
+         "CREATE TRIGGER t_Seq_fail BEFORE UPDATE OF Seq ON t_Seq WHEN NEW.Seq = 2 "
+         "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    EXPECT_FALSE(m_tool.RenumberColumn("t_Seq", "Seq", "Ord"));
+    EXPECT_EQ((Strings{"4", "8", "6"}), sequence());
+    EXPECT_FALSE(m_tool.RenumberColumnByGroup("t_Seq", "Grp", "Ord", "Seq"));
+    EXPECT_EQ((Strings{"4", "8", "6"}), sequence());
+    EXPECT_EQ(Strings{}, logged());
+}
+
+TEST_F(Renumbering, NoProjectNoRenumbering)
+{
+    exec("INSERT INTO t_Seq (GongChengXuHao, BiaoZhunXuHao, Ord, Seq) VALUES (-1, 0, 1, 4), (-2, 0, 1, 8);");
+    for (int target : {-1, -2}) {
+        SCOPED_TRACE(target);
+        m_tool.m_nTargetProjectNo = target;
+        EXPECT_FALSE(m_tool.RenumberColumn("t_Seq", "Seq", "Ord"));
+        EXPECT_FALSE(m_tool.RenumberColumnByGroup("t_Seq", "", "Ord", "Seq"));
+    }
+    EXPECT_EQ((Strings{"4", "8"}), column("SELECT Seq FROM t_Seq ORDER BY rowid"));
+}
+
+TEST_F(Renumbering, EachGroupCountsFromOneAndRowsWithoutGroupStay)
+{
+    // (Grp, Ord, Seq); the group column is 32-bit.
+    exec("INSERT INTO t_Seq (GongChengXuHao, BiaoZhunXuHao, Grp, Ord, Seq) VALUES "
+         "(7, 0, 100000, 2, 4), (7, 0, 2, 1, NULL), (7, 0, 100000, 1, 7), (7, 0, NULL, 3, 8), (7, 0, -1, 4, 9), "
+         "(7, 0, 2, 2, 3), (8, 0, 2, 1, 6);");
+    ASSERT_TRUE(m_tool.RenumberColumnByGroup("t_Seq", "Grp", "Ord", "Seq"));
+    EXPECT_EQ((Strings{"100000|2|2", "2|1|1", "100000|1|1", "|3|8", "-1|4|9", "2|2|2"}),
+              rows("SELECT Grp, Ord, Seq FROM t_Seq WHERE GongChengXuHao = 7 ORDER BY rowid"));
+    // Each group first above its own largest number (7; then 3, a null counting as -1).
+    EXPECT_EQ((Strings{"8", "9", "1", "2", "4", "5", "1", "2"}), logged());
+    EXPECT_EQ((Strings{"6"}), column("SELECT Seq FROM t_Seq WHERE GongChengXuHao = 8"));
+}
+
+TEST_F(Renumbering, WithoutGroupColumnTheProjectIsOneGroup)
+{
+    exec("INSERT INTO t_Seq (GongChengXuHao, BiaoZhunXuHao, Grp, Ord, Seq) VALUES "
+         "(7, 0, 1, 3, 3), (7, 0, 2, 1, 10), (7, 0, NULL, 2, NULL);");
+    ASSERT_TRUE(m_tool.RenumberColumnByGroup("t_Seq", "", "Ord", "Seq"));
+    EXPECT_EQ((Strings{"1", "2", "3"}), sequence());
+}

@@ -1,0 +1,210 @@
+// Project records: numbers by code, the project list, saving per category, the category flags
+// and the two kinds of deletion.
+
+#include "db/CProjectDataTool.h"
+
+#include "catalogue/CatalogueDatabase.h"
+#include "support/RecordingMessageService.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class ProjectRecords : public CatalogueDatabase
+{
+protected:
+    void SetUp() override { openWithFixtures({"catalogue_templates.sql", "catalogue_projects.sql"}); }
+
+    // Every row of every table that has a project number, as "table|row", for comparisons.
+    std::vector<std::string> projectRows(const std::string& where) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& table : tablesWithProjectNumber())
+            for (const std::string& row : rows("SELECT * FROM " + table + " WHERE " + where + " ORDER BY rowid"))
+                out.push_back(table + "|" + row);
+        return out;
+    }
+    std::vector<std::string> tablesWithProjectNumber() const
+    {
+        return column("SELECT m.name FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table' "
+                      "AND p.name = 'GongChengXuHao' ORDER BY m.name");
+    }
+
+    CProjectDataTool m_tool;
+    RecordingMessageService m_messages;
+};
+
+CategoryFlags flagsOf(std::initializer_list<int> categories)
+{
+    CategoryFlags flags{};
+    for (int c : categories)
+        flags[size_t(c)] = 1;
+    return flags;
+}
+} // namespace
+
+TEST_F(ProjectRecords, CodeGivesItsProjectOrTheNextFreeNumber)
+{
+    struct Case
+    {
+        const char* code;
+        int number;
+        int found;
+    };
+    const Case cases[] = {
+        {"P1", 0, 1},
+        {"  P1\t", 0, 1}, // blanks around the code do not count
+        {"p1", 1, 1},     // letter case does
+        {"Q'3", 3, 1},    // stored as " Q'3 "
+        {"NEW", 4, 0},    // highest number 3, plus 1
+        {"", 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        int found = -7;
+        EXPECT_EQ(c.number, m_tool.LoadProjectNumbers(c.code, found));
+        EXPECT_EQ(c.found, found);
+    }
+}
+
+TEST_F(ProjectRecords, TemplateRowsNeverMakeOrNumberAProject)
+{
+    exec("DELETE FROM g_GongCheng WHERE GongChengXuHao >= 0;"
+         "UPDATE g_GongCheng SET GCBH = 'TPL' WHERE BiaoZhunXuHao = 0;");
+    int found = -7;
+    EXPECT_EQ(0, m_tool.LoadProjectNumbers("TPL", found));
+    EXPECT_EQ(0, found);
+
+    exec("DELETE FROM g_GongCheng");
+    EXPECT_EQ(0, m_tool.LoadProjectNumbers("P9", found));
+    EXPECT_EQ(0, found);
+}
+
+TEST_F(ProjectRecords, UnreadableRecordsGiveNoProjectNumber)
+{
+    exec("DROP TABLE g_GongCheng");
+    int found = -7;
+    EXPECT_EQ(-2, m_tool.LoadProjectNumbers("P1", found));
+    EXPECT_EQ(0, found);
+}
+
+TEST_F(ProjectRecords, ListHasEachCodeOnceWithItsFirstRowAndAllUsedCategories)
+{
+    // Categories outside 0 to 14 are no categories: 15 is the professions flag.
+    exec("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC) VALUES (5, 15, 'R5', 'x'), (6, 99, 'R6', 'y')");
+    ProjectList list;
+    CategoryFlags flags;
+    flags.fill(1);
+    m_tool.LoadProjectList(list, flags, m_messages);
+
+    EXPECT_EQ((std::vector<std::string>{"P1", "Q'3", "R5", "R6"}), list.codes);
+    EXPECT_EQ((std::vector<std::string>{"一号工程", "三号'工程", "x", "y"}), list.names);
+    EXPECT_EQ((std::vector<int>{0, 3, 5, 6}), list.numbers);
+    EXPECT_EQ(18.5, list.temperatures[0]);
+    EXPECT_EQ(100.0, list.minElevations[1]);
+    EXPECT_EQ(140.0, list.maxElevations[1]);
+    EXPECT_EQ(120.0, list.meanElevations[1]);
+    EXPECT_EQ(80.0, list.investments[1]);
+    EXPECT_EQ((std::vector<int>{0, 1, 0, 0}), list.grades);
+    // Null values read as -1.0 in the list.
+    EXPECT_EQ(-1.0, list.temperatures[2]);
+    EXPECT_EQ(flagsOf({0, 1}), flags);
+    EXPECT_TRUE(m_messages.shown().empty());
+}
+
+TEST_F(ProjectRecords, UnreadableListIsReportedAndChangesNothing)
+{
+    exec("DROP TABLE g_GongCheng");
+    ProjectList list;
+    list.codes = {"old"};
+    CategoryFlags flags = flagsOf({3});
+    m_tool.LoadProjectList(list, flags, m_messages);
+    EXPECT_EQ((std::vector<std::string>{"打开g_GongCheng失败!"}), m_messages.texts());
+    EXPECT_EQ((std::vector<std::string>{"old"}), list.codes);
+    EXPECT_EQ(flagsOf({3}), flags);
+}
+
+TEST_F(ProjectRecords, SaveWritesValuesAddsAndRemovesCategoriesInBothTables)
+{
+    ASSERT_TRUE(m_tool.SaveProjectRecords(0, 25.0, 1.0, 9.0, 700.0, 2, flagsOf({0, 2})));
+    // Category 1 is gone, 2 added with the code and name of the project; the grade is not
+    // written on an added row.
+    EXPECT_EQ((std::vector<std::string>{"0|0|P1|一号工程|25.0|1.0|9.0|700.0|2", "0|2|P1|一号工程|25.0|1.0|9.0|700.0|"}),
+              rows("SELECT * FROM g_GongCheng WHERE GongChengXuHao = 0 ORDER BY BiaoZhunXuHao"));
+    EXPECT_EQ((std::vector<std::string>{"0|0", "0|2"}),
+              rows("SELECT * FROM g_GongChengCommon WHERE GongChengXuHao = 0 ORDER BY BiaoZhunXuHao"));
+}
+
+TEST_F(ProjectRecords, SaveOfAProjectWithoutRecordsDoesNothing)
+{
+    auto before = projectRows("1");
+    EXPECT_TRUE(m_tool.SaveProjectRecords(9, 25.0, 1.0, 9.0, 700.0, 2, flagsOf({0, 1})));
+    EXPECT_EQ(before, projectRows("1"));
+}
+
+TEST_F(ProjectRecords, FailedSaveKeepsTheOldRecords)
+{
+    exec("CREATE TRIGGER no_delete BEFORE DELETE ON g_GongChengCommon BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    auto before = projectRows("1");
+    EXPECT_FALSE(m_tool.SaveProjectRecords(0, 25.0, 1.0, 9.0, 700.0, 2, flagsOf({0})));
+    EXPECT_EQ(before, projectRows("1"));
+}
+
+TEST_F(ProjectRecords, StandardFlagsComeFromTheProjectsOwnCategories)
+{
+    exec("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH) VALUES (3, 15, ' Q''3 '), (3, -5, ' Q''3 ')");
+    CategoryFlags flags;
+    flags.fill(1);
+    m_tool.GetProjectStandard(3, flags);
+    EXPECT_EQ(flagsOf({0}), flags);
+
+    // A project without records leaves the flags as they were.
+    m_tool.GetProjectStandard(9, flags);
+    EXPECT_EQ(flagsOf({0}), flags);
+}
+
+TEST_F(ProjectRecords, DeleteProjectRemovesOnlyTheRecords)
+{
+    EXPECT_EQ(1, m_tool.DeleteProject(3, m_messages));
+    EXPECT_EQ(0u, count("SELECT * FROM g_GongCheng WHERE GongChengXuHao = 3"));
+    // The re-initialisation of a code keeps the project's data; the template copy that follows
+    // replaces its library rows.
+    EXPECT_EQ(2u, count("SELECT * FROM g_TuCeng WHERE GongChengXuHao = 3"));
+    EXPECT_EQ(1u, count("SELECT * FROM g_GongChengCommon WHERE GongChengXuHao = 3"));
+
+    auto before = projectRows("1");
+    EXPECT_EQ(1, m_tool.DeleteProject(-1, m_messages));
+    EXPECT_EQ(before, projectRows("1"));
+    EXPECT_TRUE(m_messages.shown().empty());
+}
+
+TEST_F(ProjectRecords, CompleteDeletionLeavesNoRowOfTheProjectAndTouchesNoOther)
+{
+    auto others = projectRows("GongChengXuHao <> 3");
+    ASSERT_FALSE(projectRows("GongChengXuHao = 3").empty());
+    EXPECT_EQ(1, m_tool.DeleteProjectCompletely(3, m_messages));
+    EXPECT_EQ(std::vector<std::string>{}, projectRows("GongChengXuHao = 3"));
+    EXPECT_EQ(others, projectRows("GongChengXuHao <> 3"));
+    EXPECT_TRUE(m_messages.shown().empty());
+}
+
+TEST_F(ProjectRecords, CompleteDeletionRefusesTemplateAndNoProjectNumbers)
+{
+    auto before = projectRows("1");
+    for (int number : {-1, -2, -3}) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(1, m_tool.DeleteProjectCompletely(number, m_messages));
+    }
+    EXPECT_EQ(before, projectRows("1"));
+}
+
+TEST_F(ProjectRecords, FailedCompleteDeletionKeepsEveryRowAndIsReported)
+{
+    exec("CREATE TRIGGER no_delete BEFORE DELETE ON g_TJResult BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    auto before = projectRows("1");
+    EXPECT_EQ(0, m_tool.DeleteProjectCompletely(3, m_messages));
+    EXPECT_EQ(before, projectRows("1"));
+    ASSERT_EQ(1u, m_messages.shown().size());
+    EXPECT_EQ("删除工程失败！", m_messages.shown()[0].text);
+    EXPECT_EQ("TQ_Main", m_messages.shown()[0].caption);
+}

@@ -1,0 +1,272 @@
+#include "tools/tqadmin/FeeDatabaseBuilder.h"
+
+#include "platform/TextFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sqlite3.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace
+{
+
+struct CloseDb
+{
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using DbHandle = std::unique_ptr<sqlite3, CloseDb>;
+
+struct FinalizeStmt
+{
+    void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+};
+using StmtHandle = std::unique_ptr<sqlite3_stmt, FinalizeStmt>;
+
+// Removes the temporary file (and SQLite's journal of it) unless released.
+class TempDatabaseFile
+{
+public:
+    explicit TempDatabaseFile(std::filesystem::path path) : m_path(std::move(path)) {}
+    ~TempDatabaseFile()
+    {
+        if (m_path.empty())
+            return;
+        std::error_code ec;
+        std::filesystem::remove(m_path, ec);
+        std::filesystem::remove(m_path.string() + "-journal", ec);
+    }
+    TempDatabaseFile(const TempDatabaseFile&) = delete;
+    TempDatabaseFile& operator=(const TempDatabaseFile&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    void release() { m_path.clear(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string errnoText(int err)
+{
+    return std::generic_category().message(err);
+}
+
+// Line number (from 1) of position pos in text.
+int lineAt(const char* text, const char* pos)
+{
+    int line = 1;
+    for (const char* p = text; p < pos; ++p)
+        if (*p == '\n')
+            ++line;
+    return line;
+}
+
+// Runs every statement of sql; on failure names the script and the line the failing
+// statement starts on.
+bool runScript(sqlite3* db, const std::string& sql, const std::filesystem::path& script, std::string& message)
+{
+    const char* start = sql.c_str();
+    const char* tail = start;
+    while (*tail) {
+        const char* stmtStart = tail;
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v2(db, tail, -1, &raw, &tail);
+        StmtHandle st(raw);
+        if (rc == SQLITE_OK && st) {
+            while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            }
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+        }
+        if (rc != SQLITE_OK) {
+            // Skip the blanks and comments before the statement for the line number.
+            const char* p = stmtStart;
+            while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+                ++p;
+            message = "执行脚本 " + script.filename().string() + " 出错（第" + std::to_string(lineAt(start, p)) +
+                      "行）: " + sqlite3_errmsg(db);
+            return false;
+        }
+        if (!raw && tail == stmtStart)
+            break; // only blanks or comments were left
+    }
+    return true;
+}
+
+// First column of every row of sql, as text.
+bool queryColumn(sqlite3* db, const char* sql, std::vector<std::string>& out)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK)
+        return false;
+    StmtHandle st(raw);
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st.get(), 0);
+        out.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+    }
+    return rc == SQLITE_DONE;
+}
+
+bool checkDatabase(sqlite3* db, std::string& message)
+{
+    std::vector<std::string> rows;
+    if (!queryColumn(db, "PRAGMA foreign_key_check", rows)) {
+        message = std::string("外键检查无法执行: ") + sqlite3_errmsg(db);
+        return false;
+    }
+    if (!rows.empty()) {
+        message = "外键检查不通过: 表 " + rows.front() + " 中有 " + std::to_string(rows.size()) + " 处引用了不存在的记录";
+        return false;
+    }
+    if (!queryColumn(db, "PRAGMA integrity_check", rows) || rows.size() != 1 || rows.front() != "ok") {
+        message = "数据库完整性检查不通过: " + (rows.empty() ? std::string(sqlite3_errmsg(db)) : rows.front());
+        return false;
+    }
+    return true;
+}
+
+// Moves from to to unless to exists. Returns 0, or the errno of the failure (EEXIST when
+// something stands at to).
+int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    int err = errno;
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
+        return err;
+    // The file system cannot rename without replacing: a hard link refuses an existing name.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    return errno;
+}
+
+// Flushes a file to disk; 0 or the errno of the failure.
+int syncFile(const std::filesystem::path& path)
+{
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int err = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return err;
+}
+
+// Makes the rename itself durable.
+void syncFolder(const std::filesystem::path& dir)
+{
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool targetExists(const std::filesystem::path& target)
+{
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(target, ec));
+}
+
+} // namespace
+
+FeeDatabaseBuilder::FeeDatabaseBuilder(std::vector<SchemaFile> scripts) : m_scripts(std::move(scripts)) {}
+
+FeeDatabaseBuilder::Result FeeDatabaseBuilder::Create(const std::filesystem::path& target, std::string& message) const
+{
+    message.clear();
+    const std::string name = target.string();
+    if (target.empty() || target.filename().empty()) {
+        message = "数据库文件名不正确: " + name;
+        return Result::Failed;
+    }
+    if (targetExists(target)) {
+        message = "文件 " + name + " 已存在，不能覆盖。";
+        return Result::TargetExists;
+    }
+
+    const std::filesystem::path folder = target.parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            message = "无法创建数据库文件 " + name + ": " + ec.message();
+            return Result::Failed;
+        }
+    }
+
+    // A unique name beside the target: the rename stays on one file system, and a run that
+    // is killed leaves only this name, never one that looks like the finished database.
+    std::string pattern = name + ".initdb-XXXXXX";
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        message = "无法创建数据库文件 " + name + ": " + errnoText(errno);
+        return Result::Failed;
+    }
+    ::close(fd);
+    TempDatabaseFile temp(pattern);
+
+    {
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(temp.path().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        DbHandle db(raw);
+        if (rc != SQLITE_OK) {
+            message = "无法创建数据库文件 " + name + ": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+            return Result::Failed;
+        }
+        // A build that fails is thrown away whole, so the temporary file needs no journal on
+        // disk and no syncing while the scripts run (they may hold their own transactions).
+        std::string error;
+        if (!runScript(db.get(), "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; PRAGMA foreign_keys = ON;",
+                       "PRAGMA", error)) {
+            message = error;
+            return Result::Failed;
+        }
+        for (const SchemaFile& script : m_scripts) {
+            std::string sql;
+            if (!TextFile::ReadAll(script.path, sql)) {
+                message = "无法读取数据库脚本 " + script.path.string();
+                return Result::Failed;
+            }
+            if (!runScript(db.get(), sql, script.path, error)) {
+                message = error;
+                return Result::Failed;
+            }
+        }
+        if (!sqlite3_get_autocommit(db.get())) {
+            message = "数据库脚本中有未提交的事务";
+            return Result::Failed;
+        }
+        if (!checkDatabase(db.get(), error)) {
+            message = error;
+            return Result::Failed;
+        }
+        if (sqlite3_close(db.release()) != SQLITE_OK) {
+            message = "无法关闭数据库文件 " + temp.path().string();
+            return Result::Failed;
+        }
+    }
+    if (int err = syncFile(temp.path()); err != 0) {
+        message = "无法写入数据库文件 " + name + ": " + errnoText(err);
+        return Result::Failed;
+    }
+
+    int err = renameNoReplace(temp.path(), target);
+    if (err == EEXIST) {
+        message = "文件 " + name + " 已存在，不能覆盖。";
+        return Result::TargetExists;
+    }
+    if (err != 0) {
+        message = "无法创建数据库文件 " + name + ": " + errnoText(err);
+        return Result::Failed;
+    }
+    temp.release();
+    syncFolder(folder);
+    return Result::Created;
+}

@@ -1,0 +1,201 @@
+#include "tools/tqadmin/ProjectCommands.h"
+
+#include "db/CProjectDataTool.h"
+#include "db/GlobalConnections.h"
+#include "platform/IMessageService.h"
+
+#include <charconv>
+#include <ostream>
+
+namespace
+{
+
+// The message boxes of the project routines, written to the error stream; questions get the
+// answer given on the command line.
+class ConsoleMessages : public IMessageService
+{
+public:
+    ConsoleMessages(std::ostream& err, Answer answer) : m_err(err), m_answer(answer) {}
+
+    Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons, Icon,
+                      Answer defaultButton) override
+    {
+        m_err << caption << ": " << text << "\n";
+        return buttons == Buttons::Ok ? defaultButton : m_answer;
+    }
+
+private:
+    std::ostream& m_err;
+    Answer m_answer;
+};
+
+// Opens DB as the program's fee database for the rest of the command and closes it at the end.
+class FeeDatabase
+{
+public:
+    explicit FeeDatabase(const std::string& path)
+    {
+        std::string connection = "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=false;Data Source=" + path +
+                                 ";Jet OLEDB:Database Password=" + g_szDatabasePassword + ";";
+        m_open = g_Databases[2].Open(connection);
+        g_bDatabaseOpen[2] = m_open ? 1 : 0;
+    }
+    ~FeeDatabase()
+    {
+        g_Databases[2].Close();
+        g_bDatabaseOpen[2] = 0;
+    }
+    FeeDatabase(const FeeDatabase&) = delete;
+    FeeDatabase& operator=(const FeeDatabase&) = delete;
+
+    bool isOpen() const { return m_open; }
+
+private:
+    bool m_open = false;
+};
+
+bool parseInt(const std::string& text, int& value)
+{
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+// "0,1,3" -> flags 0, 1 and 3 set; false for anything but categories 0 to 14.
+bool parseCategories(const std::string& text, CategoryFlags& flags)
+{
+    flags.fill(0);
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t comma = text.find(',', pos);
+        if (comma == std::string::npos)
+            comma = text.size();
+        int category = -1;
+        if (!parseInt(text.substr(pos, comma - pos), category) || category < 0 || category > 14)
+            return false;
+        flags[size_t(category)] = 1;
+        pos = comma + 1;
+    }
+    return true;
+}
+
+std::string trimmed(const std::string& text)
+{
+    size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos)
+        return {};
+    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
+}
+} // namespace
+
+int ProjectCommands::RunNew(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    std::vector<std::string> words;
+    CategoryFlags categories{};
+    categories[0] = categories[1] = 1;
+    bool reinit = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--categories") {
+            if (i + 1 >= args.size() || !parseCategories(args[i + 1], categories)) {
+                err << "类别应为 0 至 14 之间以逗号分隔的数字。\n用法: " << UsageNew() << "\n";
+                return kUsage;
+            }
+            ++i;
+        } else if (args[i] == "--reinit") {
+            reinit = true;
+        } else {
+            words.push_back(args[i]);
+        }
+    }
+    if (words.size() != 3) {
+        err << "用法: " << UsageNew() << "\n";
+        return kUsage;
+    }
+    const std::string& path = words[0];
+    const std::string code = trimmed(words[1]);
+    const std::string& name = words[2];
+
+    // The checks of the dialog's OK button, in its order.
+    if (name.empty()) {
+        err << "没有工程可选!\n";
+        return kFailed;
+    }
+    bool general = false;
+    for (int i = 0; i <= 6; ++i)
+        general = general || categories[size_t(i)];
+    if (!general) {
+        err << "通用类型至少选中一个！\n";
+        return kFailed;
+    }
+    if (code.empty()) {
+        err << "工程编号不能为空\n";
+        return kFailed;
+    }
+
+    FeeDatabase database(path);
+    if (!database.isOpen()) {
+        err << "连接概算数据库错误!\n" << g_Databases[2].GetLastErrorString();
+        return kFailed;
+    }
+    ConsoleMessages messages(err, reinit ? IMessageService::Answer::Yes : IMessageService::Answer::No);
+    CProjectDataTool tool;
+    int found = 0;
+    const int number = tool.LoadProjectNumbers(code, found);
+    if (number < 0) {
+        err << "打开g_GongCheng失败!\n";
+        return kFailed;
+    }
+    if (found) {
+        if (messages.messageBox("该工程已存在，需要重新导入数据吗?", "提示", IMessageService::Buttons::YesNo,
+                                IMessageService::Icon::Warning, IMessageService::Answer::No) != IMessageService::Answer::Yes)
+            return kFailed;
+        if (!tool.DeleteProject(number, messages))
+            return kFailed;
+    }
+
+    tool.m_nTargetProjectNo = number;
+    NewProjectValues values;
+    values.code = code;
+    values.name = name;
+    // Without an investigation source the elevations stay 0, as in the dialog.
+    tool.GetCollarElevationRange(&values.minElevation, &values.maxElevation);
+    Status status = tool.InitNewProject(values, categories, nullptr);
+    out << number << "\n";
+    if (!status.ok()) {
+        err << status.message() << "\n";
+        return kFailed;
+    }
+    return kDone;
+}
+
+int ProjectCommands::RunDelete(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    int number = 0;
+    if (args.size() != 2 || !parseInt(args[1], number)) {
+        err << "用法: " << UsageDelete() << "\n";
+        return kUsage;
+    }
+    // The dialog refuses the template project and the "no project" numbers.
+    if (number < 0) {
+        err << "不能删除当前工程!\n";
+        return kFailed;
+    }
+    FeeDatabase database(args[0]);
+    if (!database.isOpen()) {
+        err << "连接概算数据库错误!\n" << g_Databases[2].GetLastErrorString();
+        return kFailed;
+    }
+    ConsoleMessages messages(err, IMessageService::Answer::No);
+    CProjectDataTool tool;
+    return tool.DeleteProjectCompletely(number, messages) ? kDone : kFailed;
+}
+
+const char* ProjectCommands::UsageNew()
+{
+    return "tqadmin project-new DB CODE NAME [--categories 0,1] [--reinit]";
+}
+
+const char* ProjectCommands::UsageDelete()
+{
+    return "tqadmin project-delete DB NUMBER";
+}

@@ -1,0 +1,46 @@
+// tqadmin: maintenance commands for the fee database. Each subcommand lives in its own class;
+// add a row to the table below to add one.
+
+#include "tools/tqadmin/InitDbCommand.h"
+#include "tools/tqadmin/ProjectCommands.h"
+
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Subcommand
+{
+    const char* name;
+    int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    const char* (*usage)();
+};
+
+const Subcommand kSubcommands[] = {
+    {"initdb", &InitDbCommand::Run, &InitDbCommand::Usage},
+    {"project-new", &ProjectCommands::RunNew, &ProjectCommands::UsageNew},
+    {"project-delete", &ProjectCommands::RunDelete, &ProjectCommands::UsageDelete},
+};
+
+int usage(std::ostream& err)
+{
+    err << "用法:\n";
+    for (const Subcommand& c : kSubcommands)
+        err << "  " << c.usage() << "\n";
+    return 64;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return usage(std::cerr);
+    for (const Subcommand& c : kSubcommands) {
+        if (std::strcmp(argv[1], c.name) == 0)
+            return c.run(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+    }
+    std::cerr << "未知的命令: " << argv[1] << "\n";
+    return usage(std::cerr);
+}
