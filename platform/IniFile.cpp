@@ -50,7 +50,7 @@ struct IniLine
     // The GBK bytes of the line without its line end.
     std::string raw;
     // "\r\n", "\n", or empty for a last line without a line end.
-    std::string eol;
+    std::string_view eol;
     Kind kind = Kind::Other;
     // Section or key name in UTF-8, without surrounding blanks.
     std::string name;
@@ -258,7 +258,7 @@ Status IniFile::WritePrivateProfileString(const std::string& section, const std:
     }
 
     // New lines take the file's own line ends; a new file gets the Windows ones its readers expect.
-    std::string eol = "\r\n";
+    std::string_view eol = "\r\n";
     if (!lines.empty() && !lines.front().eol.empty())
         eol = lines.front().eol;
     auto newLine = [&](std::string raw) {
@@ -315,7 +315,9 @@ Status IniFile::WritePrivateProfileString(const std::string& section, const std:
     }
 
     std::string result;
-    for (const IniLine& line : lines)
-        result += line.raw + line.eol;
+    for (const IniLine& line : lines) {
+        result += line.raw;
+        result += line.eol;
+    }
     return TextFile::WriteAtomic(path, result);
 }

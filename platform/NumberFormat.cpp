@@ -89,7 +89,7 @@ void roundDecimal(Decimal& decimal, int places)
     decimal.exponent = -places;
     if (kept.empty())
     {
-        decimal.digits = "0";
+        decimal.digits.assign(1, '0');
         decimal.negative = false;
     }
     else
