@@ -48,13 +48,7 @@ std::string upper(std::string_view s)
 
 std::string quoteIdentifier(const std::string& name)
 {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
+    return SqliteStatement::QuoteIdentifier(name);
 }
 
 // The ADO type of a declared column type, with its defined size.

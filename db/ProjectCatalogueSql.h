@@ -3,6 +3,8 @@
 // names for SQL text, and field reads with a fallback for null.
 
 #include "db/CADORecordset.h"
+#include "db/SqliteStatement.h"
+#include "platform/AsciiText.h"
 
 #include <cstdint>
 #include <string>
@@ -12,44 +14,19 @@ namespace ProjectCatalogueSql
 // text without blanks (space, tab, CR, LF) at either end.
 inline std::string TrimBlanks(const std::string& text)
 {
-    const char* blanks = " \t\r\n";
-    size_t begin = text.find_first_not_of(blanks);
-    if (begin == std::string::npos)
-        return {};
-    size_t end = text.find_last_not_of(blanks);
-    return text.substr(begin, end - begin + 1);
+    return std::string(AsciiText::trim(text, " \t\r\n"));
 }
 
-// A table or column name as an SQL identifier: in double quotes, inner quotes doubled. Names
-// cannot be bound as parameters, so every name that reaches SQL text goes through here.
 inline std::string QuoteIdentifier(const std::string& name)
 {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
+    return SqliteStatement::QuoteIdentifier(name);
 }
 
 // True when a and b are equal with ASCII letters compared without regard to case; every other
 // byte (a Chinese character's included) must match exactly.
 inline bool EqualsNoCase(const std::string& a, const std::string& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
+    return AsciiText::equalsNoCase(a, b);
 }
 
 // Field reads of the current row with the value to use when the field is null (or unreadable).

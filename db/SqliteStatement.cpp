@@ -14,6 +14,17 @@ SqliteStatement::SqliteStatement(sqlite3* db, const std::string& sql)
         m_tail = tail;
 }
 
+std::string SqliteStatement::QuoteIdentifier(std::string_view name)
+{
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
 SqliteStatement::~SqliteStatement()
 {
     sqlite3_finalize(m_stmt);

@@ -5,6 +5,7 @@
 #include "db/DbValue.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -18,6 +19,10 @@ public:
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    // A table or column name as an SQL identifier: in double quotes, inner quotes doubled. Names
+    // cannot be bound as parameters, so every name that reaches SQL text goes through here.
+    static std::string QuoteIdentifier(std::string_view name);
 
     bool ok() const { return m_stmt != nullptr; }
     sqlite3_stmt* get() const { return m_stmt; }
