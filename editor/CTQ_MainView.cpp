@@ -1,0 +1,654 @@
+#include "editor/CTQ_MainView.h"
+
+#include "db/CADODataBase.h"
+#include "db/CADORecordset.h"
+#include "db/GlobalConnections.h"
+#include "db/RecordsetData.h"
+#include "db/TableNameMap.h"
+#include "editor/CColorLabel.h"
+#include "editor/CImageButton.h"
+#include "editor/DbErrorTranslator.h"
+#include "editor/ListSplitter.h"
+#include "editor/RecordsetTableModel.h"
+#include "editor/TableGridView.h"
+#include "editor/TableQuery.h"
+#include "platform/IMessageService.h"
+#include "platform/NumberFormat.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Caption of the load and write messages: the application's title.
+const char* const kAppTitle = "TQ_Main";
+// Narrowest column, in points.
+constexpr double kMinColumnWidth = 20.0;
+// Width a column gets when the user makes it narrower than that.
+constexpr double kRefusedColumnWidth = 30.0;
+// Height of the information and coded-value panes below the buttons, in pixels.
+constexpr int kPaneHeight = 109;
+
+// Message boxes when the shell gave the view no message service.
+class DefaultMessageService : public IMessageService
+{
+public:
+    explicit DefaultMessageService(QWidget* parent) : m_parent(parent) {}
+
+    Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons, Icon icon,
+                      Answer defaultButton) override
+    {
+        QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
+        switch (icon) {
+        case Icon::Information: boxIcon = QMessageBox::Information; break;
+        case Icon::Warning: boxIcon = QMessageBox::Warning; break;
+        case Icon::Question: boxIcon = QMessageBox::Question; break;
+        case Icon::Error: boxIcon = QMessageBox::Critical; break;
+        case Icon::None: break;
+        }
+        QMessageBox::StandardButtons standard = QMessageBox::Ok;
+        switch (buttons) {
+        case Buttons::Ok: break;
+        case Buttons::OkCancel: standard = QMessageBox::Ok | QMessageBox::Cancel; break;
+        case Buttons::YesNo: standard = QMessageBox::Yes | QMessageBox::No; break;
+        case Buttons::YesNoCancel: standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+        case Buttons::RetryCancel: standard = QMessageBox::Retry | QMessageBox::Cancel; break;
+        }
+        QMessageBox box(boxIcon, QString::fromStdString(caption), QString::fromStdString(text), standard, m_parent);
+        switch (defaultButton) {
+        case Answer::Ok: box.setDefaultButton(QMessageBox::Ok); break;
+        case Answer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+        case Answer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+        case Answer::No: box.setDefaultButton(QMessageBox::No); break;
+        case Answer::Retry: box.setDefaultButton(QMessageBox::Retry); break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Cancel: return Answer::Cancel;
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        case QMessageBox::Retry: return Answer::Retry;
+        default: return Answer::Ok;
+        }
+    }
+
+private:
+    QWidget* m_parent;
+};
+
+// The wait cursor for one scope.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+struct ButtonInfo
+{
+    int id;
+    const char* caption;
+    int icon;
+    const char* tooltip;
+};
+
+// In their order on the button row (ids ascending; there is no 1005).
+const ButtonInfo kButtons[6] = {
+    {CTQ_MainView::IDC_BUTTON_BATCH, "批量处理(&B)", 159, "执行数据批处理功能"},
+    {CTQ_MainView::IDC_BUTTON_STATISTICS, "数据统计(&T)", 165, "对当前数据表统计"},
+    {CTQ_MainView::IDC_BUTTON_DEFAULT, "默认(&D)", 167, "导入标准基价库原始数据"},
+    {CTQ_MainView::IDC_BUTTON_IMPORT, "导入(&I)", 161, "导入外部数据到当前数据表"},
+    {CTQ_MainView::IDC_BUTTON_EXPORT, "导出(&O)", 163, "导出数据表中的数据到外部文件中"},
+    {CTQ_MainView::IDC_BUTTON_RESULT, "成果表(&X)", 148, "根据计算分析结果生成Excel表"},
+};
+
+const char* const kStatisticsTables[] = {"g_BiaoGuanTJ",   "g_DongTanTJ",    "g_JingTanTJ", "g_QuYangTJ",
+                                         "g_ShiNeiSYTJ",   "g_ShiZiBanTJ",   "g_TanJingDKTJ", "g_TanJingTJ",
+                                         "g_ZuanKongDKTJ", "g_ZuanKongTJ"};
+const char* const kDataTables[] = {"g_TuCeng",   "g_ZuanKong",   "g_TanJing",    "g_QuYang",     "g_YuanWeiCS",
+                                   "g_ZuanKongMX", "g_TanJingMX", "g_YuanWeiMX1", "g_YuanWeiMX2", "g_ShiNeiSY"};
+
+template <size_t N>
+bool isOneOf(const std::string& name, const char* const (&names)[N])
+{
+    return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
+}
+} // namespace
+
+CTQ_MainView::CTQ_MainView(QWidget* parent) : QWidget(parent), m_database(&g_EditorDatabase)
+{
+    m_valueList = new QListWidget(this);
+    QFont listFont = m_valueList->font();
+    listFont.setBold(true);
+    listFont.setPointSize(9);
+    m_valueList->setFont(listFont);
+    m_valueList->clear();
+
+    m_infoLabel = new CColorLabel(this);
+    m_infoLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_infoLabel->setWordWrap(true);
+    m_infoLabel->setFrameShape(QFrame::StyledPanel);
+
+    m_grid = new TableGridView(this);
+    m_model = new RecordsetTableModel(this);
+    m_grid->setModel(m_model);
+
+    for (size_t i = 0; i < std::size(kButtons); ++i) {
+        const ButtonInfo& info = kButtons[i];
+        auto* button = new CImageButton(QString::fromUtf8(info.caption), this);
+        button->setObjectName(QStringLiteral("button%1").arg(info.id));
+        button->SetIcon(info.icon);
+        button->SetColor(CImageButton::BTNST_COLOR_FG_IN, QColor(0, 0, 255));
+        button->SetTooltipText(QString::fromUtf8(info.tooltip));
+        m_buttons[i] = button;
+    }
+
+    m_resizeTimer = new QTimer(this);
+    m_resizeTimer->setSingleShot(true);
+    // The header reports every step of a drag; the widths are checked and saved once it rests.
+    m_resizeTimer->setInterval(250);
+    connect(m_resizeTimer, &QTimer::timeout, this, &CTQ_MainView::FlushColumnResizes);
+
+    connect(m_model, &RecordsetTableModel::commitFailed, this, &CTQ_MainView::OnCommitFailed);
+    connect(m_model, &RecordsetTableModel::dataError, this, &CTQ_MainView::OnDataError);
+    connect(m_model, &RecordsetTableModel::cellEdited, this, &CTQ_MainView::OnGridAfterEdit);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, &CTQ_MainView::OnSectionResized);
+
+    LayoutControls();
+}
+
+CTQ_MainView::~CTQ_MainView()
+{
+    // The model must let go of the recordset before the recordset goes.
+    m_model->setRecordset(nullptr);
+}
+
+void CTQ_MainView::SetMessageService(IMessageService* messages)
+{
+    m_messages = messages;
+}
+
+void CTQ_MainView::SetDatabase(CADODataBase* database)
+{
+    m_database = database ? database : &g_EditorDatabase;
+}
+
+IMessageService& CTQ_MainView::Messages() const
+{
+    if (m_messages)
+        return *m_messages;
+    auto* self = const_cast<CTQ_MainView*>(this);
+    if (!self->m_defaultMessages)
+        self->m_defaultMessages = std::make_unique<DefaultMessageService>(self);
+    return *self->m_defaultMessages;
+}
+
+void CTQ_MainView::ShowStop(const std::string& text)
+{
+    Messages().messageBox(text, kAppTitle, IMessageService::Buttons::Ok, IMessageService::Icon::Error);
+}
+
+std::string CTQ_MainView::ConfigTableName() const
+{
+    return g_strConfigTableName.empty() ? std::string("u_PeiZhi") : g_strConfigTableName;
+}
+
+std::string CTQ_MainView::FieldTableName() const
+{
+    return g_strFieldTableName.empty() ? std::string("g_ZiDuan") : g_strFieldTableName;
+}
+
+int CTQ_MainView::IsLabTestTable(const std::string& table)
+{
+    static const char* const kLabTables[] = {"u_ShiNeiSYZJJJ", "u_ShuiZhiFXJJ", "u_TuGongSYJJ",
+                                             "u_YanYangJGJJ",  "u_YanShiWLFXJJ", "u_YanShiHXFXJJ",
+                                             "u_ShiNeiSYXM",   "g_ShiNeiSY",     "g_ShiNeiSYTJ"};
+    return isOneOf(table, kLabTables) ? 1 : 0;
+}
+
+bool CTQ_MainView::LoadTable(const TableSpec& table)
+{
+    CommitPendingEdit();
+    WaitCursor wait;
+    m_table = table;
+    // Mend: the captions follow the table's own category; the old global still held the
+    // category of whatever table had last started a new row.
+    m_nCategory = table.category >= 0 ? table.category : IsLabTestTable(table.tableName);
+    if (!ReadFieldCaptions(m_nCategory))
+        ShowStop("数据表格表头映射失败!");
+
+    Layout layout;
+    ReadTableLayout(layout);
+    EnableButtonsForTable();
+
+    bool opened = false;
+    if (!m_database || !m_database->IsOpen() || (m_database == &g_EditorDatabase && !g_bEditorDatabaseOpen)) {
+        ShowStop("数据库打开失败!");
+    } else {
+        opened = OpenRows(layout);
+        if (!opened)
+            ShowStop("数据表打开失败!");
+    }
+
+    ApplyColumnWidths(layout);
+    SetupGridAppearance();
+    ApplyTableLayout(layout);
+    SetNewRowDefaults();
+    // The first row is current, on its first shown column.
+    if (m_model->rowCount() > 0)
+        m_grid->setCurrentIndex(m_model->index(0, std::max(m_grid->firstVisibleColumn(), 0)));
+    m_bLoaded = true;
+    return opened;
+}
+
+bool CTQ_MainView::ReloadTable()
+{
+    CommitPendingEdit();
+    WaitCursor wait;
+    Layout layout;
+    ReadTableLayout(layout);
+    if (!m_database || !m_database->IsOpen() || !OpenRows(layout))
+        return false;
+    ApplyColumnWidths(layout);
+    ApplyTableLayout(layout);
+    SetNewRowDefaults();
+    if (m_model->rowCount() > 0 && !m_grid->currentIndex().isValid())
+        m_grid->setCurrentIndex(m_model->index(0, std::max(m_grid->firstVisibleColumn(), 0)));
+    return true;
+}
+
+void CTQ_MainView::CloseTable()
+{
+    if (m_resizeTimer->isActive()) {
+        m_resizeTimer->stop();
+        FlushColumnResizes();
+    }
+    // An appended row that nobody typed into is not written.
+    if (m_model->hasPendingEdit() && m_model->isNewRow(m_model->pendingRow()) && !m_model->pendingEditedByUser())
+        m_model->discardPendingEdit();
+    if (m_model->hasPendingEdit() && !m_model->commitPendingEdit())
+        m_model->discardPendingEdit();
+    m_model->setRecordset(nullptr);
+    if (m_recordset) {
+        m_recordset->Close();
+        m_recordset.reset();
+    }
+}
+
+void CTQ_MainView::OnActivateView()
+{
+    CommitPendingEdit();
+    if (!m_table.tableName.empty())
+        g_CurrentTableName = m_table.tableName;
+}
+
+void CTQ_MainView::CommitPendingEdit()
+{
+    if (!m_model->hasPendingEdit())
+        return;
+    if (m_model->isNewRow(m_model->pendingRow()) && !m_model->pendingEditedByUser()) {
+        m_model->discardPendingEdit();
+        return;
+    }
+    // The failure was shown by OnCommitFailed; the edit is dropped so the load can go on.
+    if (!m_model->commitPendingEdit())
+        m_model->discardPendingEdit();
+}
+
+bool CTQ_MainView::ReadFieldCaptions(int category)
+{
+    m_fieldCaptions.clear();
+    if (!m_database || !m_database->IsOpen())
+        return true;
+    const std::string table = FieldTableName();
+    CADORecordset rs(m_database);
+    if (!TableQuery::IsPlainIdentifier(table) ||
+        !rs.Open("SELECT MingCheng,ShuoMing,ZiDuanKuanDu FROM " + table + " WHERE BiaoZhunXuHao = ?",
+                 CADORecordset::openQuery, {DbValue(category)})) {
+        ShowStop("数据库字段表打开失败!");
+        return false;
+    }
+    for (; !rs.IsEof(); rs.MoveNext()) {
+        std::string name, caption;
+        rs.GetFieldValue("MingCheng", name);
+        rs.GetFieldValue("ShuoMing", caption);
+        m_fieldCaptions[name] = caption;
+    }
+    return true;
+}
+
+void CTQ_MainView::ReadTableLayout(Layout& layout)
+{
+    layout = Layout();
+    if (!m_database || !m_database->IsOpen())
+        return;
+    const std::string table = ConfigTableName();
+    CADORecordset rs(m_database);
+    // The layout scheme in use has always been -1.
+    if (TableQuery::IsPlainIdentifier(table) &&
+        rs.Open("SELECT * FROM " + table + " WHERE FangAn = ? AND BiaoMing = ?", CADORecordset::openQuery,
+                {DbValue(-1), DbValue(m_table.tableName)}) &&
+        !rs.IsEof()) {
+        rs.GetFieldValue("ShiFouXianShi", layout.hidden);
+        rs.GetFieldValue("PaiXu", layout.order);
+        rs.GetFieldValue("KuanDu", layout.widths);
+        rs.GetFieldValue("TableInfo", layout.info);
+    }
+    m_strInfo.clear();
+    for (const std::string& piece : ListSplitter::Split(layout.info))
+        m_strInfo += QStringLiteral("\n") + QString::fromStdString(piece);
+    m_infoLabel->setText(m_strInfo);
+}
+
+bool CTQ_MainView::OpenRows(const Layout& layout)
+{
+    m_model->setRecordset(nullptr);
+    m_recordset = std::make_unique<CADORecordset>(m_database);
+    if (!TableQuery::IsPlainIdentifier(m_table.tableName)) {
+        m_recordset.reset();
+        return false;
+    }
+    // Mend: the sort text is used only when it names the table's own columns; an empty or foreign
+    // text (no layout row, a typing error in the layout table) loads the rows unsorted instead of
+    // failing or running whatever SQL the text held.
+    std::string orderBy;
+    if (!ListSplitter::Trim(layout.order).empty()) {
+        CADORecordset columns(m_database);
+        if (columns.Open("SELECT * FROM " + m_table.tableName + " WHERE 0")) {
+            std::vector<std::string> names;
+            for (const RecordsetColumn& column : columns.GetRecordset()->columns)
+                names.push_back(column.name);
+            TableQuery::CheckOrderBy(layout.order, names, orderBy);
+        }
+    }
+    // Mend: a standard-library window keeps showing the template rows when it is re-queried.
+    const int project = m_table.showTemplateRows ? -1 : m_table.projectNo;
+    if (!m_recordset->Open(TableQuery::RowQuery(m_table.tableName, orderBy), CADORecordset::openQuery,
+                           {DbValue(project)})) {
+        m_recordset->Close();
+        m_recordset.reset();
+        return false;
+    }
+    m_model->setRecordset(m_recordset.get());
+    return true;
+}
+
+double CTQ_MainView::PixelsToPoints(int pixels) const
+{
+    const int dpi = std::max(m_grid->logicalDpiX(), 1);
+    return pixels * 72.0 / dpi;
+}
+
+int CTQ_MainView::PointsToPixels(double points) const
+{
+    return int(std::lround(points * m_grid->logicalDpiX() / 72.0));
+}
+
+void CTQ_MainView::ApplyColumnWidths(const Layout& layout)
+{
+    m_bApplyingLayout = true;
+    QHeaderView* header = m_grid->horizontalHeader();
+    const int columns = m_model->columnCount();
+    m_widthPoints.assign(size_t(columns), PixelsToPoints(header->defaultSectionSize()));
+    const std::vector<std::string> pieces = ListSplitter::Split(layout.widths);
+    // An empty list gives one empty piece, which would set the first column to the minimum.
+    if (!ListSplitter::Trim(layout.widths).empty()) {
+        for (int i = 0; i < columns && i < int(pieces.size()); ++i) {
+            double points = 0;
+            if (!NumberFormat::Parse(pieces[size_t(i)], points) || !std::isfinite(points))
+                points = 0;
+            points = std::max(points, kMinColumnWidth);
+            m_widthPoints[size_t(i)] = points;
+            header->resizeSection(i, PointsToPixels(points));
+        }
+    }
+    m_bApplyingLayout = false;
+}
+
+void CTQ_MainView::ApplyTableLayout(const Layout& layout)
+{
+    std::vector<std::string> hidden;
+    ListSplitter::SplitList(layout.hidden, hidden);
+    m_bApplyingLayout = true;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const std::string field = m_model->fieldName(column);
+        auto caption = m_fieldCaptions.find(field);
+        m_model->setHeaderData(column, Qt::Horizontal,
+                               caption != m_fieldCaptions.end() ? QString::fromStdString(caption->second) : QString());
+        const bool hide = std::find(hidden.begin(), hidden.end(), field) != hidden.end();
+        m_grid->setColumnHidden(column, hide);
+    }
+    m_bApplyingLayout = false;
+}
+
+void CTQ_MainView::SetupGridAppearance()
+{
+    QFont headerFont = m_grid->horizontalHeader()->font();
+    headerFont.setBold(true);
+    m_grid->horizontalHeader()->setFont(headerFont);
+    m_grid->setAlternatingRowColors(true);
+    QPalette pal = m_grid->palette();
+    pal.setColor(QPalette::AlternateBase, QColor(225, 225, 225));
+    // The current row keeps the grid's background and shows its text in purple.
+    pal.setColor(QPalette::Highlight, pal.color(QPalette::Base));
+    pal.setColor(QPalette::HighlightedText, QColor(80, 30, 180));
+    m_grid->setPalette(pal);
+    m_grid->setFocus();
+}
+
+void CTQ_MainView::SetNewRowDefaults()
+{
+    std::vector<std::pair<int, DbValue>> defaults;
+    const int category = IsLabTestTable(m_table.tableName);
+    // Mend: the window's own mode decides, not a "标准" in its title.
+    const int project = m_table.showTemplateRows ? -1 : m_table.projectNo;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const std::string field = m_model->fieldName(column);
+        // Mend: shown key columns get the defaults too; a table without a layout row shows them,
+        // and a new row left without its project could not be saved (or vanished from the window).
+        if (field == "BiaoZhunXuHao")
+            defaults.emplace_back(column, DbValue(category));
+        else if (field == "GongChengXuHao")
+            defaults.emplace_back(column, DbValue(project));
+    }
+    m_model->setNewRowDefaults(std::move(defaults));
+}
+
+void CTQ_MainView::EnableButtonsForTable()
+{
+    const std::string& table = m_table.tableName;
+    const bool statistics = isOneOf(table, kStatisticsTables);
+    const bool dataTable = isOneOf(table, kDataTables);
+    GetButton(IDC_BUTTON_STATISTICS)->setEnabled(statistics);
+    GetButton(IDC_BUTTON_RESULT)->setEnabled(statistics);
+    GetButton(IDC_BUTTON_DEFAULT)->setEnabled(!statistics && !dataTable && !m_table.showTemplateRows);
+}
+
+CImageButton* CTQ_MainView::GetButton(int id) const
+{
+    for (size_t i = 0; i < std::size(kButtons); ++i) {
+        if (kButtons[i].id == id)
+            return m_buttons[i];
+    }
+    return nullptr;
+}
+
+QString CTQ_MainView::GetInfoText() const
+{
+    return m_strInfo;
+}
+
+std::string CTQ_MainView::TranslateDbError(const std::string& error) const
+{
+    std::string description = error;
+    if (error.find("FOREIGN KEY constraint failed") != std::string::npos && m_database && m_model->hasPendingEdit()) {
+        std::vector<std::string> fields;
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            fields.push_back(m_model->fieldName(c));
+        const std::string related = DbErrorTranslator::MissingRelatedTable(*m_database, m_table.tableName, fields,
+                                                                           m_model->rowValues(m_model->pendingRow()));
+        if (!related.empty())
+            description = DbErrorTranslator::RelatedRecordRequiredText(related);
+    }
+    return DbErrorTranslator::Translate(description);
+}
+
+void CTQ_MainView::OnCommitFailed(const QString& error)
+{
+    ShowStop(TranslateDbError(DbErrorTranslator::Description(error.toStdString())));
+    m_grid->setFocus();
+}
+
+void CTQ_MainView::OnDataError(const QString& message)
+{
+    ShowStop(message.toStdString());
+    m_grid->setFocus();
+}
+
+void CTQ_MainView::OnGridAfterEdit(int row, int column)
+{
+    if (m_table.title.find("统计") == std::string::npos)
+        return;
+    const int amountColumn = m_model->findField("JinE");
+    if (amountColumn < 0 || column == amountColumn)
+        return;
+    auto factor = [&](const char* field) {
+        const int c = m_model->findField(field);
+        return c < 0 ? 1.0 : m_model->value(row, c).toDouble();
+    };
+    const double amount = factor("ShuLiang") * factor("DanJia") * factor("XiShu");
+    // Mend: the amount is stored as a number rounded to 2 places, not as the padded text
+    // "%10.2f", which the statistics and the report could not read back as a number.
+    m_model->setValue(row, amountColumn, DbValue(NumberFormat::RoundDecimal(amount, 2)), false);
+}
+
+void CTQ_MainView::OnSectionResized(int column, int, int newSize)
+{
+    if (m_bApplyingLayout || newSize <= 0 || m_grid->isColumnHidden(column))
+        return;
+    if (std::find(m_resizedColumns.begin(), m_resizedColumns.end(), column) == m_resizedColumns.end())
+        m_resizedColumns.push_back(column);
+    m_resizeTimer->start();
+}
+
+void CTQ_MainView::FlushColumnResizes()
+{
+    std::vector<int> columns;
+    columns.swap(m_resizedColumns);
+    for (int column : columns)
+        OnGridColumnResize(column);
+}
+
+void CTQ_MainView::OnGridColumnResize(int column)
+{
+    if (column < 0 || column >= m_model->columnCount() || m_grid->isColumnHidden(column))
+        return;
+    const double points = PixelsToPoints(m_grid->horizontalHeader()->sectionSize(column));
+    if (points < kMinColumnWidth) {
+        Messages().messageBox("表格宽度太小。", "提示", IMessageService::Buttons::Ok, IMessageService::Icon::Warning);
+        m_bApplyingLayout = true;
+        m_grid->horizontalHeader()->resizeSection(column, PointsToPixels(kRefusedColumnWidth));
+        m_bApplyingLayout = false;
+        m_widthPoints[size_t(column)] = kRefusedColumnWidth;
+        return;
+    }
+    m_widthPoints[size_t(column)] = points;
+    SaveColumnWidths(BuildColumnWidthList());
+}
+
+std::string CTQ_MainView::BuildColumnWidthList() const
+{
+    std::string list;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        double points = m_grid->isColumnHidden(column) || column >= int(m_widthPoints.size())
+                            ? (column < int(m_widthPoints.size()) ? m_widthPoints[size_t(column)] : kMinColumnWidth)
+                            : PixelsToPoints(m_grid->horizontalHeader()->sectionSize(column));
+        points = std::max(points, kMinColumnWidth);
+        list += NumberFormat::Fixed(points, 0) + "|";
+    }
+    return list;
+}
+
+bool CTQ_MainView::SaveColumnWidths(const std::string& list)
+{
+    if (!m_database || !m_database->IsOpen())
+        return false;
+    const std::string table = ConfigTableName();
+    CADORecordset rs(m_database);
+    if (!TableQuery::IsPlainIdentifier(table) ||
+        !rs.Open("SELECT * FROM " + table + " WHERE FangAn = ? AND BiaoMing = ?", CADORecordset::openQuery,
+                 {DbValue(-1), DbValue(m_table.tableName)}) ||
+        rs.IsEof())
+        return false;
+    rs.Edit();
+    if (!rs.SetFieldValue("KuanDu", list) || !rs.Update()) {
+        ShowStop(DbErrorTranslator::Translate(DbErrorTranslator::Description(rs.GetLastErrorString())));
+        return false;
+    }
+    return true;
+}
+
+void CTQ_MainView::SetShowTableInfo(bool show)
+{
+    m_bShowTableInfo = show;
+    LayoutControls();
+}
+
+void CTQ_MainView::SetShowLookupInfo(bool show)
+{
+    m_bShowLookupInfo = show;
+    LayoutControls();
+}
+
+void CTQ_MainView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutControls();
+}
+
+void CTQ_MainView::LayoutControls()
+{
+    const int W = width();
+    const int H = height();
+    const int h = m_buttons[0]->sizeHint().height();
+    const bool anyPane = m_bShowTableInfo || m_bShowLookupInfo;
+    const int rowTop = anyPane ? 4 * H / 5 : H - h;
+
+    int x = 1;
+    for (CImageButton* button : m_buttons) {
+        button->setGeometry(x, rowTop, W / 6, h);
+        x += W / 6;
+    }
+
+    const int paneTop = rowTop + h + 2;
+    const int P = kPaneHeight;
+    if (m_bShowTableInfo && m_bShowLookupInfo) {
+        const int x1 = int(W / 2.0 - 1);
+        m_infoLabel->setGeometry(-1, paneTop, x1 + 1, P);
+        m_valueList->setGeometry(x1, paneTop, int(W / 2.0 + x1 + 3) - x1, P);
+        m_infoLabel->show();
+        m_valueList->show();
+    } else if (m_bShowTableInfo) {
+        m_infoLabel->setGeometry(1, paneTop, W, P);
+        m_infoLabel->show();
+        m_valueList->hide();
+    } else if (m_bShowLookupInfo) {
+        m_valueList->setGeometry(1, paneTop, W + 4, P);
+        m_valueList->show();
+        m_infoLabel->hide();
+    } else {
+        m_infoLabel->hide();
+        m_valueList->hide();
+    }
+
+    const int gridBottom = anyPane ? 4 * H / 5 - 4 : H - h - 4;
+    m_grid->setGeometry(-2, -2, W + 3, std::max(gridBottom + 2, 0));
+}

@@ -1,0 +1,183 @@
+#pragma once
+// CTQ_MainView: the table editor's window content. One view shows one database table of the fee
+// database in a grid (TableGridView over RecordsetTableModel), with the table's captions
+// (g_ZiDuan), its layout (u_PeiZhi: hidden fields, sort, column widths, info lines), an info
+// label, the coded-value list pane and the row of six command buttons below the grid.
+//
+// The shell's child frame creates one view per table window, calls LoadTable once, ReloadTable
+// when the open window is activated again by its table command, OnActivateView when the window
+// becomes active, and CloseTable before the window closes. The view owns its recordset on the
+// editor's connection (g_EditorDatabase unless SetDatabase names another) until CloseTable.
+//
+// Every message goes through the IMessageService given to SetMessageService (a QMessageBox
+// implementation when none was given). Nothing here throws.
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CADODataBase;
+class CADORecordset;
+class CColorLabel;
+class CImageButton;
+class IMessageService;
+class QListWidget;
+class QTimer;
+class RecordsetTableModel;
+class TableGridView;
+
+class CTQ_MainView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // What a table window shows; the shell fills it from the table command.
+    struct TableSpec
+    {
+        // Database name of the table ("g_ZuanKong"); the shell also keeps it in g_CurrentTableName.
+        std::string tableName;
+        // Chinese title of the table window ("钻孔表", "标准钻孔基价表"); a title containing "标准"
+        // marks a standard-library window, one containing "统计" a statistics window.
+        std::string title;
+        // Project whose rows the window shows and writes (g_nViewProjectNo, copied from
+        // g_nCurProjectNo when the window is opened).
+        int projectNo = -2;
+        // A standard-library window: shows and edits the template rows (project number -1), at
+        // the first load and at every re-query.
+        bool showTemplateRows = false;
+        // Category (BiaoZhunXuHao) of the g_ZiDuan captions; -1 takes it from the table itself:
+        // 1 for the laboratory tables, else 0.
+        int category = -1;
+    };
+
+    // Command button ids, in their order on the button row.
+    enum ButtonId {
+        IDC_BUTTON_BATCH = 1002,      // "批量处理(&B)"
+        IDC_BUTTON_STATISTICS = 1003, // "数据统计(&T)"
+        IDC_BUTTON_DEFAULT = 1004,    // "默认(&D)"
+        IDC_BUTTON_IMPORT = 1006,     // "导入(&I)"
+        IDC_BUTTON_EXPORT = 1007,     // "导出(&O)"
+        IDC_BUTTON_RESULT = 1008,     // "成果表(&X)"
+    };
+
+    explicit CTQ_MainView(QWidget* parent = nullptr);
+    ~CTQ_MainView() override;
+
+    // Where messages go (not owned; must outlive the view). Null restores the QMessageBox default.
+    void SetMessageService(IMessageService* messages);
+    // The connection the view reads and writes (not owned); g_EditorDatabase by default.
+    void SetDatabase(CADODataBase* database);
+
+    // Loads the table: captions, layout, the rows of table.projectNo (or the template rows), widths,
+    // hidden columns, then selects the first row. Failures are shown ("数据表打开失败!",
+    // "数据库打开失败!", ...) and leave the window open with an empty grid; the result tells
+    // whether the rows were read.
+    bool LoadTable(const TableSpec& table);
+    // Re-query on re-activation: commits a pending row edit, re-reads the layout and the rows of
+    // the same project (template rows in a standard-library window). Captions stay. False when
+    // the query failed (the grid is then empty; no message, as before).
+    bool ReloadTable();
+    // Before the window closes: commits a pending row edit (a failed commit is shown and the edit
+    // dropped; a new row that was never saved is dropped) and closes the recordset.
+    void CloseTable();
+    // The window became the active table window: commits a pending row edit (a failure is shown)
+    // and sets g_CurrentTableName to this view's table. The shell keeps g_CurrentTableTitle.
+    void OnActivateView();
+
+    // The info pane (table information lines) and the coded-value pane below the button row;
+    // both shown at first. The child frame's "表信息" / "选择信息" commands toggle them.
+    bool GetShowTableInfo() const { return m_bShowTableInfo; }
+    void SetShowTableInfo(bool show);
+    bool GetShowLookupInfo() const { return m_bShowLookupInfo; }
+    void SetShowLookupInfo(bool show);
+
+    const TableSpec& GetTableSpec() const { return m_table; }
+    // The info text: one "\n"-prefixed line per TableInfo piece.
+    QString GetInfoText() const;
+    // A command button by id (null for an unknown id). The button handlers are connected by the
+    // code that implements them; the view itself only places the buttons and enables them.
+    CImageButton* GetButton(int id) const;
+
+    RecordsetTableModel* GetModel() const { return m_model; }
+    TableGridView* GetGrid() const { return m_grid; }
+
+    // Database error texts (SQLite's constraint messages, and the old provider texts) in the
+    // Chinese the user sees; any other text is returned unchanged. A missing related row is looked
+    // up among the foreign keys of this view's table to name the related table.
+    std::string TranslateDbError(const std::string& error) const;
+
+    // 1 for the nine laboratory tables (their captions and rows are category 1), else 0.
+    static int IsLabTestTable(const std::string& table);
+    // The column widths as stored in the layout row: one whole number of points per column,
+    // each followed by "|" ("80|120|20|"); hidden columns keep the width they were loaded with.
+    std::string BuildColumnWidthList() const;
+    // Writes list into the KuanDu field of the table's layout row; false when there is no layout
+    // row or the write failed.
+    bool SaveColumnWidths(const std::string& list);
+    // A column width changed by the user (in pixels on this screen): below 20 points it is refused
+    // with "表格宽度太小。" and set to 30 points, otherwise the widths are saved.
+    void OnGridColumnResize(int column);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Layout
+    {
+        std::string hidden;
+        std::string order;
+        std::string widths;
+        std::string info;
+    };
+
+    bool ReadFieldCaptions(int category);
+    void ReadTableLayout(Layout& layout);
+    bool OpenRows(const Layout& layout);
+    void ApplyColumnWidths(const Layout& layout);
+    void ApplyTableLayout(const Layout& layout);
+    void SetupGridAppearance();
+    void SetNewRowDefaults();
+    void EnableButtonsForTable();
+    void LayoutControls();
+    void CommitPendingEdit();
+    void OnCommitFailed(const QString& error);
+    void OnDataError(const QString& message);
+    void OnGridAfterEdit(int row, int column);
+    void OnSectionResized(int column, int oldSize, int newSize);
+    void FlushColumnResizes();
+    void ShowStop(const std::string& text);
+    double PixelsToPoints(int pixels) const;
+    int PointsToPixels(double points) const;
+    IMessageService& Messages() const;
+    std::string ConfigTableName() const;
+    std::string FieldTableName() const;
+
+    TableSpec m_table;
+    int m_nCategory = 0;
+    bool m_bLoaded = false;
+    // Caption of each field, for the table's own category.
+    std::unordered_map<std::string, std::string> m_fieldCaptions;
+    // Width of each column in points (hidden columns keep theirs here).
+    std::vector<double> m_widthPoints;
+    bool m_bApplyingLayout = false;
+    QTimer* m_resizeTimer = nullptr;
+    std::vector<int> m_resizedColumns;
+
+    QListWidget* m_valueList = nullptr;
+    QString m_strInfo;
+    TableGridView* m_grid = nullptr;
+    CColorLabel* m_infoLabel = nullptr;
+    std::array<CImageButton*, 6> m_buttons{};
+    bool m_bShowLookupInfo = true;
+    bool m_bShowTableInfo = true;
+
+    std::unique_ptr<CADORecordset> m_recordset;
+    RecordsetTableModel* m_model = nullptr;
+    CADODataBase* m_database = nullptr;
+    IMessageService* m_messages = nullptr;
+    std::unique_ptr<IMessageService> m_defaultMessages;
+};

@@ -1,0 +1,360 @@
+#include "editor/RecordsetTableModel.h"
+
+#include "db/CADORecordset.h"
+#include "db/RecordsetData.h"
+#include "platform/NumberFormat.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+bool isIntegerType(int16_t type)
+{
+    return type == adSmallInt || type == adInteger || type == adBoolean || type == adUnsignedTinyInt;
+}
+
+bool isRealType(int16_t type)
+{
+    return type == adSingle || type == adDouble || type == adCurrency || type == adNumeric;
+}
+
+QString cellText(const DbValue& value)
+{
+    if (value.type() == DbValue::Type::Blob)
+        return QString();
+    return QString::fromStdString(value.toText());
+}
+} // namespace
+
+RecordsetTableModel::RecordsetTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+RecordsetTableModel::~RecordsetTableModel() = default;
+
+void RecordsetTableModel::setRecordset(CADORecordset* recordset)
+{
+    beginResetModel();
+    clearPending();
+    m_recordset = recordset;
+    m_data = recordset ? recordset->GetRecordset() : nullptr;
+    m_captions.clear();
+    if (m_data) {
+        m_captions.reserve(m_data->columns.size());
+        for (const RecordsetColumn& column : m_data->columns)
+            m_captions.push_back(QString::fromStdString(column.name));
+    }
+    endResetModel();
+}
+
+int RecordsetTableModel::storedRowCount() const
+{
+    return m_data ? int(m_data->rows.size()) : 0;
+}
+
+int RecordsetTableModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return storedRowCount() + (m_pendingNew ? 1 : 0);
+}
+
+int RecordsetTableModel::columnCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !m_data)
+        return 0;
+    return int(m_data->columns.size());
+}
+
+DbValue RecordsetTableModel::storedValue(int row, int column) const
+{
+    if (!m_data || column < 0 || column >= int(m_data->columns.size()) || row < 0 || row >= storedRowCount())
+        return DbValue();
+    return m_data->rows[size_t(row)][size_t(column)];
+}
+
+DbValue RecordsetTableModel::value(int row, int column) const
+{
+    if (row == m_pendingRow) {
+        auto it = m_pendingValues.find(column);
+        if (it != m_pendingValues.end())
+            return it->second;
+    }
+    return storedValue(row, column);
+}
+
+std::vector<DbValue> RecordsetTableModel::rowValues(int row) const
+{
+    std::vector<DbValue> values;
+    for (int c = 0; c < columnCount(); ++c)
+        values.push_back(value(row, c));
+    return values;
+}
+
+QVariant RecordsetTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !m_data)
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return cellText(value(index.row(), index.column()));
+    case RowIdRole:
+        if (index.row() < storedRowCount())
+            return qlonglong(m_data->rowids[size_t(index.row())]);
+        return qlonglong(0);
+    case FieldNameRole:
+        return QString::fromStdString(fieldName(index.column()));
+    default:
+        return QVariant();
+    }
+}
+
+QVariant RecordsetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= int(m_captions.size()))
+            return QVariant();
+        if (role == Qt::DisplayRole)
+            return m_captions[size_t(section)];
+        if (role == FieldNameRole)
+            return QString::fromStdString(fieldName(section));
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        return QVariant();
+    }
+    if (role == Qt::DisplayRole)
+        return isNewRow(section) ? QStringLiteral("*") : QVariant();
+    return QVariant();
+}
+
+bool RecordsetTableModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(m_captions.size()) ||
+        (role != Qt::DisplayRole && role != Qt::EditRole))
+        return false;
+    m_captions[size_t(section)] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+Qt::ItemFlags RecordsetTableModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (m_data && !m_data->updateTable.empty()) {
+        const RecordsetColumn& column = m_data->columns[size_t(index.column())];
+        if (!column.originName.empty())
+            f |= Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+std::string RecordsetTableModel::fieldName(int column) const
+{
+    if (!m_data || column < 0 || column >= int(m_data->columns.size()))
+        return {};
+    return m_data->columns[size_t(column)].name;
+}
+
+int RecordsetTableModel::findField(const std::string& field) const
+{
+    return m_recordset && m_data ? m_recordset->FindField(field) : -1;
+}
+
+std::string RecordsetTableModel::tableName() const
+{
+    return m_data ? m_data->updateTable : std::string();
+}
+
+bool RecordsetTableModel::convertText(int column, const QString& text, DbValue& out, QString& message) const
+{
+    const QString trimmed = text.trimmed();
+    const int16_t type = m_data->columns[size_t(column)].adoType;
+    const QString caption = m_captions[size_t(column)].isEmpty() ? QString::fromStdString(fieldName(column))
+                                                                  : m_captions[size_t(column)];
+    if (trimmed.isEmpty() && (isIntegerType(type) || isRealType(type) || text.isEmpty())) {
+        out = DbValue();
+        return true;
+    }
+    if (isIntegerType(type) || isRealType(type)) {
+        double number = 0;
+        if (!NumberFormat::Parse(trimmed.toStdString(), number)) {
+            message = QStringLiteral("“%1”的数据必须是数值。").arg(caption);
+            return false;
+        }
+        if (!isIntegerType(type)) {
+            out = DbValue(number);
+            return true;
+        }
+        const double limit = type == adSmallInt ? std::numeric_limits<int16_t>::max() : std::numeric_limits<int32_t>::max();
+        if (number != std::floor(number) || number > limit || number < -limit - 1) {
+            message = QStringLiteral("“%1”的数据必须是整数，并且不超出范围。").arg(caption);
+            return false;
+        }
+        out = DbValue(int64_t(number));
+        return true;
+    }
+    out = DbValue(text.toStdString());
+    return true;
+}
+
+bool RecordsetTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    DbValue converted;
+    QString message;
+    if (!convertText(index.column(), value.toString(), converted, message)) {
+        emit dataError(message);
+        return false;
+    }
+    if (value.toString() == data(index, Qt::EditRole).toString())
+        return true;
+    if (!setValue(index.row(), index.column(), converted, true))
+        return false;
+    emit cellEdited(index.row(), index.column());
+    return true;
+}
+
+bool RecordsetTableModel::setValue(int row, int column, const DbValue& newValue, bool userEdit)
+{
+    if (!m_data || column < 0 || column >= columnCount() || row < 0 || row >= rowCount())
+        return false;
+    if (m_pendingRow >= 0 && m_pendingRow != row) {
+        // One row is in edit at a time; the grid commits before it moves, so this is a program
+        // write to another row: that row's edit is written first.
+        if (!commitPendingEdit())
+            return false;
+    }
+    m_pendingRow = row;
+    m_pendingValues[column] = newValue;
+    m_pendingUserEdit = m_pendingUserEdit || userEdit;
+    const QModelIndex cell = index(row, column);
+    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+bool RecordsetTableModel::allowAppend() const
+{
+    return m_allowAppend && m_data && !m_data->updateTable.empty();
+}
+
+int RecordsetTableModel::appendRow()
+{
+    if (!allowAppend())
+        return -1;
+    if (hasPendingEdit() && !commitPendingEdit())
+        return -1;
+    const int row = storedRowCount();
+    beginInsertRows(QModelIndex(), row, row);
+    m_pendingRow = row;
+    m_pendingNew = true;
+    m_pendingUserEdit = false;
+    m_pendingValues.clear();
+    for (const auto& [column, value] : m_newRowDefaults) {
+        if (column >= 0 && column < columnCount())
+            m_pendingValues[column] = value;
+    }
+    endInsertRows();
+    return row;
+}
+
+bool RecordsetTableModel::commitPendingEdit()
+{
+    if (!hasPendingEdit())
+        return true;
+    if (!m_recordset || !m_data) {
+        clearPending();
+        return true;
+    }
+    const int row = m_pendingRow;
+    const bool wasNew = isNewRow(row);
+    bool written = true;
+    if (wasNew) {
+        written = m_recordset->AddNew();
+    } else {
+        m_recordset->SetAbsolutePosition(row + 1);
+        m_recordset->Edit();
+    }
+    if (written) {
+        for (const auto& [column, value] : m_pendingValues) {
+            if (!m_recordset->SetValue(column, value)) {
+                written = false;
+                break;
+            }
+        }
+        if (written)
+            written = m_recordset->Update();
+        else
+            m_recordset->CancelUpdate();
+    }
+    if (!written) {
+        m_lastError = QString::fromStdString(m_recordset->GetLastErrorString());
+        emit commitFailed(m_lastError);
+        return false;
+    }
+    // A new row now sits in the recordset's rows at the same index.
+    clearPending();
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
+    if (wasNew)
+        emit headerDataChanged(Qt::Vertical, row, row);
+    return true;
+}
+
+void RecordsetTableModel::discardPendingEdit()
+{
+    if (!hasPendingEdit())
+        return;
+    const int row = m_pendingRow;
+    if (m_pendingNew) {
+        // The edit is gone before the row goes, so nobody tries to write it while it is removed.
+        m_pendingRow = -1;
+        m_pendingValues.clear();
+        m_pendingUserEdit = false;
+        beginRemoveRows(QModelIndex(), row, row);
+        m_pendingNew = false;
+        endRemoveRows();
+        return;
+    }
+    clearPending();
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
+}
+
+bool RecordsetTableModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount() || !m_recordset)
+        return false;
+    // From the last row up, so the positions of the rows still to go stay valid.
+    for (int r = row + count - 1; r >= row; --r) {
+        if (isNewRow(r)) {
+            discardPendingEdit();
+            continue;
+        }
+        if (m_pendingRow == r)
+            clearPending();
+        m_recordset->SetAbsolutePosition(r + 1);
+        beginRemoveRows(QModelIndex(), r, r);
+        const bool deleted = m_recordset->Delete();
+        if (deleted && m_pendingRow > r)
+            --m_pendingRow;
+        endRemoveRows();
+        if (!deleted) {
+            // Nothing was removed: the rows are told again that they are all there.
+            beginResetModel();
+            endResetModel();
+            m_lastError = QString::fromStdString(m_recordset->GetLastErrorString());
+            emit commitFailed(m_lastError);
+            return false;
+        }
+    }
+    return true;
+}
+
+void RecordsetTableModel::clearPending()
+{
+    m_pendingRow = -1;
+    m_pendingNew = false;
+    m_pendingUserEdit = false;
+    m_pendingValues.clear();
+}

@@ -1,0 +1,129 @@
+#pragma once
+// The table editor's grid model: a QAbstractTableModel over the rows of an open CADORecordset
+// (its RecordsetData). Cells are served from memory; the model never queries. Writes follow the
+// row-buffer way of the old grid: the edits of one row are kept as that row's pending edit and
+// written to the database in one Update when the row is committed (on row change, Enter at the
+// last column, re-query or close). A row appended with appendRow exists only in the model until
+// its first successful commit.
+//
+// A failed commit keeps the pending edit (so the user can correct it) and emits commitFailed with
+// the database's description; the view turns that into one message. discardPendingEdit drops the
+// edit: a saved row shows its stored values again, an appended unsaved row disappears. A saved
+// row is never removed by it.
+
+#include "db/DbValue.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CADORecordset;
+struct RecordsetData;
+
+class RecordsetTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        // The row's rowid (the bookmark of a saved row; 0 for an unsaved one).
+        RowIdRole = Qt::UserRole + 1,
+        // The column's database field name.
+        FieldNameRole,
+    };
+
+    explicit RecordsetTableModel(QObject* parent = nullptr);
+    ~RecordsetTableModel() override;
+
+    // Shows the rows of recordset (not owned; null shows nothing). Drops any pending edit and
+    // resets the model; captions start as the field names.
+    void setRecordset(CADORecordset* recordset);
+    CADORecordset* recordset() const { return m_recordset; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    // DisplayRole and EditRole: the cell as text (numbers without locale, null as ""); for a
+    // pending edit the edited value. RowIdRole, FieldNameRole as above.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Horizontal DisplayRole: the caption; FieldNameRole: the field name.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Horizontal DisplayRole/EditRole sets a column's caption.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
+    // EditRole: the text the user typed, converted to the column's type, into the row's pending
+    // edit. A text that is not a number for a number column is refused (false, dataError).
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Deletes saved rows from the database (and an unsaved appended row from the model).
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+
+    // Field name of a column ("" outside the range); column of a field name (case-insensitive), -1 when none.
+    std::string fieldName(int column) const;
+    int findField(const std::string& field) const;
+    // The table rows are written back to (empty for a read-only result).
+    std::string tableName() const;
+
+    // The value a cell shows (the pending value when the row is in edit), and the stored one.
+    DbValue value(int row, int column) const;
+    DbValue storedValue(int row, int column) const;
+    // All values of a row as shown.
+    std::vector<DbValue> rowValues(int row) const;
+    // Writes a value into the row's pending edit, as setData does with text; no conversion.
+    // userEdit false marks a value the program filled in (a default, a computed amount).
+    bool setValue(int row, int column, const DbValue& value, bool userEdit = true);
+
+    bool hasPendingEdit() const { return m_pendingRow >= 0; }
+    // Row of the pending edit, -1 when none.
+    int pendingRow() const { return m_pendingRow; }
+    // True for the appended row that has not been saved yet.
+    bool isNewRow(int row) const { return m_pendingNew && row == storedRowCount(); }
+    // True when the user (not only the defaults) changed the pending row.
+    bool pendingEditedByUser() const { return m_pendingUserEdit; }
+
+    // Writes the pending edit (Update of the edited fields; a new row is added). True when
+    // nothing was pending or the write succeeded; false with the edit kept and commitFailed
+    // emitted.
+    bool commitPendingEdit();
+    // Drops the pending edit as described above.
+    void discardPendingEdit();
+
+    // New rows may be appended (the result must be updatable too).
+    void setAllowAppend(bool allow) { m_allowAppend = allow; }
+    bool allowAppend() const;
+    // Values every appended row starts with (column, value).
+    void setNewRowDefaults(std::vector<std::pair<int, DbValue>> defaults) { m_newRowDefaults = std::move(defaults); }
+    // Appends an unsaved row with the defaults and returns its index; -1 when appending is not
+    // allowed or a pending edit could not be committed first.
+    int appendRow();
+
+    // The database description of the last failed commit or delete.
+    QString lastError() const { return m_lastError; }
+
+signals:
+    // A commit or delete failed; error is the database's description of the failure.
+    void commitFailed(const QString& error);
+    // A typed text was refused (message in Chinese).
+    void dataError(const QString& message);
+    // The user wrote a cell (after the pending edit took the value).
+    void cellEdited(int row, int column);
+
+private:
+    int storedRowCount() const;
+    bool convertText(int column, const QString& text, DbValue& out, QString& message) const;
+    void clearPending();
+
+    CADORecordset* m_recordset = nullptr;
+    std::shared_ptr<RecordsetData> m_data;
+    std::vector<QString> m_captions;
+    // Pending edit: its row, whether it is an appended unsaved row, and the edited values.
+    int m_pendingRow = -1;
+    bool m_pendingNew = false;
+    bool m_pendingUserEdit = false;
+    std::map<int, DbValue> m_pendingValues;
+    bool m_allowAppend = true;
+    std::vector<std::pair<int, DbValue>> m_newRowDefaults;
+    QString m_lastError;
+};

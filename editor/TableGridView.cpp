@@ -1,0 +1,297 @@
+#include "editor/TableGridView.h"
+
+#include "editor/RecordsetTableModel.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+
+TableGridView::TableGridView(QWidget* parent) : QTableView(parent)
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setTabKeyNavigation(true);
+    // Rows are all one height, so the header never measures 50,000 rows.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // The row selector: a narrow strip that selects whole rows and marks the unsaved new row.
+    verticalHeader()->setMinimumWidth(16);
+    horizontalHeader()->setSectionsMovable(false);
+    // The window decides how narrow a column may be (it refuses and widens a too-narrow one).
+    horizontalHeader()->setMinimumSectionSize(4);
+}
+
+void TableGridView::setModel(QAbstractItemModel* model)
+{
+    QTableView::setModel(model);
+    m_model = qobject_cast<RecordsetTableModel*>(model);
+    m_selectionOrder.clear();
+}
+
+int TableGridView::firstVisibleColumn() const
+{
+    const int count = model() ? model()->columnCount() : 0;
+    for (int c = 0; c < count; ++c) {
+        if (!isColumnHidden(c))
+            return c;
+    }
+    return -1;
+}
+
+int TableGridView::lastVisibleColumn() const
+{
+    const int count = model() ? model()->columnCount() : 0;
+    for (int c = count - 1; c >= 0; --c) {
+        if (!isColumnHidden(c))
+            return c;
+    }
+    return -1;
+}
+
+int TableGridView::nextVisibleColumn(int column) const
+{
+    const int count = model() ? model()->columnCount() : 0;
+    for (int c = column + 1; c < count; ++c) {
+        if (!isColumnHidden(c))
+            return c;
+    }
+    return -1;
+}
+
+void TableGridView::moveToRow(int row, int column)
+{
+    if (!model() || row < 0 || row >= model()->rowCount())
+        return;
+    if (column < 0 || isColumnHidden(column))
+        column = firstVisibleColumn();
+    const QModelIndex target = model()->index(row, column);
+    setCurrentIndex(target);
+    scrollTo(target);
+}
+
+void TableGridView::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !model()) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    const int lastRow = model()->rowCount() - 1;
+
+    if (modifiers == Qt::NoModifier) {
+        switch (key) {
+        case Qt::Key_Backspace: editWithEmptyText(); return;
+        case Qt::Key_Tab: handleTab(); return;
+        case Qt::Key_End: moveToRow(lastRow, current.column()); return;
+        case Qt::Key_Home: moveToRow(0, current.column()); return;
+        case Qt::Key_Insert: edit(current); return;
+        case Qt::Key_Delete:
+            if (!selectedRowList().empty())
+                emit deleteSelectedRequested();
+            else
+                editWithEmptyText();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // In an open editor the delegate commits the cell and closes the editor; closeEditor
+            // then moves on.
+            if (state() != QAbstractItemView::EditingState)
+                handleEnter();
+            return;
+        case Qt::Key_Escape: cancelGridEdit(); return;
+        default: break;
+        }
+    } else if (modifiers == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_A: emit selectAllRequested(); return;
+        case Qt::Key_B: emit batchEditRequested(); return;
+        case Qt::Key_E: emit exportRequested(); return;
+        case Qt::Key_I: emit importRequested(); return;
+        case Qt::Key_PageUp:
+        case Qt::Key_Home: moveToRow(0, current.column()); return;
+        case Qt::Key_PageDown:
+        case Qt::Key_End: moveToRow(lastRow, current.column()); return;
+        case Qt::Key_Up:
+        case Qt::Key_Down: return;
+        default: break;
+        }
+    } else if (modifiers == Qt::ShiftModifier) {
+        switch (key) {
+        case Qt::Key_Up: extendSelection(0); return;
+        case Qt::Key_Down: extendSelection(1); return;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: return;
+        default: break;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TableGridView::handleTab()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    // The wrap comes one column early, as it always has: the last column is reached by Enter.
+    const int column = current.column() >= model()->columnCount() - 2 ? firstVisibleColumn()
+                                                                       : nextVisibleColumn(current.column());
+    if (column >= 0)
+        setCurrentIndex(model()->index(current.row(), column));
+}
+
+void TableGridView::editWithEmptyText()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !(model()->flags(current) & Qt::ItemIsEditable))
+        return;
+    if (state() != QAbstractItemView::EditingState)
+        edit(current);
+    for (QLineEdit* editor : viewport()->findChildren<QLineEdit*>()) {
+        if (editor->isVisible())
+            editor->clear();
+    }
+}
+
+void TableGridView::handleEnter()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !m_model)
+        return;
+    const int row = current.row();
+    const int last = lastVisibleColumn();
+    if (current.column() < last) {
+        const int next = nextVisibleColumn(current.column());
+        setCurrentIndex(model()->index(row, next));
+        return;
+    }
+    if (m_model->hasPendingEdit()) {
+        // An appended row the user has not typed into yet is not written (it would only fail).
+        if (m_model->isNewRow(m_model->pendingRow()) && !m_model->pendingEditedByUser())
+            return;
+        // Mend: a failed commit drops the edit only; the old grid deleted the current row here,
+        // which was the saved row whose edit had failed.
+        if (!m_model->commitPendingEdit()) {
+            cancelGridEdit();
+            return;
+        }
+    }
+    if (row == model()->rowCount() - 1) {
+        if (!m_model->allowAppend())
+            return;
+        const int appended = m_model->appendRow();
+        if (appended >= 0) {
+            moveToRow(appended, firstVisibleColumn());
+            setFocus();
+        }
+        return;
+    }
+    moveToRow(row + 1, firstVisibleColumn());
+}
+
+void TableGridView::cancelGridEdit()
+{
+    if (!m_model || !m_model->hasPendingEdit())
+        return;
+    const int row = m_model->pendingRow();
+    const bool appended = m_model->isNewRow(row);
+    const int column = currentIndex().isValid() ? currentIndex().column() : firstVisibleColumn();
+    // Mend: only an appended row that was never saved goes away; a saved row keeps its place and
+    // shows its stored values again.
+    m_model->discardPendingEdit();
+    if (appended && row > 0)
+        moveToRow(row - 1, column);
+}
+
+void TableGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // The base closes an open editor here; that close is a move, not an Enter.
+    m_bMovingCurrent = true;
+    QTableView::currentChanged(current, previous);
+    m_bMovingCurrent = false;
+    if (m_bRestoring || !m_model)
+        return;
+    if (current.row() != previous.row())
+        m_selectionOrder.clear();
+    if (!previous.isValid() || current.row() == previous.row() || !m_model->hasPendingEdit() ||
+        m_model->pendingRow() != previous.row())
+        return;
+    if (m_model->isNewRow(previous.row()) && !m_model->pendingEditedByUser()) {
+        m_model->discardPendingEdit();
+        return;
+    }
+    if (m_model->commitPendingEdit())
+        return;
+    // The row whose write failed stays current and in edit, on its first column.
+    m_bRestoring = true;
+    const QModelIndex back = model()->index(m_model->pendingRow(), std::max(firstVisibleColumn(), 0));
+    selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect);
+    m_bRestoring = false;
+}
+
+void TableGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (m_bMovingCurrent) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return;
+    }
+    switch (hint) {
+    case QAbstractItemDelegate::SubmitModelCache:
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        handleEnter();
+        return;
+    case QAbstractItemDelegate::RevertModelCache:
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        cancelGridEdit();
+        return;
+    case QAbstractItemDelegate::EditNextItem:
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        handleTab();
+        return;
+    default:
+        QTableView::closeEditor(editor, hint);
+    }
+}
+
+std::vector<int> TableGridView::selectedRowList() const
+{
+    std::vector<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TableGridView::extendSelection(int direction)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !model())
+        return;
+    const int anchor = current.row();
+    const int rows = model()->rowCount();
+    QItemSelectionModel* selection = selectionModel();
+    std::erase_if(m_selectionOrder, [&](int r) { return r >= rows || !selection->isRowSelected(r, QModelIndex()); });
+    if (m_selectionOrder.empty()) {
+        selection->select(model()->index(anchor, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_selectionOrder.push_back(anchor);
+    }
+    const int last = m_selectionOrder.back();
+    const int target = last + (direction == 0 ? -1 : 1);
+    if (target < 0 || target >= rows)
+        return;
+    const bool beyond = direction == 0 ? target < anchor : target > anchor;
+    if (beyond) {
+        selection->select(model()->index(target, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_selectionOrder.push_back(target);
+    } else {
+        selection->select(model()->index(last, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        m_selectionOrder.pop_back();
+    }
+}

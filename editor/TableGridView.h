@@ -1,0 +1,67 @@
+#pragma once
+// The table editor's grid: a QTableView over RecordsetTableModel with the old grid's keyboard
+// behaviour. Enter moves to the next column and, at the last column, commits the row and goes on
+// to the next row, or appends a new row at the end; Esc drops the row's pending edit (an appended
+// unsaved row disappears with it, a saved row stays); moving to another row commits the row that
+// was edited, and a failed commit keeps the row current and in edit. Tab wraps to the first column
+// from the second-to-last one; Home/End go to the first/last row; Insert edits the cell; Shift+Up
+// and Shift+Down grow and shrink a row selection around the current row.
+//
+// Commands that belong to the window (delete the selected rows, select all, batch edit, import,
+// export) are only announced by signals.
+
+#include <QTableView>
+
+#include <vector>
+
+class RecordsetTableModel;
+
+class TableGridView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit TableGridView(QWidget* parent = nullptr);
+
+    void setModel(QAbstractItemModel* model) override;
+    RecordsetTableModel* recordsetModel() const { return m_model; }
+
+    // First and last visible column (-1 when none is visible).
+    int firstVisibleColumn() const;
+    int lastVisibleColumn() const;
+
+    // The Enter key at the current cell (see above).
+    void handleEnter();
+    // The Esc key: drops the pending edit of the current row.
+    void cancelGridEdit();
+    // Shift+Up (direction 0) and Shift+Down (1).
+    void extendSelection(int direction);
+    // Rows selected as whole rows, ascending.
+    std::vector<int> selectedRowList() const;
+
+signals:
+    void deleteSelectedRequested();
+    void selectAllRequested();
+    void batchEditRequested();
+    void exportRequested();
+    void importRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    void moveToRow(int row, int column);
+    void handleTab();
+    void editWithEmptyText();
+    int nextVisibleColumn(int column) const;
+
+    RecordsetTableModel* m_model = nullptr;
+    // Set while the grid moves itself back to a row whose commit failed.
+    bool m_bRestoring = false;
+    // Set while the base class handles a change of the current cell.
+    bool m_bMovingCurrent = false;
+    // Rows added by extendSelection, in the order they were added (the last is undone first).
+    std::vector<int> m_selectionOrder;
+};

@@ -1,0 +1,604 @@
+// The table window against a fee database built from the schema, its configuration rows and the
+// editor's fixture rows: captions, hidden columns, widths, sort, editing and its failures.
+
+#include "EditorTestDatabase.h"
+
+#include "editor/CImageButton.h"
+#include "editor/CTQ_MainView.h"
+#include "editor/RecordsetTableModel.h"
+#include "editor/TableGridView.h"
+#include "editor/ListSplitter.h"
+#include "support/RecordingMessageService.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+const char* const kDuplicateMessage = "当前记录存在着重复数据, 当前数据表不允许存在重复的数据。\n\n请修改输入的数据。";
+const char* const kNullKeyMessage =
+    "当前记录中与其他数据表相关联的数据有空值,\n这些数据不允许为空值。\n\n请参考提示信息, 修改输入的数据。";
+
+// One window on a fresh database.
+struct Window
+{
+    explicit Window(const std::vector<std::string>& setupSql = {})
+    {
+        for (const std::string& sql : setupSql)
+            ok = ok && db.exec(sql);
+        ok = ok && db.ok();
+        view.SetDatabase(&db.database());
+        view.SetMessageService(&messages);
+        view.resize(1000, 600);
+        view.show();
+    }
+
+    bool load(const std::string& table, const std::string& title, int project = 1, bool templates = false)
+    {
+        CTQ_MainView::TableSpec request;
+        request.tableName = table;
+        request.title = title;
+        request.projectNo = project;
+        request.showTemplateRows = templates;
+        return view.LoadTable(request);
+    }
+
+    RecordsetTableModel& model() { return *view.GetModel(); }
+    TableGridView& grid() { return *view.GetGrid(); }
+    int column(const char* field) { return model().findField(field); }
+    QString cell(int row, const char* field) { return model().index(row, column(field)).data().toString(); }
+    QModelIndex index(int row, const char* field) { return model().index(row, column(field)); }
+    int pixels(double points) { return int(std::lround(points * grid().logicalDpiX() / 72.0)); }
+
+    // Types text into a cell through its editor and ends with Enter, as the user does.
+    void type(int row, const char* field, const QString& text)
+    {
+        const QModelIndex target = index(row, field);
+        grid().setCurrentIndex(target);
+        grid().edit(target);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : grid().viewport()->findChildren<QLineEdit*>()) {
+            if (e->isVisible())
+                editor = e;
+        }
+        QVERIFY(editor);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor commits its text and closes after the key event.
+        QApplication::processEvents();
+    }
+
+    EditorTestDatabase db;
+    RecordingMessageService messages;
+    CTQ_MainView view;
+    bool ok = true;
+};
+} // namespace
+
+class CTQ_MainViewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadShowsProjectRowsSortedWithCaptionsAndHiddenColumns();
+    void loadAppliesWidthsInPoints_data();
+    void loadAppliesWidthsInPoints();
+    void sortTextThatIsNotAColumnListLoadsUnsorted_data();
+    void sortTextThatIsNotAColumnListLoadsUnsorted();
+    void captionsFollowTheTablesOwnCategory();
+    void missingTableOrDatabaseIsReported();
+    void editIsCommittedOnRowChange();
+    void enterMovesAcrossColumnsThenDown();
+    void enterAtLastCellAppendsRowWithDefaults();
+    void escRemovesOnlyTheAppendedRow();
+    void failedCommitOnRowChangeKeepsTheSavedRow();
+    void failedCommitWithEnterKeepsTheSavedRow();
+    void missingRelatedRowIsNamed();
+    void textInNumberColumnIsRefused();
+    void standardWindowKeepsTemplateRows();
+    void buttonsFollowTheKindOfTable();
+    void statisticsWindowRecomputesAmountAsNumber();
+    void columnResizeIsCheckedAndSaved();
+    void tabWrapsFromSecondToLastColumn();
+    void shiftArrowsGrowAndShrinkRowSelection();
+    void closeTableWritesPendingEdit();
+    void reloadShowsRowsWrittenElsewhere();
+    void layoutPlacesButtonsAndPanes();
+};
+
+void CTQ_MainViewTest::loadShowsProjectRowsSortedWithCaptionsAndHiddenColumns()
+{
+    Window w;
+    QVERIFY2(w.ok, w.db.error().c_str());
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    QCOMPARE(w.messages.shown().size(), size_t(0));
+
+    QCOMPARE(w.model().rowCount(), 3);
+    QCOMPARE(w.cell(0, "ZuanKongBianHao"), QStringLiteral("ZK1"));
+    QCOMPARE(w.cell(1, "ZuanKongBianHao"), QStringLiteral("ZK2"));
+    QCOMPARE(w.cell(2, "ZuanKongBianHao"), QStringLiteral("ZK3"));
+    QCOMPARE(w.cell(0, "ShuiWeiShenDu"), QStringLiteral("1.2"));
+    QCOMPARE(w.cell(1, "ShuiWeiShenDu"), QString());
+
+    QCOMPARE(w.model().headerData(w.column("ZuanKongBianHao"), Qt::Horizontal).toString(), QStringLiteral("钻孔编号"));
+    QCOMPARE(w.model().headerData(w.column("ZuanKongXuHao"), Qt::Horizontal).toString(), QStringLiteral("钻孔序号"));
+    QVERIFY(w.grid().isColumnHidden(w.column("GongChengXuHao")));
+    QVERIFY(w.grid().isColumnHidden(w.column("BiaoZhunXuHao")));
+    QVERIFY(!w.grid().isColumnHidden(w.column("ZuanKongXuHao")));
+    QVERIFY(w.view.GetInfoText().startsWith(QStringLiteral("\n钻孔表：每个钻孔一行")));
+    QCOMPARE(w.view.GetInfoText().count(QLatin1Char('\n')), 5);
+
+    // The first row is current, on the first shown column.
+    QCOMPARE(w.grid().currentIndex(), w.index(0, "ZuanKongXuHao"));
+}
+
+void CTQ_MainViewTest::loadAppliesWidthsInPoints_data()
+{
+    QTest::addColumn<QString>("widths");
+    QTest::addColumn<QList<double>>("expected"); // points per column; -1 keeps the grid's own width
+
+    QTest::newRow("seeded") << QString() << QList<double>{48, 40, 48, 72, 64};
+    // The bar that ends the list leaves an empty last piece: that column is made the narrowest.
+    QTest::newRow("too small and not numbers") << QStringLiteral("48|40|5|abc|") << QList<double>{48, 40, 20, 20, 20, -1};
+    QTest::newRow("fewer pieces than columns") << QStringLiteral("50|60") << QList<double>{50, 60, -1, -1, -1};
+    // "|90|" begins with a bar, so it is one last piece that is not a number.
+    QTest::newRow("empty piece") << QStringLiteral("50||90|") << QList<double>{50, 20, -1, -1};
+}
+
+void CTQ_MainViewTest::loadAppliesWidthsInPoints()
+{
+    QFETCH(QString, widths);
+    QFETCH(QList<double>, expected);
+    std::vector<std::string> setup;
+    if (!widths.isEmpty())
+        setup.push_back("UPDATE u_PeiZhi SET KuanDu = '" + widths.toStdString() + "' WHERE BiaoMing = 'g_ZuanKong'");
+    Window w(setup);
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    QHeaderView* header = w.grid().horizontalHeader();
+    for (int i = 0; i < expected.size(); ++i) {
+        const int want = expected[i] < 0 ? header->defaultSectionSize() : w.pixels(expected[i]);
+        const int got = w.grid().isColumnHidden(i) ? header->sectionSize(i) : w.grid().columnWidth(i);
+        // A hidden section reports 0; its width is the one kept for it.
+        if (!w.grid().isColumnHidden(i))
+            QCOMPARE(got, want);
+    }
+}
+
+void CTQ_MainViewTest::sortTextThatIsNotAColumnListLoadsUnsorted_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QStringList>("codes");
+
+    // Without a usable sort text the order is the database's own; only the rows are compared.
+    const QStringList unsorted;
+    QTest::newRow("descending") << QStringLiteral("UPDATE u_PeiZhi SET PaiXu = 'ZuanKongXuHao DESC' WHERE BiaoMing = 'g_ZuanKong'")
+                                << QStringList{"ZK3", "ZK2", "ZK1"};
+    QTest::newRow("bracketed, any case") << QStringLiteral("UPDATE u_PeiZhi SET PaiXu = '[zuankongbianhao] asc' WHERE BiaoMing = 'g_ZuanKong'")
+                                         << QStringList{"ZK1", "ZK2", "ZK3"};
+    QTest::newRow("empty") << QStringLiteral("UPDATE u_PeiZhi SET PaiXu = '' WHERE BiaoMing = 'g_ZuanKong'") << unsorted;
+    QTest::newRow("no layout row") << QStringLiteral("DELETE FROM u_PeiZhi WHERE BiaoMing = 'g_ZuanKong'") << unsorted;
+    QTest::newRow("unknown column") << QStringLiteral("UPDATE u_PeiZhi SET PaiXu = 'KongHao' WHERE BiaoMing = 'g_ZuanKong'") << unsorted;
+    QTest::newRow("statement") << QStringLiteral("UPDATE u_PeiZhi SET PaiXu = 'ZuanKongXuHao; DELETE FROM g_ZuanKong' WHERE BiaoMing = 'g_ZuanKong'")
+                               << unsorted;
+}
+
+void CTQ_MainViewTest::sortTextThatIsNotAColumnListLoadsUnsorted()
+{
+    QFETCH(QString, setup);
+    QFETCH(QStringList, codes);
+    Window w({setup.toStdString()});
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    QCOMPARE(w.messages.shown().size(), size_t(0));
+    QStringList shown;
+    for (int r = 0; r < w.model().rowCount(); ++r)
+        shown << w.cell(r, "ZuanKongBianHao");
+    if (codes.isEmpty()) {
+        shown.sort();
+        codes = QStringList{"ZK1", "ZK2", "ZK3"};
+    }
+    QCOMPARE(shown, codes);
+    QCOMPARE(w.db.value("SELECT COUNT(*) FROM g_ZuanKong"), std::string("4"));
+}
+
+void CTQ_MainViewTest::captionsFollowTheTablesOwnCategory()
+{
+    Window w({"UPDATE g_ZiDuan SET ShuoMing = '工程序号(室内)' WHERE MingCheng = 'GongChengXuHao' AND BiaoZhunXuHao = 1",
+              "DELETE FROM g_ZiDuan WHERE MingCheng = 'ChangDiMiaoShu' AND BiaoZhunXuHao = 0"});
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ShiNeiSY", "室内试验表"));
+    QCOMPARE(w.model().headerData(w.column("GongChengXuHao"), Qt::Horizontal).toString(), QStringLiteral("工程序号(室内)"));
+
+    // Another window of the same view kind, a category-0 table: its own captions, and none for a
+    // field without a caption row.
+    CTQ_MainView second;
+    second.SetDatabase(&w.db.database());
+    second.SetMessageService(&w.messages);
+    CTQ_MainView::TableSpec request{"g_ZuanKong", "钻孔表", 1, false, -1};
+    QVERIFY(second.LoadTable(request));
+    RecordsetTableModel& model = *second.GetModel();
+    QVERIFY(model.headerData(model.findField("GongChengXuHao"), Qt::Horizontal).toString() != QStringLiteral("工程序号(室内)"));
+    QCOMPARE(model.headerData(model.findField("ChangDiMiaoShu"), Qt::Horizontal).toString(), QString());
+}
+
+void CTQ_MainViewTest::missingTableOrDatabaseIsReported()
+{
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(!w.load("g_NoSuchTable", "无此表"));
+    QCOMPARE(w.messages.texts(), std::vector<std::string>{"数据表打开失败!"});
+    QCOMPARE(w.messages.shown().front().icon, IMessageService::Icon::Error);
+    QCOMPARE(w.model().rowCount(), 0);
+
+    w.messages.clear();
+    w.db.database().Close();
+    QVERIFY(!w.load("g_ZuanKong", "钻孔表"));
+    QCOMPARE(w.messages.texts(), std::vector<std::string>{"数据库打开失败!"});
+}
+
+void CTQ_MainViewTest::editIsCommittedOnRowChange()
+{
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    w.grid().setCurrentIndex(w.index(0, "ChangDiMiaoShu"));
+    QVERIFY(w.model().setData(w.index(0, "ChangDiMiaoShu"), QStringLiteral("山前洪积裙")));
+    QCOMPARE(w.db.value("SELECT ChangDiMiaoShu FROM g_ZuanKong WHERE GongChengXuHao = 1 AND ZuanKongXuHao = 1"),
+             std::string("平原"));
+
+    w.grid().setCurrentIndex(w.index(2, "ChangDiMiaoShu"));
+    QCOMPARE(w.db.value("SELECT ChangDiMiaoShu FROM g_ZuanKong WHERE GongChengXuHao = 1 AND ZuanKongXuHao = 1"),
+             std::string("山前洪积裙"));
+    QVERIFY(!w.model().hasPendingEdit());
+    QCOMPARE(w.messages.shown().size(), size_t(0));
+}
+
+void CTQ_MainViewTest::enterMovesAcrossColumnsThenDown()
+{
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    const int last = w.grid().lastVisibleColumn();
+    w.grid().setCurrentIndex(w.model().index(0, last - 1));
+    QTest::keyClick(&w.grid(), Qt::Key_Return);
+    QCOMPARE(w.grid().currentIndex(), w.model().index(0, last));
+    QTest::keyClick(&w.grid(), Qt::Key_Return);
+    QCOMPARE(w.grid().currentIndex(), w.model().index(1, w.grid().firstVisibleColumn()));
+    QCOMPARE(w.model().rowCount(), 3);
+
+    // Typing and Enter in the editor move on the same way, and the typed value is written when
+    // the row is left.
+    w.type(1, "ChangDiMiaoShu", QStringLiteral("沙漠"));
+    QCOMPARE(w.grid().currentIndex(), w.model().index(2, w.grid().firstVisibleColumn()));
+    QCOMPARE(w.db.value("SELECT ChangDiMiaoShu FROM g_ZuanKong WHERE GongChengXuHao = 1 AND ZuanKongXuHao = 2"),
+             std::string("沙漠"));
+}
+
+void CTQ_MainViewTest::enterAtLastCellAppendsRowWithDefaults()
+{
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    w.grid().setCurrentIndex(w.model().index(2, w.grid().lastVisibleColumn()));
+    QTest::keyClick(&w.grid(), Qt::Key_Return);
+
+    QCOMPARE(w.model().rowCount(), 4);
+    QVERIFY(w.model().isNewRow(3));
+    QCOMPARE(w.grid().currentIndex(), w.model().index(3, w.grid().firstVisibleColumn()));
+    QCOMPARE(w.cell(3, "GongChengXuHao"), QStringLiteral("1"));
+    QCOMPARE(w.cell(3, "BiaoZhunXuHao"), QStringLiteral("0"));
+    QCOMPARE(w.cell(3, "ZuanKongBianHao"), QString());
+    // Nothing is written before the row has values and is left.
+    QCOMPARE(w.db.value("SELECT COUNT(*) FROM g_ZuanKong WHERE GongChengXuHao = 1"), std::string("3"));
+
+    w.type(3, "ZuanKongXuHao", QStringLiteral("4"));
+    w.type(3, "ZuanKongBianHao", QStringLiteral("ZK4"));
+    w.grid().setCurrentIndex(w.index(0, "ZuanKongXuHao"));
+    QCOMPARE(w.messages.shown().size(), size_t(0));
+    QCOMPARE(w.db.value("SELECT GongChengXuHao || '/' || BiaoZhunXuHao || '/' || ZuanKongBianHao || '/' || ShiFouCanYu "
+                        "FROM g_ZuanKong WHERE ZuanKongXuHao = 4"),
+             std::string("1/0/ZK4/1"));
+    QVERIFY(!w.model().isNewRow(3));
+    // The database's defaults show in the saved row.
+    QCOMPARE(w.cell(3, "ShiFouCanYu"), QStringLiteral("1"));
+}
+
+void CTQ_MainViewTest::escRemovesOnlyTheAppendedRow()
+{
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    w.grid().setCurrentIndex(w.model().index(2, w.grid().lastVisibleColumn()));
+    QTest::keyClick(&w.grid(), Qt::Key_Return);
+    QCOMPARE(w.model().rowCount(), 4);
+    QVERIFY(w.model().setData(w.index(3, "ZuanKongBianHao"), QStringLiteral("ZK9")));
+    QTest::keyClick(&w.grid(), Qt::Key_Escape);
+    QCOMPARE(w.model().rowCount(), 3);
+    QCOMPARE(w.grid().currentIndex().row(), 2);
+
+    // Esc on a saved row drops its edit and keeps the row; a second Esc changes nothing.
+    QVERIFY(w.model().setData(w.index(2, "ZuanKongBianHao"), QStringLiteral("ZK-X")));
+    QTest::keyClick(&w.grid(), Qt::Key_Escape);
+    QTest::keyClick(&w.grid(), Qt::Key_Escape);
+    QCOMPARE(w.model().rowCount(), 3);
+    QCOMPARE(w.cell(2, "ZuanKongBianHao"), QStringLiteral("ZK3"));
+    QCOMPARE(w.db.value("SELECT COUNT(*) FROM g_ZuanKong WHERE GongChengXuHao = 1"), std::string("3"));
+    QCOMPARE(w.messages.shown().size(), size_t(0));
+}
+
+void CTQ_MainViewTest::failedCommitOnRowChangeKeepsTheSavedRow()
+{
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    // ZK2 takes the number of ZK1: a duplicate key.
+    w.grid().setCurrentIndex(w.index(1, "ZuanKongBianHao"));
+    QVERIFY(w.model().setData(w.index(1, "ZuanKongXuHao"), QStringLiteral("1")));
+    w.grid().setCurrentIndex(w.index(0, "ZuanKongBianHao"));
+
+    QCOMPARE(w.messages.texts(), std::vector<std::string>{kDuplicateMessage});
+    QCOMPARE(w.messages.shown().front().icon, IMessageService::Icon::Error);
+    QCOMPARE(w.grid().currentIndex(), w.model().index(1, w.grid().firstVisibleColumn()));
+    QCOMPARE(w.model().rowCount(), 3);
+    QVERIFY(w.model().hasPendingEdit());
+    QCOMPARE(w.db.value("SELECT ZuanKongXuHao FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK2'"), std::string("2"));
+
+    QTest::keyClick(&w.grid(), Qt::Key_Escape);
+    QCOMPARE(w.model().rowCount(), 3);
+    QCOMPARE(w.cell(1, "ZuanKongXuHao"), QStringLiteral("2"));
+    QCOMPARE(w.db.value("SELECT COUNT(*) FROM g_ZuanKong WHERE GongChengXuHao = 1"), std::string("3"));
+}
+
+void CTQ_MainViewTest::failedCommitWithEnterKeepsTheSavedRow()
+{
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    // A null in a key column, committed by Enter at the last column of a saved row.
+    QVERIFY(w.model().setData(w.index(1, "ZuanKongXuHao"), QString()));
+    w.grid().setCurrentIndex(w.model().index(1, w.grid().lastVisibleColumn()));
+    QTest::keyClick(&w.grid(), Qt::Key_Return);
+
+    QCOMPARE(w.messages.texts(), std::vector<std::string>{kNullKeyMessage});
+    QCOMPARE(w.model().rowCount(), 3);
+    QVERIFY(!w.model().hasPendingEdit());
+    QCOMPARE(w.cell(1, "ZuanKongBianHao"), QStringLiteral("ZK2"));
+    QCOMPARE(w.db.value("SELECT COUNT(*) FROM g_ZuanKong WHERE GongChengXuHao = 1"), std::string("3"));
+
+    // The same at the last row does not append a row after the failure.
+    w.messages.clear();
+    QVERIFY(w.model().setData(w.index(2, "ZuanKongXuHao"), QStringLiteral("1")));
+    w.grid().setCurrentIndex(w.model().index(2, w.grid().lastVisibleColumn()));
+    QTest::keyClick(&w.grid(), Qt::Key_Return);
+    QCOMPARE(w.messages.texts(), std::vector<std::string>{kDuplicateMessage});
+    QCOMPARE(w.model().rowCount(), 3);
+    QCOMPARE(w.db.value("SELECT COUNT(*) FROM g_ZuanKong WHERE GongChengXuHao = 1"), std::string("3"));
+}
+
+void CTQ_MainViewTest::missingRelatedRowIsNamed()
+{
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_YuanWeiMX1", "原位测试明细表1"));
+    QCOMPARE(w.model().rowCount(), 1);
+    QVERIFY(w.model().setData(w.index(0, "YuanWeiXuHao"), QStringLiteral("9")));
+    w.grid().setCurrentIndex(w.model().index(0, w.grid().lastVisibleColumn()));
+    QTest::keyClick(&w.grid(), Qt::Key_Return);
+    QCOMPARE(w.messages.texts(),
+             std::vector<std::string>{"由于在“原位测试表”中没有相关数据，所以不允许增加或修改当前数据。\n\n请修改输入的数据。"});
+    QCOMPARE(w.db.value("SELECT YuanWeiXuHao FROM g_YuanWeiMX1"), std::string("1"));
+}
+
+void CTQ_MainViewTest::textInNumberColumnIsRefused()
+{
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    QVERIFY(!w.model().setData(w.index(0, "ZuanKongXuHao"), QStringLiteral("三")));
+    QVERIFY(!w.model().setData(w.index(0, "ZuanKongXuHao"), QStringLiteral("70000")));
+    QVERIFY(!w.model().setData(w.index(0, "ShuiWeiShenDu"), QStringLiteral("1,5")));
+    QVERIFY(w.model().setData(w.index(0, "ShuiWeiShenDu"), QStringLiteral(" 1.5 ")));
+    QCOMPARE(w.messages.texts(),
+             (std::vector<std::string>{"“钻孔序号”的数据必须是数值。", "“钻孔序号”的数据必须是整数，并且不超出范围。",
+                                       "“水位深度(m)”的数据必须是数值。"}));
+    QVERIFY(!w.model().hasPendingEdit() || w.cell(0, "ZuanKongXuHao") == QStringLiteral("1"));
+}
+
+void CTQ_MainViewTest::standardWindowKeepsTemplateRows()
+{
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("u_ZuanKongJJ", "标准钻孔基价表", 1, true));
+    QCOMPARE(w.model().rowCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(w.cell(r, "GongChengXuHao"), QStringLiteral("-1"));
+    QVERIFY(!w.view.GetButton(CTQ_MainView::IDC_BUTTON_DEFAULT)->isEnabled());
+
+    QVERIFY(w.view.ReloadTable());
+    QCOMPARE(w.model().rowCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(w.cell(r, "GongChengXuHao"), QStringLiteral("-1"));
+
+    // A new row of the standard library is a template row.
+    w.grid().setCurrentIndex(w.model().index(2, w.grid().lastVisibleColumn()));
+    QTest::keyClick(&w.grid(), Qt::Key_Return);
+    QCOMPARE(w.cell(3, "GongChengXuHao"), QStringLiteral("-1"));
+
+    // The user's window of the same table shows the project's row.
+    Window user;
+    QVERIFY(user.ok);
+    QVERIFY(user.load("u_ZuanKongJJ", "钻孔基价表", 1, false));
+    QCOMPARE(user.model().rowCount(), 1);
+    QCOMPARE(user.cell(0, "ShouFeiJiJia"), QStringLiteral("75"));
+}
+
+void CTQ_MainViewTest::buttonsFollowTheKindOfTable()
+{
+    struct Case
+    {
+        const char* table;
+        bool statistics, result, defaults;
+    };
+    const Case cases[] = {
+        {"g_ZuanKongTJ", true, true, false},
+        {"g_ZuanKong", false, false, false},
+        {"u_JiShuBL", false, false, true},
+    };
+    for (const Case& c : cases) {
+        Window w;
+        QVERIFY(w.ok);
+        w.load(c.table, "表");
+        QCOMPARE(w.view.GetButton(CTQ_MainView::IDC_BUTTON_STATISTICS)->isEnabled(), c.statistics);
+        QCOMPARE(w.view.GetButton(CTQ_MainView::IDC_BUTTON_RESULT)->isEnabled(), c.result);
+        QCOMPARE(w.view.GetButton(CTQ_MainView::IDC_BUTTON_DEFAULT)->isEnabled(), c.defaults);
+        QVERIFY(w.view.GetButton(CTQ_MainView::IDC_BUTTON_BATCH)->isEnabled());
+    }
+    Window w;
+    QCOMPARE(w.view.GetButton(CTQ_MainView::IDC_BUTTON_EXPORT)->text(), QStringLiteral("导出(&O)"));
+    QCOMPARE(w.view.GetButton(CTQ_MainView::IDC_BUTTON_EXPORT)->toolTip(), QStringLiteral("导出数据表中的数据到外部文件中"));
+    QColor blue;
+    QCOMPARE(w.view.GetButton(CTQ_MainView::IDC_BUTTON_BATCH)->GetColor(CImageButton::BTNST_COLOR_FG_IN, blue), 0);
+    QCOMPARE(blue, QColor(0, 0, 255));
+    QCOMPARE(w.view.GetButton(1005), nullptr);
+}
+
+void CTQ_MainViewTest::statisticsWindowRecomputesAmountAsNumber()
+{
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKongTJ", "钻孔统计表"));
+    w.grid().setCurrentIndex(w.index(0, "ShuLiang"));
+    QVERIFY(w.model().setData(w.index(0, "ShuLiang"), QStringLiteral("2")));
+    QVERIFY(w.model().setData(w.index(0, "DanJia"), QStringLiteral("3.5")));
+    QVERIFY(w.model().setData(w.index(0, "XiShu"), QStringLiteral("1.2")));
+    QCOMPARE(w.cell(0, "JinE"), QStringLiteral("8.4"));
+    w.grid().setCurrentIndex(w.index(1, "ShuLiang"));
+    QCOMPARE(w.db.value("SELECT typeof(JinE) || ' ' || JinE FROM g_ZuanKongTJ WHERE ShunXuHao = 1"), std::string("real 8.4"));
+
+    // A window whose title is not a statistics title leaves the amount alone.
+    Window plain;
+    QVERIFY(plain.ok);
+    QVERIFY(plain.load("g_ZuanKongTJ", "钻孔表"));
+    QVERIFY(plain.model().setData(plain.index(1, "ShuLiang"), QStringLiteral("5")));
+    QCOMPARE(plain.cell(1, "JinE"), QStringLiteral("156"));
+}
+
+void CTQ_MainViewTest::columnResizeIsCheckedAndSaved()
+{
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    const int codeColumn = w.column("ZuanKongBianHao");
+    QHeaderView* header = w.grid().horizontalHeader();
+    const std::string before = w.db.value("SELECT KuanDu FROM u_PeiZhi WHERE BiaoMing = 'g_ZuanKong'");
+
+    header->resizeSection(codeColumn, w.pixels(10));
+    QTRY_COMPARE(w.messages.shown().size(), size_t(1));
+    QCOMPARE(w.messages.shown().front().text, std::string("表格宽度太小。"));
+    QCOMPARE(w.messages.shown().front().caption, std::string("提示"));
+    QCOMPARE(w.messages.shown().front().icon, IMessageService::Icon::Warning);
+    QCOMPARE(header->sectionSize(codeColumn), w.pixels(30));
+    QCOMPARE(w.db.value("SELECT KuanDu FROM u_PeiZhi WHERE BiaoMing = 'g_ZuanKong'"), before);
+
+    header->resizeSection(codeColumn, w.pixels(80));
+    QTRY_VERIFY(w.db.value("SELECT KuanDu FROM u_PeiZhi WHERE BiaoMing = 'g_ZuanKong'") != before);
+    const std::string saved = w.db.value("SELECT KuanDu FROM u_PeiZhi WHERE BiaoMing = 'g_ZuanKong'");
+    const std::vector<std::string> pieces = ListSplitter::Split(saved);
+    QCOMPARE(pieces.size(), size_t(15));
+    QCOMPARE(pieces[size_t(codeColumn)], std::string("80"));
+    // Hidden columns keep their widths; the list ends with a bar.
+    QCOMPARE(pieces[0], std::string("48"));
+    QCOMPARE(pieces[1], std::string("40"));
+    QCOMPARE(pieces.back(), std::string());
+    QCOMPARE(w.messages.shown().size(), size_t(1));
+}
+
+void CTQ_MainViewTest::tabWrapsFromSecondToLastColumn()
+{
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    const int count = w.model().columnCount();
+    w.grid().setCurrentIndex(w.model().index(1, count - 3));
+    QTest::keyClick(&w.grid(), Qt::Key_Tab);
+    QCOMPARE(w.grid().currentIndex(), w.model().index(1, count - 2));
+    QTest::keyClick(&w.grid(), Qt::Key_Tab);
+    QCOMPARE(w.grid().currentIndex(), w.model().index(1, w.grid().firstVisibleColumn()));
+
+    QTest::keyClick(&w.grid(), Qt::Key_End);
+    QCOMPARE(w.grid().currentIndex().row(), 2);
+    QTest::keyClick(&w.grid(), Qt::Key_Home);
+    QCOMPARE(w.grid().currentIndex().row(), 0);
+}
+
+void CTQ_MainViewTest::shiftArrowsGrowAndShrinkRowSelection()
+{
+    Window w({"INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao) VALUES (0, 1, 4, 'ZK4')"});
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    w.grid().setCurrentIndex(w.index(1, "ZuanKongBianHao"));
+    QTest::keyClick(&w.grid(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&w.grid(), Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(w.grid().selectedRowList(), (std::vector<int>{1, 2, 3}));
+    QCOMPARE(w.grid().currentIndex().row(), 1);
+    QTest::keyClick(&w.grid(), Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(w.grid().selectedRowList(), (std::vector<int>{1, 2}));
+    QTest::keyClick(&w.grid(), Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(&w.grid(), Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(w.grid().selectedRowList(), (std::vector<int>{0, 1}));
+
+    // Delete with rows selected asks the window to delete them; it deletes nothing itself.
+    QSignalSpy deleteAsked(&w.grid(), &TableGridView::deleteSelectedRequested);
+    QTest::keyClick(&w.grid(), Qt::Key_Delete);
+    QCOMPARE(deleteAsked.count(), 1);
+    QCOMPARE(w.model().rowCount(), 4);
+}
+
+void CTQ_MainViewTest::closeTableWritesPendingEdit()
+{
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    QVERIFY(w.model().setData(w.index(2, "ChangDiMiaoShu"), QStringLiteral("泥石流")));
+    w.view.CloseTable();
+    QCOMPARE(w.model().rowCount(), 0);
+    QCOMPARE(w.db.value("SELECT ChangDiMiaoShu FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK3'"), std::string("泥石流"));
+}
+
+void CTQ_MainViewTest::reloadShowsRowsWrittenElsewhere()
+{
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    QVERIFY(w.db.exec("INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao) VALUES (0, 1, 0, 'ZK0')"));
+    QVERIFY(w.view.ReloadTable());
+    QCOMPARE(w.model().rowCount(), 4);
+    QCOMPARE(w.cell(0, "ZuanKongBianHao"), QStringLiteral("ZK0"));
+    QVERIFY(w.grid().isColumnHidden(w.column("GongChengXuHao")));
+}
+
+void CTQ_MainViewTest::layoutPlacesButtonsAndPanes()
+{
+    Window w;
+    w.view.resize(600, 500);
+    QApplication::processEvents();
+    CImageButton* first = w.view.GetButton(CTQ_MainView::IDC_BUTTON_BATCH);
+    CImageButton* last = w.view.GetButton(CTQ_MainView::IDC_BUTTON_RESULT);
+    QCOMPARE(first->geometry().topLeft(), QPoint(1, 400));
+    QCOMPARE(first->width(), 100);
+    QCOMPARE(last->x(), 501);
+    QCOMPARE(w.grid().geometry().bottom(), 400 - 4 - 1);
+
+    w.view.SetShowTableInfo(false);
+    w.view.SetShowLookupInfo(false);
+    QCOMPARE(first->y(), 500 - first->height());
+    QCOMPARE(w.grid().geometry().bottom(), 500 - first->height() - 4 - 1);
+}
+
+QTEST_MAIN(CTQ_MainViewTest)
+#include "CTQ_MainView_test.moc"

@@ -1,0 +1,64 @@
+// Saves a picture of an open 钻孔表 window (project rows, Chinese captions, info pane and
+// buttons) to the PNG file named by the first argument. Run it under a display server (Xvfb) or
+// with QT_QPA_PLATFORM=offscreen.
+
+#include "EditorTestDatabase.h"
+
+#include "editor/CTQ_MainView.h"
+#include "editor/RecordsetTableModel.h"
+#include "support/RecordingMessageService.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: editor_screenshot OUTPUT.png\n");
+        return 2;
+    }
+    EditorTestDatabase db;
+    if (!db.ok()) {
+        std::fprintf(stderr, "%s\n", db.error().c_str());
+        return 1;
+    }
+    // A few more holes, so the window shows a page of rows.
+    std::string rows;
+    const char* sites[] = {"平原", "岩溶", "滑坡", "沙漠", "泥石流"};
+    for (int i = 4; i <= 18; ++i) {
+        rows += "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao, ShuiWeiShenDu, "
+                "ChangDiMiaoShu) VALUES (0, 1, " + std::to_string(i) + ", 'ZK" + std::to_string(i) + "', " +
+                std::to_string(0.5 * i) + ", '" + sites[i % 5] + "');";
+    }
+    if (!db.exec(rows)) {
+        std::fprintf(stderr, "%s\n", db.error().c_str());
+        return 1;
+    }
+
+    RecordingMessageService messages;
+    CTQ_MainView view;
+    view.setWindowTitle(QStringLiteral("钻孔表"));
+    view.SetDatabase(&db.database());
+    view.SetMessageService(&messages);
+    view.resize(1100, 640);
+    view.show();
+    CTQ_MainView::TableSpec request;
+    request.tableName = "g_ZuanKong";
+    request.title = "钻孔表";
+    request.projectNo = 1;
+    const bool loaded = view.LoadTable(request);
+    QTimer::singleShot(300, &app, [&] {
+        const QPixmap shot = view.grab();
+        const bool saved = shot.save(QString::fromLocal8Bit(argv[1]), "PNG");
+        std::printf("loaded=%d rows=%d messages=%zu saved=%d font=%s\n", loaded ? 1 : 0,
+                    view.GetModel() ? view.GetModel()->rowCount() : -1, messages.shown().size(), saved ? 1 : 0,
+                    qPrintable(view.font().family()));
+        app.exit(saved && loaded ? 0 : 1);
+    });
+    return app.exec();
+}

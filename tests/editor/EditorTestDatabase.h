@@ -1,0 +1,39 @@
+#pragma once
+// A fee database for the table editor's tests: a fresh SQLite file in a temporary folder built
+// from the schema, the configuration rows (layouts and captions) and the editor's fixture rows,
+// with a connection opened on it. Raw look-ups go straight to SQLite, beside the wrappers.
+
+#include "db/CADODataBase.h"
+
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+class EditorTestDatabase
+{
+public:
+    // Builds the database; ok() tells whether it worked (error() says why not).
+    explicit EditorTestDatabase(const std::vector<std::string>& extraScripts = {"tests/fixtures/editor_rows.sql"});
+
+    bool ok() const { return m_ok; }
+    const std::string& error() const { return m_error; }
+    CADODataBase& database() { return m_database; }
+    const std::string& path() const { return m_path; }
+
+    // Runs sql on the file (outside the wrappers); false with error() set.
+    bool exec(const std::string& sql);
+    // The first column of each row of a query, as text ("" for null).
+    std::vector<std::string> column(const std::string& sql);
+    // The first column of the first row ("" when there is none).
+    std::string value(const std::string& sql);
+
+private:
+    bool runFile(const std::string& relativePath);
+
+    QTemporaryDir m_dir;
+    std::string m_path;
+    CADODataBase m_database;
+    bool m_ok = false;
+    std::string m_error;
+};
