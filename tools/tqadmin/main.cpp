@@ -3,6 +3,7 @@
 
 #include "tools/tqadmin/InitDbCommand.h"
 #include "tools/tqadmin/ProjectCommands.h"
+#include "tools/tqadmin/StatsCommand.h"
 
 #include <cstring>
 #include <iostream>
@@ -22,6 +23,7 @@ const Subcommand kSubcommands[] = {
     {"initdb", &InitDbCommand::Run, &InitDbCommand::Usage},
     {"project-new", &ProjectCommands::RunNew, &ProjectCommands::UsageNew},
     {"project-delete", &ProjectCommands::RunDelete, &ProjectCommands::UsageDelete},
+    {"stats", &StatsCommand::Run, &StatsCommand::Usage},
 };
 
 int usage(std::ostream& err)

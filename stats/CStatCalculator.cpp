@@ -1,0 +1,468 @@
+// The engine itself: construction, the table dispatcher, the merge, the writing of statistics
+// rows with their rounding, the g_TJResult sums and their renumbering, and the small project
+// look-ups shared by all routines. The borehole and test-pit routines are in
+// CStatCalculatorHoles.cpp, the adjustment coefficients in CStatCalculatorCoefficients.cpp.
+
+#include "stats/CStatCalculator.h"
+
+#include "db/CADODataBase.h"
+#include "db/CADORecordset.h"
+#include "db/GlobalConnections.h"
+#include "db/ScopedTransaction.h"
+#include "db/SqliteStatement.h"
+#include "platform/IniFile.h"
+#include "platform/NumberFormat.h"
+#include "stats/DepthBands.h"
+#include "stats/StatLookupCache.h"
+#include "stats/StatSupport.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace statdetail
+{
+std::string Trim(const std::string& text)
+{
+    const char* blanks = " \t\r\n\v\f";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+bool EqualsNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+int32_t AsInt(const DbValue& value, int32_t fallback)
+{
+    switch (value.type()) {
+    case DbValue::Type::Null:
+        return fallback;
+    case DbValue::Type::Integer:
+        return static_cast<int32_t>(value.integer());
+    default:
+        return static_cast<int32_t>(value.toDouble());
+    }
+}
+
+double AsDouble(const DbValue& value, double fallback)
+{
+    return value.isNull() ? fallback : value.toDouble();
+}
+
+std::string AsText(const DbValue& value)
+{
+    return value.isNull() ? std::string() : value.toText();
+}
+
+bool ResolveFields(const CADORecordset& recordset, std::initializer_list<FieldSlot> fields, std::string& error)
+{
+    for (const FieldSlot& slot : fields) {
+        *slot.index = recordset.FindField(slot.name);
+        if (*slot.index < 0) {
+            error = std::string("查询结果中没有字段") + slot.name + "。\n" + recordset.GetQuery();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string RecordsetError(const CADORecordset& recordset)
+{
+    return recordset.GetLastErrorString();
+}
+
+std::string DatabaseError(CADODataBase& database, const std::string& sql)
+{
+    sqlite3* handle = database.Handle();
+    const int code = handle ? sqlite3_extended_errcode(handle) : SQLITE_MISUSE;
+    database.ReportError(static_cast<uint32_t>(code), sqlite3_errstr(code),
+                         std::string(handle ? sqlite3_errmsg(handle) : "数据库未打开。") + " (" + sql + ")");
+    return database.GetLastErrorString();
+}
+} // namespace statdetail
+
+using namespace statdetail;
+
+CStatCalculator::CStatCalculator() : CStatCalculator(g_Databases[2]) {}
+
+CStatCalculator::CStatCalculator(CADODataBase& database) : m_database(database) {}
+
+CStatCalculator::~CStatCalculator() = default;
+
+void CStatCalculator::EnterComputation()
+{
+    if (m_nComputationDepth++ == 0)
+        m_pCache.reset();
+}
+
+void CStatCalculator::LeaveComputation()
+{
+    --m_nComputationDepth;
+}
+
+StatLookupCache& CStatCalculator::Cache()
+{
+    if (!m_pCache || m_pCache->project != m_nProjectNo) {
+        m_pCache = std::make_unique<StatLookupCache>();
+        m_pCache->project = m_nProjectNo;
+    }
+    return *m_pCache;
+}
+
+bool CStatCalculator::CategoryChosen(int category) const
+{
+    return category >= 0 && category < 15 && m_bStandardSelected[static_cast<std::size_t>(category)] != 0;
+}
+
+StatOptions StatOptions::ReadFromIni()
+{
+    StatOptions options;
+    options.cutInSituBeyondLayer = IniFile::GetPrivateProfileInt("TQ_KC", "YW_CUT_MORE", 1, "QUIRN6.INI");
+    options.statSingleHoleFirst = IniFile::GetPrivateProfileInt("TQ_KC", "ALL_TJ_DK", 1, "QUIRN6.INI");
+    const int position = IniFile::GetPrivateProfileInt("TQ_KC", "BG_POS", 2, "QUIRN6.INI");
+    if (position >= 1 && position <= 3)
+        options.sptLayerPosition = position;
+    return options;
+}
+
+namespace
+{
+const char* const tablesNotBuilt[] = {"g_QuYangTJ",  "g_ShiNeiSYTJ", "g_ShiZiBanTJ",
+                                      "g_JingTanTJ", "g_BiaoGuanTJ", "g_DongTanTJ"};
+} // namespace
+
+bool CStatCalculator::IsStatisticsTable(const std::string& tableName)
+{
+    for (const char* name : {"g_ZuanKongDKTJ", "g_ZuanKongTJ", "g_TanJingDKTJ", "g_TanJingTJ"})
+        if (EqualsNoCase(tableName, name))
+            return true;
+    for (const char* name : tablesNotBuilt)
+        if (EqualsNoCase(tableName, name))
+            return true;
+    return false;
+}
+
+Status CStatCalculator::ComputeTable(const std::string& tableName)
+{
+    ComputationScope scope(*this);
+
+    using Routine = Status (CStatCalculator::*)(int);
+    struct PassTable
+    {
+        const char* name;
+        Routine routine;
+    };
+    static const PassTable passTables[] = {
+        {"g_ZuanKongDKTJ", &CStatCalculator::StatZuanKongDK},
+        {"g_TanJingDKTJ", &CStatCalculator::StatTanJingDK},
+    };
+    using Summary = Status (CStatCalculator::*)();
+    struct SummaryTable
+    {
+        const char* name;
+        Summary routine;
+    };
+    static const SummaryTable summaryTables[] = {
+        {"g_ZuanKongTJ", &CStatCalculator::StatZuanKong},
+        {"g_TanJingTJ", &CStatCalculator::StatTanJing},
+    };
+
+    for (const char* name : tablesNotBuilt)
+        if (EqualsNoCase(tableName, name))
+            return Status::Error(std::string("统计表") + name + "的计算尚未提供，统计表未改动。");
+
+    const PassTable* passTable = nullptr;
+    for (const PassTable& table : passTables)
+        if (EqualsNoCase(tableName, table.name))
+            passTable = &table;
+    const SummaryTable* summaryTable = nullptr;
+    for (const SummaryTable& table : summaryTables)
+        if (EqualsNoCase(tableName, table.name))
+            summaryTable = &table;
+    if (!passTable && !summaryTable)
+        return Status::Ok();
+
+    ScopedTransaction transaction(m_database);
+    if (!transaction.isActive())
+        return Status::Error("统计失败：无法开始数据库事务。\n" + m_database.GetLastErrorString());
+    if (passTable) {
+        Status status = (this->*passTable->routine)(1);
+        if (!status)
+            return status;
+        status = (this->*passTable->routine)(0);
+        if (!status)
+            return status;
+    } else {
+        Status status = (this->*summaryTable->routine)();
+        if (!status)
+            return status;
+    }
+    if (!transaction.commit())
+        return Status::Error("统计失败：统计结果无法保存。\n" + m_database.GetLastErrorString());
+    return Status::Ok();
+}
+
+void CStatCalculator::MergeStatRows(StatRowArray* rows, int mode)
+{
+    if (!rows || rows->empty() || (mode != 1 && mode != 2))
+        return;
+    StatRowArray& array = *rows;
+
+    // Rows can only match when their whole numbers are equal, so each set of equal numbers is
+    // merged on its own: within it, the earliest row left takes every later row left that lies
+    // within the tolerances of it (not of the rows it took). This gives the groups and sums of
+    // merging the whole array front to back, without comparing rows that can never match.
+    using Key = std::tuple<int32_t, int32_t, int32_t, int32_t, std::size_t>;
+    std::vector<Key> keys;
+    keys.reserve(array.size());
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        const StatRow& row = array[i];
+        keys.emplace_back(row.depthNo, row.gradeNo, row.soilRock, mode == 1 ? row.itemNo : 0, i);
+    }
+    // Sorted by the whole numbers, and by position within equal numbers.
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::size_t> order(keys.size());
+    std::vector<std::size_t> set(keys.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        order[k] = std::get<4>(keys[k]);
+        const bool sameSet = k > 0 && std::get<0>(keys[k]) == std::get<0>(keys[k - 1]) &&
+                             std::get<1>(keys[k]) == std::get<1>(keys[k - 1]) &&
+                             std::get<2>(keys[k]) == std::get<2>(keys[k - 1]) &&
+                             std::get<3>(keys[k]) == std::get<3>(keys[k - 1]);
+        set[k] = sameSet ? set[k - 1] : k;
+    }
+
+    // leader[i]: row i starts a group; quantity[i] is then the group's sum.
+    std::vector<char> leader(array.size(), 0);
+    std::vector<char> taken(array.size(), 0);
+    std::vector<double> quantity(array.size(), 0.0);
+    for (std::size_t begin = 0; begin < order.size();) {
+        std::size_t end = begin + 1;
+        while (end < order.size() && set[end] == begin)
+            ++end;
+        for (std::size_t a = begin; a < end; ++a) {
+            if (taken[order[a]])
+                continue;
+            const StatRow& first = array[order[a]];
+            double sum = first.quantity;
+            for (std::size_t b = a + 1; b < end; ++b) {
+                const StatRow& other = array[order[b]];
+                if (!taken[order[b]] && std::fabs(other.coefficient - first.coefficient) < 0.001 &&
+                    std::fabs(other.unitPrice - first.unitPrice) < 0.001) {
+                    sum += other.quantity;
+                    taken[order[b]] = 1;
+                }
+            }
+            leader[order[a]] = 1;
+            quantity[order[a]] = sum;
+        }
+        begin = end;
+    }
+
+    StatRowArray merged;
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        if (!leader[i])
+            continue;
+        merged.push_back(array[i]);
+        merged.back().quantity = quantity[i];
+    }
+    array.swap(merged);
+}
+
+double CStatCalculator::StatAmount(double coefficient, double unitPrice, double quantity)
+{
+    const double product = NumberFormat::RoundDecimal(coefficient, 3) * NumberFormat::RoundDecimal(unitPrice, 3) *
+                           NumberFormat::RoundDecimal(quantity, 3);
+    return NumberFormat::RoundDecimal(product, 1);
+}
+
+int CStatCalculator::IsInclusiveSymbol(const std::string& sign)
+{
+    return DepthBands::IsInclusiveSymbol(sign);
+}
+
+int CStatCalculator::IsComplexSite(const std::string& description)
+{
+    static const char* const words[] = {"岩溶", "洞穴", "泥石流", "滑坡", "沙漠", "山前洪积裙", "复杂场地"};
+    for (const char* word : words)
+        if (EqualsNoCase(description, word))
+            return 1;
+    return 0;
+}
+
+void CStatCalculator::GetProjectConditions(double& elevation, double& temperature, double& investment)
+{
+    elevation = temperature = investment = -1.0;
+    CADORecordset recordset(&m_database);
+    if (!recordset.Open("Select * from g_GongCheng Where GongChengXuHao=? ORDER BY GongChengXuHao",
+                        CADORecordset::openQuery, {m_nProjectNo}) ||
+        recordset.IsEof())
+        return;
+    const int lowest = recordset.FindField("QiShiGaoCheng");
+    const int highest = recordset.FindField("ZhongZhiGaoCheng");
+    const int air = recordset.FindField("QiWen");
+    const int money = recordset.FindField("TouZeE");
+    const DbValue low = lowest >= 0 ? recordset.GetValue(lowest) : DbValue();
+    const DbValue high = highest >= 0 ? recordset.GetValue(highest) : DbValue();
+    // Mend: with one elevation missing the other one is the project's elevation; counting the
+    // missing one as -1.0 gave 49.5 for a site at 100 m and the wrong elevation coefficient.
+    if (!low.isNull() && !high.isNull())
+        elevation = (low.toDouble() + high.toDouble()) * 0.5;
+    else if (!low.isNull())
+        elevation = low.toDouble();
+    else if (!high.isNull())
+        elevation = high.toDouble();
+    if (air >= 0)
+        temperature = AsDouble(recordset.GetValue(air), -1.0);
+    if (money >= 0)
+        investment = AsDouble(recordset.GetValue(money), -1.0);
+}
+
+int CStatCalculator::GetLayerGrade(int layerType, int& soilRock)
+{
+    ComputationScope scope(*this);
+    StatLookupCache& cache = Cache();
+    if (!cache.layers) {
+        cache.layers.emplace();
+        CADORecordset recordset(&m_database);
+        // A table that cannot be read gives every layer the neutral grade 1.
+        if (recordset.Open("Select * from g_TuCeng Where GongChengXuHao=?", CADORecordset::openQuery,
+                           {m_nProjectNo})) {
+            const int typeField = recordset.FindField("TuCengLeiXingXuHao");
+            const int gradeField = recordset.FindField("JiBieXuHao");
+            const int kindField = recordset.FindField("TuShiLeiXing");
+            for (; typeField >= 0 && !recordset.IsEof(); recordset.MoveNext()) {
+                const DbValue type = recordset.GetValue(typeField);
+                if (type.isNull())
+                    continue;
+                LayerGradeRow row;
+                row.grade = gradeField >= 0 ? AsInt(recordset.GetValue(gradeField), 1) : 1;
+                row.kind = kindField >= 0 ? AsInt(recordset.GetValue(kindField), 1) : 1;
+                (*cache.layers)[AsInt(type, -1)] = row; // the last row of a type wins
+            }
+        }
+    }
+    const auto found = cache.layers->find(layerType);
+    if (found == cache.layers->end())
+        return 1;
+    soilRock = found->second.kind == 1 ? 1 : 0;
+    return found->second.grade;
+}
+
+bool CStatCalculator::ReadMaxResultNo(int& max1, std::string& error)
+{
+    CADORecordset recordset(&m_database);
+    if (!recordset.Open("Select Max(ShunXuHao) As MAX1 from g_TJResult Where GongchengXuhao=?",
+                        CADORecordset::openQuery, {m_nProjectNo})) {
+        error = RecordsetError(recordset);
+        return false;
+    }
+    max1 = recordset.IsEof() ? 0 : AsInt(recordset.GetValue(0), 0);
+    return true;
+}
+
+bool CStatCalculator::AppendStatRows(const std::string& table, const char* itemColumn, int category,
+                                     const StatRowArray& rows, double& sum, std::string& error)
+{
+    std::string sql = "INSERT INTO " + table + " (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, ";
+    if (itemColumn)
+        sql += std::string(itemColumn) + ", ";
+    sql += "TuShiLeiXingXuHao, ShenDuHuaFenXuHao, TuShiLeiXing, ShuLiang, DanJia, XiShu, JinE) VALUES ";
+    sql += itemColumn ? "(?,?,?,?,?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?,?,?,?)";
+
+    // One statement prepared for all rows: a large project writes tens of thousands of them.
+    SqliteStatement insert(m_database.Handle(), sql);
+    if (!insert.ok()) {
+        error = DatabaseError(m_database, sql);
+        return false;
+    }
+    sqlite3_stmt* statement = insert.get();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const StatRow& row = rows[i];
+        // Pieces below a millimetre are not worth a row (and their amount is left out of the sum).
+        if (std::fabs(row.quantity) < 0.001)
+            continue;
+        // The written values, and the amount from them as StatAmount forms it.
+        const double quantity = NumberFormat::RoundDecimal(row.quantity, 3);
+        const double unitPrice = NumberFormat::RoundDecimal(row.unitPrice, 3);
+        const double coefficient = NumberFormat::RoundDecimal(row.coefficient, 3);
+        const double amount = NumberFormat::RoundDecimal(coefficient * unitPrice * quantity, 1);
+        sum += amount;
+        int column = 0;
+        auto bindInt = [&](int value) { return sqlite3_bind_int(statement, ++column, value) == SQLITE_OK; };
+        auto bindDouble = [&](double value) { return sqlite3_bind_double(statement, ++column, value) == SQLITE_OK; };
+        const bool bound = bindInt(m_nProjectNo) && bindInt(category) && bindInt(static_cast<int>(i + 1)) &&
+                           (!itemColumn || bindInt(row.itemNo)) && bindInt(row.gradeNo) && bindInt(row.depthNo) &&
+                           bindInt(row.soilRock) && bindDouble(quantity) && bindDouble(unitPrice) &&
+                           bindDouble(coefficient) && bindDouble(amount);
+        if (!bound || insert.step() != SQLITE_DONE) {
+            error = DatabaseError(m_database, sql);
+            return false;
+        }
+        insert.reset();
+    }
+    return true;
+}
+
+bool CStatCalculator::AppendResultRow(int category, const std::string& tableName, int pass, double sum,
+                                      std::string& error)
+{
+    int max1 = 0;
+    if (!ReadMaxResultNo(max1, error))
+        return false;
+    // Mend: a sum that cannot be written fails the computation; carrying on left the fee summary
+    // without the table's amount while the computation looked finished.
+    if (!m_database.Execute("INSERT INTO g_TJResult (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, TableName, "
+                            "HaveJiuZuanKong, dSum) VALUES (?,?,?,?,?,?)",
+                            {m_nProjectNo, category, max1 + 1, tableName, pass, NumberFormat::RoundDecimal(sum, 3)})) {
+        error = m_database.GetLastErrorString();
+        return false;
+    }
+    return true;
+}
+
+bool CStatCalculator::RenumberResultRows(std::string& error)
+{
+    int max1 = 0;
+    if (!ReadMaxResultNo(max1, error))
+        return false;
+    CADORecordset recordset(&m_database);
+    // Walked in number order, so the sums keep their order; the first walk lifts every row above
+    // the old numbers, so no two rows share a number while the second walk numbers them 1..n.
+    if (!recordset.Open("Select * from g_TJResult Where GongchengXuhao=? ORDER BY ShunXuHao", CADORecordset::openQuery,
+                        {m_nProjectNo})) {
+        error = RecordsetError(recordset);
+        return false;
+    }
+    if (recordset.IsEof())
+        return true;
+    for (int start : {max1 + 1, 1}) {
+        int number = start;
+        for (recordset.MoveFirst(); !recordset.IsEof(); recordset.MoveNext()) {
+            recordset.Edit();
+            if (!recordset.SetFieldValue("ShunXuHao", static_cast<int32_t>(number++)) || !recordset.Update()) {
+                error = RecordsetError(recordset);
+                return false;
+            }
+        }
+    }
+    return true;
+}

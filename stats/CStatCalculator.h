@@ -1,0 +1,270 @@
+#pragma once
+// CStatCalculator: the statistics and fee engine. For one project it turns the project tables
+// (g_ prefix) and the project's price library (u_ prefix) into the statistics tables: per item
+// (borehole, test pit, ...) and per depth band it finds the base price (DanJia), the additional
+// adjustment coefficient (XiShu) and the amount JinE = r1(r3(XiShu) × r3(DanJia) × r3(ShuLiang)),
+// writes the rows into the item's statistics table and, per pass, one sum row into g_TJResult
+// (HaveJiuZuanKong 1: all participating holes, 0: new holes only). Every figure can be redone by
+// hand from the project's rows and its library.
+//
+// The engine is a short-lived object of the command that computes (or a member of the report
+// export). Its owner sets the project number, the chosen work categories, the options and the
+// progress sink before computing; the engine reads no program globals. It shows nothing itself:
+// each computation returns a Status, and the command reports a failure once.
+//
+// Every public computation runs in one transaction (a savepoint when another computation of the
+// engine is already running, as when the summary first recomputes the per-hole table): when it
+// fails, the table, its summary and its g_TJResult rows keep what they held before, and the
+// Status says why. Look-ups of the library are cached for one computation and one project.
+
+#include "platform/Status.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CADODataBase;
+class IProgress;
+struct StatHoleItem;
+struct StatLookupCache;
+
+// One priced piece of work. The routines collect pieces, merge equal ones and write them.
+struct StatRow
+{
+    // Unique within one array (its size + 1 when the piece was built); identifies rows in a merge.
+    int32_t sequenceNo = 0;
+    // Item the piece belongs to (ZuanKongXuHao, TanJingXuHao, ...).
+    int32_t itemNo = 0;
+    // Type number: for holes the layer grade (JiBieXuHao), written to TuShiLeiXingXuHao.
+    int32_t gradeNo = 0;
+    // ShenDuXuHao of the band that priced the piece, written to ShenDuHuaFenXuHao.
+    int32_t depthNo = 0;
+    // ShuLiang: metres (or a count); summed by the merge.
+    double quantity = 0.0;
+    // DanJia: unit price, yuan.
+    double unitPrice = 0.0;
+    // XiShu: the additional adjustment coefficient.
+    double coefficient = 0.0;
+    // Not read by the merge or the writers: amounts are always recomputed from the three above.
+    double amount = 0.0;
+    // 1 when the piece was priced by the beyond-depth price row (ShunXuHao -1), else 0.
+    int32_t beyond = 0;
+    // For holes 1 soil, 0 rock (written to TuShiLeiXing).
+    int32_t soilRock = 0;
+};
+
+using StatRowArray = std::vector<StatRow>;
+
+// The conditions of the piece being priced, handed to GetAdjustCoefficient. A flag set to -1
+// enables no factor (every test asks for exactly 1 or exactly 0).
+struct StatWorkRecord
+{
+    // Project elevation, argument of the elevation coefficient (m).
+    double elevation = 0.0;
+    // Project temperature, argument of the temperature coefficient (°C).
+    double temperature = 0.0;
+    // Not 0: the price row is the beyond-depth row and the depth-step factor applies.
+    int32_t beyond = 0;
+    // Depth at which the first depth step begins (m): the beyond-depth band's start.
+    double divisionStart = 0.0;
+    // Width of one depth step in whole metres (the beyond-depth row's TuShiHuaFen).
+    int32_t divisionWidth = 0;
+    // Start of the piece (m); advanced past each cut by the splitting walk.
+    double pieceStart = 0.0;
+    // End of the piece (m).
+    double pieceEnd = 0.0;
+    // The step multiplier: the unit price is multiplied by it once more for every further step.
+    double unitPrice = 1.0;
+    // Water depth (m), the depth argument of the lakes-and-rivers factor.
+    double waterDepth = 0.0;
+    // Drilling: 0 horizontal or inclined hole. Static cone penetration: 0 double-bridge probe.
+    int32_t vertical = 1;
+    // 1: complex site.
+    int32_t complexSite = 0;
+    // Drilling: 1 work in a tunnel. Static cone penetration: 1 pore pressure measured.
+    int32_t tunnel = 0;
+    // 1: work along a line (laboratory: an on-site test).
+    int32_t lineWork = 0;
+    // 1: work on water.
+    int32_t onWater = 0;
+    // ShuiLeiXing: 1 "滨海", 2 "湖江河", 3 "塘、沼泽地", 4 "积水区（含水稻田）" (laboratory: 1 fast method).
+    int32_t waterKind = 0;
+    // 1: night work (laboratory: a standard consolidation by the fast or slow method).
+    int32_t nightWork = 0;
+    // 1: one of the special drilling methods.
+    int32_t drillingKind = 0;
+
+    void Reset() { *this = StatWorkRecord(); }
+};
+
+// The options of QUIRN6.INI section "TQ_KC" that the statistics use.
+struct StatOptions
+{
+    // YW_CUT_MORE: in-situ segments below a hole's deepest layer are cut off (default 1).
+    int cutInSituBeyondLayer = 1;
+    // ALL_TJ_DK: a summary table always recomputes its per-hole table first (default 1).
+    int statSingleHoleFirst = 1;
+    // BG_POS: the depth that places an SPT test in a layer, 1 start, 2 middle, 3 end (default 2).
+    int sptLayerPosition = 2;
+
+    // Reads the three keys from QUIRN6.INI as start-up does: the numbers as written, BG_POS only
+    // when it is 1, 2 or 3. A missing file or key gives the default.
+    static StatOptions ReadFromIni();
+};
+
+class CStatCalculator
+{
+public:
+    // The engine works on the program's fee database connection (g_Databases[2]) ...
+    CStatCalculator();
+    // ... or on the given open connection.
+    explicit CStatCalculator(CADODataBase& database);
+    ~CStatCalculator();
+    CStatCalculator(const CStatCalculator&) = delete;
+    CStatCalculator& operator=(const CStatCalculator&) = delete;
+
+    // Progress sink of the computations; null shows no progress.
+    void SetProgress(IProgress* progress) { m_pProgress = progress; }
+    // GongChengXuHao of the project to compute. A negative number (no project open) computes nothing.
+    void SetProjectNo(int projectNo) { m_nProjectNo = projectNo; }
+    int GetProjectNo() const { return m_nProjectNo; }
+    // The project's chosen work categories (BiaoZhunXuHao 0 to 14 set to non-zero); entry 15 is
+    // not read. A routine whose category is not chosen does nothing: it neither deletes nor writes.
+    void SetStandardSelected(const std::array<int, 16>& flags) { m_bStandardSelected = flags; }
+    void SetOptions(const StatOptions& options) { m_options = options; }
+
+    // Computes one statistics table, named without regard to case:
+    //   g_ZuanKongDKTJ  StatZuanKongDK(1), then StatZuanKongDK(0)
+    //   g_ZuanKongTJ    StatZuanKong()
+    //   g_TanJingDKTJ   StatTanJingDK(1), then StatTanJingDK(0)
+    //   g_TanJingTJ     StatTanJing()
+    // The sampling, laboratory and in-situ tables (g_QuYangTJ, g_ShiNeiSYTJ, g_ShiZiBanTJ,
+    // g_JingTanTJ, g_BiaoGuanTJ, g_DongTanTJ) are recognised but not computed yet: an error says
+    // so and nothing is changed. Any other name does nothing and is ok. All routines of one call
+    // run in one transaction: on failure nothing of the call stays.
+    Status ComputeTable(const std::string& tableName);
+    // The name is one of the ten statistics tables above (without regard to case).
+    static bool IsStatisticsTable(const std::string& tableName);
+
+    // Per-hole statistics of the boreholes for one pass (1 all participating holes, 0 new holes
+    // only): pass 1 replaces the project's category-0 rows of g_ZuanKongDKTJ, both passes replace
+    // their g_TJResult sum ("g_ZuanKongDKTJ", HaveJiuZuanKong = pass), and the project's
+    // g_TJResult rows are renumbered 1..n.
+    Status StatZuanKongDK(int haveJiuZuanKong);
+    // Replaces the category-0 rows of g_ZuanKongTJ by the per-hole rows merged over all holes.
+    // Recomputes g_ZuanKongDKTJ (both passes) first when it has no rows for the project or when
+    // the option ALL_TJ_DK is on. Writes no g_TJResult row.
+    Status StatZuanKong();
+    // The same for test pits: g_TanJingDKTJ ("g_TanJingDKTJ" sums) and g_TanJingTJ.
+    Status StatTanJingDK(int haveJiuZuanKong);
+    Status StatTanJing();
+
+    // Merges equal pieces in place, keeping the order of each group's first row; every field but
+    // the summed quantity is that first row's. Two rows are equal when their depth number, grade
+    // number and soil/rock flag are equal (mode 1 also the item number) and their coefficients
+    // and unit prices each differ by less than 0.001, always compared with the group's first row.
+    // A null array or another mode leaves the array as it is.
+    // Mode 2, rows as (band, quantity, unit price), all else equal:
+    //   (1, 3, 10.0) (1, 2, 10.0005) (2, 1, 12.0) (1, 4, 10.002) -> (1, 5, 10.0) (2, 1, 12.0) (1, 4, 10.002)
+    static void MergeStatRows(StatRowArray* rows, int mode);
+
+    // The amount of a written row: r1(r3(coefficient) × r3(unitPrice) × r3(quantity)), multiplied
+    // in that order, where rN rounds to N decimals as the number is read (half away from zero).
+    // 1.2, 10.5, 3.3333 -> 1.2 × 10.5 × 3.333 = 41.9958 -> 42.0.
+    static double StatAmount(double coefficient, double unitPrice, double quantity);
+
+    // Sign kind of a depth-bound text (see DepthBands): 1 inclusive, 0 exclusive, -1 no sign.
+    static int IsInclusiveSymbol(const std::string& sign);
+    // 1 when the site description is, as a whole and without regard to case, one of "岩溶",
+    // "洞穴", "泥石流", "滑坡", "沙漠", "山前洪积裙", "复杂场地"; else 0.
+    static int IsComplexSite(const std::string& description);
+    // The project's elevation (mean of QiShiGaoCheng and ZhongZhiGaoCheng; one of them when the
+    // other is null), temperature (QiWen) and investment (TouZeE) from its first g_GongCheng row;
+    // -1.0 for each value that is missing (and for all three when there is no row).
+    void GetProjectConditions(double& elevation, double& temperature, double& investment);
+    // Grade (JiBieXuHao, null 1) of a layer type of the project, from its g_TuCeng rows (the last
+    // row wins). soilRock becomes 1 for soil (TuShiLeiXing 1 or null), else 0. A type without a
+    // row gives grade 1 and leaves soilRock as the caller had it.
+    int GetLayerGrade(int layerType, int& soilRock);
+
+    // The combined adjustment coefficient of a piece: 1 + the sum of (factor - 1) over the factors
+    // that the work record enables (elevation, temperature, hole direction, tunnel, line work, work
+    // on water, night work, complex site, special drilling), each looked up in the project's
+    // library for the item's investigation type. Static cone penetration multiplies the row's unit
+    // price by its probe factors instead. Mode 1 returns the coefficient (and, for a beyond-depth
+    // piece, multiplies row's unit price by the depth-step factor). Mode 2 cuts a beyond-depth
+    // piece into one row per depth step, each priced row's unit price × multiplier^step, and
+    // appends them to rows (work.pieceStart ends past the last cut); its result is not used.
+    // row may be null only in mode 1 for a piece that is not beyond depth and no static cone test.
+    double GetAdjustCoefficient(const std::string& itemName, const std::string& subName, StatWorkRecord& work,
+                                StatRow* row, StatRowArray* rows, int mode);
+    // Coefficient of the project's u_GaoChengXS (u_QiWenXS) row whose range holds the value: the
+    // first row in order of its start, bounds by their signs; 1.0 when no row matches, the table
+    // cannot be read or the row's coefficient is empty.
+    double GetElevationCoefficient(double elevation);
+    double GetTemperatureCoefficient(double temperature);
+    // TiaoZhengXiShu of the first u_YTKTYYWFJTZXS row (in ShunXuHao order, joined with its depth
+    // band) of the type whose two descriptions equal text1 and text2 without regard to case, and
+    // whose band holds depth (any band when |depth| < 0.001). 1.0 when none matches.
+    double GetSpecialCoefficient(int typeNo, const std::string& text1, const std::string& text2, double depth);
+    // Additional laboratory price of a test item (u_ShiNeiSYZJJJ, category 1), filtered by the
+    // texts that are not empty; the last row decides: ZengJiaJiJia1 for item 1 with "现场试验",
+    // else ZengJiaJiJia1 + ZengJiaJiJia2. 1.0 when there is no row.
+    double GetLabExtraPrice(int testItemNo, const std::string& text1, const std::string& text2);
+    // XuHao of the project's u_KanChaLX row of the category with these descriptions (the second
+    // one only when not empty), -1 when none.
+    int FindInvestigationType(const std::string& text1, const std::string& text2, int category);
+    // ShiYanXiangMuXuHao of the project's u_ShiNeiSYXM row likewise, -1 when none.
+    int FindLabTestItem(const std::string& text1, const std::string& text2, int category);
+
+private:
+    struct HoleKind;
+
+    // Marks one computation of this engine for its duration; the outermost one starts with
+    // empty caches, so every command reads the library as it is now.
+    class ComputationScope
+    {
+    public:
+        explicit ComputationScope(CStatCalculator& calculator) : m_calculator(calculator)
+        {
+            calculator.EnterComputation();
+        }
+        ~ComputationScope() { m_calculator.LeaveComputation(); }
+        ComputationScope(const ComputationScope&) = delete;
+        ComputationScope& operator=(const ComputationScope&) = delete;
+
+    private:
+        CStatCalculator& m_calculator;
+    };
+    void EnterComputation();
+    void LeaveComputation();
+
+    static const HoleKind& Boreholes();
+    static const HoleKind& TestPits();
+
+    bool CategoryChosen(int category) const;
+    StatLookupCache& Cache();
+    Status StatHolesDK(const HoleKind& kind, int pass);
+    bool ReadHoleItems(const HoleKind& kind, int category, const std::vector<StatHoleItem>*& items,
+                       std::string& error);
+    Status StatHolesSummary(const HoleKind& kind);
+    // Appends rows to a statistics table (|quantity| below 0.001 skipped, ShunXuHao = index + 1,
+    // rounded values); sum receives the amounts written.
+    bool AppendStatRows(const std::string& table, const char* itemColumn, int category, const StatRowArray& rows,
+                        double& sum, std::string& error);
+    bool AppendResultRow(int category, const std::string& tableName, int pass, double sum, std::string& error);
+    bool RenumberResultRows(std::string& error);
+    bool ReadMaxResultNo(int& max1, std::string& error);
+    double RangeCoefficient(bool elevation, double value);
+
+    CADODataBase& m_database;
+    IProgress* m_pProgress = nullptr;
+    int m_nProjectNo = -2;
+    std::array<int, 16> m_bStandardSelected{};
+    StatOptions m_options;
+    // Depth of nested computations; the caches are emptied when the outermost one starts.
+    int m_nComputationDepth = 0;
+    std::unique_ptr<StatLookupCache> m_pCache;
+};

@@ -1,0 +1,381 @@
+// The additional adjustment coefficient of a statistics row and the library look-ups behind it:
+// elevation (u_GaoChengXS), temperature (u_QiWenXS), the special coefficients of an
+// investigation type (u_YTKTYYWFJTZXS with its depth bands) and the additional laboratory prices
+// (u_ShiNeiSYZJJJ).
+//
+// Factors add their surcharges, they do not multiply: twenty slots start at 1.0, each factor that
+// applies overwrites its slot, and the coefficient is (sum of the slots) - 20 + 1. Night work 1.2
+// on a site with elevation factor 1.1 gives 1 + 0.1 + 0.2 = 1.3, not 1.32.
+
+#include "db/CADODataBase.h"
+#include "db/CADORecordset.h"
+#include "platform/NumberFormat.h"
+#include "stats/CStatCalculator.h"
+#include "stats/DepthBands.h"
+#include "stats/StatLookupCache.h"
+#include "stats/StatSupport.h"
+
+#include <cmath>
+
+using namespace statdetail;
+
+namespace
+{
+// value lies in [start, end] with each bound included or not by its sign kind; a row with a bound
+// of no sign holds no value.
+bool InRange(const DepthDivision& range, double value)
+{
+    if (!range.HasSigns())
+        return false;
+    const bool afterStart = range.startKind == 1 ? range.start <= value : range.start < value;
+    const bool beforeEnd = range.endKind == 1 ? value <= range.end : value < range.end;
+    return afterStart && beforeEnd;
+}
+
+// The depth-step walk of a beyond-depth piece: steps of the record's width from the band start;
+// the multiplier is applied once for every step up to the one that holds the piece (or the first
+// step that starts at or past its end).
+// Mend: a width of 0 or less is one step; the walk never ended (a rock layer priced by a
+// borehole's beyond-depth row hung the program).
+bool SingleStep(const StatWorkRecord& work)
+{
+    return work.divisionWidth <= 0 || !std::isfinite(work.pieceStart) || !std::isfinite(work.pieceEnd) ||
+           !std::isfinite(work.divisionStart);
+}
+
+double StepFactor(const StatWorkRecord& work)
+{
+    if (SingleStep(work))
+        return work.unitPrice;
+    double factor = 1.0;
+    for (long k = 1;; ++k) {
+        const double lo = work.divisionStart + static_cast<double>(k - 1) * work.divisionWidth;
+        const double hi = work.divisionStart + static_cast<double>(k) * work.divisionWidth;
+        factor *= work.unitPrice;
+        if ((work.pieceStart >= lo && work.pieceEnd <= hi) || lo >= work.pieceEnd)
+            return factor;
+    }
+}
+} // namespace
+
+double CStatCalculator::GetAdjustCoefficient(const std::string& itemName, const std::string& subName,
+                                             StatWorkRecord& work, StatRow* row, StatRowArray* rows, int mode)
+{
+    ComputationScope scope(*this);
+    double slots[21];
+    for (double& slot : slots)
+        slot = 1.0;
+
+    slots[1] = GetElevationCoefficient(work.elevation);
+    slots[2] = GetTemperatureCoefficient(work.temperature);
+
+    const int typeNo = FindInvestigationType(itemName, subName, 0);
+    auto special = [&](const char* text1, const char* text2, double depth = 0.0) {
+        return GetSpecialCoefficient(typeNo, text1, text2, depth);
+    };
+    const bool staticCone = EqualsNoCase(itemName, "静力触探试验");
+    const bool laboratory = EqualsNoCase(itemName, "室内试验");
+
+    // The probe factors of static cone penetration act on the unit price, not on the coefficient.
+    if (work.vertical == 0 && !staticCone) {
+        slots[4] = special("水平孔、斜孔钻探", "");
+    } else if (staticCone) {
+        const double k1 = work.vertical == 0 ? special("双桥", "") : 1.0;
+        const double k2 = work.tunnel == 1 ? special("加测孔压", "") : 1.0;
+        if (row)
+            row->unitPrice = work.vertical == 0 ? row->unitPrice * k1 * k2 : row->unitPrice * k2;
+    }
+    if (work.tunnel == 1 && !staticCone)
+        slots[5] = special("坑道内作业", "");
+    if (work.lineWork == 1)
+        slots[6] = laboratory ? GetLabExtraPrice(1, "现场试验", "") : special("线路上作业", "");
+    if (work.onWater == 1) {
+        switch (work.waterKind) {
+        case 1:
+            slots[7] = special("水上作业", "滨海");
+            break;
+        case 2:
+            slots[7] = special("水上作业", "湖江河", work.waterDepth);
+            break;
+        case 3:
+            slots[7] = special("水上作业", "塘、沼泽地");
+            break;
+        case 4:
+            slots[7] = special("水上作业", "积水区（含水稻田）");
+            break;
+        default:
+            break;
+        }
+    }
+    if (work.nightWork == 1) {
+        if (!laboratory) {
+            slots[8] = special("夜间作业", "");
+        } else {
+            const int fast = FindLabTestItem("标准固结", "快速法", 1);
+            const int slow = FindLabTestItem("标准固结", "慢速法", 1);
+            slots[8] = GetLabExtraPrice(work.waterKind == 1 ? fast : slow, "", "");
+        }
+    }
+    if (work.complexSite == 1)
+        slots[9] = special("岩溶、洞穴、泥石流、滑坡、沙漠、山前洪积裙等复杂场地", "");
+    if (work.drillingKind == 1)
+        slots[10] = special("跟管钻进、泥浆护壁、基岩无水干钻钻探、基岩破碎带钻进取芯", "");
+
+    double sum = 0.0;
+    for (int i = 1; i <= 20; ++i)
+        sum += slots[i];
+    const double coefficient = sum - 20.0 + 1.0;
+
+    if (mode == 1) {
+        if (work.beyond != 0 && row)
+            row->unitPrice *= StepFactor(work);
+        return coefficient;
+    }
+    if (mode != 2 || work.beyond == 0 || !row || !rows)
+        return coefficient;
+
+    // Splitting: one row per depth step the piece touches, priced base × multiplier^step.
+    // Band start 0, width 10, multiplier 1.1, piece 5..25: 5 m × 1.1, 9.9999 m × 1.21, 4.9999 m × 1.331.
+    const double base = row->unitPrice;
+    int32_t number = row->sequenceNo;
+    double factor = 1.0;
+    auto emit = [&](double quantity) {
+        row->sequenceNo = number++;
+        row->quantity = quantity;
+        row->unitPrice = base * factor;
+        row->coefficient = coefficient;
+        rows->push_back(*row);
+    };
+    if (SingleStep(work)) {
+        factor = work.unitPrice;
+        emit(work.pieceEnd - work.pieceStart);
+        return coefficient;
+    }
+    for (long k = 1;; ++k) {
+        const double lo = work.divisionStart + static_cast<double>(k - 1) * work.divisionWidth;
+        const double hi = work.divisionStart + static_cast<double>(k) * work.divisionWidth;
+        factor *= work.unitPrice;
+        if ((work.pieceStart >= lo && work.pieceEnd <= hi) || lo >= work.pieceEnd) {
+            emit(work.pieceEnd - work.pieceStart);
+            break;
+        }
+        if (lo <= work.pieceStart && work.pieceStart < hi && work.pieceEnd > hi) {
+            emit(hi - work.pieceStart);
+            work.pieceStart = hi + 0.0001;
+        }
+    }
+    return coefficient;
+}
+
+double CStatCalculator::RangeCoefficient(bool elevation, double value)
+{
+    StatLookupCache& cache = Cache();
+    auto& values = elevation ? cache.elevationValues : cache.temperatureValues;
+    if (const auto found = values.find(value); found != values.end())
+        return found->second;
+
+    auto& rows = elevation ? cache.elevationRows : cache.temperatureRows;
+    if (!rows) {
+        rows.emplace();
+        const char* sql = elevation ? "Select * from u_GaoChengXS Where GongChengXuHao=? ORDER BY KaiShiGaoCheng"
+                                    : "Select * from u_QiWenXS Where GongChengXuHao=? ORDER BY KaiShiQiWen";
+        CADORecordset recordset(&m_database);
+        int start = -1, startSign = -1, end = -1, endSign = -1, coefficient = -1;
+        std::string error;
+        // A table that cannot be read is neutral.
+        if (recordset.Open(sql, CADORecordset::openQuery, {m_nProjectNo}) &&
+            ResolveFields(recordset,
+                          {{elevation ? "KaiShiGaoCheng" : "KaiShiQiWen", &start},
+                           {"QiShiFuHao", &startSign},
+                           {elevation ? "ZhongZhiGaoCheng" : "ZhongZhiQiWen", &end},
+                           {"ZhongZhiFuHao", &endSign},
+                           {"TiaoZhengXiShu", &coefficient}},
+                          error)) {
+            for (; !recordset.IsEof(); recordset.MoveNext()) {
+                RangeCoefficientRow row;
+                row.range.start = AsDouble(recordset.GetValue(start), -1.0);
+                row.range.startKind = DepthBands::IsInclusiveSymbol(AsText(recordset.GetValue(startSign)));
+                row.range.end = AsDouble(recordset.GetValue(end), -1.0);
+                row.range.endKind = DepthBands::IsInclusiveSymbol(AsText(recordset.GetValue(endSign)));
+                // Mend: a row without a coefficient is neutral; reading it as -1.0 lowered the
+                // combined coefficient by 2.0.
+                row.coefficient = AsDouble(recordset.GetValue(coefficient), 1.0);
+                rows->push_back(row);
+            }
+        }
+    }
+    double result = 1.0;
+    for (const RangeCoefficientRow& row : *rows) {
+        if (InRange(row.range, value)) {
+            result = row.coefficient;
+            break;
+        }
+    }
+    values.emplace(value, result);
+    return result;
+}
+
+// Mend: both coefficients belong to the project and value asked for; they were kept for the
+// whole run whatever the argument, so a second project got the first one's coefficient.
+double CStatCalculator::GetElevationCoefficient(double elevation)
+{
+    ComputationScope scope(*this);
+    return RangeCoefficient(true, elevation);
+}
+
+double CStatCalculator::GetTemperatureCoefficient(double temperature)
+{
+    ComputationScope scope(*this);
+    return RangeCoefficient(false, temperature);
+}
+
+double CStatCalculator::GetSpecialCoefficient(int typeNo, const std::string& text1, const std::string& text2,
+                                              double depth)
+{
+    ComputationScope scope(*this);
+    StatLookupCache& cache = Cache();
+    const std::string key =
+        std::to_string(typeNo) + "," + text1 + "," + text2 + "," + NumberFormat::Fixed(depth, 3);
+    if (const auto found = cache.specialValues.find(key); found != cache.specialValues.end())
+        return found->second;
+
+    if (!cache.specialRows) {
+        cache.specialRows.emplace();
+        CADORecordset recordset(&m_database);
+        int type = -1, first = -1, second = -1, coefficient = -1, start = -1, startSign = -1, end = -1, endSign = -1;
+        std::string error;
+        if (recordset.Open("Select u_YTKTYYWFJTZXS.*,u_ShenDuHF.* from u_YTKTYYWFJTZXS,u_ShenDuHF "
+                           " Where u_YTKTYYWFJTZXS.GongChengXuHao=? AND "
+                           " u_YTKTYYWFJTZXS.GongChengXuHao = u_ShenDuHF.GongChengXuHao AND "
+                           " u_YTKTYYWFJTZXS.BiaoZhunXuHao = u_ShenDuHF.BiaoZhunXuHao AND "
+                           " u_YTKTYYWFJTZXS.ShenDuXuHao = u_ShenDuHF.ShenDuXuHao "
+                           " ORDER BY u_YTKTYYWFJTZXS.ShunXuHao",
+                           CADORecordset::openQuery, {m_nProjectNo}) &&
+            ResolveFields(recordset,
+                          {{"u_YTKTYYWFJTZXS.XuHao", &type},
+                           {"u_YTKTYYWFJTZXS.LeiXingMiaoShu1", &first},
+                           {"u_YTKTYYWFJTZXS.LeiXingMiaoShu2", &second},
+                           {"u_YTKTYYWFJTZXS.TiaoZhengXiShu", &coefficient},
+                           {"u_ShenDuHF.ShenDuQiShiZhi", &start},
+                           {"u_ShenDuHF.QiShiFuHao", &startSign},
+                           {"u_ShenDuHF.ShenDuZhongZhiZhi", &end},
+                           {"u_ShenDuHF.ZhongZhiFuHao", &endSign}},
+                          error)) {
+            for (; !recordset.IsEof(); recordset.MoveNext()) {
+                SpecialCoefficientRow row;
+                row.typeNo = AsInt(recordset.GetValue(type), -1);
+                row.text1 = AsText(recordset.GetValue(first));
+                row.text2 = AsText(recordset.GetValue(second));
+                row.coefficient = AsDouble(recordset.GetValue(coefficient), 1.0);
+                row.band.start = AsDouble(recordset.GetValue(start), -1.0);
+                row.band.startKind = DepthBands::IsInclusiveSymbol(AsText(recordset.GetValue(startSign)));
+                row.band.end = AsDouble(recordset.GetValue(end), -1.0);
+                row.band.endKind = DepthBands::IsInclusiveSymbol(AsText(recordset.GetValue(endSign)));
+                cache.specialRows->push_back(std::move(row));
+            }
+        }
+    }
+
+    double result = 1.0;
+    for (const SpecialCoefficientRow& row : *cache.specialRows) {
+        if (row.typeNo != typeNo || !EqualsNoCase(row.text1, text1) || !EqualsNoCase(row.text2, text2))
+            continue;
+        // Depth 0 asks for the factor whatever the band.
+        if (std::fabs(depth) < 0.001 || InRange(row.band, depth)) {
+            result = row.coefficient;
+            break;
+        }
+    }
+    cache.specialValues.emplace(key, result);
+    return result;
+}
+
+double CStatCalculator::GetLabExtraPrice(int testItemNo, const std::string& text1, const std::string& text2)
+{
+    ComputationScope scope(*this);
+    StatLookupCache& cache = Cache();
+    const std::string key = std::to_string(testItemNo) + "," + text1 + "," + text2;
+    if (const auto found = cache.labExtraPrices.find(key); found != cache.labExtraPrices.end())
+        return found->second;
+
+    const std::string first = Trim(text1), second = Trim(text2);
+    // Mend: the texts are bound; pasted into the statement, a quote in them broke the query.
+    std::string sql = "Select u_ShiNeiSYZJJJ.* from u_ShiNeiSYZJJJ Where u_ShiNeiSYZJJJ.GongChengXuHao=? AND "
+                      "u_ShiNeiSYZJJJ.BiaoZhunXuHao=1 AND ShiYanXiangMuXuHao=? ";
+    std::vector<DbValue> params{m_nProjectNo, testItemNo};
+    if (!first.empty()) {
+        sql += "AND MuMiaoShu1=? ";
+        params.emplace_back(first);
+        if (!second.empty()) {
+            sql += "AND MuMiaoShu2=? ";
+            params.emplace_back(second);
+        }
+    }
+    sql += "ORDER BY u_ShiNeiSYZJJJ.ShunXuHao";
+
+    double result = 1.0;
+    CADORecordset recordset(&m_database);
+    int price1 = -1, price2 = -1;
+    std::string error;
+    if (recordset.Open(sql, CADORecordset::openQuery, params) &&
+        ResolveFields(recordset, {{"ZengJiaJiJia1", &price1}, {"ZengJiaJiJia2", &price2}}, error)) {
+        const bool onSiteOnly = testItemNo == 1 && EqualsNoCase(first, "现场试验");
+        // Every row replaces the result: the last one decides.
+        for (; !recordset.IsEof(); recordset.MoveNext()) {
+            const double p1 = AsDouble(recordset.GetValue(price1), 0.0);
+            const double p2 = AsDouble(recordset.GetValue(price2), 0.0);
+            result = onSiteOnly ? p1 : p1 + p2;
+        }
+    }
+    cache.labExtraPrices.emplace(key, result);
+    return result;
+}
+
+namespace
+{
+int FindFirstNumber(CADODataBase& database, const char* table, const char* column1, const char* column2,
+                    const char* resultColumn, int project, int category, const std::string& text1,
+                    const std::string& text2)
+{
+    // Mend: the texts are bound; pasted into the statement, a quote in them broke the query.
+    std::string sql = std::string("Select * from ") + table + " Where GongChengXuHao=? AND BiaoZhunXuHao=? AND " +
+                      column1 + "=?";
+    std::vector<DbValue> params{project, category, text1};
+    if (!text2.empty()) {
+        sql += std::string(" AND ") + column2 + "=?";
+        params.emplace_back(text2);
+    }
+    CADORecordset recordset(&database);
+    if (!recordset.Open(sql, CADORecordset::openQuery, params) || recordset.IsEof())
+        return -1;
+    const int field = recordset.FindField(resultColumn);
+    return field < 0 ? -1 : AsInt(recordset.GetValue(field), -1);
+}
+} // namespace
+
+int CStatCalculator::FindInvestigationType(const std::string& text1, const std::string& text2, int category)
+{
+    ComputationScope scope(*this);
+    StatLookupCache& cache = Cache();
+    auto key = std::make_tuple(category, Trim(text1), Trim(text2));
+    if (const auto found = cache.investigationTypes.find(key); found != cache.investigationTypes.end())
+        return found->second;
+    const int number = FindFirstNumber(m_database, "u_KanChaLX", "LeiXingMiaoShu1", "LeiXingMiaoShu2", "XuHao",
+                                       m_nProjectNo, category, std::get<1>(key), std::get<2>(key));
+    cache.investigationTypes.emplace(std::move(key), number);
+    return number;
+}
+
+int CStatCalculator::FindLabTestItem(const std::string& text1, const std::string& text2, int category)
+{
+    ComputationScope scope(*this);
+    StatLookupCache& cache = Cache();
+    auto key = std::make_tuple(category, Trim(text1), Trim(text2));
+    if (const auto found = cache.labTestItems.find(key); found != cache.labTestItems.end())
+        return found->second;
+    const int number = FindFirstNumber(m_database, "u_ShiNeiSYXM", "XiangMuMiaoShu1", "XiangMuMiaoShu2",
+                                       "ShiYanXiangMuXuHao", m_nProjectNo, category, std::get<1>(key),
+                                       std::get<2>(key));
+    cache.labTestItems.emplace(std::move(key), number);
+    return number;
+}

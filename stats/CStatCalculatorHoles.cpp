@@ -1,0 +1,535 @@
+// Borehole and test-pit statistics: the per-hole tables g_ZuanKongDKTJ and g_TanJingDKTJ with
+// their g_TJResult sums per pass, and the summary tables g_ZuanKongTJ and g_TanJingTJ.
+//
+// Each layer interval [S, E] of a participating hole is cut by the depth bands of the price rows:
+// a row whose band holds the rest of the interval prices it and the item is done; a row whose
+// band holds only its start prices [S, Z], the rest starts again at Z + 0.0001 and the rows are
+// scanned from the first again. Example with bands [0, 10) and [10, 9999], prices 10 and 12.5:
+// the interval 8..12 gives 2.0 m at 10 and 1.9999 m (written 2.000) at 12.5. The pieces of a hole
+// that share band, grade, soil/rock flag, coefficient and price are then merged and written.
+
+#include "db/CADODataBase.h"
+#include "db/CADORecordset.h"
+#include "db/ScopedTransaction.h"
+#include "platform/IProgress.h"
+#include "platform/NumberFormat.h"
+#include "platform/ProgressGuard.h"
+#include "stats/CStatCalculator.h"
+#include "stats/DepthBands.h"
+#include "stats/StatLookupCache.h"
+#include "stats/StatSupport.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace statdetail;
+
+struct CStatCalculator::HoleKind
+{
+    // Per-hole and summary statistics tables, and the price table.
+    const char* detailTable;
+    const char* summaryTable;
+    const char* priceTable;
+    // Item-number column of the per-hole table, and the field of the item query it comes from.
+    const char* itemColumn;
+    const char* itemField;
+    // Item query of the participating holes, and its ordering. Both passes walk the rows of one
+    // reading: the new-holes pass keeps the holes whose ShiFouJiuZK is 0.
+    const char* itemQuery;
+    const char* itemOrder;
+    // Boreholes read every condition column, and a price row prices only layers of its soil/rock kind.
+    bool boreholes;
+    // Item name of the coefficient look-ups.
+    const char* itemName;
+    // Progress texts: all holes, new holes only, summary.
+    const char* textAllHoles;
+    const char* textNewHoles;
+    const char* textSummary;
+};
+
+const CStatCalculator::HoleKind& CStatCalculator::Boreholes()
+{
+    static const HoleKind kind = {
+        "g_ZuanKongDKTJ",
+        "g_ZuanKongTJ",
+        "u_ZuanKongJJ",
+        "ZuanKongXuHao",
+        "g_ZuanKongMX.ZuanKongXuHao",
+        // The columns the routine reads (the hole's conditions under their own names).
+        "Select g_ZuanKongMX.ZuanKongXuHao, g_ZuanKongMX.KaiShiShenDu, g_ZuanKongMX.JieShuShenDu, "
+        " g_ZuanKongMX.TuCengLeiXingXuHao, TuCengZuanTanLeiXing, ShiFouChuiZhi, ShiFouKengDao, ShiFouXianLuZuoYe, "
+        " ShiFouShuiShangZuoYe, ShiFouYeJianZuoYe, ShiFouJiuZK, ShuiWeiShenDu, ShuiLeiXing, ChangDiMiaoShu, "
+        " g_TuCeng.TuShiLeiXing from g_ZuanKongMX, g_ZuanKong, g_TuCeng "
+        " Where g_ZuanKongMX.GongChengXuHao=? AND g_ZuanKongMX.BiaoZhunXuHao=? AND "
+        " g_ZuanKongMX.ZuanKongXuHao=g_ZuanKong.ZuanKongXuHao AND  g_ZuanKong.ShiFouCanYu=1 AND "
+        " g_ZuanKongMX.GongChengXuHao=g_ZuanKong.GongChengXuHao AND "
+        " g_ZuanKongMX.BiaoZhunXuHao=g_ZuanKong.BiaoZhunXuHao AND "
+        " g_ZuanKongMX.GongChengXuHao=g_TuCeng.GongChengXuHao AND "
+        " g_ZuanKongMX.BiaoZhunXuHao=g_TuCeng.BiaoZhunXuHao AND "
+        " g_ZuanKongMX.TuCengLeiXingXuHao = g_TuCeng.TuCengLeiXingXuHao ",
+        " Order By g_ZuanKongMX.ZuanKongXuHao,g_ZuanKongMX.CengXuHao",
+        true,
+        "钻孔",
+        "正在统计全部钻孔单孔数据...",
+        "正在统计钻孔单孔数据(仅新钻孔)...",
+        "正在统计钻孔数据...",
+    };
+    return kind;
+}
+
+const CStatCalculator::HoleKind& CStatCalculator::TestPits()
+{
+    static const HoleKind kind = {
+        "g_TanJingDKTJ",
+        "g_TanJingTJ",
+        "u_TanJingJJ",
+        "TanJingXuHao",
+        "g_TanJing.TanJingXuHao",
+        "Select g_TanJing.TanJingXuHao, g_TanJingMX.KaiShiShenDu, g_TanJingMX.JieShuShenDu, "
+        " g_TanJingMX.TuCengLeiXingXuHao, ShiFouXianLuZuoYe, ShiFouJiuZK, ShuiWeiShenDu, ChangDiMiaoShu "
+        " from g_TanJingMX, g_TanJing "
+        " Where g_TanJingMX.GongChengXuHao=? AND g_TanJingMX.BiaoZhunXuHao=? AND "
+        " g_TanJingMX.TanJingXuHao=g_TanJing.TanJingXuHao AND  g_TanJing.ShiFouCanYu=1 AND "
+        " g_TanJingMX.GongChengXuHao=g_TanJing.GongChengXuHao AND "
+        " g_TanJingMX.BiaoZhunXuHao=g_TanJing.BiaoZhunXuHao ",
+        " Order By g_TanJingMX.TanJingXuHao,g_TanJingMX.CengXuHao",
+        false,
+        "探井",
+        "正在统计全部探井单孔数据...",
+        "正在统计探井单孔数据(仅新钻孔)...",
+        "正在统计探井数据...",
+    };
+    return kind;
+}
+
+Status CStatCalculator::StatZuanKongDK(int haveJiuZuanKong)
+{
+    return StatHolesDK(Boreholes(), haveJiuZuanKong);
+}
+
+Status CStatCalculator::StatZuanKong()
+{
+    return StatHolesSummary(Boreholes());
+}
+
+Status CStatCalculator::StatTanJingDK(int haveJiuZuanKong)
+{
+    return StatHolesDK(TestPits(), haveJiuZuanKong);
+}
+
+Status CStatCalculator::StatTanJing()
+{
+    return StatHolesSummary(TestPits());
+}
+
+namespace
+{
+// A price row read with its depth band.
+struct PriceRow
+{
+    // ShunXuHao -1: the beyond-depth row.
+    bool beyond = false;
+    DepthDivision division;
+    // ShouFeiJiJia: unit price (for the beyond-depth row the step multiplier).
+    double price = 0.0;
+    // TuShiLeiBie: the grade the row prices.
+    int grade = -1;
+    // TuShiHuaFen: the soil/rock kind the row prices (for the beyond-depth row the step width).
+    int soilRockDivision = -1;
+};
+
+std::string Failure(const char* table, const std::string& detail)
+{
+    return std::string("计算统计表") + table + "失败，原有统计数据保持不变。\n" + detail;
+}
+
+int16_t ProgressUpper(std::size_t count)
+{
+    return static_cast<int16_t>(std::min<std::size_t>(count, 32767));
+}
+
+// Reads the price rows of the project and category with their bands, in the order the cutting
+// scans them (grade, then band start). The beyond-depth row decides which ordinary rows take part:
+// with its start sign ">=" those whose band ends before its start T, with ">" those ending at T or
+// before, otherwise all; it is always read itself, and its band is always open.
+bool ReadPriceRows(CADODataBase& database, const std::string& table, int project, int category,
+                   std::vector<PriceRow>& prices, std::string& error)
+{
+    const std::string select = "Select " + table + ".*,u_ShenDuHF.* from " + table + ",u_ShenDuHF  Where " + table +
+                               ".GongChengXuHao=? AND " + table + ".BiaoZhunXuHao=? AND ";
+    const std::string joined = table + ".GongChengXuHao=u_ShenDuHF.GongChengXuHao AND " + table +
+                               ".BiaoZhunXuHao=u_ShenDuHF.BiaoZhunXuHao ";
+    CADORecordset beyond(&database);
+    if (!beyond.Open(select + table + ".ShunXuHao=-1 AND " + table + ".ShenDuXuHao=u_ShenDuHF.ShenDuXuHao AND " +
+                         joined,
+                     CADORecordset::openQuery, {project, category})) {
+        error = RecordsetError(beyond);
+        return false;
+    }
+    double threshold = -999.0;
+    std::string sign;
+    if (!beyond.IsEof()) {
+        int startField = -1, signField = -1;
+        if (!ResolveFields(beyond, {{"u_ShenDuHF.ShenDuQiShiZhi", &startField}, {"u_ShenDuHF.QiShiFuHao", &signField}},
+                           error))
+            return false;
+        threshold = AsDouble(beyond.GetValue(startField), -999.0);
+        sign = Trim(AsText(beyond.GetValue(signField)));
+    }
+    beyond.Close();
+
+    std::vector<DbValue> params{project, category};
+    std::string thresholdCondition;
+    if (sign == ">=" || sign == ">") {
+        thresholdCondition = "((u_ShenDuHF.ShenDuZhongZhiZhi" + std::string(sign == ">=" ? "<" : "<=") + "? AND " +
+                              table + ".ShunXuHao<>-1) OR " + table + ".ShunXuHao=-1) AND ";
+        params.emplace_back(NumberFormat::RoundDecimal(threshold, 3));
+    }
+    CADORecordset rows(&database);
+    if (!rows.Open(select + table + ".ShenDuXuHao=u_ShenDuHF.ShenDuXuHao AND " + thresholdCondition + joined +
+                       " Order By " + table + ".TuShiLeiBie,u_ShenDuHF.ShenDuQiShiZhi",
+                   CADORecordset::openQuery, params)) {
+        error = RecordsetError(rows);
+        return false;
+    }
+    int order = -1, price = -1, grade = -1, kind = -1, number = -1, start = -1, startSign = -1, end = -1, endSign = -1;
+    if (!ResolveFields(rows,
+                       {{(table + ".ShunXuHao").c_str(), &order},
+                        {(table + ".ShouFeiJiJia").c_str(), &price},
+                        {(table + ".TuShiLeiBie").c_str(), &grade},
+                        {(table + ".TuShiHuaFen").c_str(), &kind},
+                        {"u_ShenDuHF.ShenDuXuHao", &number},
+                        {"u_ShenDuHF.ShenDuQiShiZhi", &start},
+                        {"u_ShenDuHF.QiShiFuHao", &startSign},
+                        {"u_ShenDuHF.ShenDuZhongZhiZhi", &end},
+                        {"u_ShenDuHF.ZhongZhiFuHao", &endSign}},
+                       error))
+        return false;
+    for (; !rows.IsEof(); rows.MoveNext()) {
+        PriceRow row;
+        row.beyond = AsInt(rows.GetValue(order), 0) == -1;
+        row.price = AsDouble(rows.GetValue(price), 0.0);
+        row.grade = AsInt(rows.GetValue(grade), -1);
+        row.soilRockDivision = AsInt(rows.GetValue(kind), -1);
+        row.division.number = AsInt(rows.GetValue(number), -1);
+        row.division.start = AsDouble(rows.GetValue(start), -1.0);
+        row.division.startKind = DepthBands::IsInclusiveSymbol(AsText(rows.GetValue(startSign)));
+        row.division.end = AsDouble(rows.GetValue(end), -1.0);
+        row.division.endKind = DepthBands::IsInclusiveSymbol(AsText(rows.GetValue(endSign)));
+        if (row.beyond && std::fabs(row.division.end - 9999.0) > 0.0001)
+            row.division.end = 9999.0;
+        prices.push_back(row);
+    }
+    return true;
+}
+} // namespace
+
+bool CStatCalculator::ReadHoleItems(const HoleKind& kind, int category, const std::vector<StatHoleItem>*& items,
+                                    std::string& error)
+{
+    StatLookupCache& cache = Cache();
+    if (const auto found = cache.holeItems.find(kind.detailTable); found != cache.holeItems.end()) {
+        items = &found->second;
+        return true;
+    }
+
+    CADORecordset recordset(&m_database);
+    if (!recordset.Open(std::string(kind.itemQuery) + kind.itemOrder, CADORecordset::openQuery,
+                        {m_nProjectNo, category})) {
+        error = RecordsetError(recordset);
+        return false;
+    }
+    std::vector<StatHoleItem> read;
+    if (!recordset.IsEof()) {
+        int itemField = -1, startField = -1, endField = -1, typeField = -1, lineField = -1, oldField = -1,
+            waterDepthField = -1, siteField = -1;
+        if (!ResolveFields(recordset,
+                           {{kind.itemField, &itemField},
+                            {"KaiShiShenDu", &startField},
+                            {"JieShuShenDu", &endField},
+                            {"TuCengLeiXingXuHao", &typeField},
+                            {"ShiFouXianLuZuoYe", &lineField},
+                            {"ShiFouJiuZK", &oldField},
+                            {"ShuiWeiShenDu", &waterDepthField},
+                            {"ChangDiMiaoShu", &siteField}},
+                           error))
+            return false;
+        int layerKindField = -1, drillingField = -1, verticalField = -1, tunnelField = -1, waterField = -1,
+            nightField = -1, waterKindField = -1;
+        if (kind.boreholes && !ResolveFields(recordset,
+                                             {{"TuShiLeiXing", &layerKindField},
+                                              {"TuCengZuanTanLeiXing", &drillingField},
+                                              {"ShiFouChuiZhi", &verticalField},
+                                              {"ShiFouKengDao", &tunnelField},
+                                              {"ShiFouShuiShangZuoYe", &waterField},
+                                              {"ShiFouYeJianZuoYe", &nightField},
+                                              {"ShuiLeiXing", &waterKindField}},
+                                             error))
+            return false;
+        read.reserve(static_cast<std::size_t>(recordset.GetRecordCount()));
+        for (; !recordset.IsEof(); recordset.MoveNext()) {
+            StatHoleItem item;
+            item.itemNo = AsInt(recordset.GetValue(itemField), -1);
+            item.start = AsDouble(recordset.GetValue(startField), -1.0);
+            item.end = AsDouble(recordset.GetValue(endField), -1.0);
+            item.layerType = AsInt(recordset.GetValue(typeField), -1);
+            item.lineWork = AsInt(recordset.GetValue(lineField), -1);
+            item.waterDepth = AsDouble(recordset.GetValue(waterDepthField), -1.0);
+            item.site = AsText(recordset.GetValue(siteField));
+            // The new-holes pass takes the holes whose ShiFouJiuZK = 0 holds (not null).
+            const DbValue old = recordset.GetValue(oldField);
+            item.newHole = !old.isNull() && old.toDouble() == 0.0;
+            if (kind.boreholes) {
+                item.layerKind = AsInt(recordset.GetValue(layerKindField), -1);
+                item.drillingKind = AsInt(recordset.GetValue(drillingField), -1);
+                item.vertical = AsInt(recordset.GetValue(verticalField), -1);
+                item.tunnel = AsInt(recordset.GetValue(tunnelField), -1);
+                item.onWater = AsInt(recordset.GetValue(waterField), -1);
+                item.nightWork = AsInt(recordset.GetValue(nightField), -1);
+                item.waterKind = AsInt(recordset.GetValue(waterKindField), -1);
+            }
+            read.push_back(std::move(item));
+        }
+    }
+    items = &cache.holeItems.emplace(kind.detailTable, std::move(read)).first->second;
+    return true;
+}
+
+Status CStatCalculator::StatHolesDK(const HoleKind& kind, int pass)
+{
+    ComputationScope scope(*this);
+    constexpr int category = 0;
+    // A category the project has not chosen keeps its old rows: nothing is deleted or written.
+    // Without an open project (-2) there is nothing to compute.
+    if (m_nProjectNo < 0 || !CategoryChosen(category))
+        return Status::Ok();
+
+    // Mend: the pass runs in one transaction and reports a failure; it used to stop silently with
+    // the old rows already deleted and the new ones half written.
+    ScopedTransaction transaction(m_database);
+    auto fail = [&](const std::string& detail) { return Status::Error(Failure(kind.detailTable, detail)); };
+    if (!transaction.isActive())
+        return fail(m_database.GetLastErrorString());
+    auto finish = [&]() {
+        if (!transaction.commit())
+            return fail(m_database.GetLastErrorString());
+        return Status::Ok();
+    };
+
+    if (pass == 1 && !m_database.Execute(std::string("Delete from ") + kind.detailTable +
+                                             " Where GongChengXuHao=? AND BiaoZhunXuHao=?",
+                                         {m_nProjectNo, category}))
+        return fail(m_database.GetLastErrorString());
+    if (!m_database.Execute("Delete from g_TJResult Where GongChengXuHao=? AND BiaoZhunXuHao=? AND TableName=? "
+                            "AND HaveJiuZuanKong=?",
+                            {m_nProjectNo, category, kind.detailTable, pass}))
+        return fail(m_database.GetLastErrorString());
+
+    std::string error;
+    const std::vector<StatHoleItem>* allItems = nullptr;
+    if (!ReadHoleItems(kind, category, allItems, error))
+        return fail(error);
+    std::vector<const StatHoleItem*> items;
+    for (const StatHoleItem& item : *allItems)
+        if (pass == 1 || item.newHole)
+            items.push_back(&item);
+    // No participating hole: the pass leaves its table empty and writes no sum.
+    if (items.empty())
+        return finish();
+
+    if (m_pProgress) {
+        m_pProgress->SetProgressText(pass == 1 ? kind.textAllHoles : kind.textNewHoles);
+        m_pProgress->SetProgressRange(0, ProgressUpper(items.size()));
+        m_pProgress->LayoutProgressBar();
+    }
+    ProgressGuard progressGuard(m_pProgress);
+
+    std::vector<PriceRow> prices;
+    if (!ReadPriceRows(m_database, kind.priceTable, m_nProjectNo, category, prices, error))
+        return fail(error);
+    // Without price rows nothing can be priced: the pass leaves its table empty and writes no sum.
+    if (prices.empty())
+        return finish();
+
+    double elevation = -1.0, temperature = -1.0, investment = -1.0;
+    GetProjectConditions(elevation, temperature, investment);
+
+    StatRowArray rows;
+    StatWorkRecord work;
+    // The soil/rock flag of a layer type without a g_TuCeng row is the previous item's.
+    int soilRock = 1;
+    // A beyond-depth piece is priced from the last piece an ordinary row priced in this pass
+    // (0 before any: such a piece then has no amount).
+    double lastOrdinaryPrice = 0.0;
+    for (const StatHoleItem* current : items) {
+        if (m_pProgress)
+            m_pProgress->SetProgressPos(static_cast<int>(std::max<std::size_t>(rows.size(), 1)));
+        const StatHoleItem& item = *current;
+        const int grade = GetLayerGrade(item.layerType, soilRock);
+        const int complexSite = IsComplexSite(item.site);
+
+        work.Reset();
+        double s = item.start;
+        const double e = item.end;
+        std::size_t next = 0;
+        while (next < prices.size()) {
+            const PriceRow& price = prices[next];
+            if (kind.boreholes && price.soilRockDivision != item.layerKind) {
+                ++next;
+                continue;
+            }
+            // The beyond-depth row prices every grade.
+            const bool rowApplies = price.beyond || grade == price.grade;
+            const bool whole = rowApplies && price.division.TakesWhole(s, e);
+            const bool split = !whole && rowApplies && price.division.TakesSplit(s, e);
+            if (!whole && !split) {
+                ++next;
+                continue;
+            }
+            const double pieceEnd = whole ? e : price.division.end;
+
+            StatRow row;
+            row.sequenceNo = static_cast<int32_t>(rows.size() + 1);
+            row.itemNo = item.itemNo;
+            row.gradeNo = grade;
+            row.depthNo = price.division.number;
+            row.quantity = pieceEnd - s;
+            row.unitPrice = price.beyond ? lastOrdinaryPrice : price.price;
+            row.beyond = price.beyond ? 1 : 0;
+            row.soilRock = soilRock;
+
+            work.elevation = elevation;
+            work.temperature = temperature;
+            work.beyond = row.beyond;
+            work.divisionStart = price.division.start;
+            work.divisionWidth = price.soilRockDivision;
+            work.pieceStart = s;
+            work.pieceEnd = (split && !price.beyond) ? price.division.end : e;
+            work.unitPrice = price.price;
+            work.waterDepth = item.waterDepth;
+            work.vertical = item.vertical;
+            work.complexSite = complexSite;
+            work.tunnel = item.tunnel;
+            work.lineWork = item.lineWork;
+            work.onWater = item.onWater;
+            work.waterKind = item.waterKind;
+            work.nightWork = item.nightWork;
+            work.drillingKind = item.drillingKind;
+
+            if (price.beyond) {
+                // Cuts the piece into depth steps and appends them itself.
+                GetAdjustCoefficient(kind.itemName, "", work, &row, &rows, 2);
+                break;
+            }
+            row.coefficient = GetAdjustCoefficient(kind.itemName, "", work, &row, &rows, 1);
+            rows.push_back(row);
+            lastOrdinaryPrice = row.unitPrice;
+            if (whole)
+                break;
+            const double restart = price.division.end + 0.0001;
+            if (!(restart > s))
+                break; // a band end too large to move past: nothing more can be cut
+            s = restart;
+            next = 0;
+        }
+    }
+    MergeStatRows(&rows, 1);
+
+    double sum = 0.0;
+    if (pass == 1) {
+        if (!AppendStatRows(kind.detailTable, kind.itemColumn, category, rows, sum, error))
+            return fail(error);
+    } else {
+        // The new-holes sum counts every merged piece, also those too small to be written.
+        for (const StatRow& row : rows)
+            sum += StatAmount(row.coefficient, row.unitPrice, row.quantity);
+    }
+    if (!AppendResultRow(category, kind.detailTable, pass, sum, error) || !RenumberResultRows(error))
+        return fail(error);
+    return finish();
+}
+
+Status CStatCalculator::StatHolesSummary(const HoleKind& kind)
+{
+    ComputationScope scope(*this);
+    constexpr int category = 0;
+    if (m_nProjectNo < 0 || !CategoryChosen(category))
+        return Status::Ok();
+
+    ScopedTransaction transaction(m_database);
+    auto fail = [&](const std::string& detail) { return Status::Error(Failure(kind.summaryTable, detail)); };
+    if (!transaction.isActive())
+        return fail(m_database.GetLastErrorString());
+    auto finish = [&]() {
+        if (!transaction.commit())
+            return fail(m_database.GetLastErrorString());
+        return Status::Ok();
+    };
+
+    if (!m_database.Execute(std::string("Delete from ") + kind.summaryTable +
+                                " Where GongChengXuHao=? AND BiaoZhunXuHao=?",
+                            {m_nProjectNo, category}))
+        return fail(m_database.GetLastErrorString());
+
+    const std::string detailQuery =
+        std::string("Select * from ") + kind.detailTable + " Where GongChengXuHao=? AND BiaoZhunXuHao=? Order By ShunXuHao";
+    CADORecordset detail(&m_database);
+    if (!detail.Open(detailQuery, CADORecordset::openQuery, {m_nProjectNo, category}))
+        return fail(RecordsetError(detail));
+    if (detail.IsEof() || m_options.statSingleHoleFirst != 0) {
+        detail.Close();
+        for (int pass : {1, 0}) {
+            Status status = StatHolesDK(kind, pass);
+            if (!status)
+                return status;
+        }
+        if (!detail.Open(detailQuery, CADORecordset::openQuery, {m_nProjectNo, category}))
+            return fail(RecordsetError(detail));
+        if (detail.IsEof())
+            return finish();
+    }
+
+    std::string error;
+    int gradeField = -1, depthField = -1, kindField = -1, quantityField = -1, priceField = -1, coefficientField = -1;
+    if (!ResolveFields(detail,
+                       {{"TuShiLeiXingXuHao", &gradeField},
+                        {"ShenDuHuaFenXuHao", &depthField},
+                        {"TuShiLeiXing", &kindField},
+                        {"ShuLiang", &quantityField},
+                        {"DanJia", &priceField},
+                        {"XiShu", &coefficientField}},
+                       error))
+        return fail(error);
+
+    if (m_pProgress) {
+        m_pProgress->SetProgressText(kind.textSummary);
+        m_pProgress->SetProgressRange(0, ProgressUpper(static_cast<std::size_t>(detail.GetRecordCount())));
+        m_pProgress->LayoutProgressBar();
+    }
+    ProgressGuard progressGuard(m_pProgress);
+
+    StatRowArray rows;
+    int number = 0;
+    for (; !detail.IsEof(); detail.MoveNext()) {
+        ++number;
+        if (m_pProgress)
+            m_pProgress->SetProgressPos(number);
+        StatRow row;
+        row.sequenceNo = number;
+        row.gradeNo = AsInt(detail.GetValue(gradeField), 1);
+        row.depthNo = AsInt(detail.GetValue(depthField), 1);
+        row.soilRock = AsInt(detail.GetValue(kindField), 1);
+        // An edited row without a quantity counts as one metre, as it always has.
+        row.quantity = AsDouble(detail.GetValue(quantityField), 1.0);
+        row.unitPrice = AsDouble(detail.GetValue(priceField), 0.0);
+        row.coefficient = AsDouble(detail.GetValue(coefficientField), 1.0);
+        rows.push_back(row);
+    }
+    detail.Close();
+
+    MergeStatRows(&rows, 2);
+    double sum = 0.0;
+    if (!AppendStatRows(kind.summaryTable, nullptr, category, rows, sum, error))
+        return fail(error);
+    return finish();
+}

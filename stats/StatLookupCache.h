@@ -1,0 +1,95 @@
+#pragma once
+// The library look-ups of one computation of CStatCalculator, for one project. The statistics ask
+// for the same few coefficients, types and layer grades for every piece, so each table is read
+// once per computation and each answer kept. The cache is emptied when an outermost computation
+// starts and whenever the project changes, so an edited library or another project is always
+// read afresh; a cached value is exactly the value the look-up computed, and nothing is dropped
+// for size, so caching never changes a figure.
+// Mend: the caches used to outlive library edits and project changes, to keep a 2-decimal copy
+// (1.125 came back as 1.13, so equal pieces stopped merging) and to stop caching after 100 keys.
+//
+// Internal to the engine (stats/ only).
+
+#include "stats/DepthBands.h"
+
+#include <climits>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+// A row of u_GaoChengXS or u_QiWenXS: a range of the project's elevation or temperature.
+struct RangeCoefficientRow
+{
+    DepthDivision range;
+    double coefficient = 1.0;
+};
+
+// A row of u_YTKTYYWFJTZXS joined with its depth band, in ShunXuHao order.
+struct SpecialCoefficientRow
+{
+    int typeNo = -1;
+    std::string text1;
+    std::string text2;
+    double coefficient = 1.0;
+    DepthDivision band;
+};
+
+struct LayerGradeRow
+{
+    int grade = 1;
+    int kind = 1;
+};
+
+// One layer interval of a hole with its hole's conditions, as the hole routines read them;
+// -1 (the site text empty) where a column is null.
+struct StatHoleItem
+{
+    int itemNo = -1;
+    double start = -1.0;
+    double end = -1.0;
+    int layerType = -1;
+    int layerKind = -1;
+    int drillingKind = -1;
+    int vertical = -1;
+    int tunnel = -1;
+    int lineWork = -1;
+    int onWater = -1;
+    int nightWork = -1;
+    double waterDepth = -1.0;
+    int waterKind = -1;
+    std::string site;
+    // ShiFouJiuZK is 0: the hole counts in the new-holes pass.
+    bool newHole = false;
+};
+
+struct StatLookupCache
+{
+    // The project the cached values belong to.
+    int project = INT_MIN;
+
+    // Rows of the range tables, read on first use (empty when the table cannot be read).
+    std::optional<std::vector<RangeCoefficientRow>> elevationRows;
+    std::optional<std::vector<RangeCoefficientRow>> temperatureRows;
+    std::map<double, double> elevationValues;
+    std::map<double, double> temperatureValues;
+
+    // Special coefficients: rows read on first use; answers by "type,text1,text2,depth(3 dec.)".
+    std::optional<std::vector<SpecialCoefficientRow>> specialRows;
+    std::unordered_map<std::string, double> specialValues;
+    // Laboratory extra prices by "item,text1,text2".
+    std::unordered_map<std::string, double> labExtraPrices;
+
+    // Type and test-item look-ups by (category, text1, text2), after trimming.
+    std::map<std::tuple<int, std::string, std::string>, int> investigationTypes;
+    std::map<std::tuple<int, std::string, std::string>, int> labTestItems;
+
+    // Layer intervals of the participating holes by per-hole table ("g_ZuanKongDKTJ", ...), in
+    // hole and layer order: both passes of a computation walk one reading.
+    std::map<std::string, std::vector<StatHoleItem>> holeItems;
+
+    // g_TuCeng of the project by layer type (the last row of a type wins); read on first use.
+    std::optional<std::unordered_map<int, LayerGradeRow>> layers;
+};

@@ -1,0 +1,485 @@
+#include "stats/CStatCalculator.h"
+
+#include "db/CADODataBase.h"
+#include "support/FixtureDatabase.h"
+#include "support/RecordingProgress.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The fixture project of tests/fixtures/stats_project.sql, worked out by hand.
+//
+// Coefficients. Every piece gets the elevation factor 1.1 (elevation (1500 + 2500) / 2 = 2000 m
+// lies in [1000, 3000]) and the temperature factor 1.05 (35 °C lies in (30, 9999]). Factors add
+// their surcharges: 1 + 0.1 + 0.05 = 1.15.
+//   ZK2 works on a lake (water kind 2) 12 m deep: band [10, 20) gives 1.5, so 1.15 + 0.5 = 1.65.
+//   ZK3 works at night: 1.2, so 1.15 + 0.2 = 1.35.
+//   TJ2 lies on a landslide ("滑坡", a complex site): 1.3, so 1.15 + 0.3 = 1.45.
+//
+// Boreholes (bands 1 = [0, 10), 2 = [10, 20), 3 = (20, open); a cut restarts 0.0001 m lower):
+//   ZK1 (old)  0-8 grade 1 soil    band 1: 8 m × 10                                   -> 1.15 × 10 × 8      =  92.0
+//              8-12 grade 2 soil   band 1: 8-10 = 2 m × 20                            -> 1.15 × 20 × 2      =  46.0
+//                                  band 2: 10.0001-12 = 1.9999 m (2.000) × 25         -> 1.15 × 25 × 2      =  57.5
+//   ZK2 (new)  0-6 grade 1 soil    band 1: 6 m × 10                                   -> 1.65 × 10 × 6      =  99.0
+//              6-25 grade 3 rock   band 1: 6-10 = 4 m × 40                            -> 1.65 × 40 × 4      = 264.0
+//                                  band 2: 10.0001-20 = 9.9999 m (10.000) × 50        -> 1.65 × 50 × 10     = 825.0
+//                                  beyond (step width 0 = one step): 20.0001-25 = 4.9999 m (5.000),
+//                                  last ordinary price 50 × 1.2 = 60                  -> 1.65 × 60 × 5      = 495.0
+//   ZK3 (new)  0-3, 3-6 grade 1    band 1: merged 6 m × 10                            -> 1.35 × 10 × 6      =  81.0
+//   ZK4        takes no part
+//   ZK5 (new)  0-4 grade 1         band 1: 4 m × 10                                   -> 1.15 × 10 × 4      =  46.0
+//   pass 1 (all holes) = 92 + 46 + 57.5 + 99 + 264 + 825 + 495 + 81 + 46 = 2005.5
+//   pass 0 (new holes) = 99 + 264 + 825 + 495 + 81 + 46                   = 1810.0
+//   Summary: ZK1's and ZK5's band-1 grade-1 rows (same price and coefficient) merge: 12 m × 10 × 1.15 = 138.0.
+//
+// Test pits (the beyond-depth row of band 3 steps by 5 m from 20 m, × 1.1 per step):
+//   TJ1 (new)  15-32 grade 1       band 2: 15-20 = 5 m × 12                           -> 1.15 × 12 × 5      =  69.0
+//                                  beyond, last ordinary price 12:
+//                                  20.0001-25 = 4.9999 (5.000) × 12 × 1.1   = 13.2    -> 1.15 × 13.2 × 5    =  75.9
+//                                  25.0001-30 = 4.9999 (5.000) × 12 × 1.21  = 14.52   -> 1.15 × 14.52 × 5   =  83.49 -> 83.5
+//                                  30.0001-32 = 1.9999 (2.000) × 12 × 1.331 = 15.972  -> 1.15 × 15.972 × 2  =  36.7356 -> 36.7
+//   TJ2 (old)  0-2 grade 1         band 1: 2 m × 10                                   -> 1.45 × 10 × 2      =  29.0
+//   pass 1 = 69 + 75.9 + 83.5 + 36.7 + 29 = 294.1, pass 0 = 265.1
+
+namespace
+{
+const std::vector<std::string> expectedBoreholeRows = {
+    // ShunXuHao|hole|band|grade|soil|ShuLiang|DanJia|XiShu|JinE
+    "1|1|1|1|1|8.0|10.0|1.15|92.0",   "2|1|1|2|1|2.0|20.0|1.15|46.0",  "3|1|2|2|1|2.0|25.0|1.15|57.5",
+    "4|2|1|1|1|6.0|10.0|1.65|99.0",   "5|2|1|3|0|4.0|40.0|1.65|264.0", "6|2|2|3|0|10.0|50.0|1.65|825.0",
+    "7|2|3|3|0|5.0|60.0|1.65|495.0",  "8|3|1|1|1|6.0|10.0|1.35|81.0",  "9|5|1|1|1|4.0|10.0|1.15|46.0",
+};
+const std::vector<std::string> expectedBoreholeSummary = {
+    // ShunXuHao|band|grade|soil|ShuLiang|DanJia|XiShu|JinE
+    "1|1|1|1|12.0|10.0|1.15|138.0", "2|1|2|1|2.0|20.0|1.15|46.0",  "3|2|2|1|2.0|25.0|1.15|57.5",
+    "4|1|1|1|6.0|10.0|1.65|99.0",   "5|1|3|0|4.0|40.0|1.65|264.0", "6|2|3|0|10.0|50.0|1.65|825.0",
+    "7|3|3|0|5.0|60.0|1.65|495.0",  "8|1|1|1|6.0|10.0|1.35|81.0",
+};
+const std::vector<std::string> expectedPitRows = {
+    "1|1|2|1|1|5.0|12.0|1.15|69.0",   "2|1|3|1|1|5.0|13.2|1.15|75.9", "3|1|3|1|1|5.0|14.52|1.15|83.5",
+    "4|1|3|1|1|2.0|15.972|1.15|36.7", "5|2|1|1|1|2.0|10.0|1.45|29.0",
+};
+const std::vector<std::string> expectedPitSummary = {
+    "1|2|1|1|5.0|12.0|1.15|69.0",   "2|3|1|1|5.0|13.2|1.15|75.9", "3|3|1|1|5.0|14.52|1.15|83.5",
+    "4|3|1|1|2.0|15.972|1.15|36.7", "5|1|1|1|2.0|10.0|1.45|29.0",
+};
+
+const char* const allHoleTables[] = {"g_ZuanKongDKTJ", "g_ZuanKongTJ", "g_TanJingDKTJ", "g_TanJingTJ"};
+
+std::array<int, 16> fieldWork()
+{
+    std::array<int, 16> flags{};
+    flags[0] = 1;
+    return flags;
+}
+
+class CStatCalculatorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FixtureDatabase::create(m_path, {std::filesystem::path(TQ_SOURCE_DIR) / "schema/fee_schema.sql",
+                                                     FixtureDatabase::fixture("stats_project.sql")}));
+        ASSERT_TRUE(m_db.Open(FixtureDatabase::connectionString(m_path))) << m_db.GetLastErrorString();
+        m_calculator.SetProjectNo(1);
+        m_calculator.SetStandardSelected(fieldWork());
+    }
+
+    std::vector<std::string> rows(const std::string& sql) { return FixtureDatabase::rows(m_path, sql); }
+    void exec(const std::string& sql) { ASSERT_TRUE(FixtureDatabase::exec(m_path, sql)); }
+
+    std::vector<std::string> boreholeRows(int project = 1)
+    {
+        return rows("SELECT ShunXuHao, ZuanKongXuHao, ShenDuHuaFenXuHao, TuShiLeiXingXuHao, TuShiLeiXing, ShuLiang, "
+                    "DanJia, XiShu, JinE FROM g_ZuanKongDKTJ WHERE GongChengXuHao=" +
+                    std::to_string(project) + " ORDER BY ShunXuHao");
+    }
+    std::vector<std::string> summaryRows(const std::string& table)
+    {
+        return rows("SELECT ShunXuHao, ShenDuHuaFenXuHao, TuShiLeiXingXuHao, TuShiLeiXing, ShuLiang, DanJia, XiShu, "
+                    "JinE FROM " +
+                    table + " WHERE GongChengXuHao=1 ORDER BY ShunXuHao");
+    }
+    std::vector<std::string> pitRows()
+    {
+        return rows("SELECT ShunXuHao, TanJingXuHao, ShenDuHuaFenXuHao, TuShiLeiXingXuHao, TuShiLeiXing, ShuLiang, "
+                    "DanJia, XiShu, JinE FROM g_TanJingDKTJ WHERE GongChengXuHao=1 ORDER BY ShunXuHao");
+    }
+    std::vector<std::string> resultRows(int project = 1)
+    {
+        return rows("SELECT ShunXuHao, BiaoZhunXuHao, TableName, HaveJiuZuanKong, dSum FROM g_TJResult "
+                    "WHERE GongChengXuHao=" +
+                    std::to_string(project) + " ORDER BY ShunXuHao");
+    }
+    // Everything the four tables and their sums hold, for before/after comparisons.
+    std::vector<std::string> snapshot()
+    {
+        std::vector<std::string> all;
+        for (const auto& part : {rows("SELECT * FROM g_ZuanKongDKTJ ORDER BY GongChengXuHao, ShunXuHao"),
+                                 rows("SELECT * FROM g_ZuanKongTJ ORDER BY GongChengXuHao, ShunXuHao"),
+                                 rows("SELECT * FROM g_TanJingDKTJ ORDER BY GongChengXuHao, ShunXuHao"),
+                                 rows("SELECT * FROM g_TanJingTJ ORDER BY GongChengXuHao, ShunXuHao"),
+                                 rows("SELECT * FROM g_TJResult ORDER BY GongChengXuHao, ShunXuHao")}) {
+            all.insert(all.end(), part.begin(), part.end());
+            all.push_back("--");
+        }
+        return all;
+    }
+    void computeAll()
+    {
+        for (const char* table : allHoleTables) {
+            Status status = m_calculator.ComputeTable(table);
+            ASSERT_TRUE(status.ok()) << table << ": " << status.message();
+        }
+    }
+
+    TempDir m_dir;
+    std::filesystem::path m_path = m_dir / "fee.db";
+    CADODataBase m_db;
+    CStatCalculator m_calculator{m_db};
+};
+
+TEST_F(CStatCalculatorTest, ComputesTheHandCheckedProject)
+{
+    computeAll();
+
+    EXPECT_EQ(boreholeRows(), expectedBoreholeRows);
+    EXPECT_EQ(summaryRows("g_ZuanKongTJ"), expectedBoreholeSummary);
+    EXPECT_EQ(pitRows(), expectedPitRows);
+    EXPECT_EQ(summaryRows("g_TanJingTJ"), expectedPitSummary);
+    EXPECT_EQ(resultRows(), (std::vector<std::string>{"1|0|g_ZuanKongDKTJ|1|2005.5", "2|0|g_ZuanKongDKTJ|0|1810.0",
+                                                      "3|0|g_TanJingDKTJ|1|294.1", "4|0|g_TanJingDKTJ|0|265.1"}));
+    // The other project's rows are untouched.
+    EXPECT_EQ(boreholeRows(2), (std::vector<std::string>{"1|1|1|1|1|3.0|10.0|1.0|30.0"}));
+    EXPECT_EQ(resultRows(2), (std::vector<std::string>{"1|0|g_ZuanKongDKTJ|1|30.0", "2|0|g_ZuanKongDKTJ|0|30.0"}));
+}
+
+TEST_F(CStatCalculatorTest, RecomputingGivesIdenticalTables)
+{
+    computeAll();
+    const auto first = snapshot();
+    computeAll();
+    EXPECT_EQ(snapshot(), first);
+
+    // A fresh engine on the same rows agrees too (no state carried between computations).
+    CStatCalculator other(m_db);
+    other.SetProjectNo(1);
+    other.SetStandardSelected(fieldWork());
+    for (const char* table : allHoleTables)
+        ASSERT_TRUE(other.ComputeTable(table).ok());
+    EXPECT_EQ(snapshot(), first);
+}
+
+TEST_F(CStatCalculatorTest, TableNamesIgnoreCaseAndUnknownNamesDoNothing)
+{
+    ASSERT_TRUE(m_calculator.ComputeTable("G_ZUANKONGDKTJ").ok());
+    EXPECT_EQ(boreholeRows(), expectedBoreholeRows);
+    ASSERT_TRUE(m_calculator.ComputeTable("g_tanjingtj").ok());
+    EXPECT_EQ(summaryRows("g_TanJingTJ"), expectedPitSummary);
+
+    const auto before = snapshot();
+    for (const char* name : {"g_NoSuchTJ", "", "ZuanKongDKTJ"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(m_calculator.ComputeTable(name).ok());
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(CStatCalculatorTest, TablesOfOtherRoutinesReportThatTheyAreNotComputed)
+{
+    computeAll();
+    const auto before = snapshot();
+    for (const char* name : {"g_QuYangTJ", "G_SHINEISYTJ", "g_ShiZiBanTJ", "g_JingTanTJ", "g_BiaoGuanTJ", "g_DongTanTJ"}) {
+        SCOPED_TRACE(name);
+        Status status = m_calculator.ComputeTable(name);
+        EXPECT_FALSE(status.ok());
+        EXPECT_NE(status.message().find("尚未提供"), std::string::npos) << status.message();
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(CStatCalculatorTest, CategoryNotChosenKeepsTheOldRows)
+{
+    computeAll();
+    const auto before = snapshot();
+    exec("UPDATE u_ZuanKongJJ SET ShouFeiJiJia = 99 WHERE GongChengXuHao = 1; "
+         "UPDATE u_TanJingJJ SET ShouFeiJiJia = 99 WHERE GongChengXuHao = 1");
+
+    std::array<int, 16> laboratoryOnly{};
+    laboratoryOnly[1] = 1;
+    m_calculator.SetStandardSelected(laboratoryOnly);
+    computeAll();
+    EXPECT_EQ(snapshot(), before);
+
+    // A negative project number (no project open) computes nothing either.
+    m_calculator.SetStandardSelected(fieldWork());
+    m_calculator.SetProjectNo(-2);
+    computeAll();
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(CStatCalculatorTest, ResultRowsAreNumberedOneToNInTheirOrder)
+{
+    exec("INSERT INTO g_TJResult (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, TableName, HaveJiuZuanKong, dSum) VALUES "
+         "(1, 0, 5, 'g_QuYangTJ', 1, 7.0), (1, 0, 9, 'g_BiaoGuanTJ', 1, 8.0), (1, 1, 12, 'g_ShiNeiSYTJ', 1, 9.0)");
+    ASSERT_TRUE(m_calculator.ComputeTable("g_ZuanKongDKTJ").ok());
+    EXPECT_EQ(resultRows(), (std::vector<std::string>{"1|0|g_QuYangTJ|1|7.0", "2|0|g_BiaoGuanTJ|1|8.0",
+                                                      "3|1|g_ShiNeiSYTJ|1|9.0", "4|0|g_ZuanKongDKTJ|1|2005.5",
+                                                      "5|0|g_ZuanKongDKTJ|0|1810.0"}));
+    EXPECT_EQ(resultRows(2), (std::vector<std::string>{"1|0|g_ZuanKongDKTJ|1|30.0", "2|0|g_ZuanKongDKTJ|0|30.0"}));
+}
+
+TEST_F(CStatCalculatorTest, AFailureMidPassKeepsEveryPreviousRowAndIsReported)
+{
+    computeAll();
+    const auto before = snapshot();
+    // A changed library would change every amount, so rows that survive are the old ones.
+    exec("UPDATE u_ZuanKongJJ SET ShouFeiJiJia = ShouFeiJiJia + 1 WHERE GongChengXuHao = 1");
+
+    struct Case
+    {
+        const char* table;
+        const char* trigger;
+    };
+    const Case cases[] = {
+        // The new-holes pass fails after the all-holes pass has replaced the per-hole rows.
+        {"g_ZuanKongDKTJ", "CREATE TRIGGER injected BEFORE INSERT ON g_TJResult WHEN NEW.HaveJiuZuanKong = 0 "
+                           "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"},
+        // The summary fails after it has recomputed the per-hole table and both sums.
+        {"g_ZuanKongTJ", "CREATE TRIGGER injected BEFORE INSERT ON g_ZuanKongTJ "
+                         "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"},
+        // The renumbering fails on its last step.
+        {"g_ZuanKongDKTJ", "CREATE TRIGGER injected BEFORE UPDATE ON g_TJResult WHEN NEW.ShunXuHao = 2 "
+                           "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        exec(c.trigger);
+        Status status = m_calculator.ComputeTable(c.table);
+        EXPECT_FALSE(status.ok());
+        EXPECT_NE(status.message().find("injected failure"), std::string::npos) << status.message();
+        EXPECT_NE(status.message().find("原有统计数据保持不变"), std::string::npos) << status.message();
+        EXPECT_EQ(snapshot(), before);
+        exec("DROP TRIGGER injected");
+    }
+
+    // With the fault gone the same call goes through and takes the new prices.
+    ASSERT_TRUE(m_calculator.ComputeTable("g_ZuanKongDKTJ").ok());
+    EXPECT_NE(boreholeRows(), expectedBoreholeRows);
+}
+
+TEST_F(CStatCalculatorTest, SummaryRecomputesThePerHoleTableOnlyWhenAskedOrEmpty)
+{
+    StatOptions options;
+    options.statSingleHoleFirst = 0;
+    m_calculator.SetOptions(options);
+
+    // Empty per-hole table: computed first even with the option off.
+    ASSERT_TRUE(m_calculator.ComputeTable("g_ZuanKongTJ").ok());
+    EXPECT_EQ(boreholeRows(), expectedBoreholeRows);
+    EXPECT_EQ(summaryRows("g_ZuanKongTJ"), expectedBoreholeSummary);
+
+    // An edited per-hole row without a quantity counts as 1 m: 1.15 × 20 × 1 = 23.0.
+    exec("UPDATE g_ZuanKongDKTJ SET ShuLiang = NULL WHERE GongChengXuHao = 1 AND ShunXuHao = 2");
+    ASSERT_TRUE(m_calculator.ComputeTable("g_ZuanKongTJ").ok());
+    EXPECT_EQ(summaryRows("g_ZuanKongTJ").at(1), "2|1|2|1|1.0|20.0|1.15|23.0");
+
+    options.statSingleHoleFirst = 1;
+    m_calculator.SetOptions(options);
+    ASSERT_TRUE(m_calculator.ComputeTable("g_ZuanKongTJ").ok());
+    EXPECT_EQ(boreholeRows(), expectedBoreholeRows);
+    EXPECT_EQ(summaryRows("g_ZuanKongTJ"), expectedBoreholeSummary);
+}
+
+TEST_F(CStatCalculatorTest, ReportsProgressPerPassAndHidesItAtTheEnd)
+{
+    RecordingProgress progress;
+    m_calculator.SetProgress(&progress);
+    ASSERT_TRUE(m_calculator.ComputeTable("g_TanJingDKTJ").ok());
+    // Range: the layer intervals of the pass; position: the pieces collected so far (1 at first).
+    EXPECT_EQ(progress.calls, (std::vector<std::string>{"text 正在统计全部探井单孔数据...", "range 0 2", "layout",
+                                                        "show", "pos 1", "pos 4", "hide",
+                                                        "text 正在统计探井单孔数据(仅新钻孔)...", "range 0 1",
+                                                        "layout", "show", "pos 1", "hide"}));
+
+    progress.calls.clear();
+    exec("CREATE TRIGGER injected BEFORE INSERT ON g_TanJingTJ BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+    EXPECT_FALSE(m_calculator.ComputeTable("g_TanJingTJ").ok());
+    ASSERT_FALSE(progress.calls.empty());
+    EXPECT_EQ(progress.calls.back(), "hide");
+}
+
+// A project of one band [0, 10) priced 1000 per metre, with no coefficient tables (coefficient 1).
+class SmallQuantityTest : public CStatCalculatorTest
+{
+protected:
+    void SetUp() override
+    {
+        CStatCalculatorTest::SetUp();
+        exec("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH) VALUES (3, 0, 'P3');"
+             "INSERT INTO u_ShenDuHF VALUES (3, 0, 1, 0, '>=', 10, '<');"
+             "INSERT INTO u_ZuanKongJJ VALUES (3, 0, 1, 1, 1, 1, 1000.0);"
+             "INSERT INTO g_TuCeng (BiaoZhunXuHao, GongChengXuHao, TuCengLeiXingXuHao, TuShiLeiXing, JiBieXuHao) "
+             "VALUES (0, 3, 1, 1, 1);"
+             "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao) VALUES (0, 3, 1), (0, 3, 2);"
+             "INSERT INTO g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao, KaiShiShenDu, "
+             "JieShuShenDu, TuCengLeiXingXuHao) VALUES (0, 3, 1, 1, 0, 0.0004, 1), (0, 3, 2, 1, 5, 5.0008, 1)");
+        m_calculator.SetProjectNo(3);
+    }
+};
+
+TEST_F(SmallQuantityTest, PiecesBelowAMillimetreAreNotWrittenButTheNewHolesSumCountsThem)
+{
+    // 0.0004 m: not written, amount r1(1 × 1000 × r3(0.0004) = 0) = 0.
+    // 0.0008 m: not written (below 0.001), yet r3(0.0008) = 0.001 gives 1 × 1000 × 0.001 = 1.0,
+    // which the new-holes pass adds and the all-holes pass does not.
+    ASSERT_TRUE(m_calculator.ComputeTable("g_ZuanKongDKTJ").ok());
+    EXPECT_EQ(boreholeRows(3), std::vector<std::string>{});
+    EXPECT_EQ(resultRows(3), (std::vector<std::string>{"1|0|g_ZuanKongDKTJ|1|0.0", "2|0|g_ZuanKongDKTJ|0|1.0"}));
+}
+
+TEST_F(SmallQuantityTest, AProjectWithoutPricesKeepsNoRowsAndNoSums)
+{
+    exec("DELETE FROM u_ZuanKongJJ WHERE GongChengXuHao = 3;"
+         "INSERT INTO g_ZuanKongDKTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, ShuLiang) VALUES (3, 0, 1, 2.0);"
+         "INSERT INTO g_TJResult VALUES (3, 0, 1, 'g_ZuanKongDKTJ', 1, 5.0)");
+    ASSERT_TRUE(m_calculator.ComputeTable("g_ZuanKongDKTJ").ok());
+    EXPECT_EQ(boreholeRows(3), std::vector<std::string>{});
+    EXPECT_EQ(resultRows(3), std::vector<std::string>{});
+}
+
+// The start sign of the beyond-depth band (from 20 m) decides which ordinary rows price a pit of
+// 5-15 m over bands [0, 10) at 10 and [10, 20) at 12: ">=" reads only bands ending before 20, so
+// 10.0001-15 stays unpriced; ">" also reads the band ending at 20; a band without a sign reads all.
+TEST_F(CStatCalculatorTest, TheBeyondDepthSignChoosesTheOrdinaryRows)
+{
+    struct Case
+    {
+        const char* sign;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {">=", {"1|4|1|1|1|5.0|10.0|1.0|50.0"}},
+        {">", {"1|4|1|1|1|5.0|10.0|1.0|50.0", "2|4|2|1|1|5.0|12.0|1.0|60.0"}},
+        {"≥", {"1|4|1|1|1|5.0|10.0|1.0|50.0", "2|4|2|1|1|5.0|12.0|1.0|60.0"}},
+    };
+    exec("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH) VALUES (4, 0, 'P4');"
+         "INSERT INTO u_ShenDuHF VALUES (4, 0, 1, 0, '>=', 10, '<'), (4, 0, 2, 10, '>=', 20, '<');"
+         "INSERT INTO u_TanJingJJ VALUES (4, 0, 1, 1, 1, 1, 10.0), (4, 0, 2, 2, 1, 1, 12.0), (4, 0, -1, 3, 5, 1, 1.0);"
+         "INSERT INTO g_TanJing (BiaoZhunXuHao, GongChengXuHao, TanJingXuHao) VALUES (0, 4, 4);"
+         "INSERT INTO g_TanJingMX (BiaoZhunXuHao, GongChengXuHao, TanJingXuHao, CengXuHao, KaiShiShenDu, JieShuShenDu,"
+         " TuCengLeiXingXuHao) VALUES (0, 4, 4, 1, 5, 15, 1)");
+    m_calculator.SetProjectNo(4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sign);
+        exec(std::string("DELETE FROM u_ShenDuHF WHERE GongChengXuHao = 4 AND ShenDuXuHao = 3;"
+                         "INSERT INTO u_ShenDuHF VALUES (4, 0, 3, 20, '") +
+             c.sign + "', 9999, '<=')");
+        ASSERT_TRUE(m_calculator.ComputeTable("g_TanJingDKTJ").ok());
+        EXPECT_EQ(rows("SELECT ShunXuHao, TanJingXuHao, ShenDuHuaFenXuHao, TuShiLeiXingXuHao, TuShiLeiXing, ShuLiang, "
+                       "DanJia, XiShu, JinE FROM g_TanJingDKTJ WHERE GongChengXuHao = 4 ORDER BY ShunXuHao"),
+                  c.rows);
+    }
+}
+
+// ---- Merge and amount ----
+
+StatRow piece(int item, int depth, int grade, int soil, double quantity, double price, double coefficient)
+{
+    StatRow row;
+    row.itemNo = item;
+    row.depthNo = depth;
+    row.gradeNo = grade;
+    row.soilRock = soil;
+    row.quantity = quantity;
+    row.unitPrice = price;
+    row.coefficient = coefficient;
+    return row;
+}
+
+std::string describe(const StatRowArray& rows)
+{
+    std::string text;
+    for (const StatRow& row : rows)
+        text += std::to_string(row.itemNo) + "/" + std::to_string(row.depthNo) + ":" + std::to_string(row.quantity) +
+                "@" + std::to_string(row.unitPrice) + "x" + std::to_string(row.coefficient) + " ";
+    return text;
+}
+
+TEST(MergeStatRows, GroupsEqualPiecesByTheirFirstRow)
+{
+    struct Case
+    {
+        const char* what;
+        int mode;
+        StatRowArray in;
+        StatRowArray out;
+    };
+    const Case cases[] = {
+        {"coefficients 0.0005 apart merge",
+         1,
+         {piece(1, 1, 1, 1, 3.0, 10.0, 1.2), piece(1, 1, 1, 1, 2.0, 10.0, 1.2005)},
+         {piece(1, 1, 1, 1, 5.0, 10.0, 1.2)}},
+        {"coefficients 0.002 apart stay apart",
+         1,
+         {piece(1, 1, 1, 1, 3.0, 10.0, 1.2), piece(1, 1, 1, 1, 2.0, 10.0, 1.202)},
+         {piece(1, 1, 1, 1, 3.0, 10.0, 1.2), piece(1, 1, 1, 1, 2.0, 10.0, 1.202)}},
+        {"prices 0.002 apart stay apart",
+         2,
+         {piece(1, 1, 1, 1, 3.0, 10.0, 1.2), piece(2, 1, 1, 1, 2.0, 10.002, 1.2)},
+         {piece(1, 1, 1, 1, 3.0, 10.0, 1.2), piece(2, 1, 1, 1, 2.0, 10.002, 1.2)}},
+        {"tolerance is measured from the group's first row, not chained",
+         2,
+         {piece(1, 1, 1, 1, 1.0, 10.0, 1.0), piece(1, 1, 1, 1, 2.0, 10.0, 1.0009), piece(1, 1, 1, 1, 4.0, 10.0, 1.0018)},
+         {piece(1, 1, 1, 1, 3.0, 10.0, 1.0), piece(1, 1, 1, 1, 4.0, 10.0, 1.0018)}},
+        {"groups keep the order of their first rows",
+         2,
+         {piece(1, 2, 1, 1, 1.0, 12.0, 1.0), piece(1, 1, 1, 1, 2.0, 10.0, 1.0), piece(2, 2, 1, 1, 4.0, 12.0, 1.0),
+          piece(1, 1, 1, 0, 8.0, 10.0, 1.0)},
+         {piece(1, 2, 1, 1, 5.0, 12.0, 1.0), piece(1, 1, 1, 1, 2.0, 10.0, 1.0), piece(1, 1, 1, 0, 8.0, 10.0, 1.0)}},
+        {"mode 1 keeps holes apart",
+         1,
+         {piece(1, 1, 1, 1, 3.0, 10.0, 1.0), piece(2, 1, 1, 1, 3.0, 10.0, 1.0), piece(1, 1, 1, 1, 3.0, 10.0, 1.0)},
+         {piece(1, 1, 1, 1, 6.0, 10.0, 1.0), piece(2, 1, 1, 1, 3.0, 10.0, 1.0)}},
+        {"different grades stay apart",
+         2,
+         {piece(1, 1, 1, 1, 3.0, 10.0, 1.0), piece(1, 1, 2, 1, 3.0, 10.0, 1.0)},
+         {piece(1, 1, 1, 1, 3.0, 10.0, 1.0), piece(1, 1, 2, 1, 3.0, 10.0, 1.0)}},
+        {"another mode changes nothing",
+         3,
+         {piece(1, 1, 1, 1, 3.0, 10.0, 1.0), piece(1, 1, 1, 1, 3.0, 10.0, 1.0)},
+         {piece(1, 1, 1, 1, 3.0, 10.0, 1.0), piece(1, 1, 1, 1, 3.0, 10.0, 1.0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StatRowArray rows = c.in;
+        CStatCalculator::MergeStatRows(&rows, c.mode);
+        EXPECT_EQ(describe(rows), describe(c.out));
+    }
+    CStatCalculator::MergeStatRows(nullptr, 1);
+}
+
+TEST(StatAmount, RoundsEachFactorToThreeDecimalsAndTheAmountToOne)
+{
+    struct Case
+    {
+        double coefficient, price, quantity, amount;
+    };
+    const Case cases[] = {
+        {1.2, 10.5, 3.3333, 42.0},  // 1.2 × 10.5 × 3.333 = 41.9958
+        {1.0, 10.5, 2.5, 26.3},     // 26.25: halves go away from zero
+        {1.0, 54.9, 5.5, 302.0},    // 301.95 as read, not the double 301.9499...
+        {1.15, 10.0, 8.0, 92.0},    // 1.15 × 10 is 11.4999... as a double
+        {1.0004, 10.0004, 1.0, 10.0},
+        {1.0, 1000.0, 0.0004, 0.0}, // r3(0.0004) = 0
+        {1.0, 1000.0, 0.0008, 1.0}, // r3(0.0008) = 0.001
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.coefficient) + " " + std::to_string(c.price) + " " + std::to_string(c.quantity));
+        EXPECT_EQ(CStatCalculator::StatAmount(c.coefficient, c.price, c.quantity), c.amount);
+    }
+}
+} // namespace

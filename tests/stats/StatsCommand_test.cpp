@@ -1,0 +1,96 @@
+#include "tools/tqadmin/StatsCommand.h"
+
+#include "platform/IniFile.h"
+#include "support/FixtureDatabase.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+class StatsCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FixtureDatabase::create(m_path, {std::filesystem::path(TQ_SOURCE_DIR) / "schema/fee_schema.sql",
+                                                     FixtureDatabase::fixture("stats_project.sql")}));
+    }
+    int run(std::vector<std::string> args)
+    {
+        m_out.str({});
+        m_err.str({});
+        return StatsCommand::Run(args, m_out, m_err);
+    }
+    std::vector<std::string> rows(const std::string& sql) { return FixtureDatabase::rows(m_path, sql); }
+
+    TempDir m_dir;
+    std::filesystem::path m_path = m_dir / "fee.db";
+    std::ostringstream m_out, m_err;
+};
+
+TEST_F(StatsCommandTest, ComputesTheNamedTablesOfAProjectByNumberOrCode)
+{
+    ASSERT_EQ(run({m_path.string(), "1", "g_zuankongdktj", "g_TanJingDKTJ"}), StatsCommand::kDone) << m_err.str();
+    EXPECT_NE(m_out.str().find("正在统计全部钻孔单孔数据..."), std::string::npos);
+    EXPECT_EQ(rows("SELECT TableName, HaveJiuZuanKong, dSum FROM g_TJResult WHERE GongChengXuHao = 1 ORDER BY ShunXuHao"),
+              (std::vector<std::string>{"g_ZuanKongDKTJ|1|2005.5", "g_ZuanKongDKTJ|0|1810.0", "g_TanJingDKTJ|1|294.1",
+                                        "g_TanJingDKTJ|0|265.1"}));
+
+    ASSERT_EQ(run({m_path.string(), "P1", "g_ZuanKongTJ"}), StatsCommand::kDone) << m_err.str();
+    EXPECT_EQ(rows("SELECT count(*), sum(JinE) FROM g_ZuanKongTJ WHERE GongChengXuHao = 1"),
+              std::vector<std::string>{"8|2005.5"});
+}
+
+TEST_F(StatsCommandTest, FollowsTheOptionsOfTheIniFile)
+{
+    ASSERT_EQ(run({m_path.string(), "1", "g_ZuanKongDKTJ"}), StatsCommand::kDone) << m_err.str();
+    ASSERT_TRUE(FixtureDatabase::exec(m_path, "UPDATE g_ZuanKongDKTJ SET ShuLiang = NULL WHERE GongChengXuHao = 1 "
+                                              "AND ShunXuHao = 2"));
+    // ALL_TJ_DK 0: the summary takes the per-hole rows as they are (a missing quantity counts 1 m).
+    ASSERT_TRUE(IniFile::WritePrivateProfileString("TQ_KC", "ALL_TJ_DK", "0", "QUIRN6.INI").ok());
+    ASSERT_EQ(run({m_path.string(), "1", "g_ZuanKongTJ"}), StatsCommand::kDone) << m_err.str();
+    EXPECT_EQ(rows("SELECT ShuLiang, JinE FROM g_ZuanKongTJ WHERE GongChengXuHao = 1 AND ShunXuHao = 2"),
+              std::vector<std::string>{"1.0|23.0"});
+    ASSERT_TRUE(IniFile::WritePrivateProfileString("TQ_KC", "ALL_TJ_DK", "1", "QUIRN6.INI").ok());
+    ASSERT_EQ(run({m_path.string(), "1", "g_ZuanKongTJ"}), StatsCommand::kDone) << m_err.str();
+    EXPECT_EQ(rows("SELECT ShuLiang, JinE FROM g_ZuanKongTJ WHERE GongChengXuHao = 1 AND ShunXuHao = 2"),
+              std::vector<std::string>{"2.0|46.0"});
+}
+
+TEST_F(StatsCommandTest, FailuresGiveTheReasonAndANonZeroExit)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        int exit;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{m_path.string(), "1"}, StatsCommand::kUsage, "用法"},
+        {{m_path.string(), "1", "g_NoSuchTJ"}, StatsCommand::kUsage, "未知的统计表"},
+        {{m_path.string(), "9", "g_ZuanKongTJ"}, StatsCommand::kFailed, "不存在"},
+        {{m_path.string(), "P9", "g_ZuanKongTJ"}, StatsCommand::kFailed, "不存在"},
+        {{(m_dir / "missing.db").string(), "1", "g_ZuanKongTJ"}, StatsCommand::kFailed, "连接概算数据库错误"},
+        {{m_path.string(), "1", "g_QuYangTJ"}, StatsCommand::kFailed, "尚未提供"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        EXPECT_EQ(run(c.args), c.exit);
+        EXPECT_NE(m_err.str().find(c.reason), std::string::npos) << m_err.str();
+    }
+
+    ASSERT_TRUE(FixtureDatabase::exec(m_path, "CREATE TRIGGER injected BEFORE INSERT ON g_TanJingDKTJ "
+                                              "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+    EXPECT_EQ(run({m_path.string(), "1", "g_ZuanKongDKTJ", "g_TanJingDKTJ", "g_TanJingTJ"}), StatsCommand::kFailed);
+    EXPECT_NE(m_err.str().find("injected failure"), std::string::npos) << m_err.str();
+    // The table before the failing one stays computed; the failing one keeps its (empty) rows.
+    EXPECT_EQ(rows("SELECT count(*) FROM g_ZuanKongDKTJ WHERE GongChengXuHao = 1"), std::vector<std::string>{"9"});
+    EXPECT_EQ(rows("SELECT count(*) FROM g_TJResult WHERE GongChengXuHao = 1"), std::vector<std::string>{"2"});
+    EXPECT_EQ(m_out.str().find("已统计 g_TanJingDKTJ"), std::string::npos);
+}
+} // namespace

@@ -1,0 +1,140 @@
+#include "tools/tqadmin/StatsCommand.h"
+
+#include "db/CProjectDataTool.h"
+#include "db/GlobalConnections.h"
+#include "platform/IProgress.h"
+#include "stats/CStatCalculator.h"
+
+#include <charconv>
+#include <ostream>
+
+namespace
+{
+// The main frame's progress bar on a terminal: each step text on its own line, then the position
+// in quarters ("25%", "50%", ...).
+class ConsoleProgress : public IProgress
+{
+public:
+    explicit ConsoleProgress(std::ostream& out) : m_out(out) {}
+
+    void ShowProgress() override { m_shownQuarter = 0; }
+    void HideProgress() override {}
+    void SetProgressRange(int16_t lower, int16_t upper) override
+    {
+        m_lower = lower;
+        m_upper = upper;
+    }
+    void SetProgressPos(int position) override
+    {
+        if (m_upper <= m_lower)
+            return;
+        const int quarter = static_cast<int>(4L * (position - m_lower) / (m_upper - m_lower));
+        if (quarter > m_shownQuarter && quarter <= 4) {
+            m_shownQuarter = quarter;
+            m_out << "  " << quarter * 25 << "%\n";
+        }
+    }
+    void SetProgressText(const std::string& text) override { m_out << text << "\n"; }
+    void LayoutProgressBar() override {}
+
+private:
+    std::ostream& m_out;
+    int m_lower = 0;
+    int m_upper = 0;
+    int m_shownQuarter = 0;
+};
+
+// DB as the program's fee database for the duration of the command.
+class FeeDatabase
+{
+public:
+    explicit FeeDatabase(const std::string& path)
+    {
+        const std::string connection = "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=false;Data Source=" +
+                                       path + ";Jet OLEDB:Database Password=" + g_szDatabasePassword + ";";
+        m_open = g_Databases[2].Open(connection);
+        g_bDatabaseOpen[2] = m_open ? 1 : 0;
+    }
+    ~FeeDatabase()
+    {
+        g_Databases[2].Close();
+        g_bDatabaseOpen[2] = 0;
+    }
+    FeeDatabase(const FeeDatabase&) = delete;
+    FeeDatabase& operator=(const FeeDatabase&) = delete;
+
+    bool isOpen() const { return m_open; }
+
+private:
+    bool m_open = false;
+};
+
+bool parseInt(const std::string& text, int& value)
+{
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+} // namespace
+
+const char* StatsCommand::Usage()
+{
+    return "tqadmin stats 数据库文件 工程序号或工程编号 统计表...";
+}
+
+int StatsCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() < 3) {
+        err << "用法: " << Usage() << "\n";
+        return kUsage;
+    }
+    const std::vector<std::string> tables(args.begin() + 2, args.end());
+    for (const std::string& table : tables) {
+        if (!CStatCalculator::IsStatisticsTable(table)) {
+            err << "未知的统计表: " << table << "\n用法: " << Usage() << "\n";
+            return kUsage;
+        }
+    }
+
+    FeeDatabase database(args[0]);
+    if (!database.isOpen()) {
+        err << "连接概算数据库错误!\n" << g_Databases[2].GetLastErrorString() << "\n";
+        return kFailed;
+    }
+
+    CProjectDataTool tool;
+    int project = -2;
+    if (!parseInt(args[1], project)) {
+        int found = 0;
+        project = tool.LoadProjectNumbers(args[1], found);
+        if (!found) {
+            err << "工程 " << args[1] << " 不存在。\n";
+            return kFailed;
+        }
+    }
+    CategoryFlags flags{};
+    tool.GetProjectStandard(project, flags);
+    bool anyCategory = false;
+    for (int i = 0; i < 15; ++i)
+        anyCategory = anyCategory || flags[static_cast<std::size_t>(i)] != 0;
+    if (project < 0 || !anyCategory) {
+        err << "工程 " << args[1] << " 不存在或没有工程记录。\n";
+        return kFailed;
+    }
+
+    ConsoleProgress progress(out);
+    CStatCalculator calculator;
+    calculator.SetProjectNo(project);
+    calculator.SetStandardSelected(flags);
+    calculator.SetOptions(StatOptions::ReadFromIni());
+    calculator.SetProgress(&progress);
+    for (const std::string& table : tables) {
+        Status status = calculator.ComputeTable(table);
+        if (!status) {
+            err << status.message() << "\n";
+            return kFailed;
+        }
+        out << "已统计 " << table << "\n";
+    }
+    return kDone;
+}
