@@ -115,9 +115,9 @@ BenchDatabase& database()
     return db;
 }
 
-CTQ_MainView::TableSpec benchTable()
+CTQ_MainView::TableRequest benchTable()
 {
-    CTQ_MainView::TableSpec request;
+    CTQ_MainView::TableRequest request;
     request.tableName = "g_BenchTable";
     request.title = "测试表";
     request.projectNo = 1;

@@ -214,7 +214,7 @@ int CTQ_MainView::IsLabTestTable(const std::string& table)
     return isOneOf(table, kLabTables) ? 1 : 0;
 }
 
-bool CTQ_MainView::LoadTable(const TableSpec& table)
+bool CTQ_MainView::LoadTable(const TableRequest& table)
 {
     CommitPendingEdit();
     WaitCursor wait;

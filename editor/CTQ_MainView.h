@@ -36,7 +36,7 @@ class CTQ_MainView : public QWidget
 
 public:
     // What a table window shows; the shell fills it from the table command.
-    struct TableSpec
+    struct TableRequest
     {
         // Database name of the table ("g_ZuanKong"); the shell also keeps it in g_CurrentTableName.
         std::string tableName;
@@ -76,7 +76,7 @@ public:
     // hidden columns, then selects the first row. Failures are shown ("数据表打开失败!",
     // "数据库打开失败!", ...) and leave the window open with an empty grid; the result tells
     // whether the rows were read.
-    bool LoadTable(const TableSpec& table);
+    bool LoadTable(const TableRequest& table);
     // Re-query on re-activation: commits a pending row edit, re-reads the layout and the rows of
     // the same project (template rows in a standard-library window). Captions stay. False when
     // the query failed (the grid is then empty; no message, as before).
@@ -95,7 +95,7 @@ public:
     bool GetShowLookupInfo() const { return m_bShowLookupInfo; }
     void SetShowLookupInfo(bool show);
 
-    const TableSpec& GetTableSpec() const { return m_table; }
+    const TableRequest& GetTableRequest() const { return m_table; }
     // The info text: one "\n"-prefixed line per TableInfo piece.
     QString GetInfoText() const;
     // A command button by id (null for an unknown id). The button handlers are connected by the
@@ -156,7 +156,7 @@ private:
     std::string ConfigTableName() const;
     std::string FieldTableName() const;
 
-    TableSpec m_table;
+    TableRequest m_table;
     int m_nCategory = 0;
     bool m_bLoaded = false;
     // Caption of each field, for the table's own category.

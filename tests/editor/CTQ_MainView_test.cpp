@@ -39,7 +39,7 @@ struct Window
 
     bool load(const std::string& table, const std::string& title, int project = 1, bool templates = false)
     {
-        CTQ_MainView::TableSpec request;
+        CTQ_MainView::TableRequest request;
         request.tableName = table;
         request.title = title;
         request.projectNo = project;
@@ -219,7 +219,7 @@ void CTQ_MainViewTest::captionsFollowTheTablesOwnCategory()
     CTQ_MainView second;
     second.SetDatabase(&w.db.database());
     second.SetMessageService(&w.messages);
-    CTQ_MainView::TableSpec request{"g_ZuanKong", "钻孔表", 1, false, -1};
+    CTQ_MainView::TableRequest request{"g_ZuanKong", "钻孔表", 1, false, -1};
     QVERIFY(second.LoadTable(request));
     RecordsetTableModel& model = *second.GetModel();
     QVERIFY(model.headerData(model.findField("GongChengXuHao"), Qt::Horizontal).toString() != QStringLiteral("工程序号(室内)"));

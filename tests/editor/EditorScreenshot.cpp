@@ -47,7 +47,7 @@ int main(int argc, char* argv[])
     view.SetMessageService(&messages);
     view.resize(1100, 640);
     view.show();
-    CTQ_MainView::TableSpec request;
+    CTQ_MainView::TableRequest request;
     request.tableName = "g_ZuanKong";
     request.title = "钻孔表";
     request.projectNo = 1;

@@ -3,6 +3,7 @@
 
 #include "tools/tqadmin/InitDbCommand.h"
 #include "tools/tqadmin/ProjectCommands.h"
+#include "tools/tqadmin/SettingCommand.h"
 #include "tools/tqadmin/StatsCommand.h"
 
 #include <cstring>
@@ -24,6 +25,7 @@ const Subcommand kSubcommands[] = {
     {"project-new", &ProjectCommands::RunNew, &ProjectCommands::UsageNew},
     {"project-delete", &ProjectCommands::RunDelete, &ProjectCommands::UsageDelete},
     {"stats", &StatsCommand::Run, &StatsCommand::Usage},
+    {"setting", &SettingCommand::Run, &SettingCommand::Usage},
 };
 
 int usage(std::ostream& err)

@@ -1,0 +1,110 @@
+#include "app/CChildFrame.h"
+
+#include "app/AppGlobals.h"
+#include "app/CTQ_MainDoc.h"
+#include "db/CProjectDataTool.h"
+#include "db/ProjectCatalogueLists.h"
+#include "editor/CTQ_MainView.h"
+#include "platform/IniFile.h"
+
+#include <QCloseEvent>
+#include <QResizeEvent>
+
+#include <cstdlib>
+
+namespace
+{
+// Below this a stored size is taken as a minimised window's and the default is used instead.
+constexpr int kSmallestStoredSize = 100;
+}
+
+CChildFrame::CChildFrame(std::unique_ptr<CTQ_MainDoc> document, QWidget* parent)
+    : QMdiSubWindow(parent), m_document(std::move(document))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (m_document)
+        setWindowTitle(QString::fromStdString(m_document->GetTitle()));
+}
+
+CChildFrame::~CChildFrame()
+{
+    DestroyWindow();
+}
+
+void CChildFrame::PreCreateWindow()
+{
+    int cx = std::atoi(IniFile::GetPrivateProfileString("TQ_CHILDSIZE", "CX", "790", "QUIRN.INI").c_str());
+    int cy = std::atoi(IniFile::GetPrivateProfileString("TQ_CHILDSIZE", "CY", "689", "QUIRN.INI").c_str());
+    // Mend: a size stored while the window was minimised would open every later window as a sliver.
+    if (cx < kSmallestStoredSize)
+        cx = 790;
+    if (cy < kSmallestStoredSize)
+        cy = 689;
+    resize(cx, cy);
+    m_bCreated = true;
+}
+
+void CChildFrame::SetView(CTQ_MainView* view)
+{
+    m_view = view;
+    setWidget(view);
+}
+
+void CChildFrame::OnTableInfo()
+{
+    m_bShowTableInfo = m_bShowTableInfo ? 0 : 1;
+    if (m_view)
+        m_view->SetShowTableInfo(m_bShowTableInfo != 0);
+}
+
+void CChildFrame::OnLookupInfo()
+{
+    m_bShowLookupInfo = m_bShowLookupInfo ? 0 : 1;
+    if (m_view)
+        m_view->SetShowLookupInfo(m_bShowLookupInfo != 0);
+}
+
+void CChildFrame::OnActivateFrame()
+{
+    if (m_document)
+        g_CurrentTableTitle = m_document->GetTitle();
+    if (m_view)
+        m_view->OnActivateView();
+}
+
+void CChildFrame::StoreSize(int cx, int cy)
+{
+    (void)IniFile::WritePrivateProfileString("TQ_CHILDSIZE", "CX", std::to_string(cx), "QUIRN.INI");
+    (void)IniFile::WritePrivateProfileString("TQ_CHILDSIZE", "CY", std::to_string(cy), "QUIRN.INI");
+}
+
+void CChildFrame::resizeEvent(QResizeEvent* event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    // Mend: a minimised window's size is not stored (see PreCreateWindow).
+    if (m_bCreated && !isMinimized() && event->size().width() >= kSmallestStoredSize &&
+        event->size().height() >= kSmallestStoredSize)
+        StoreSize(event->size().width(), event->size().height());
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_view)
+        m_view->CloseTable();
+    if (!isMinimized() && width() >= kSmallestStoredSize && height() >= kSmallestStoredSize)
+        StoreSize(width(), height());
+    DestroyWindow();
+    QMdiSubWindow::closeEvent(event);
+}
+
+void CChildFrame::DestroyWindow()
+{
+    if (m_bDestroyed)
+        return;
+    m_bDestroyed = true;
+    const int id = CProjectDataTool::FindTableCommandId(windowTitle().toStdString());
+    if (int* flag = TableOpenFlag(id))
+        *flag = 0;
+    if (g_bCountOpenTables == 1 && g_nOpenTableCount > 0)
+        --g_nOpenTableCount;
+}

@@ -1,0 +1,521 @@
+#include "app/CMainFrame.h"
+
+#include "app/AppGlobals.h"
+#include "app/CChildFrame.h"
+#include "app/COptionsDialog.h"
+#include "app/CommandIds.h"
+#include "editor/CTQ_MainView.h"
+#include "platform/IniFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QThread>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace
+{
+const char* const kDataTableMenuTexts[] = {
+    "土层表(T)",        "钻孔表(&Z)",       "探井表(&J)",       "取样表(&Q)",       "原位测试表(&Y)",
+    "钻孔明细表(&K)",   "探井明细表(&X)",   "原位测试明细表1(&W)", "原位测试明细表2(&C)", "室内试验表(&S)",
+};
+
+const char* const kStatTableMenuTexts[] = {
+    "钻孔单孔统计表(&D)", "钻孔统计表(&Z)", "探井单孔统计表(&K)", "探井统计表(&T)", "标贯统计表(&B)",
+    "动探统计表(&Y)",     "静探统计表(&J)", "十字板剪切统计表(&S)", "取样统计表(&Q)", "室内试验统计表(&N)",
+};
+
+// The price-table entries from id 32795 on; the standard menu repeats them with ids + 39.
+const char* const kPriceTableMenuTexts[] = {
+    "浮动系数表(&F)",       "技术比例表(&J)",       "气温调整系数表(&W)",     "高程调整系数表(&G)",
+    "各阶段比例系数表(&D)", "专业调整系数表(&Y)",   "作业准备比例系数表(&B)", "岩土工程调整系数表(&U)",
+    "土质复杂程度表(&T)",   "石质复杂程度表(&S)",   "深度划分表(&H)",         "压力划分表(&L)",
+    "岩土工程勘察类型表(&K)", "室内试验项目表(&N)", "阶段表(&B)",             "专业表(&Z)",
+    "取样器表(&Q)",         "钻孔基价表(&Z)",       "探井基价表(&T)",         "取样基价表(&Q)",
+    "原位测试基价表(&Y)",   "室内试验项目增加基价表(&J)", "水质试验基价表(&S)", "土工试验基价表",
+    "岩样加工基价表(&G)",   "岩石物理力学分析基价表(&W)", "岩石化学分析基价表(&C)",
+};
+constexpr int kSoilTestEntry = 23; // "土工试验基价表": the standard menu adds "(&B)"
+
+// Status pane texts: message pane, 工程名称, 工程编号, maker line.
+const char* const kPaneTexts[] = {"", "工程名称", "工程编号", "Varnholt"};
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+}
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName("DremorKanChaAppClass");
+}
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::OnCreate()
+{
+    setWindowTitle("Olvenar");
+    // The frame covers the screen even where no window manager maximises it.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (auto* child = qobject_cast<CChildFrame*>(window)) {
+            setWindowTitle("Olvenar - [" + child->windowTitle() + "]");
+            child->OnActivateFrame();
+        } else {
+            setWindowTitle("Olvenar");
+        }
+        UpdateCommandUI();
+    });
+
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    SetStatusPaneText(1, g_strCurProjectName);
+    SetStatusPaneText(2, g_strCurProjectCode);
+    CreateWorkspaceBar();
+    ShowWorkspaceBar(false);
+    UpdateCommandUI();
+    return true;
+}
+
+QMenu* CMainFrame::AddPopup(const QString& text)
+{
+    QMenu* menu = menuBar()->addMenu(text);
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+    return menu;
+}
+
+QAction* CMainFrame::AddCommand(QMenu* menu, int id, const QString& text)
+{
+    auto* action = new QAction(text, this);
+    action->setData(id);
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    if (menu)
+        menu->addAction(action);
+    m_actions[id] = action;
+    return action;
+}
+
+void CMainFrame::AddPriceTableMenus(QMenu* menu, int firstId)
+{
+    const bool standard = firstId == CommandId::StandardFirst;
+    auto add = [&](QMenu* target, int entry) {
+        QString text = kPriceTableMenuTexts[entry];
+        if (standard && entry == kSoilTestEntry)
+            text += "(&B)";
+        AddCommand(target, firstId + entry, text);
+    };
+    QMenu* coefficients = menu->addMenu("系数表(&X)");
+    for (int entry = 0; entry <= 7; ++entry)
+        add(coefficients, entry);
+    menu->addSeparator();
+    QMenu* divisions = menu->addMenu("划分表(&H)");
+    for (int entry = 8; entry <= 16; ++entry)
+        add(divisions, entry);
+    menu->addSeparator();
+    for (int entry = 17; entry <= 20; ++entry)
+        add(menu, entry);
+    menu->addSeparator();
+    for (int entry = 21; entry <= 26; ++entry)
+        add(menu, entry);
+    connect(coefficients, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+    connect(divisions, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+}
+
+void CMainFrame::CreateMenus()
+{
+    using namespace CommandId;
+    QMenu* file = AddPopup("文件(&F)");
+    AddCommand(file, NewProject, "新建工程(&N)\tCtrl+N");
+    AddCommand(file, OpenProject, "打开工程(&O)\tCtrl+O");
+    AddCommand(file, FileClose, "关闭当前表格(&C)");
+    file->addSeparator();
+    AddCommand(file, ReimportBremikTable, "从Bremik重新导入单表数据");
+    AddCommand(file, ReimportBremikAll, "从Bremik重新导入所有数据");
+    AddCommand(file, ReimportSorvigTable, "从Sorvig重新导入单表数据");
+    AddCommand(file, ReimportSorvigAll, "从Sorvig重新导入所有数据");
+    file->addSeparator();
+    AddCommand(file, Options, "选项");
+    file->addSeparator();
+    AddCommand(file, AppExit, "退出(&X)");
+
+    QMenu* view = AddPopup("查看(&V)");
+    AddCommand(view, ViewToolbar, "工具栏(&T)")->setCheckable(true);
+    AddCommand(view, ViewStatusBar, "状态栏(&S)")->setCheckable(true);
+    view->addSeparator();
+    // The workspace command is added with the bar (it is the bar's own show/hide action).
+    m_actions[ViewWorkspace] = nullptr;
+    AddCommand(view, ViewTableInfo, "表信息(&D)")->setCheckable(true);
+    AddCommand(view, ViewLookupInfo, "选择信息(&X)")->setCheckable(true);
+
+    QMenu* dataMenu = AddPopup("基本数据(&B)");
+    for (int i = 0; i < 10; ++i)
+        AddCommand(dataMenu, DataFirst + i, kDataTableMenuTexts[i]);
+
+    AddPriceTableMenus(AddPopup("用户基价库(&Y)"), UserFirst);
+
+    QMenu* stat = AddPopup("数据统计(&S)");
+    for (int i = 0; i < 10; ++i)
+        AddCommand(stat, StatFirst + i, kStatTableMenuTexts[i]);
+    stat->addSeparator();
+    AddCommand(stat, StatAllTables, "全部数据统计(&A)");
+    stat->addSeparator();
+    AddCommand(stat, FeeReport, "Olvenar报告(&C)");
+
+    QMenu* standard = AddPopup("标准基价库(&M)");
+    AddCommand(standard, AdminUnlock, "标准基价表解密(&A)");
+    AddCommand(standard, AdminLock, "标准基价表加密(&D)");
+    standard->addSeparator();
+    AddPriceTableMenus(standard, StandardFirst);
+
+    QMenu* window = AddPopup("窗口(&W)");
+    AddCommand(window, WindowCascade, "层叠(&C)");
+    AddCommand(window, WindowTileHorz, "水平平铺(&T)");
+    AddCommand(window, WindowTileVert, "垂直平铺(&V)");
+    window->addSeparator();
+    AddCommand(window, CloseAllTables, "关闭所有表格(&G)");
+
+    QMenu* help = AddPopup("帮助(&H)");
+    AddCommand(help, AppAbout, "关于(&A)...");
+
+    // Commands without a menu entry: the child frame's info toggles and its no-op command.
+    AddCommand(nullptr, TableInfoToggle, "表信息");
+    AddCommand(nullptr, LookupInfoToggle, "选择信息");
+    AddCommand(nullptr, ChildNoAction, QString());
+    m_actions[NewProject]->setShortcut(QKeySequence("Ctrl+N"));
+    m_actions[OpenProject]->setShortcut(QKeySequence("Ctrl+O"));
+    addAction(m_actions[NewProject]);
+    addAction(m_actions[OpenProject]);
+}
+
+void CMainFrame::CreateToolBar()
+{
+    using namespace CommandId;
+    m_toolBar = addToolBar("工具栏");
+    m_toolBar->setObjectName("ToolBar");
+    m_toolBar->setIconSize(QSize(24, 22));
+    QStyle* s = style();
+    m_actions[NewProject]->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    m_actions[OpenProject]->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+    m_actions[FileClose]->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
+    m_actions[StatAllTables]->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
+    m_actions[FeeReport]->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_actions[AppAbout]->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
+    for (int id : {NewProject, OpenProject, FileClose})
+        m_toolBar->addAction(m_actions[id]);
+    m_toolBar->addSeparator();
+    for (int id : {StatAllTables, FeeReport})
+        m_toolBar->addAction(m_actions[id]);
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(m_actions[AppAbout]);
+    for (int id : {NewProject, OpenProject, FileClose, StatAllTables, FeeReport, AppAbout})
+        m_actions[id]->setToolTip(m_actions[id]->text().remove(QRegularExpression("\\(&.\\)|\\t.*")));
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    m_progressText = new QLabel("正在进行统计...", bar);
+    m_progressText->setObjectName("ProgressText");
+    m_progressBar = new QProgressBar(bar);
+    m_progressBar->setObjectName("ProgressBar");
+    m_progressBar->setTextVisible(false);
+    bar->addWidget(m_progressText);
+    bar->addWidget(m_progressBar, 1);
+    m_progressText->hide();
+    m_progressBar->hide();
+    for (int pane = 1; pane <= 3; ++pane) {
+        m_panes[pane] = new QLabel(kPaneTexts[pane], bar);
+        m_panes[pane]->setObjectName(QString("StatusPane%1").arg(pane));
+        bar->addPermanentWidget(m_panes[pane]);
+    }
+}
+
+void CMainFrame::CreateWorkspaceBar()
+{
+    m_workspaceBar = new QDockWidget("工作区", this);
+    m_workspaceBar->setObjectName("WorkspaceBar");
+    m_workspaceTabs = new QTabWidget(m_workspaceBar);
+    m_workspaceTabs->setObjectName("WorkspaceTabs");
+    m_workspaceTabs->setTabPosition(QTabWidget::South);
+    // The tabs' contents come with their own views; until then each tab is an empty page.
+    for (const char* title : {"基本数据", "基价表", "统计"}) {
+        auto* page = new QWidget(m_workspaceTabs);
+        page->setObjectName(title);
+        m_workspaceTabs->addTab(page, title);
+    }
+    m_workspaceBar->setWidget(m_workspaceTabs);
+    m_workspaceBar->resize(260, 200);
+    addDockWidget(Qt::LeftDockWidgetArea, m_workspaceBar);
+    QAction* toggle = m_workspaceBar->toggleViewAction();
+    toggle->setText("工作区(&W)");
+    toggle->setStatusTip("显示、隐藏工作区");
+    toggle->setData(CommandId::ViewWorkspace);
+    m_actions[CommandId::ViewWorkspace] = toggle;
+    // Insert it where the view menu keeps its place, before 表信息.
+    QAction* tableInfo = m_actions[CommandId::ViewTableInfo];
+    for (QAction* menuAction : menuBar()->actions()) {
+        if (QMenu* menu = menuAction->menu(); menu && menu->actions().contains(tableInfo)) {
+            menu->insertAction(tableInfo, toggle);
+            break;
+        }
+    }
+}
+
+QAction* CMainFrame::Action(int id) const
+{
+    auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QLabel* CMainFrame::StatusPane(int pane) const
+{
+    return pane >= 1 && pane <= 3 ? m_panes[pane] : nullptr;
+}
+
+CChildFrame* CMainFrame::ActiveChildFrame() const
+{
+    return m_mdiArea ? qobject_cast<CChildFrame*>(m_mdiArea->activeSubWindow()) : nullptr;
+}
+
+void CMainFrame::RunCommand(int id)
+{
+    if (QAction* action = Action(id); action && action->isCheckable()) {
+        action->trigger();
+        return;
+    }
+    OnCommand(id);
+}
+
+void CMainFrame::OnCommand(int id)
+{
+    using namespace CommandId;
+    switch (id) {
+    case Options: OnOptions(); break;
+    case AppExit: close(); break;
+    case FileClose:
+        if (QMdiSubWindow* window = m_mdiArea->activeSubWindow())
+            window->close();
+        break;
+    case ViewToolbar: m_toolBar->setVisible(!m_toolBar->isVisible()); break;
+    case ViewStatusBar: statusBar()->setVisible(!statusBar()->isVisible()); break;
+    case ViewTableInfo:
+    case ViewLookupInfo:
+    case TableInfoToggle:
+    case LookupInfoToggle: OnChildInfoCommand(id); break;
+    case ChildNoAction: break;
+    case WindowCascade: m_mdiArea->cascadeSubWindows(); break;
+    case WindowTileHorz: TileWindows(Qt::Horizontal); break;
+    case WindowTileVert: TileWindows(Qt::Vertical); break;
+    default:
+        if (m_commandHandler)
+            m_commandHandler(id);
+        break;
+    }
+    UpdateCommandUI();
+}
+
+void CMainFrame::OnChildInfoCommand(int id)
+{
+    if (CChildFrame* child = ActiveChildFrame()) {
+        if (id == CommandId::ViewTableInfo || id == CommandId::TableInfoToggle)
+            child->OnTableInfo();
+        else
+            child->OnLookupInfo();
+    }
+}
+
+void CMainFrame::TileWindows(Qt::Orientation orientation)
+{
+    // "水平平铺" stacks the windows one above the other, "垂直平铺" sets them side by side.
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* w : windows)
+        if (!w->isMinimized())
+            shown.push_back(w);
+    if (shown.isEmpty())
+        return;
+    const QRect area = m_mdiArea->viewport()->rect();
+    const int n = int(shown.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = shown[i];
+        w->showNormal();
+        if (orientation == Qt::Horizontal) {
+            const int h = area.height() / n;
+            w->setGeometry(0, i * h, area.width(), h);
+        } else {
+            const int wd = area.width() / n;
+            w->setGeometry(i * wd, 0, wd, area.height());
+        }
+    }
+}
+
+void CMainFrame::UpdateCommandUI()
+{
+    using namespace CommandId;
+    for (auto& [id, action] : m_actions) {
+        if (!action)
+            continue;
+        std::optional<bool> enabled;
+        if (m_enablingRule)
+            enabled = m_enablingRule(id);
+        action->setEnabled(enabled.value_or(true));
+    }
+    CChildFrame* child = ActiveChildFrame();
+    for (int id : {ViewTableInfo, ViewLookupInfo, TableInfoToggle, LookupInfoToggle}) {
+        m_actions[id]->setEnabled(child != nullptr);
+    }
+    m_actions[FileClose]->setEnabled(child != nullptr);
+    m_actions[ViewTableInfo]->setChecked(child && child->ShowTableInfo());
+    m_actions[ViewLookupInfo]->setChecked(child && child->ShowLookupInfo());
+    m_actions[ViewToolbar]->setChecked(m_toolBar && m_toolBar->isVisible());
+    m_actions[ViewStatusBar]->setChecked(statusBar()->isVisible());
+    const bool anyWindow = !m_mdiArea->subWindowList().isEmpty();
+    for (int id : {WindowCascade, WindowTileHorz, WindowTileVert})
+        m_actions[id]->setEnabled(anyWindow);
+}
+
+void CMainFrame::OnOptions()
+{
+    COptionsDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    g_bCutInSituBeyondLayer = dialog.CutInSituBeyondLayer();
+    g_bStatSingleHoleFirst = dialog.StatSingleHoleFirst();
+    const int position = dialog.SptLayerPosition();
+    if (position >= 1 && position <= 3)
+        g_nSptLayerPosition = position;
+    // A failed write is not reported: the options still hold for this run.
+    (void)IniFile::WritePrivateProfileString("TQ_KC", "YW_CUT_MORE", std::to_string(dialog.CutInSituBeyondLayer()),
+                                             "QUIRN6.INI");
+    (void)IniFile::WritePrivateProfileString("TQ_KC", "ALL_TJ_DK", std::to_string(dialog.StatSingleHoleFirst()),
+                                             "QUIRN6.INI");
+    if (position >= 1 && position <= 3)
+        (void)IniFile::WritePrivateProfileString("TQ_KC", "BG_POS", std::to_string(position), "QUIRN6.INI");
+}
+
+void CMainFrame::Repaint()
+{
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CMainFrame::ShowProgress()
+{
+    m_progressText->show();
+    m_progressBar->show();
+    Repaint();
+}
+
+void CMainFrame::HideProgress()
+{
+    m_progressText->hide();
+    m_progressBar->hide();
+    Repaint();
+}
+
+void CMainFrame::SetProgressRange(int16_t lower, int16_t upper)
+{
+    m_progressBar->setRange(lower, upper);
+}
+
+void CMainFrame::SetProgressPos(int position)
+{
+    m_progressBar->setValue(position);
+    Repaint();
+}
+
+void CMainFrame::SetProgressText(const std::string& text)
+{
+    m_progressText->setText(q(text));
+    Repaint();
+}
+
+void CMainFrame::LayoutProgressBar()
+{
+    // The bar takes what the panes and the step text leave, less a margin of 60 pixels; never less than nothing.
+    const int statusWidth = statusBar()->width();
+    const int textWidth = m_progressText->fontMetrics().horizontalAdvance(m_progressText->text());
+    int paneWidths = 0;
+    for (int pane = 1; pane <= 3; ++pane)
+        paneWidths += m_panes[pane]->width();
+    m_progressText->setFixedWidth(textWidth);
+    m_progressBar->setMaximumWidth(std::max(0, statusWidth - textWidth - paneWidths - 60));
+}
+
+void CMainFrame::SetStatusPaneText(int pane, const std::string& text)
+{
+    QLabel* label = StatusPane(pane);
+    if (!label)
+        return;
+    label->setText(q(text));
+    label->setFixedWidth(text.empty() ? 0 : label->fontMetrics().horizontalAdvance(label->text()) + 8);
+    label->repaint();
+}
+
+void CMainFrame::ShowWorkspaceBar(bool show)
+{
+    m_workspaceBar->setVisible(show);
+}
+
+void CMainFrame::RefreshWorkspaceBar()
+{
+    m_workspaceTabs->updateGeometry();
+    m_workspaceBar->update();
+}
+
+bool CMainFrame::ActivateTableWindow(const std::string& title)
+{
+    const QString wanted = q(title);
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::StackingOrder)) {
+        QString text = window->windowTitle();
+        if (g_bStandardTitles == 1) {
+            if (!text.contains("标准"))
+                continue;
+            text = "标准" + text.mid(2);
+        }
+        if (text != wanted)
+            continue;
+        m_mdiArea->setActiveSubWindow(window);
+        g_CurrentTableTitle = title;
+        if (g_bWaitBeforeActivate == 1) {
+            if (g_nActivateWaitMs > 0)
+                QThread::msleep(g_nActivateWaitMs);
+            g_bWaitBeforeActivate = 0;
+        }
+        if (auto* child = ActiveChildFrame())
+            if (CTQ_MainView* view = child->View())
+                view->ReloadTable();
+        return true;
+    }
+    return false;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    m_mdiArea->closeAllSubWindows();
+    QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        RefreshWorkspaceBar();
+}

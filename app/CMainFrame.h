@@ -1,0 +1,112 @@
+#pragma once
+// CMainFrame: the program's main window. A multiple-document frame (QMdiArea) that hosts the
+// table windows, with the main menu and toolbar, a status bar whose panes 1 and 2 name the current
+// project, a progress bar with its step text inside the status bar (the one progress display of
+// every long operation: it implements IProgress), and the docking "工作区" bar with the three
+// workspace tabs "基本数据", "基价表" and "统计".
+//
+// Commands of the menus and toolbar are sent to the command handler (the application object);
+// the frame itself handles the options command, the bars' show and hide commands, the window
+// arrangement and closing the active table window. Before a menu shows, every action asks the
+// enabling rule whether it is enabled.
+
+#include "platform/IProgress.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+class CChildFrame;
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QProgressBar;
+class QTabWidget;
+class QToolBar;
+
+class CMainFrame : public QMainWindow, public IProgress
+{
+    Q_OBJECT
+
+public:
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Builds the menus, toolbar, status bar, progress controls and the workspace bar (hidden).
+    // False when any of them could not be made.
+    bool OnCreate();
+
+    // Where the commands that the frame does not handle itself go, and the rule that says whether
+    // a command is enabled (no answer: enabled).
+    void SetCommandHandler(std::function<void(int)> handler) { m_commandHandler = std::move(handler); }
+    void SetEnablingRule(std::function<std::optional<bool>(int)> rule) { m_enablingRule = std::move(rule); }
+
+    // IProgress: the step text and bar inside the status bar; each call repaints at once, since the
+    // work runs on this thread.
+    void ShowProgress() override;
+    void HideProgress() override;
+    void SetProgressRange(int16_t lower, int16_t upper) override;
+    void SetProgressPos(int position) override;
+    void SetProgressText(const std::string& text) override;
+    void LayoutProgressBar() override;
+
+    // Sets status pane 1 (project name), 2 (project code) or 3 and sizes the pane to its text;
+    // an empty text gives the pane no width.
+    void SetStatusPaneText(int pane, const std::string& text);
+    void ShowWorkspaceBar(bool show);
+    void RefreshWorkspaceBar();
+
+    // Brings the open window of a table to the front and re-queries it. While a standard command is
+    // handled (g_bStandardTitles) only windows whose title holds "标准" can match. False when no
+    // window matches.
+    bool ActivateTableWindow(const std::string& title);
+
+    // Re-evaluates the enabled and checked state of every action.
+    void UpdateCommandUI();
+    // Runs a command as if chosen from the menu.
+    void RunCommand(int id);
+
+    QMdiArea* MdiArea() const { return m_mdiArea; }
+    CChildFrame* ActiveChildFrame() const;
+    QAction* Action(int id) const;
+    QLabel* StatusPane(int pane) const;
+    QLabel* ProgressTextLabel() const { return m_progressText; }
+    QProgressBar* ProgressBar() const { return m_progressBar; }
+    QDockWidget* WorkspaceBar() const { return m_workspaceBar; }
+    QTabWidget* WorkspaceTabs() const { return m_workspaceTabs; }
+    QToolBar* ToolBar() const { return m_toolBar; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void CreateMenus();
+    QMenu* AddPopup(const QString& text);
+    QAction* AddCommand(QMenu* menu, int id, const QString& text);
+    void AddPriceTableMenus(QMenu* menu, int firstId);
+    void CreateToolBar();
+    void CreateStatusBar();
+    void CreateWorkspaceBar();
+    void OnCommand(int id);
+    void OnOptions();
+    void OnChildInfoCommand(int id);
+    void TileWindows(Qt::Orientation orientation);
+    void Repaint();
+
+    std::map<int, QAction*> m_actions;
+    QMdiArea* m_mdiArea = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QLabel* m_progressText = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QLabel* m_panes[4] = {};
+    QDockWidget* m_workspaceBar = nullptr;
+    QTabWidget* m_workspaceTabs = nullptr;
+    std::function<void(int)> m_commandHandler;
+    std::function<std::optional<bool>(int)> m_enablingRule;
+};

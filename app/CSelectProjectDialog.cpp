@@ -1,0 +1,85 @@
+#include "app/CSelectProjectDialog.h"
+
+#include "app/AppGlobals.h"
+#include "app/ShellServices.h"
+#include "platform/IMessageService.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+CSelectProjectDialog::CSelectProjectDialog(IMessageService& messages, QWidget* parent)
+    : QDialog(parent), m_messages(messages)
+{
+    setWindowTitle("选择工程");
+    resize(480, 320);
+    auto* layout = new QVBoxLayout(this);
+    m_list = new QTableWidget(this);
+    m_list->setObjectName("ProjectList");
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->verticalHeader()->hide();
+    m_list->setColumnCount(3);
+    m_list->setHorizontalHeaderLabels({"工程编号", "工程名称", "工程标准"});
+    layout->addWidget(m_list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText("确定(&O)");
+    buttons->button(QDialogButtonBox::Cancel)->setText("取消(&C)");
+    connect(buttons, &QDialogButtonBox::accepted, this, &CSelectProjectDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_list, &QTableWidget::cellDoubleClicked, this, [this] { accept(); });
+    layout->addWidget(buttons);
+}
+
+void CSelectProjectDialog::showEvent(QShowEvent* event)
+{
+    if (!m_initialised)
+        OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void CSelectProjectDialog::OnInitDialog()
+{
+    m_initialised = true;
+    const int unit = m_list->viewport()->width() / 8;
+    m_list->setColumnWidth(0, 3 * unit);
+    m_list->setColumnWidth(1, 3 * unit);
+    m_list->setColumnWidth(2, 2 * unit);
+    const int rows = int(m_arrProjectCodes.size());
+    m_list->setRowCount(rows);
+    for (int i = 0; i < rows; ++i) {
+        const std::string name = i < int(m_arrProjectNames.size()) ? m_arrProjectNames[i] : std::string();
+        const int standard = i < int(m_arrStandards.size()) ? m_arrStandards[i] : -1;
+        m_list->setItem(i, 0, new QTableWidgetItem(QString::fromStdString(m_arrProjectCodes[i])));
+        m_list->setItem(i, 1, new QTableWidgetItem(QString::fromStdString(name)));
+        m_list->setItem(i, 2, new QTableWidgetItem(QString::fromStdString(GetStandardName(standard))));
+    }
+    const QString code = QString::fromStdString(g_strCurProjectCode);
+    const QString name = QString::fromStdString(g_strCurProjectName);
+    for (int i = 0; i < rows; ++i) {
+        if (m_list->item(i, 0)->text().compare(code, Qt::CaseInsensitive) == 0 &&
+            m_list->item(i, 1)->text().compare(name, Qt::CaseInsensitive) == 0) {
+            m_list->selectRow(i);
+            m_list->scrollToItem(m_list->item(i, 0));
+            break;
+        }
+    }
+}
+
+void CSelectProjectDialog::accept()
+{
+    const QList<QTableWidgetSelectionRange> ranges = m_list->selectedRanges();
+    if (ranges.isEmpty()) {
+        m_messages.messageBox("没有选中一条!", "TQ_Main");
+        return;
+    }
+    const auto i = size_t(ranges.front().topRow());
+    m_nChosenSourceIndex = i < m_arrSourceIndexes.size() ? m_arrSourceIndexes[i] : -2;
+    m_strChosenCode = m_arrProjectCodes[i];
+    m_strChosenName = i < m_arrProjectNames.size() ? m_arrProjectNames[i] : std::string();
+    QDialog::accept();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// CSelectProjectDialog ("选择工程"): the investigation import shows the projects found in its
+// source (code, name, standard) and the user picks one. The caller fills the four parallel lists,
+// runs the dialog and, on OK, reads the chosen source index (GCSY), code and name.
+
+#include "app/DialogRunner.h"
+
+#include <string>
+#include <vector>
+
+class IMessageService;
+class QTableWidget;
+
+class CSelectProjectDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CSelectProjectDialog(IMessageService& messages, QWidget* parent = nullptr);
+
+    // Filled by the caller before the dialog runs; entry i of each list is row i.
+    std::vector<std::string> m_arrProjectCodes;
+    std::vector<std::string> m_arrProjectNames;
+    std::vector<int> m_arrSourceIndexes;
+    std::vector<int> m_arrStandards;
+
+    // Set on OK; the source index stays -2 when the dialog was cancelled.
+    int m_nChosenSourceIndex = -2;
+    std::string m_strChosenCode;
+    std::string m_strChosenName;
+
+    // Fills the list and preselects the current project's row (code and name both equal, without
+    // regard to case). Called when the dialog is shown; tests call it directly.
+    void OnInitDialog();
+
+    QTableWidget* ProjectList() const { return m_list; }
+
+public slots:
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    IMessageService& m_messages;
+    QTableWidget* m_list = nullptr;
+    bool m_initialised = false;
+};

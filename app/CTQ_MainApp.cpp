@@ -1,0 +1,375 @@
+#include "app/CTQ_MainApp.h"
+
+#include "app/AppGlobals.h"
+#include "app/CAboutDialog.h"
+#include "app/CAdminLoginDialog.h"
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "app/CProjectInitDialog.h"
+#include "app/CTQ_MainDoc.h"
+#include "app/CommandIds.h"
+#include "app/ProcessGuard.h"
+#include "db/CProjectDataTool.h"
+#include "db/GlobalConnections.h"
+#include "db/TableNameMap.h"
+#include "editor/CTQ_MainView.h"
+#include "platform/IMessageService.h"
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QMdiArea>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+using Msg = IMessageService;
+const char* const kAppTitle = "TQ_Main";
+
+// The instance lock lives in the user's runtime folder (the temporary folder without one).
+QString instanceLockPath()
+{
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::tempPath();
+    return QDir(folder).filePath("TQ_Main.lock");
+}
+
+bool isAutomationSwitch(const QString& arg)
+{
+    QString name = arg;
+    while (name.startsWith('-') || name.startsWith('/'))
+        name.remove(0, 1);
+    return name.compare("Embedding", Qt::CaseInsensitive) == 0 || name.compare("Automation", Qt::CaseInsensitive) == 0;
+}
+}
+
+CTQ_MainApp::CTQ_MainApp(IMessageService& messages, QObject* parent) : QObject(parent), m_messages(messages) {}
+
+CTQ_MainApp::~CTQ_MainApp() = default;
+
+bool CTQ_MainApp::IsFirstInstance()
+{
+    m_instanceLock = std::make_unique<QLockFile>(instanceLockPath());
+    // A lock left by a program that crashed is taken over (its process is gone).
+    m_instanceLock->setStaleLockTime(0);
+    if (m_instanceLock->tryLock(0))
+        return true;
+    m_instanceLock.reset();
+    return false;
+}
+
+bool CTQ_MainApp::InitInstance(const QStringList& args)
+{
+    if (!IsFirstInstance()) {
+        g_bSecondInstance = 1;
+        return false;
+    }
+    if (ConnectFeeDatabase() != 1)
+        return false;
+
+    InitTableNameMap();
+    const std::pair<const char*, std::string*> systemTables[] = {
+        {"数据库配置表", &g_strConfigTableName},
+        {"数据库字段表", &g_strFieldTableName},
+        {"数据库对照表", &g_strLookupTableName},
+    };
+    for (const auto& [title, target] : systemTables) {
+        if (!LookupTableName(title, *target)) {
+            m_messages.messageBox(std::string(title) + "打开失败!", kAppTitle, Msg::Buttons::Ok, Msg::Icon::Error);
+            return false;
+        }
+    }
+    if (!OpenProjectDatabase())
+        return false;
+
+    m_mainFrame = std::make_unique<CMainFrame>();
+    if (!m_mainFrame->OnCreate())
+        return false;
+    m_mainFrame->SetCommandHandler([this](int id) { OnCommand(id); });
+    m_mainFrame->SetEnablingRule([this](int id) { return IsCommandEnabled(id); });
+    m_mainFrame->UpdateCommandUI();
+
+    m_bEmbedded = std::any_of(args.begin(), args.end(), isAutomationSwitch);
+    if (m_bEmbedded)
+        return true;
+    m_mainFrame->showMaximized();
+    LoadOptions();
+    return true;
+}
+
+int CTQ_MainApp::ConnectFeeDatabase()
+{
+    if (OpenDatabase(2) == 0) {
+        m_messages.messageBox("连接概算数据库错误!", kAppTitle, Msg::Buttons::Ok, Msg::Icon::None);
+        return -2;
+    }
+    return 1;
+}
+
+bool CTQ_MainApp::OpenProjectDatabase()
+{
+    std::string connection;
+    BuildFeeConnectionString(connection);
+    if (g_EditorDatabase.Open(connection)) {
+        g_bEditorDatabaseOpen = 1;
+        return true;
+    }
+    // The error text carries the connection string with its password masked.
+    m_messages.messageBox(g_EditorDatabase.GetLastErrorString(), kAppTitle, Msg::Buttons::Ok, Msg::Icon::None);
+    g_EditorDatabase.Close();
+    return false;
+}
+
+void CTQ_MainApp::LoadOptions()
+{
+    auto number = [](const char* key, const char* fallback) {
+        return std::atoi(IniFile::GetPrivateProfileString("TQ_KC", key, fallback, "QUIRN6.INI").c_str());
+    };
+    g_bCutInSituBeyondLayer = number("YW_CUT_MORE", "1");
+    g_bStatSingleHoleFirst = number("ALL_TJ_DK", "1");
+    const int position = number("BG_POS", "2");
+    if (position >= 1 && position <= 3)
+        g_nSptLayerPosition = position;
+}
+
+CMainFrame* CTQ_MainApp::GetMainFrame()
+{
+    if (!m_pMainFrameCache)
+        m_pMainFrameCache = m_mainFrame.get();
+    return m_pMainFrameCache;
+}
+
+int CTQ_MainApp::ExitInstance()
+{
+    OnCloseAllTables();
+    // The table windows close with the frame; their views give their recordsets back first.
+    if (m_mainFrame) {
+        m_mainFrame->close();
+        m_mainFrame.reset();
+    }
+    m_pMainFrameCache = nullptr;
+    // The report component is released here once the report export exists; nothing is loaded yet.
+    CloseDatabases();
+    if (g_bEditorDatabaseOpen) {
+        g_EditorDatabase.Close();
+        g_bEditorDatabaseOpen = 0;
+    }
+    const bool secondInstance = g_bSecondInstance != 0;
+    if (m_instanceLock) {
+        m_instanceLock->unlock();
+        m_instanceLock.reset();
+    }
+    if (!secondInstance)
+        KillOwnProcess();
+    return 0;
+}
+
+std::optional<bool> CTQ_MainApp::IsCommandEnabled(int id) const
+{
+    using namespace CommandId;
+    if (IsStandardCommand(id))
+        return g_bStandardUnlocked != 0;
+    switch (id) {
+    case CloseAllTables: return g_nOpenTableCount != 0;
+    case AdminLock: return g_bStandardUnlocked == 1;
+    // Commands whose handlers come with the workspace tabs, the statistics and the report export:
+    // disabled until then, as a command without a handler is.
+    case ReimportBremikTable:
+    case ReimportBremikAll:
+    case ReimportSorvigTable:
+    case ReimportSorvigAll:
+    case StatAllTables:
+    case FeeReport: return false;
+    default: return std::nullopt;
+    }
+}
+
+void CTQ_MainApp::OnCommand(int id)
+{
+    using namespace CommandId;
+    if (IsDataCommand(id))
+        OnOpenBaseTable(id);
+    else if (IsStatCommand(id))
+        OnOpenStatTable(id);
+    else if (IsUserCommand(id))
+        OnOpenUserTable(id);
+    else if (IsStandardCommand(id)) {
+        if (g_bStandardUnlocked != 0)
+            OnOpenStandardTable(id);
+    } else {
+        switch (id) {
+        case NewProject: OnNewProject(); break;
+        case OpenProject: OnOpenProject(); break;
+        case CloseAllTables: OnCloseAllTables(); break;
+        case AdminUnlock: OnAdminUnlock(); break;
+        case AdminLock: OnAdminLock(); break;
+        case AppAbout: OnAppAbout(); break;
+        default: break;
+        }
+    }
+}
+
+void CTQ_MainApp::OnOpenBaseTable(int id) { OpenTable(id, 0); }
+void CTQ_MainApp::OnOpenStatTable(int id) { OpenTable(id, 0); }
+void CTQ_MainApp::OnOpenUserTable(int id) { OpenTable(id, 0); }
+void CTQ_MainApp::OnOpenStandardTable(int id) { OpenTable(id, 1); }
+
+void CTQ_MainApp::OpenTable(int id, int standardTitles)
+{
+    g_bStandardTitles = standardTitles;
+    g_CurrentTableTitle = CProjectDataTool::GetTableTitle(id);
+    if (CProjectDataTool::IsTableOpen(id)) {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->ActivateTableWindow(g_CurrentTableTitle);
+        return;
+    }
+    CreateTableWindow();
+}
+
+void CTQ_MainApp::CreateTableWindow()
+{
+    CMainFrame* mainFrame = GetMainFrame();
+    if (!mainFrame)
+        return;
+    auto document = std::make_unique<CTQ_MainDoc>(m_messages);
+    document->OnNewDocument();
+    CTQ_MainView::TableRequest table;
+    table.tableName = document->GetTableName();
+    table.title = document->GetTitle();
+    table.projectNo = g_nCurProjectNo;
+    table.showTemplateRows = g_bShowTemplateRows != 0;
+    // The window keeps the choice itself; the hand-over flag is spent.
+    g_bShowTemplateRows = 0;
+
+    auto* frame = new CChildFrame(std::move(document));
+    frame->PreCreateWindow();
+    auto* view = new CTQ_MainView;
+    view->SetMessageService(&m_messages);
+    frame->SetView(view);
+    mainFrame->MdiArea()->addSubWindow(frame);
+    // Mend: only a window that exists is counted; the old count also took failed openings.
+    ++g_nOpenTableCount;
+    view->LoadTable(table);
+    frame->showMaximized();
+    mainFrame->MdiArea()->setActiveSubWindow(frame);
+    mainFrame->UpdateCommandUI();
+}
+
+void CTQ_MainApp::OnCloseAllTables()
+{
+    CMainFrame* frame = m_mainFrame.get();
+    if (!frame || g_nOpenTableCount <= 0)
+        return;
+    g_bCountOpenTables = 0;
+    frame->MdiArea()->closeAllSubWindows();
+    g_nOpenTableCount = 0;
+    g_bCountOpenTables = 1;
+    frame->UpdateCommandUI();
+}
+
+void CTQ_MainApp::OnNewProject()
+{
+    const int savedSource = g_nSourceProjectIndex;
+    g_nSourceProjectIndex = -1;
+    g_nProjectOpenMode = 1;
+    if (!SelectProject()) {
+        g_nSourceProjectIndex = savedSource;
+        return;
+    }
+    CMainFrame* frame = GetMainFrame();
+    if (m_bImportTicked) {
+        CProjectDataTool tool;
+        tool.m_pMainFrame = frame;
+        tool.m_nSourceMode = m_nImportSource;
+        tool.m_nTargetProjectNo = g_nCurProjectNo;
+        tool.m_nSourceProjectIndex = g_nSourceProjectIndex;
+        tool.ImportInvestigationData();
+    }
+    if (frame)
+        frame->ShowWorkspaceBar(true);
+}
+
+void CTQ_MainApp::OnOpenProject()
+{
+    const int savedSource = g_nSourceProjectIndex;
+    g_nSourceProjectIndex = -1;
+    g_nProjectOpenMode = 2;
+    if (!SelectProject()) {
+        g_nSourceProjectIndex = savedSource;
+        return;
+    }
+    if (CMainFrame* frame = GetMainFrame())
+        frame->ShowWorkspaceBar(true);
+}
+
+bool CTQ_MainApp::SelectProject()
+{
+    for (;;) {
+        const int savedSource = g_nSourceProjectIndex;
+        g_nSourceProjectIndex = -1;
+        const auto mode = g_nProjectOpenMode == 2 ? CProjectInitDialog::OpenMode : CProjectInitDialog::NewMode;
+        CProjectInitDialog dialog(mode, m_messages, GetMainFrame());
+        dialog.m_strProjectCode = "工程编号1";
+        dialog.m_strProjectName = "工程名称1";
+        const int result = dialog.OnInitDialog() ? m_runDialog(dialog) : int(QDialog::Rejected);
+        if (result == QDialog::Accepted) {
+            CommitProject(dialog.Choice(), mode == CProjectInitDialog::NewMode);
+            return true;
+        }
+        g_nSourceProjectIndex = savedSource;
+        if (mode == CProjectInitDialog::OpenMode && g_nCurProjectNo == -3) {
+            g_nProjectOpenMode = 1;
+            g_nCurProjectNo = -2;
+            continue;
+        }
+        if ((mode == CProjectInitDialog::NewMode && g_nSourceProjectIndex == -1) || g_nCurProjectNo == -2)
+            return false;
+        return true;
+    }
+}
+
+void CTQ_MainApp::CommitProject(const CProjectInitDialog::ProjectChoice& choice, bool created)
+{
+    // The current project changes only here, once the dialog has created or opened one.
+    g_nCurProjectNo = choice.number;
+    g_strCurProjectCode = choice.code;
+    g_strCurProjectName = choice.name;
+    g_nProjectGrade = choice.grade;
+    g_dProjectInvestment = choice.investment;
+    std::copy(choice.categories.begin(), choice.categories.end(), g_bStandardSelected);
+    g_bSpecialStandards = choice.categories[15];
+    if (CMainFrame* frame = GetMainFrame()) {
+        frame->SetStatusPaneText(1, g_strCurProjectName);
+        frame->SetStatusPaneText(2, g_strCurProjectCode);
+    }
+    OnCloseAllTables();
+    if (created) {
+        m_bImportTicked = choice.importTicked;
+        m_nImportSource = choice.importSource;
+    }
+}
+
+void CTQ_MainApp::OnAdminUnlock()
+{
+    CAdminLoginDialog dialog(g_Databases[2], m_messages, GetMainFrame());
+    dialog.SetDialogRunner(m_runDialog);
+    m_runDialog(dialog);
+    if (CMainFrame* frame = GetMainFrame())
+        frame->UpdateCommandUI();
+}
+
+void CTQ_MainApp::OnAdminLock()
+{
+    g_bStandardUnlocked = 0;
+    if (CMainFrame* frame = GetMainFrame())
+        frame->UpdateCommandUI();
+}
+
+void CTQ_MainApp::OnAppAbout()
+{
+    CAboutDialog dialog(GetMainFrame());
+    m_runDialog(dialog);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// CTQ_MainApp: the application object. It starts the program (single instance, the two
+// connections to the fee database, the table-title map, the main frame, the options), ends it
+// (table windows, report component, connections, process guard), and handles the application's
+// commands: the table commands of the four ranges, close-all, New and Open project, the
+// administrator lock and About.
+//
+// Every message goes through the IMessageService given at construction, and every modal dialog
+// through the dialog runner, so the whole start-up and every command run headless in tests.
+
+#include "app/CProjectInitDialog.h"
+#include "app/DialogRunner.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class CMainFrame;
+class IMessageService;
+class QLockFile;
+
+class CTQ_MainApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CTQ_MainApp(IMessageService& messages, QObject* parent = nullptr);
+    ~CTQ_MainApp() override;
+
+    // The start-up sequence; false ends the program (ExitInstance still runs). args are the
+    // command-line arguments after the program name.
+    bool InitInstance(const QStringList& args = {});
+    // The exit sequence; returns the exit code (0).
+    int ExitInstance();
+
+    // False when another instance of the program runs (it holds the instance lock for its whole
+    // run, project dialogs included).
+    bool IsFirstInstance();
+    // 1 when the fee database connection could be set up; -2 (with "连接概算数据库错误!") when
+    // its location is not configured.
+    int ConnectFeeDatabase();
+    // Opens the table editor's connection (g_EditorDatabase); its error text is shown on failure.
+    bool OpenProjectDatabase();
+    // Reads the three options from QUIRN6.INI [TQ_KC].
+    void LoadOptions();
+    CMainFrame* GetMainFrame();
+    // True when started with the Embedding or Automation switch: the frame exists but is not shown.
+    bool IsEmbedded() const { return m_bEmbedded; }
+
+    // Commands.
+    void OnCommand(int id);
+    // The enabling rule of the menus and toolbar; no answer means enabled.
+    std::optional<bool> IsCommandEnabled(int id) const;
+    void OnOpenBaseTable(int id);
+    void OnOpenStatTable(int id);
+    void OnOpenUserTable(int id);
+    void OnOpenStandardTable(int id);
+    void OnCloseAllTables();
+    void OnNewProject();
+    void OnOpenProject();
+    bool SelectProject();
+    void OnAdminUnlock();
+    void OnAdminLock();
+    void OnAppAbout();
+
+    // How modal dialogs are run (exec unless a test sets another).
+    void SetDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
+    const DialogRunner& GetDialogRunner() const { return m_runDialog; }
+    IMessageService& Messages() const { return m_messages; }
+
+    // What the last New project dialog chose for the investigation import.
+    int m_bImportTicked = 0;
+    int m_nImportSource = 0;
+
+private:
+    void OpenTable(int id, int standardTitles);
+    // Makes the dialog's project the current one: globals, status panes, table windows closed.
+    void CommitProject(const CProjectInitDialog::ProjectChoice& choice, bool created);
+    void CreateTableWindow();
+
+    IMessageService& m_messages;
+    DialogRunner m_runDialog = RunDialogModal;
+    std::unique_ptr<QLockFile> m_instanceLock;
+    std::unique_ptr<CMainFrame> m_mainFrame;
+    CMainFrame* m_pMainFrameCache = nullptr;
+    bool m_bEmbedded = false;
+};

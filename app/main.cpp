@@ -1,0 +1,34 @@
+// TQ_Main: the program's entry point. Start-up and exit are the application object's; a failed
+// start-up ends the program with exit code 1
+// (a refused second instance with 0).
+
+#include "app/CTQ_MainApp.h"
+#include "app/AppGlobals.h"
+#include "app/QtMessageService.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("TQ_Main");
+    QtMessageService messages;
+    CTQ_MainApp app(messages);
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    if (!app.InitInstance(args)) {
+        app.ExitInstance();
+        // A second instance ends silently and normally.
+        return g_bSecondInstance ? 0 : 1;
+    }
+    if (app.IsEmbedded()) {
+        // No automation client can reach this program, so a hidden server would wait forever.
+        std::fputs("TQ_Main: started for automation; no automation clients are served, ending.\n", stderr);
+        return app.ExitInstance();
+    }
+    const int code = application.exec();
+    const int exitCode = app.ExitInstance();
+    return code != 0 ? code : exitCode;
+}

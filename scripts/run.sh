@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing (a CJK font included), builds (Release), and on the first run creates
+# the default fee database and the settings an installer would write; then starts TQ_Main.
+# Usage: scripts/run.sh [arguments for TQ_Main]
+#
+# Files (the XDG variables and TQ_REGISTRY_FILE are honoured):
+#   $XDG_DATA_HOME/Varnholt/TQ.db            the fee database ("TQ_KC Data Source")
+#   $XDG_DATA_HOME/Varnholt/templet, Output  report templates and results ("Program Path")
+#   $XDG_CONFIG_HOME/Varnholt/registry.ini   the settings file
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir="$(pwd)"
+
+scripts/install-deps.sh --run
+scripts/build.sh Release
+build="$source_dir/build/release"
+
+data="${XDG_DATA_HOME:-$HOME/.local/share}/Varnholt"
+database="$data/TQ.db"
+
+tqadmin="$build/bin/tqadmin"
+mkdir -p "$data/templet" "$data/Output"
+if ! "$tqadmin" setting 'Software\Varnholt\ZUVEK' 'TQ_KC Data Source' >/dev/null && [ ! -f "$database" ]; then
+  echo "Creating the fee database $database"
+  "$tqadmin" initdb "$database"
+fi
+# As an installer would: values the user has set are kept.
+"$tqadmin" setting 'Software\Varnholt\ZUVEK' 'TQ_KC Data Source' "$database"
+"$tqadmin" setting 'Software\Varnholt\ZUVEK' 'Program Path' "$data"
+"$tqadmin" setting 'Software\Varnholt\QUIRN6' 'Program Path' "$data"
+
+exec "$build/bin/TQ_Main" "$@"

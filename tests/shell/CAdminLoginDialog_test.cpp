@@ -1,0 +1,182 @@
+// The administrator lock: the stored password, the login and the change of password.
+
+#include "ShellTestSupport.h"
+
+#include "app/AdminPasswordStore.h"
+#include "app/AppGlobals.h"
+#include "app/CAdminLoginDialog.h"
+#include "app/CChangePasswordDialog.h"
+#include "app/CMainFrame.h"
+#include "app/CTQ_MainApp.h"
+#include "app/CommandIds.h"
+#include "db/GlobalConnections.h"
+#include "support/RecordingMessageService.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace ShellTestSupport;
+
+namespace
+{
+ScriptedDialogs::Step login(const QString& password)
+{
+    return ScriptedDialogs::Accept<CAdminLoginDialog>([password](CAdminLoginDialog& d) { d.PasswordEdit()->setText(password); });
+}
+
+ScriptedDialogs::Step change(const QString& oldPassword, const QString& fresh, const QString& confirm)
+{
+    return ScriptedDialogs::Accept<CChangePasswordDialog>([=](CChangePasswordDialog& d) {
+        d.OldEdit()->setText(oldPassword);
+        d.NewEdit()->setText(fresh);
+        d.ConfirmEdit()->setText(confirm);
+    });
+}
+}
+
+class CAdminLoginDialogTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    TempDir m_dir;
+    std::filesystem::path m_database;
+    std::unique_ptr<RecordingMessageService> m_messages;
+    std::unique_ptr<CTQ_MainApp> m_app;
+    ScriptedDialogs m_dialogs;
+
+    std::vector<std::string> storedRow()
+    {
+        return Rows(m_database, "Select ifnull(BiaoZhunMiaoShu, '<null>') from x_BiaoZhun Where BiaoZhunXuHao=-3");
+    }
+
+    // Runs the login dialog and, inside it, the change dialog with the given entries.
+    void changeThenCancel(const QString& oldPassword, const QString& fresh, const QString& confirm)
+    {
+        m_dialogs.push([](QDialog& d) {
+            dynamic_cast<CAdminLoginDialog&>(d).ChangeButton()->click();
+            return ScriptedDialogs::Cancel()(d);
+        });
+        m_dialogs.push(change(oldPassword, fresh, confirm));
+        m_app->OnAdminUnlock();
+    }
+
+private slots:
+    void init()
+    {
+        ResetProgramState();
+        ClearSettings();
+        m_database = m_dir / "TQ.db";
+        QVERIFY(CreateFeeDatabase(m_database));
+        SetFeeDataSource(m_database);
+        m_messages = std::make_unique<RecordingMessageService>();
+        m_app = std::make_unique<CTQ_MainApp>(*m_messages);
+        m_dialogs = ScriptedDialogs();
+        m_app->SetDialogRunner([this](QDialog& d) { return m_dialogs(d); });
+        QVERIFY(m_app->InitInstance());
+    }
+
+    void cleanup()
+    {
+        m_app->ExitInstance();
+        m_app.reset();
+        ResetProgramState();
+    }
+
+    void defaultPasswordUnlocksWithoutStoredOne()
+    {
+        QCOMPARE(storedRow(), std::vector<std::string>{"<null>"});
+        m_dialogs.push(login("  k7w2qp "));
+        m_app->OnCommand(CommandId::AdminUnlock);
+        QCOMPARE(g_bStandardUnlocked, 1);
+        QVERIFY(m_messages->shown().empty());
+        CMainFrame* frame = m_app->GetMainFrame();
+        frame->UpdateCommandUI();
+        QVERIFY(frame->Action(CommandId::StandardFirst)->isEnabled());
+        QVERIFY(frame->Action(CommandId::AdminLock)->isEnabled());
+        frame->RunCommand(CommandId::AdminLock);
+        QCOMPARE(g_bStandardUnlocked, 0);
+        QVERIFY(!frame->Action(CommandId::StandardFirst)->isEnabled());
+    }
+
+    void wrongCaseIsRefused()
+    {
+        m_dialogs.push(login("K7W2QP"));
+        m_app->OnAdminUnlock();
+        QCOMPARE(g_bStandardUnlocked, 0);
+        QCOMPARE(m_messages->texts(), std::vector<std::string>{"密码不正确!"});
+        QCOMPARE(m_messages->shown()[0].caption, std::string("警告"));
+    }
+
+    void changedPasswordIsStoredTrimmedAndKeptAfterCancel()
+    {
+        changeThenCancel("k7w2qp", " neu9 ", "neu9");
+        QCOMPARE(storedRow(), std::vector<std::string>{"neu9"});
+        QCOMPARE(g_bStandardUnlocked, 0);
+        // The next login dialog reloads it; the old default no longer unlocks.
+        m_dialogs.push(login("k7w2qp"));
+        m_app->OnAdminUnlock();
+        QCOMPARE(g_bStandardUnlocked, 0);
+        m_dialogs.push(login("neu9"));
+        m_app->OnAdminUnlock();
+        QCOMPARE(g_bStandardUnlocked, 1);
+    }
+
+    void wrongOldPasswordOrMismatchChangesNothing_data()
+    {
+        QTest::addColumn<QString>("oldPassword");
+        QTest::addColumn<QString>("fresh");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong old") << "k7w2qP" << "a1" << "a1" << "旧密码不正确!";
+        QTest::newRow("mismatch") << "k7w2qp" << "a1" << "a2" << "新密码不一致!";
+    }
+    void wrongOldPasswordOrMismatchChangesNothing()
+    {
+        QFETCH(QString, oldPassword);
+        QFETCH(QString, fresh);
+        QFETCH(QString, confirm);
+        QFETCH(QString, message);
+        changeThenCancel(oldPassword, fresh, confirm);
+        QCOMPARE(m_messages->texts(), std::vector<std::string>{message.toStdString()});
+        QCOMPARE(storedRow(), std::vector<std::string>{"<null>"});
+        QCOMPARE(g_strAdminPassword, std::string("k7w2qp"));
+    }
+
+    void emptyNewPasswordRestoresTheDefault()
+    {
+        changeThenCancel("k7w2qp", "neu9", "neu9");
+        changeThenCancel("neu9", "", "  ");
+        QCOMPARE(storedRow(), std::vector<std::string>{"<null>"});
+        m_dialogs.push(login("k7w2qp"));
+        m_app->OnAdminUnlock();
+        QCOMPARE(g_bStandardUnlocked, 1);
+    }
+
+    void failedSaveKeepsTheStoredPassword()
+    {
+        changeThenCancel("k7w2qp", "neu9", "neu9");
+        // A trigger makes every insert of the password row fail, after its delete has run.
+        CADODataBase& db = g_Databases[2];
+        QVERIFY(db.Execute("Create Trigger refuse Before Insert On x_BiaoZhun When New.BiaoZhunXuHao=-3 "
+                           "Begin Select Raise(Abort, 'refused'); End"));
+        g_strAdminPassword = "other";
+        const Status saved = AdminPasswordStore::Save(db, -3, g_strAdminPassword);
+        QVERIFY(!saved.ok());
+        QCOMPARE(storedRow(), std::vector<std::string>{"neu9"});
+        QCOMPARE(AdminPasswordStore::Load(db, -3, "k7w2qp"), std::string("neu9"));
+    }
+
+    void missingTableGivesTheDefault()
+    {
+        CADODataBase& db = g_Databases[2];
+        QVERIFY(db.Execute("Drop Table x_BiaoZhun"));
+        QCOMPARE(AdminPasswordStore::Load(db, -3, "k7w2qp"), std::string("k7w2qp"));
+    }
+};
+
+QTEST_MAIN(CAdminLoginDialogTest)
+#include "CAdminLoginDialog_test.moc"

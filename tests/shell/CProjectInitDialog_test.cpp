@@ -1,0 +1,289 @@
+// The New and Open project commands and the project dialog.
+
+#include "ShellTestSupport.h"
+
+#include "app/AppGlobals.h"
+#include "app/CMainFrame.h"
+#include "app/CProjectInitDialog.h"
+#include "app/CTQ_MainApp.h"
+#include "app/CommandIds.h"
+#include "support/RecordingMessageService.h"
+#include "support/TempDir.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace ShellTestSupport;
+using Answer = IMessageService::Answer;
+
+namespace
+{
+struct NewProject
+{
+    QString code;
+    QString name;
+    int grade = 0;
+    bool laboratory = true;
+};
+
+ScriptedDialogs::Step fillNew(const NewProject& p)
+{
+    return ScriptedDialogs::Accept<CProjectInitDialog>([p](CProjectInitDialog& d) {
+        d.CodeEdit()->setText(p.code);
+        d.NameEdit()->setText(p.name);
+        d.GradeCombo()->setCurrentIndex(p.grade);
+        d.CategoryCheck(1)->setChecked(p.laboratory);
+    });
+}
+
+std::string count(const std::filesystem::path& db, const std::string& sql)
+{
+    const auto rows = Rows(db, sql);
+    return rows.empty() ? std::string("?") : rows[0];
+}
+}
+
+class CProjectInitDialogTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    TempDir m_dir;
+    std::filesystem::path m_database;
+    std::unique_ptr<RecordingMessageService> m_messages;
+    std::unique_ptr<CTQ_MainApp> m_app;
+    ScriptedDialogs m_dialogs;
+
+    CMainFrame* frame() { return m_app->GetMainFrame(); }
+
+    // Creates a project through the New command; true when it became the current project.
+    bool createProject(const NewProject& p)
+    {
+        m_dialogs.push(fillNew(p));
+        m_app->OnNewProject();
+        return g_strCurProjectCode == p.code.toStdString();
+    }
+
+private slots:
+    void init()
+    {
+        ResetProgramState();
+        ClearSettings();
+        m_database = m_dir / "TQ.db";
+        QVERIFY(CreateFeeDatabase(m_database));
+        SetFeeDataSource(m_database);
+        m_messages = std::make_unique<RecordingMessageService>();
+        m_app = std::make_unique<CTQ_MainApp>(*m_messages);
+        m_dialogs = ScriptedDialogs();
+        m_app->SetDialogRunner([this](QDialog& d) { return m_dialogs(d); });
+        QVERIFY(m_app->InitInstance());
+    }
+
+    void cleanup()
+    {
+        m_app->ExitInstance();
+        m_app.reset();
+        ResetProgramState();
+    }
+
+    void newProjectLeavesRecordsLibraryRowsAndStatus()
+    {
+        QVERIFY(createProject({"P2", "二号工程", 2}));
+        QCOMPARE(m_messages->texts(), std::vector<std::string>{});
+        QCOMPARE(g_nCurProjectNo, 0);
+        QCOMPARE(g_strCurProjectName, std::string("二号工程"));
+        QCOMPARE(g_nProjectGrade, 2);
+        QCOMPARE(g_bStandardSelected[0], 1);
+        QCOMPARE(g_bStandardSelected[1], 1);
+        QCOMPARE(g_bStandardSelected[2], 0);
+        const std::vector<std::string> records = {"0|0|P2|二号工程|20.0|200.0|2", "0|1|P2|二号工程|20.0|200.0|2"};
+        QCOMPARE(Rows(m_database, "Select GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC, QiWen, TouZeE, YTDengJi from "
+                                  "g_GongCheng Where GongChengXuHao=0 Order by BiaoZhunXuHao"),
+                 records);
+        QCOMPARE(Rows(m_database, "Select BiaoZhunXuHao from g_GongChengCommon Where GongChengXuHao=0 Order by 1"),
+                 (std::vector<std::string>{"0", "1"}));
+        for (const char* table : {"u_KanChaLX", "u_ShenDuHF", "u_ZuanKongJJ", "u_ShiNeiSYXM", "u_TuGongSYJJ", "u_JiShuBL"}) {
+            const std::string t = table;
+            QCOMPARE(count(m_database, "Select count(*) from " + t + " Where GongChengXuHao=0"),
+                     count(m_database, "Select count(*) from " + t + " Where GongChengXuHao=-1 And BiaoZhunXuHao in (0,1)"));
+        }
+        QVERIFY(count(m_database, "Select count(*) from u_ShenDuHF Where GongChengXuHao=0") != "0");
+        QCOMPARE(frame()->StatusPane(1)->text(), QString("二号工程"));
+        QCOMPARE(frame()->StatusPane(2)->text(), QString("P2"));
+        QVERIFY(frame()->StatusPane(1)->width() > 0);
+        QVERIFY(frame()->WorkspaceBar()->isVisible());
+    }
+
+    void cancelAndRefusedDuplicateLeaveThePreviousProject()
+    {
+        QVERIFY(createProject({"P1", "一号工程"}));
+        QVERIFY(createProject({"P2", "二号工程"}));
+        frame()->RunCommand(CommandId::DataFirst);
+        QCOMPARE(frame()->MdiArea()->subWindowList().size(), qsizetype(1));
+
+        m_dialogs.push(ScriptedDialogs::Cancel());
+        m_app->OnNewProject();
+        m_dialogs.push(ScriptedDialogs::Cancel());
+        m_app->OnOpenProject();
+        // The existing code P1, re-initialisation refused.
+        m_messages->script({Answer::No});
+        m_dialogs.push(fillNew({"P1", "别的名称", 1}));
+        m_app->OnNewProject();
+
+        QCOMPARE(m_messages->texts(), std::vector<std::string>{"该工程已存在，需要重新导入数据吗?"});
+        QCOMPARE(m_messages->shown()[0].defaultButton, Answer::No);
+        QCOMPARE(g_nCurProjectNo, 1);
+        QCOMPARE(g_strCurProjectCode, std::string("P2"));
+        QCOMPARE(g_strCurProjectName, std::string("二号工程"));
+        QCOMPARE(frame()->StatusPane(2)->text(), QString("P2"));
+        QCOMPARE(frame()->MdiArea()->subWindowList().size(), qsizetype(1));
+        QCOMPARE(Rows(m_database, "Select GCMC from g_GongCheng Where GongChengXuHao=0 Order by BiaoZhunXuHao"),
+                 (std::vector<std::string>{"一号工程", "一号工程"}));
+    }
+
+    void reinitialisingAnExistingCodeKeepsItsDataRows()
+    {
+        QVERIFY(createProject({"P1", "一号工程"}));
+        const std::string insert = "Insert into g_TuCeng (BiaoZhunXuHao, GongChengXuHao, TuCengLeiXingXuHao, TuCengBianHao) "
+                                   "Values (0, 0, 1, '1')";
+        {
+            // Written beside the program's connection, as another window would.
+            execSql(insert);
+        }
+        m_messages->script({Answer::Yes});
+        QVERIFY(createProject({"P1", "一号工程新", 1}));
+        QCOMPARE(g_nCurProjectNo, 0);
+        QCOMPARE(Rows(m_database, "Select TuCengBianHao from g_TuCeng Where GongChengXuHao=0"),
+                 std::vector<std::string>{"1"});
+        QCOMPARE(Rows(m_database, "Select GCMC, YTDengJi from g_GongCheng Where GongChengXuHao=0 Order by BiaoZhunXuHao"),
+                 (std::vector<std::string>{"一号工程新|1", "一号工程新|1"}));
+        QCOMPARE(count(m_database, "Select count(*) from u_KanChaLX Where GongChengXuHao=0"),
+                 count(m_database, "Select count(*) from u_KanChaLX Where GongChengXuHao=-1 And BiaoZhunXuHao=0"));
+    }
+
+    void openDialogDeleteRemovesEveryRowOfTheProject()
+    {
+        QVERIFY(createProject({"P1", "一号工程"}));
+        execSql("Insert into g_TuCeng (BiaoZhunXuHao, GongChengXuHao, TuCengLeiXingXuHao) Values (0, 0, 1)");
+        QVERIFY(createProject({"P2", "二号工程"}));
+        m_messages->clear();
+        m_messages->script({Answer::Yes});
+        m_dialogs.push([](QDialog& d) {
+            auto& dialog = dynamic_cast<CProjectInitDialog&>(d);
+            dialog.ProjectCombo()->setCurrentIndex(0);
+            dialog.OnSelchangeProject(0);
+            dialog.DeleteButton()->click();
+            // The deleted project has left the list; P2 stays.
+            return dialog.ProjectCombo()->count() == 1 ? ScriptedDialogs::Cancel()(d) : -5;
+        });
+        m_app->OnOpenProject();
+        QCOMPARE(m_messages->texts(),
+                 std::vector<std::string>{"删除工程将同时删除与该工程相关的所有信息!\n\n真的删除<P1>工程吗?"});
+        for (const char* table : {"g_GongCheng", "g_GongChengCommon", "g_TuCeng", "u_KanChaLX", "u_ZuanKongJJ", "u_ShiNeiSYXM"})
+            QCOMPARE(count(m_database, std::string("Select count(*) from ") + table + " Where GongChengXuHao=0"),
+                     std::string("0"));
+        QVERIFY(count(m_database, "Select count(*) from u_KanChaLX Where GongChengXuHao=1") != "0");
+        QCOMPARE(g_nCurProjectNo, 1);
+    }
+
+    void currentProjectCannotBeDeleted()
+    {
+        QVERIFY(createProject({"P1", "一号工程"}));
+        m_messages->clear();
+        m_dialogs.push([](QDialog& d) {
+            auto& dialog = dynamic_cast<CProjectInitDialog&>(d);
+            dialog.DeleteButton()->click();
+            return ScriptedDialogs::Cancel()(d);
+        });
+        m_app->OnOpenProject();
+        QCOMPARE(m_messages->texts(), std::vector<std::string>{"不能删除当前工程!"});
+        QCOMPARE(count(m_database, "Select count(*) from g_GongCheng Where GongChengXuHao=0"), std::string("2"));
+    }
+
+    void openWithoutProjectsTurnsIntoNew()
+    {
+        m_dialogs.push(fillNew({"P9", "九号"}));
+        m_app->OnOpenProject();
+        QCOMPARE(m_messages->texts(), std::vector<std::string>{"没有可打开的工程！"});
+        QCOMPARE(m_dialogs.shown, std::vector<std::string>{"新建工程"});
+        QCOMPARE(g_strCurProjectCode, std::string("P9"));
+        QCOMPARE(g_nProjectOpenMode, 1);
+    }
+
+    void openingKeepsTheProjectsCategories()
+    {
+        QVERIFY(createProject({"P1", "一号工程", 0, false}));
+        QVERIFY(createProject({"P2", "二号工程", 0, true}));
+        m_dialogs.push(ScriptedDialogs::Accept<CProjectInitDialog>([](CProjectInitDialog& d) {
+            d.ProjectCombo()->setCurrentIndex(0);
+            d.OnSelchangeProject(0);
+        }));
+        m_app->OnOpenProject();
+        QCOMPARE(g_strCurProjectCode, std::string("P1"));
+        QCOMPARE(g_bStandardSelected[1], 0);
+        QCOMPARE(Rows(m_database, "Select BiaoZhunXuHao from g_GongCheng Where GongChengXuHao=0"),
+                 std::vector<std::string>{"0"});
+        QCOMPARE(Rows(m_database, "Select BiaoZhunXuHao from g_GongChengCommon Where GongChengXuHao=0"),
+                 std::vector<std::string>{"0"});
+    }
+
+    void inputChecksKeepTheDialogOpen()
+    {
+        CProjectInitDialog dialog(CProjectInitDialog::NewMode, *m_messages);
+        dialog.m_strProjectCode = "工程编号1";
+        dialog.m_strProjectName = "工程名称1";
+        QVERIFY(dialog.OnInitDialog());
+        QCOMPARE(dialog.windowTitle(), QString("新建工程"));
+        QVERIFY(dialog.CategoryCheck(0)->isChecked() && dialog.CategoryCheck(1)->isChecked());
+        QVERIFY(!dialog.CategoryCheck(2)->isEnabled());
+        QVERIFY(!dialog.ImportCheck()->isEnabled());
+        QVERIFY(!dialog.ImportCheck()->toolTip().isEmpty());
+        QCOMPARE(dialog.TemperatureEdit()->text(), QString("20"));
+        QCOMPARE(dialog.InvestmentEdit()->text(), QString("200"));
+
+        dialog.MinElevationEdit()->setText("10");
+        dialog.MaxElevationEdit()->setText("40");
+        dialog.MinElevationEdit()->selectAll();
+        QTest::keyClicks(dialog.MinElevationEdit(), "20");
+        QCOMPARE(dialog.AverageElevationEdit()->text(), QString("30"));
+
+        dialog.CategoryCheck(0)->setChecked(false);
+        dialog.CategoryCheck(1)->setChecked(false);
+        QCOMPARE(ScriptedDialogs::PressOk(dialog), int(QDialog::Rejected));
+        dialog.CategoryCheck(0)->setChecked(true);
+        dialog.CodeEdit()->setText("   ");
+        QCOMPARE(ScriptedDialogs::PressOk(dialog), int(QDialog::Rejected));
+        dialog.CodeEdit()->setText("P5");
+        dialog.NameEdit()->clear();
+        QCOMPARE(ScriptedDialogs::PressOk(dialog), int(QDialog::Rejected));
+        QCOMPARE(m_messages->texts(), (std::vector<std::string>{"通用类型至少选中一个！", "工程编号不能为空", "没有工程可选!"}));
+        QCOMPARE(g_nCurProjectNo, -2);
+        QCOMPARE(count(m_database, "Select count(*) from g_GongCheng Where GongChengXuHao>=0"), std::string("0"));
+    }
+
+private:
+    void execSql(const std::string& sql);
+};
+
+#include <sqlite3.h>
+
+void CProjectInitDialogTest::execSql(const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(m_database.c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 2000);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    QVERIFY2(rc == SQLITE_OK, err ? err : "?");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+QTEST_MAIN(CProjectInitDialogTest)
+#include "CProjectInitDialog_test.moc"

@@ -1,0 +1,147 @@
+// The select-project dialog and the folder chooser of the investigation import.
+
+#include "app/AppGlobals.h"
+#include "app/CFolderBrowser.h"
+#include "app/CSelectProjectDialog.h"
+#include "support/RecordingMessageService.h"
+#include "support/TempDir.h"
+
+#include <QFileDialog>
+#include <QTableWidget>
+#include <QtTest>
+
+class CSelectProjectDialogTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void fill(CSelectProjectDialog& dialog)
+    {
+        dialog.m_arrProjectCodes = {"K1", "K2", "K3", "K4"};
+        dialog.m_arrProjectNames = {"甲", "乙", "丙", "丁"};
+        dialog.m_arrSourceIndexes = {11, 12, 13, 14};
+        dialog.m_arrStandards = {0, 3, 7, -1};
+    }
+
+private slots:
+    void init() { ResetAppGlobals(); }
+
+    void listShowsCodesNamesAndStandards()
+    {
+        RecordingMessageService messages;
+        CSelectProjectDialog dialog(messages);
+        fill(dialog);
+        dialog.OnInitDialog();
+        QTableWidget* list = dialog.ProjectList();
+        QCOMPARE(dialog.windowTitle(), QString("选择工程"));
+        QCOMPARE(list->horizontalHeaderItem(0)->text(), QString("工程编号"));
+        QCOMPARE(list->horizontalHeaderItem(2)->text(), QString("工程标准"));
+        QCOMPARE(list->rowCount(), 4);
+        const QStringList standards = {"工民建标准", "水利标准", "公用标准", "公用标准"};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(list->item(i, 2)->text(), standards[i]);
+        QCOMPARE(list->item(1, 1)->text(), QString("乙"));
+        QVERIFY(list->selectedRanges().isEmpty());
+    }
+
+    void currentProjectIsPreselectedOnlyWhenCodeAndNameMatch_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("row");
+        QTest::newRow("both, other case") << "k3" << "丙" << 2;
+        QTest::newRow("code only") << "K3" << "别" << -1;
+    }
+    void currentProjectIsPreselectedOnlyWhenCodeAndNameMatch()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(int, row);
+        g_strCurProjectCode = code.toStdString();
+        g_strCurProjectName = name.toStdString();
+        RecordingMessageService messages;
+        CSelectProjectDialog dialog(messages);
+        fill(dialog);
+        dialog.OnInitDialog();
+        const auto ranges = dialog.ProjectList()->selectedRanges();
+        QCOMPARE(ranges.isEmpty() ? -1 : ranges.front().topRow(), row);
+    }
+
+    void okWithoutSelectionWarnsAndStaysOpen()
+    {
+        RecordingMessageService messages;
+        CSelectProjectDialog dialog(messages);
+        dialog.OnInitDialog();
+        dialog.setResult(-1);
+        dialog.accept();
+        QCOMPARE(dialog.result(), -1);
+        QCOMPARE(messages.texts(), std::vector<std::string>{"没有选中一条!"});
+        QCOMPARE(messages.shown()[0].caption, std::string("TQ_Main"));
+        dialog.reject();
+        QCOMPARE(dialog.m_nChosenSourceIndex, -2);
+    }
+
+    void doubleClickActsAsOk()
+    {
+        RecordingMessageService messages;
+        CSelectProjectDialog dialog(messages);
+        fill(dialog);
+        dialog.OnInitDialog();
+        dialog.ProjectList()->selectRow(1);
+        emit dialog.ProjectList()->cellDoubleClicked(1, 0);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.m_nChosenSourceIndex, 12);
+        QCOMPARE(dialog.m_strChosenCode, std::string("K2"));
+        QCOMPARE(dialog.m_strChosenName, std::string("乙"));
+    }
+
+    void startFolderLosesOneTrailingSeparator_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("slash") << "/data/work/" << "/data/work";
+        QTest::newRow("backslash and blanks") << "C:\\work\\  " << "C:\\work";
+        QTest::newRow("root") << "/" << "/";
+        QTest::newRow("plain") << "/data" << "/data";
+    }
+    void startFolderLosesOneTrailingSeparator()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, used);
+        QCOMPARE(QString::fromStdString(CFolderBrowser::NormaliseStartFolder(given.toStdString())), used);
+    }
+
+    void browseOpensOnTheStartFolderAndReturnsTheChoice()
+    {
+        TempDir dir;
+        std::filesystem::create_directories(dir / "work" / "p1");
+        CFolderBrowser browser;
+        browser.SetTitle("选择工作路径");
+        browser.SetStartFolder((dir / "work").string() + "/");
+        QString openedOn;
+        QString caption;
+        browser.SetDialogRunner([&](QDialog& d) {
+            auto& chooser = dynamic_cast<QFileDialog&>(d);
+            openedOn = chooser.directory().absolutePath();
+            caption = chooser.windowTitle();
+            chooser.selectFile(QString::fromStdString((dir / "work" / "p1").string()));
+            d.accept();
+            return chooser.result();
+        });
+        QVERIFY(browser.Browse());
+        QCOMPARE(openedOn, QString::fromStdString((dir / "work").string()));
+        QCOMPARE(caption, QString("选择工作路径"));
+        QCOMPARE(QString::fromStdString(browser.GetFolderPath()), QString::fromStdString((dir / "work" / "p1").string()));
+
+        CFolderBrowser cancelled;
+        cancelled.SetDialogRunner([](QDialog& d) {
+            d.reject();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(!cancelled.Browse());
+        QCOMPARE(cancelled.GetFolderPath(), std::string());
+    }
+};
+
+QTEST_MAIN(CSelectProjectDialogTest)
+#include "CSelectProjectDialog_test.moc"

@@ -1,0 +1,147 @@
+#include "ShellTestSupport.h"
+
+#include "app/AppGlobals.h"
+#include "db/GlobalConnections.h"
+#include "db/ProjectCatalogueLists.h"
+#include "db/TableNameMap.h"
+#include "platform/IniFile.h"
+#include "platform/RegistryStore.h"
+#include "platform/TextFile.h"
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace ShellTestSupport
+{
+namespace
+{
+std::vector<std::filesystem::path> manifestScripts()
+{
+    const std::filesystem::path schema = std::filesystem::path(TQ_SOURCE_DIR) / "schema";
+    std::vector<std::filesystem::path> scripts;
+    std::ifstream manifest(schema / "manifest.txt");
+    std::string line;
+    while (std::getline(manifest, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string name, optional;
+        words >> name >> optional;
+        const auto path = schema / name;
+        if (optional == "optional" && !std::filesystem::exists(path))
+            continue;
+        scripts.push_back(path);
+    }
+    return scripts;
+}
+}
+
+bool CreateFeeDatabase(const std::filesystem::path& path)
+{
+    std::filesystem::remove(path);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
+        return false;
+    bool ok = true;
+    for (const auto& script : manifestScripts()) {
+        std::string sql;
+        if (!TextFile::ReadAll(script, sql)) {
+            ok = false;
+            break;
+        }
+        char* err = nullptr;
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+            std::fprintf(stderr, "%s: %s\n", script.c_str(), err ? err : "?");
+            sqlite3_free(err);
+            ok = false;
+            break;
+        }
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
+void ClearSettings()
+{
+    std::error_code ec;
+    std::filesystem::remove(RegistryStore::defaultPath(), ec);
+    std::filesystem::remove_all(IniFile::windowsDirectory(), ec);
+}
+
+void SetFeeDataSource(const std::filesystem::path& path)
+{
+    RegistryStore store;
+    (void)store.SetValue("Software\\Varnholt\\ZUVEK", "TQ_KC Data Source", path.string());
+    (void)store.SetValue("Software\\Varnholt\\ZUVEK", "Program Path", path.parent_path().string());
+}
+
+void ResetProgramState()
+{
+    CloseDatabases();
+    g_EditorDatabase.Close();
+    g_bEditorDatabaseOpen = 0;
+    g_bTableOpen = TableOpenFlags{};
+    g_TableNameByTitle.clear();
+    g_CurrentTableName = "g_TuCeng";
+    ResetAppGlobals();
+}
+
+std::vector<std::string> Rows(const std::filesystem::path& path, const std::string& sql)
+{
+    std::vector<std::string> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return out;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::string line;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                if (i)
+                    line += '|';
+                const unsigned char* t = sqlite3_column_text(st, i);
+                line += t ? reinterpret_cast<const char*>(t) : "";
+            }
+            out.push_back(line);
+        }
+    } else {
+        std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+}
+
+int ScriptedDialogs::operator()(QDialog& dialog)
+{
+    shown.push_back(dialog.windowTitle().toStdString());
+    if (m_steps.empty())
+        return Cancel()(dialog);
+    Step step = std::move(m_steps.front());
+    m_steps.pop_front();
+    return step(dialog);
+}
+
+int ScriptedDialogs::PressOk(QDialog& dialog)
+{
+    dialog.setResult(-1);
+    dialog.accept();
+    if (dialog.result() == -1) {
+        dialog.reject();
+        return QDialog::Rejected;
+    }
+    return dialog.result();
+}
+
+ScriptedDialogs::Step ScriptedDialogs::Cancel()
+{
+    return [](QDialog& dialog) {
+        dialog.reject();
+        return int(QDialog::Rejected);
+    };
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Shared pieces of the shell's Qt tests: a fresh fee database as the program's set-up makes it,
+// the settings that point the program at it, a reset of the program's state between two starts
+// in one test process, and scripted modal dialogs.
+
+#include <QDialog>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace ShellTestSupport
+{
+// Builds a fresh fee database at path from the schema and seed files (as "tqadmin initdb" does).
+// False when a script does not run.
+bool CreateFeeDatabase(const std::filesystem::path& path);
+// Removes the settings file and the Windows folder of this test process.
+void ClearSettings();
+// "TQ_KC Data Source" (and "Program Path") in the settings file.
+void SetFeeDataSource(const std::filesystem::path& path);
+// Every program-wide value back to its start-up state, connections closed.
+void ResetProgramState();
+// Rows of a query on a database file, as "|"-joined lines.
+std::vector<std::string> Rows(const std::filesystem::path& path, const std::string& sql);
+}
+
+// Answers modal dialogs from a queue of steps; each step gets the dialog and returns its result.
+// With the queue empty a dialog is cancelled.
+class ScriptedDialogs
+{
+public:
+    using Step = std::function<int(QDialog&)>;
+
+    void push(Step step) { m_steps.push_back(std::move(step)); }
+    int operator()(QDialog& dialog);
+    // Dialogs run so far (their window titles).
+    std::vector<std::string> shown;
+
+    // A step that presses OK (accept()) and answers Accepted only when the dialog closed with it;
+    // a dialog that stays open is cancelled and answers Rejected.
+    template <class D>
+    static Step Accept(std::function<void(D&)> fill = {})
+    {
+        return [fill](QDialog& dialog) {
+            auto& d = dynamic_cast<D&>(dialog);
+            if (fill)
+                fill(d);
+            return PressOk(dialog);
+        };
+    }
+    static int PressOk(QDialog& dialog);
+    static Step Cancel();
+
+private:
+    std::deque<Step> m_steps;
+};
