@@ -23,7 +23,8 @@ constexpr int kColumns = 30;
 // Columns: 10 integers, 10 doubles, 10 texts.
 std::string columnName(int i)
 {
-    return (i < 10 ? "I" : i < 20 ? "D" : "T") + std::to_string(i);
+    std::string name(1, i < 10 ? 'I' : i < 20 ? 'D' : 'T');
+    return name.append(std::to_string(i));
 }
 
 std::string textValue(int row, int column)
