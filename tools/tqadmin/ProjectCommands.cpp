@@ -2,6 +2,7 @@
 
 #include "db/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
+#include "tools/tqadmin/FeeDatabaseSession.h"
 #include "platform/IMessageService.h"
 
 #include <charconv>
@@ -29,37 +30,6 @@ private:
     Answer m_answer;
 };
 
-// Opens DB as the program's fee database for the rest of the command and closes it at the end.
-class FeeDatabase
-{
-public:
-    explicit FeeDatabase(const std::string& path)
-    {
-        std::string connection = "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=false;Data Source=" + path +
-                                 ";Jet OLEDB:Database Password=" + g_szDatabasePassword + ";";
-        m_open = g_Databases[2].Open(connection);
-        g_bDatabaseOpen[2] = m_open ? 1 : 0;
-    }
-    ~FeeDatabase()
-    {
-        g_Databases[2].Close();
-        g_bDatabaseOpen[2] = 0;
-    }
-    FeeDatabase(const FeeDatabase&) = delete;
-    FeeDatabase& operator=(const FeeDatabase&) = delete;
-
-    bool isOpen() const { return m_open; }
-
-private:
-    bool m_open = false;
-};
-
-bool parseInt(const std::string& text, int& value)
-{
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
 
 // "0,1,3" -> flags 0, 1 and 3 set; false for anything but categories 0 to 14.
 bool parseCategories(const std::string& text, CategoryFlags& flags)
@@ -71,7 +41,7 @@ bool parseCategories(const std::string& text, CategoryFlags& flags)
         if (comma == std::string::npos)
             comma = text.size();
         int category = -1;
-        if (!parseInt(text.substr(pos, comma - pos), category) || category < 0 || category > 14)
+        if (!FeeDatabaseSession::ParseInt(text.substr(pos, comma - pos), category) || category < 0 || category > 14)
             return false;
         flags[size_t(category)] = 1;
         pos = comma + 1;
@@ -132,7 +102,7 @@ int ProjectCommands::RunNew(const std::vector<std::string>& args, std::ostream& 
         return kFailed;
     }
 
-    FeeDatabase database(path);
+    FeeDatabaseSession database(path);
     if (!database.isOpen()) {
         err << "连接概算数据库错误!\n" << g_Databases[2].GetLastErrorString();
         return kFailed;
@@ -171,7 +141,7 @@ int ProjectCommands::RunNew(const std::vector<std::string>& args, std::ostream& 
 int ProjectCommands::RunDelete(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     int number = 0;
-    if (args.size() != 2 || !parseInt(args[1], number)) {
+    if (args.size() != 2 || !FeeDatabaseSession::ParseInt(args[1], number)) {
         err << "用法: " << UsageDelete() << "\n";
         return kUsage;
     }
@@ -180,7 +150,7 @@ int ProjectCommands::RunDelete(const std::vector<std::string>& args, std::ostrea
         err << "不能删除当前工程!\n";
         return kFailed;
     }
-    FeeDatabase database(args[0]);
+    FeeDatabaseSession database(args[0]);
     if (!database.isOpen()) {
         err << "连接概算数据库错误!\n" << g_Databases[2].GetLastErrorString();
         return kFailed;

@@ -2,6 +2,7 @@
 
 #include "db/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
+#include "tools/tqadmin/FeeDatabaseSession.h"
 #include "platform/IProgress.h"
 #include "stats/CStatCalculator.h"
 
@@ -44,37 +45,6 @@ private:
     int m_shownQuarter = 0;
 };
 
-// DB as the program's fee database for the duration of the command.
-class FeeDatabase
-{
-public:
-    explicit FeeDatabase(const std::string& path)
-    {
-        const std::string connection = "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=false;Data Source=" +
-                                       path + ";Jet OLEDB:Database Password=" + g_szDatabasePassword + ";";
-        m_open = g_Databases[2].Open(connection);
-        g_bDatabaseOpen[2] = m_open ? 1 : 0;
-    }
-    ~FeeDatabase()
-    {
-        g_Databases[2].Close();
-        g_bDatabaseOpen[2] = 0;
-    }
-    FeeDatabase(const FeeDatabase&) = delete;
-    FeeDatabase& operator=(const FeeDatabase&) = delete;
-
-    bool isOpen() const { return m_open; }
-
-private:
-    bool m_open = false;
-};
-
-bool parseInt(const std::string& text, int& value)
-{
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
 } // namespace
 
 const char* StatsCommand::Usage()
@@ -96,7 +66,7 @@ int StatsCommand::Run(const std::vector<std::string>& args, std::ostream& out, s
         }
     }
 
-    FeeDatabase database(args[0]);
+    FeeDatabaseSession database(args[0]);
     if (!database.isOpen()) {
         err << "连接概算数据库错误!\n" << g_Databases[2].GetLastErrorString() << "\n";
         return kFailed;
@@ -104,7 +74,7 @@ int StatsCommand::Run(const std::vector<std::string>& args, std::ostream& out, s
 
     CProjectDataTool tool;
     int project = -2;
-    if (!parseInt(args[1], project)) {
+    if (!FeeDatabaseSession::ParseInt(args[1], project)) {
         int found = 0;
         project = tool.LoadProjectNumbers(args[1], found);
         if (!found) {

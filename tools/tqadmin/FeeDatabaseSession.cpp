@@ -1,0 +1,27 @@
+#include "tools/tqadmin/FeeDatabaseSession.h"
+
+#include "db/GlobalConnections.h"
+
+#include <charconv>
+
+FeeDatabaseSession::FeeDatabaseSession(const std::string& path)
+{
+    std::string connection;
+    // The investigation-source builder takes a given path; its text is the program's format.
+    BuildConnectionString(0, connection, path.c_str());
+    m_open = g_Databases[2].Open(connection);
+    g_bDatabaseOpen[2] = m_open ? 1 : 0;
+}
+
+FeeDatabaseSession::~FeeDatabaseSession()
+{
+    g_Databases[2].Close();
+    g_bDatabaseOpen[2] = 0;
+}
+
+bool FeeDatabaseSession::ParseInt(const std::string& text, int& value)
+{
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
