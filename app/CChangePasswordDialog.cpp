@@ -26,6 +26,8 @@ CChangePasswordDialog::CChangePasswordDialog(IMessageService& messages, QWidget*
     image->setObjectName("ImageButton1046");
     image->SetIcon(style()->standardIcon(QStyle::SP_DialogResetButton).pixmap(32, 32));
     image->SetFlat(true);
+    // It takes no focus, so what the user types at once goes into the first entry.
+    image->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(image, 0, Qt::AlignTop);
     auto* right = new QVBoxLayout;
     auto* form = new QFormLayout;

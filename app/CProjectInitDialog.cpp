@@ -174,7 +174,9 @@ void CProjectInitDialog::BuildControls()
     connect(m_projectCombo, qOverload<int>(&QComboBox::activated), this, &CProjectInitDialog::OnSelchangeProject);
     connect(m_minEdit, &QLineEdit::textEdited, this, &CProjectInitDialog::OnElevationChange);
     connect(m_maxEdit, &QLineEdit::textEdited, this, &CProjectInitDialog::OnElevationChange);
-    connect(m_professionsCheck, &QCheckBox::toggled, this, &CProjectInitDialog::OnProfessionOptions);
+    // Only the user's click switches the profession boxes: ticking the box for a project that has
+    // professions must not unlock them (the dialog keeps categories 2 to 14 fixed).
+    connect(m_professionsCheck, &QCheckBox::clicked, this, &CProjectInitDialog::OnProfessionOptions);
     connect(m_importCheck, &QCheckBox::toggled, this, &CProjectInitDialog::OnImportChoice);
 }
 
@@ -407,8 +409,10 @@ void CProjectInitDialog::accept()
         }
         m_choice.number = m_projects.numbers[size_t(index)];
         m_choice.code = m_projects.codes[size_t(index)];
-        CProjectDataTool().SaveProjectRecords(m_choice.number, site.temperature, site.minimum, site.maximum,
-                                              site.investment, m_choice.grade, flags);
+        // Mend: a failed save is reported (nothing of it is kept); the project is opened all the same.
+        if (!CProjectDataTool().SaveProjectRecords(m_choice.number, site.temperature, site.minimum, site.maximum,
+                                                   site.investment, m_choice.grade, flags))
+            warn(m_messages, "保存工程信息失败!");
         QDialog::accept();
         return;
     }

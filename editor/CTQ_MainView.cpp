@@ -271,6 +271,9 @@ void CTQ_MainView::CloseTable()
         m_resizeTimer->stop();
         FlushColumnResizes();
     }
+    // Text still in a cell editor belongs to the row's edit; the window may close without the
+    // editor losing its focus (toolbar, menu, the program's exit).
+    m_grid->commitOpenEditor();
     // An appended row that nobody typed into is not written.
     if (m_model->hasPendingEdit() && m_model->isNewRow(m_model->pendingRow()) && !m_model->pendingEditedByUser())
         m_model->discardPendingEdit();
@@ -292,6 +295,7 @@ void CTQ_MainView::OnActivateView()
 
 void CTQ_MainView::CommitPendingEdit()
 {
+    m_grid->commitOpenEditor();
     if (!m_model->hasPendingEdit())
         return;
     if (m_model->isNewRow(m_model->pendingRow()) && !m_model->pendingEditedByUser()) {

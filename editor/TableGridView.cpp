@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -73,9 +74,41 @@ void TableGridView::moveToRow(int row, int column)
     scrollTo(target);
 }
 
+bool TableGridView::startFirstRow()
+{
+    if (!m_model || m_model->rowCount() != 0 || !m_model->allowAppend() || firstVisibleColumn() < 0)
+        return false;
+    const int row = m_model->appendRow();
+    if (row < 0)
+        return false;
+    moveToRow(row, firstVisibleColumn());
+    return true;
+}
+
+void TableGridView::mousePressEvent(QMouseEvent* event)
+{
+    // The old grid always showed its new-row line; without rows a click there starts the first row.
+    if (event->button() == Qt::LeftButton && startFirstRow())
+        return;
+    QTableView::mousePressEvent(event);
+}
+
 void TableGridView::keyPressEvent(QKeyEvent* event)
 {
-    const QModelIndex current = currentIndex();
+    QModelIndex current = currentIndex();
+    if (!current.isValid() && model() && model()->rowCount() == 0 && event->modifiers() == Qt::NoModifier) {
+        // Without rows there is no cell to enter; these keys start the first row. A typed
+        // character then goes on into the new row's first cell.
+        const int key = event->key();
+        const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
+        const bool entering = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down ||
+                              key == Qt::Key_Insert || key == Qt::Key_F2;
+        if ((typed || entering) && startFirstRow()) {
+            if (!typed)
+                return;
+            current = currentIndex();
+        }
+    }
     if (!current.isValid() || !model()) {
         QTableView::keyPressEvent(event);
         return;
@@ -192,6 +225,19 @@ void TableGridView::handleEnter()
         return;
     }
     moveToRow(row + 1, firstVisibleColumn());
+}
+
+void TableGridView::commitOpenEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    // The delegate's editors live on the viewport; a released one is hidden until it is deleted.
+    for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (editor->isHidden())
+            continue;
+        commitData(editor);
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 void TableGridView::cancelGridEdit()

@@ -7,6 +7,9 @@
 // from the second-to-last one; Home/End go to the first/last row; Insert edits the cell; Shift+Up
 // and Shift+Down grow and shrink a row selection around the current row.
 //
+// An empty table takes its first row from Enter, Down, Insert, F2, a typed character or a click
+// in the grid, as the old grid's new-row line did.
+//
 // Commands that belong to the window (delete the selected rows, select all, batch edit, import,
 // export) are only announced by signals.
 
@@ -30,6 +33,9 @@ public:
     int firstVisibleColumn() const;
     int lastVisibleColumn() const;
 
+    // Hands the text of a cell editor that is still open to the row's pending edit and closes
+    // the editor (before the row is committed by a close, re-query or change of window).
+    void commitOpenEditor();
     // The Enter key at the current cell (see above).
     void handleEnter();
     // The Esc key: drops the pending edit of the current row.
@@ -48,11 +54,14 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void moveToRow(int row, int column);
+    // In a grid without rows: appends the first row and makes its first shown cell current.
+    bool startFirstRow();
     void handleTab();
     void editWithEmptyText();
     int nextVisibleColumn(int column) const;

@@ -129,7 +129,8 @@ StatLookupCache& CStatCalculator::Cache()
 
 bool CStatCalculator::CategoryChosen(int category) const
 {
-    return category >= 0 && category < 15 && m_bStandardSelected[static_cast<std::size_t>(category)] != 0;
+    return m_nProjectNo >= 0 && category >= 0 && category < 15 &&
+           m_bStandardSelected[static_cast<std::size_t>(category)] != 0;
 }
 
 StatOptions StatOptions::ReadFromIni()

@@ -244,6 +244,7 @@ private:
     static const HoleKind& Boreholes();
     static const HoleKind& TestPits();
 
+    // A project is open (number not negative) and it has chosen the work category.
     bool CategoryChosen(int category) const;
     StatLookupCache& Cache();
     Status StatHolesDK(const HoleKind& kind, int pass);

@@ -234,8 +234,10 @@ double CStatCalculator::GetSpecialCoefficient(int typeNo, const std::string& tex
 {
     ComputationScope scope(*this);
     StatLookupCache& cache = Cache();
+    // Mend: the answer is kept under the depth as asked; keyed by the depth printed to 3 decimals,
+    // water depths 10 and 9.9996 shared one answer, so a hole took the band of whichever came first.
     const std::string key =
-        std::to_string(typeNo) + "," + text1 + "," + text2 + "," + NumberFormat::Fixed(depth, 3);
+        std::to_string(typeNo) + "," + text1 + "," + text2 + "," + NumberFormat::Shortest(depth);
     if (const auto found = cache.specialValues.find(key); found != cache.specialValues.end())
         return found->second;
 

@@ -138,10 +138,43 @@ struct PriceRow
     int soilRockDivision = -1;
 };
 
-std::string Failure(const char* table, const std::string& detail)
+// The work category of boreholes and test pits (field work).
+constexpr int kFieldWork = 0;
+
+// The transaction of one routine (a savepoint when a computation is already running): what the
+// routine wrote stays only when it reaches Finish(); any other way out rolls it back, so the
+// table keeps its old rows, and the routine reports why.
+// Mend: a routine used to stop silently with the old rows deleted and the new ones half written.
+class RoutineTransaction
 {
-    return std::string("计算统计表") + table + "失败，原有统计数据保持不变。\n" + detail;
-}
+public:
+    RoutineTransaction(CADODataBase& database, const char* table)
+        : m_database(database), m_table(table), m_transaction(database)
+    {
+    }
+
+    bool IsActive() const { return m_transaction.isActive(); }
+    // The routine's failure: which table, that its old rows stay, and why.
+    Status Fail(const std::string& detail) const
+    {
+        return Status::Error(std::string("计算统计表") + m_table + "失败，原有统计数据保持不变。\n" + detail);
+    }
+    // The same with the connection's last error as the reason.
+    Status FailOnDatabase() const { return Fail(m_database.GetLastErrorString()); }
+    // Keeps what the routine wrote.
+    Status Finish() { return m_transaction.commit() ? Status::Ok() : FailOnDatabase(); }
+    // Deletes the project's rows of the field-work category from a statistics table.
+    bool DeleteRows(const char* table, int project)
+    {
+        return m_database.Execute(std::string("Delete from ") + table + " Where GongChengXuHao=? AND BiaoZhunXuHao=?",
+                                  {project, kFieldWork});
+    }
+
+private:
+    CADODataBase& m_database;
+    const char* m_table;
+    ScopedTransaction m_transaction;
+};
 
 int16_t ProgressUpper(std::size_t count)
 {
@@ -298,44 +331,35 @@ bool CStatCalculator::ReadHoleItems(const HoleKind& kind, int category, const st
 Status CStatCalculator::StatHolesDK(const HoleKind& kind, int pass)
 {
     ComputationScope scope(*this);
-    constexpr int category = 0;
     // A category the project has not chosen keeps its old rows: nothing is deleted or written.
-    // Without an open project (-2) there is nothing to compute.
-    if (m_nProjectNo < 0 || !CategoryChosen(category))
+    if (!CategoryChosen(kFieldWork))
         return Status::Ok();
+    RoutineTransaction routine(m_database, kind.detailTable);
+    if (!routine.IsActive())
+        return routine.FailOnDatabase();
 
-    // Mend: the pass runs in one transaction and reports a failure; it used to stop silently with
-    // the old rows already deleted and the new ones half written.
-    ScopedTransaction transaction(m_database);
-    auto fail = [&](const std::string& detail) { return Status::Error(Failure(kind.detailTable, detail)); };
-    if (!transaction.isActive())
-        return fail(m_database.GetLastErrorString());
-    auto finish = [&]() {
-        if (!transaction.commit())
-            return fail(m_database.GetLastErrorString());
-        return Status::Ok();
-    };
-
-    if (pass == 1 && !m_database.Execute(std::string("Delete from ") + kind.detailTable +
-                                             " Where GongChengXuHao=? AND BiaoZhunXuHao=?",
-                                         {m_nProjectNo, category}))
-        return fail(m_database.GetLastErrorString());
+    if (pass == 1 && !routine.DeleteRows(kind.detailTable, m_nProjectNo))
+        return routine.FailOnDatabase();
     if (!m_database.Execute("Delete from g_TJResult Where GongChengXuHao=? AND BiaoZhunXuHao=? AND TableName=? "
                             "AND HaveJiuZuanKong=?",
-                            {m_nProjectNo, category, kind.detailTable, pass}))
-        return fail(m_database.GetLastErrorString());
+                            {m_nProjectNo, kFieldWork, kind.detailTable, pass}))
+        return routine.FailOnDatabase();
 
     std::string error;
+    // A pass with nothing to price leaves its table empty and writes no sum.
+    // Mend: the sums left are numbered 1..n again; the deleted sum used to leave a gap.
+    auto endWithoutSum = [&]() { return RenumberResultRows(error) ? routine.Finish() : routine.Fail(error); };
+
     const std::vector<StatHoleItem>* allItems = nullptr;
-    if (!ReadHoleItems(kind, category, allItems, error))
-        return fail(error);
+    if (!ReadHoleItems(kind, kFieldWork, allItems, error))
+        return routine.Fail(error);
     std::vector<const StatHoleItem*> items;
     for (const StatHoleItem& item : *allItems)
         if (pass == 1 || item.newHole)
             items.push_back(&item);
-    // No participating hole: the pass leaves its table empty and writes no sum.
+    // No participating hole.
     if (items.empty())
-        return finish();
+        return endWithoutSum();
 
     if (m_pProgress) {
         m_pProgress->SetProgressText(pass == 1 ? kind.textAllHoles : kind.textNewHoles);
@@ -345,11 +369,11 @@ Status CStatCalculator::StatHolesDK(const HoleKind& kind, int pass)
     ProgressGuard progressGuard(m_pProgress);
 
     std::vector<PriceRow> prices;
-    if (!ReadPriceRows(m_database, kind.priceTable, m_nProjectNo, category, prices, error))
-        return fail(error);
-    // Without price rows nothing can be priced: the pass leaves its table empty and writes no sum.
+    if (!ReadPriceRows(m_database, kind.priceTable, m_nProjectNo, kFieldWork, prices, error))
+        return routine.Fail(error);
+    // No price rows.
     if (prices.empty())
-        return finish();
+        return endWithoutSum();
 
     double elevation = -1.0, temperature = -1.0, investment = -1.0;
     GetProjectConditions(elevation, temperature, investment);
@@ -437,45 +461,35 @@ Status CStatCalculator::StatHolesDK(const HoleKind& kind, int pass)
 
     double sum = 0.0;
     if (pass == 1) {
-        if (!AppendStatRows(kind.detailTable, kind.itemColumn, category, rows, sum, error))
-            return fail(error);
+        if (!AppendStatRows(kind.detailTable, kind.itemColumn, kFieldWork, rows, sum, error))
+            return routine.Fail(error);
     } else {
         // The new-holes sum counts every merged piece, also those too small to be written.
         for (const StatRow& row : rows)
             sum += StatAmount(row.coefficient, row.unitPrice, row.quantity);
     }
-    if (!AppendResultRow(category, kind.detailTable, pass, sum, error) || !RenumberResultRows(error))
-        return fail(error);
-    return finish();
+    if (!AppendResultRow(kFieldWork, kind.detailTable, pass, sum, error) || !RenumberResultRows(error))
+        return routine.Fail(error);
+    return routine.Finish();
 }
 
 Status CStatCalculator::StatHolesSummary(const HoleKind& kind)
 {
     ComputationScope scope(*this);
-    constexpr int category = 0;
-    if (m_nProjectNo < 0 || !CategoryChosen(category))
+    if (!CategoryChosen(kFieldWork))
         return Status::Ok();
+    RoutineTransaction routine(m_database, kind.summaryTable);
+    if (!routine.IsActive())
+        return routine.FailOnDatabase();
 
-    ScopedTransaction transaction(m_database);
-    auto fail = [&](const std::string& detail) { return Status::Error(Failure(kind.summaryTable, detail)); };
-    if (!transaction.isActive())
-        return fail(m_database.GetLastErrorString());
-    auto finish = [&]() {
-        if (!transaction.commit())
-            return fail(m_database.GetLastErrorString());
-        return Status::Ok();
-    };
-
-    if (!m_database.Execute(std::string("Delete from ") + kind.summaryTable +
-                                " Where GongChengXuHao=? AND BiaoZhunXuHao=?",
-                            {m_nProjectNo, category}))
-        return fail(m_database.GetLastErrorString());
+    if (!routine.DeleteRows(kind.summaryTable, m_nProjectNo))
+        return routine.FailOnDatabase();
 
     const std::string detailQuery =
         std::string("Select * from ") + kind.detailTable + " Where GongChengXuHao=? AND BiaoZhunXuHao=? Order By ShunXuHao";
     CADORecordset detail(&m_database);
-    if (!detail.Open(detailQuery, CADORecordset::openQuery, {m_nProjectNo, category}))
-        return fail(RecordsetError(detail));
+    if (!detail.Open(detailQuery, CADORecordset::openQuery, {m_nProjectNo, kFieldWork}))
+        return routine.Fail(RecordsetError(detail));
     if (detail.IsEof() || m_options.statSingleHoleFirst != 0) {
         detail.Close();
         for (int pass : {1, 0}) {
@@ -483,10 +497,10 @@ Status CStatCalculator::StatHolesSummary(const HoleKind& kind)
             if (!status)
                 return status;
         }
-        if (!detail.Open(detailQuery, CADORecordset::openQuery, {m_nProjectNo, category}))
-            return fail(RecordsetError(detail));
+        if (!detail.Open(detailQuery, CADORecordset::openQuery, {m_nProjectNo, kFieldWork}))
+            return routine.Fail(RecordsetError(detail));
         if (detail.IsEof())
-            return finish();
+            return routine.Finish();
     }
 
     std::string error;
@@ -499,7 +513,7 @@ Status CStatCalculator::StatHolesSummary(const HoleKind& kind)
                         {"DanJia", &priceField},
                         {"XiShu", &coefficientField}},
                        error))
-        return fail(error);
+        return routine.Fail(error);
 
     if (m_pProgress) {
         m_pProgress->SetProgressText(kind.textSummary);
@@ -529,7 +543,7 @@ Status CStatCalculator::StatHolesSummary(const HoleKind& kind)
 
     MergeStatRows(&rows, 2);
     double sum = 0.0;
-    if (!AppendStatRows(kind.summaryTable, nullptr, category, rows, sum, error))
-        return fail(error);
-    return finish();
+    if (!AppendStatRows(kind.summaryTable, nullptr, kFieldWork, rows, sum, error))
+        return routine.Fail(error);
+    return routine.Finish();
 }

@@ -76,7 +76,8 @@ struct StatLookupCache
     std::map<double, double> elevationValues;
     std::map<double, double> temperatureValues;
 
-    // Special coefficients: rows read on first use; answers by "type,text1,text2,depth(3 dec.)".
+    // Special coefficients: rows read on first use; answers by "type,text1,text2,depth", the depth
+    // exactly as asked.
     std::optional<std::vector<SpecialCoefficientRow>> specialRows;
     std::unordered_map<std::string, double> specialValues;
     // Laboratory extra prices by "item,text1,text2".

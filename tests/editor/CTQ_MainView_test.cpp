@@ -108,6 +108,8 @@ private slots:
     void closeTableWritesPendingEdit();
     void reloadShowsRowsWrittenElsewhere();
     void layoutPlacesButtonsAndPanes();
+    void emptyTableTakesItsFirstRow();
+    void closeTableKeepsTheTextOfAnOpenEditor();
 };
 
 void CTQ_MainViewTest::loadShowsProjectRowsSortedWithCaptionsAndHiddenColumns()
@@ -598,6 +600,73 @@ void CTQ_MainViewTest::layoutPlacesButtonsAndPanes()
     w.view.SetShowLookupInfo(false);
     QCOMPARE(first->y(), 500 - first->height());
     QCOMPARE(w.grid().geometry().bottom(), 500 - first->height() - 4 - 1);
+}
+
+void CTQ_MainViewTest::emptyTableTakesItsFirstRow()
+{
+    // A new project's tables are empty: Enter, a typed character or a click in the grid starts
+    // the first row, as the grid's new-row line did.
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表", 7));
+    QCOMPARE(w.model().rowCount(), 0);
+    w.grid().setFocus();
+    QTest::keyClick(&w.grid(), Qt::Key_Return);
+    QCOMPARE(w.model().rowCount(), 1);
+    QVERIFY(w.model().isNewRow(0));
+    QCOMPARE(w.grid().currentIndex(), w.model().index(0, w.grid().firstVisibleColumn()));
+    QCOMPARE(w.cell(0, "GongChengXuHao"), QStringLiteral("7"));
+    w.type(0, "ZuanKongXuHao", QStringLiteral("1"));
+    w.type(0, "ZuanKongBianHao", QStringLiteral("ZK1"));
+    w.view.CloseTable();
+    QCOMPARE(w.db.value("SELECT ZuanKongBianHao FROM g_ZuanKong WHERE GongChengXuHao = 7"), std::string("ZK1"));
+    QCOMPARE(w.messages.shown().size(), size_t(0));
+
+    Window typed;
+    QVERIFY(typed.ok);
+    QVERIFY(typed.load("g_ZuanKong", "钻孔表", 7));
+    typed.grid().setFocus();
+    QTest::keyClicks(&typed.grid(), QStringLiteral("5"));
+    QCOMPARE(typed.model().rowCount(), 1);
+    QCOMPARE(typed.grid().currentIndex(), typed.model().index(0, typed.grid().firstVisibleColumn()));
+    // The character went into the cell's editor.
+    QString editorText;
+    for (QLineEdit* e : typed.grid().viewport()->findChildren<QLineEdit*>()) {
+        if (e->isVisible())
+            editorText = e->text();
+    }
+    QCOMPARE(editorText, QStringLiteral("5"));
+
+    Window clicked;
+    QVERIFY(clicked.ok);
+    QVERIFY(clicked.load("g_ZuanKong", "钻孔表", 7));
+    QTest::mouseClick(clicked.grid().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QCOMPARE(clicked.model().rowCount(), 1);
+    QVERIFY(clicked.model().isNewRow(0));
+    // A row nobody typed into is not written.
+    clicked.view.CloseTable();
+    QCOMPARE(clicked.db.value("SELECT COUNT(*) FROM g_ZuanKong WHERE GongChengXuHao = 7"), std::string("0"));
+}
+
+void CTQ_MainViewTest::closeTableKeepsTheTextOfAnOpenEditor()
+{
+    // The window is closed (its close box, "关闭当前表格", the program's exit) while a cell is
+    // still being typed into: the typed text is part of the row's edit and is written.
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    const QModelIndex target = w.index(2, "ChangDiMiaoShu");
+    w.grid().setCurrentIndex(target);
+    w.grid().edit(target);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : w.grid().viewport()->findChildren<QLineEdit*>()) {
+        if (e->isVisible())
+            editor = e;
+    }
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("冲沟"));
+    w.view.CloseTable();
+    QCOMPARE(w.db.value("SELECT ChangDiMiaoShu FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK3'"), std::string("冲沟"));
 }
 
 QTEST_MAIN(CTQ_MainViewTest)

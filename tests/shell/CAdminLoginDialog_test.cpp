@@ -86,6 +86,27 @@ private slots:
         ResetProgramState();
     }
 
+    void typingGoesIntoTheFirstEntry()
+    {
+        // The user opens the dialog and types: the text lands in the password entry, not on the
+        // picture button beside it.
+        CAdminLoginDialog login(g_Databases[2], *m_messages);
+        login.show();
+        QApplication::setActiveWindow(&login);
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), "k7w2qp");
+        QCOMPARE(login.PasswordEdit()->text(), QString("k7w2qp"));
+
+        CChangePasswordDialog change(*m_messages);
+        change.show();
+        QApplication::setActiveWindow(&change);
+        QVERIFY(QTest::qWaitForWindowActive(&change));
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), "old");
+        QCOMPARE(change.OldEdit()->text(), QString("old"));
+    }
+
     void defaultPasswordUnlocksWithoutStoredOne()
     {
         QCOMPARE(storedRow(), std::vector<std::string>{"<null>"});

@@ -233,6 +233,37 @@ private slots:
                  std::vector<std::string>{"0"});
     }
 
+    void professionCategoriesOfAnOpenedProjectStayLocked()
+    {
+        // A project with a profession category (imported, say) shows it ticked, but as in every
+        // project dialog only the field-work and laboratory boxes can be changed.
+        QVERIFY(createProject({"P1", "一号工程"}));
+        execSql("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC) VALUES (0, 7, 'P1', '一号工程')");
+        CProjectInitDialog dialog(CProjectInitDialog::OpenMode, *m_messages);
+        QVERIFY(dialog.OnInitDialog());
+        QVERIFY(dialog.CategoryCheck(7)->isChecked());
+        for (int category = 2; category <= 14; ++category)
+            QVERIFY2(!dialog.CategoryCheck(category)->isEnabled(), qPrintable(QString::number(category)));
+        QVERIFY(!dialog.ProfessionsCheck()->isEnabled());
+        QVERIFY(dialog.CategoryCheck(0)->isEnabled() && dialog.CategoryCheck(1)->isEnabled());
+    }
+
+    void failedSaveOfAnOpenedProjectIsReported()
+    {
+        // The opened project's values cannot be written: the user is told once instead of
+        // believing the new temperature and investment were kept.
+        QVERIFY(createProject({"P1", "一号工程"}));
+        execSql("CREATE TRIGGER refuse BEFORE UPDATE ON g_GongCheng BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        m_dialogs.push(ScriptedDialogs::Accept<CProjectInitDialog>(
+            [](CProjectInitDialog& d) { d.TemperatureEdit()->setText("35"); }));
+        m_app->OnOpenProject();
+        QCOMPARE(m_messages->texts(), std::vector<std::string>{"保存工程信息失败!"});
+        QCOMPARE(m_messages->shown()[0].caption, std::string("警告"));
+        QCOMPARE(g_strCurProjectCode, std::string("P1"));
+        QCOMPARE(Rows(m_database, "Select QiWen from g_GongCheng Where GongChengXuHao=0 Order by BiaoZhunXuHao"),
+                 (std::vector<std::string>{"20.0", "20.0"}));
+    }
+
     void inputChecksKeepTheDialogOpen()
     {
         CProjectInitDialog dialog(CProjectInitDialog::NewMode, *m_messages);

@@ -353,4 +353,27 @@ TEST_F(CoefficientTest, ACachedCoefficientEqualsTheLookedUpOne)
     EXPECT_EQ(FixtureDatabase::rows(m_path, "SELECT ShuLiang, XiShu, JinE FROM g_ZuanKongTJ"),
               (std::vector<std::string>{"2.0|1.125|22.5"}));
 }
+
+// Two holes on a lake, 1 m of soil each at 10 per metre. The lake factor goes by water depth:
+// band [0, 10) gives 1.05, band [10, 9999] gives 1.25. Each hole gets its own band's factor,
+// whichever hole is looked at first, although both depths print as "10.000":
+//   water 10 m      -> 1.25, amount 1.25 × 10 × 1 = 12.5
+//   water 9.9996 m  -> 1.05, amount 1.05 × 10 × 1 = 10.5
+TEST_F(CoefficientTest, EachWaterDepthGetsItsOwnBandWhateverTheOrderOfTheHoles)
+{
+    exec("INSERT INTO u_ZuanKongJJ VALUES (1, 0, 1, 1, 1, 1, 10.0);"
+         "INSERT INTO g_TuCeng (BiaoZhunXuHao, GongChengXuHao, TuCengLeiXingXuHao, TuShiLeiXing, JiBieXuHao) VALUES (0, 1, 1, 1, 1);"
+         "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ShiFouShuiShangZuoYe, ShuiLeiXing, ShuiWeiShenDu)"
+         " VALUES (0, 1, 1, 1, 2, 10.0), (0, 1, 2, 1, 2, 9.9996);"
+         "INSERT INTO g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao, KaiShiShenDu, JieShuShenDu,"
+         " TuCengLeiXingXuHao) VALUES (0, 1, 1, 1, 0, 1, 1), (0, 1, 2, 1, 0, 1, 1)");
+    const std::string query = "SELECT ZuanKongXuHao, XiShu, JinE FROM g_ZuanKongDKTJ ORDER BY ZuanKongXuHao";
+    ASSERT_TRUE(m_calculator.ComputeTable("g_ZuanKongDKTJ").ok());
+    EXPECT_EQ(FixtureDatabase::rows(m_path, query), (std::vector<std::string>{"1|1.25|12.5", "2|1.05|10.5"}));
+
+    // The other way round: the shallower hole is priced first.
+    exec("UPDATE g_ZuanKong SET ShuiWeiShenDu = 19.9996 - ShuiWeiShenDu WHERE GongChengXuHao = 1");
+    ASSERT_TRUE(m_calculator.ComputeTable("g_ZuanKongDKTJ").ok());
+    EXPECT_EQ(FixtureDatabase::rows(m_path, query), (std::vector<std::string>{"1|1.05|10.5", "2|1.25|12.5"}));
+}
 } // namespace

@@ -232,6 +232,24 @@ TEST_F(CStatCalculatorTest, ResultRowsAreNumberedOneToNInTheirOrder)
     EXPECT_EQ(resultRows(2), (std::vector<std::string>{"1|0|g_ZuanKongDKTJ|1|30.0", "2|0|g_ZuanKongDKTJ|0|30.0"}));
 }
 
+// A pass that finds nothing to price still leaves the numbers 1..n. After the first computation
+// the sums are 1 boreholes/all, 2 boreholes/new, 3 pits/all, 4 pits/new. With every borehole old,
+// the all-holes pass replaces its sum (the others move up to 1..3, it becomes 4) and the new-holes
+// pass deletes its sum (number 1) and prices nothing: the rest is numbered 1..3 again.
+TEST_F(CStatCalculatorTest, APassWithNothingToPriceStillLeavesTheSumsNumberedOneToN)
+{
+    computeAll();
+    exec("UPDATE g_ZuanKong SET ShiFouJiuZK = 1 WHERE GongChengXuHao = 1");
+    ASSERT_TRUE(m_calculator.ComputeTable("g_ZuanKongDKTJ").ok());
+    EXPECT_EQ(resultRows(), (std::vector<std::string>{"1|0|g_TanJingDKTJ|1|294.1", "2|0|g_TanJingDKTJ|0|265.1",
+                                                      "3|0|g_ZuanKongDKTJ|1|2005.5"}));
+
+    // The same when the library has no prices at all: both sums go, the pits' stay numbered 1..2.
+    exec("DELETE FROM u_ZuanKongJJ WHERE GongChengXuHao = 1");
+    ASSERT_TRUE(m_calculator.ComputeTable("g_ZuanKongDKTJ").ok());
+    EXPECT_EQ(resultRows(), (std::vector<std::string>{"1|0|g_TanJingDKTJ|1|294.1", "2|0|g_TanJingDKTJ|0|265.1"}));
+}
+
 TEST_F(CStatCalculatorTest, AFailureMidPassKeepsEveryPreviousRowAndIsReported)
 {
     computeAll();
