@@ -7,6 +7,8 @@
 #include "app/QtMessageService.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -14,6 +16,12 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName("TQ_Main");
+    // Qt's own texts (message-box buttons 确定/取消/是/否, file and folder dialogs) in Chinese, as
+    // the users' system showed them; without the translation package they stay English.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     QtMessageService messages;
     CTQ_MainApp app(messages);
     QStringList args = QApplication::arguments();
