@@ -229,21 +229,64 @@ struct CADORecordset::Cursor
     // Prepared write statements by their text, kept while the result is open: a loop of
     // AddNew/Update prepares its INSERT once.
     std::unordered_map<std::string, std::shared_ptr<SqliteStatement>> statements;
+    // The connection handle those statements were prepared on: a reconnect of the connection
+    // makes them stale (they would write through the closed handle, outside its transactions).
+    sqlite3* statementsDb = nullptr;
     std::unordered_map<std::string, std::string> aliases;
     // Row index; -1 before the first row, rows.size() after the last.
     long pos = 0;
     // The current row was deleted: MoveNext stays on the row that took its place.
     bool currentDeleted = false;
+    // Entries of data->removedRows this cursor has followed.
+    size_t removalsSeen = 0;
     EditStatus status = EditStatus::None;
     std::vector<DbValue> pendingRow;
     std::vector<bool> dirty;
+    // Where the cursor was when AddNew began; a dropped new row returns it there.
     long posBeforeAddNew = 0;
+    bool deletedBeforeAddNew = false;
     std::string query;
     std::string lastError;
     uint32_t lastErrorCode = 0;
 
     long rowCount() const { return data ? long(data->rows.size()) : 0; }
     bool onRow() const { return data && pos >= 0 && pos < rowCount() && !currentDeleted; }
+
+    // Follows the rows deleted through another cursor over the same rows (a clone): the cursor
+    // stays on its row, or, when that row went, has no current row until it moves on.
+    void followRemovals()
+    {
+        if (data && removalsSeen != data->removedRows.size()) [[unlikely]]
+            applyRemovals();
+    }
+    void applyRemovals()
+    {
+        for (size_t i = removalsSeen; i < data->removedRows.size(); ++i) {
+            const long removed = data->removedRows[i];
+            if (pos > removed)
+                --pos;
+            else if (pos == removed)
+                currentDeleted = true;
+            if (posBeforeAddNew > removed)
+                --posBeforeAddNew;
+            else if (posBeforeAddNew == removed)
+                deletedBeforeAddNew = true;
+        }
+        removalsSeen = data->removedRows.size();
+    }
+    // A dropped new row (CancelUpdate, a failed insert) returns the cursor to where AddNew found it.
+    void dropNewRow()
+    {
+        if (data && pos >= 0 && pos < rowCount()) {
+            // Usually the last row; a clone may have added one after it, and follows the removal.
+            data->rows.erase(data->rows.begin() + pos);
+            data->rowids.erase(data->rowids.begin() + pos);
+            data->removedRows.push_back(pos);
+            removalsSeen = data->removedRows.size();
+        }
+        pos = posBeforeAddNew;
+        currentDeleted = deletedBeforeAddNew;
+    }
 
     void reportError(uint32_t code, const std::string& meaning, const std::string& description)
     {
@@ -263,6 +306,7 @@ struct CADORecordset::Cursor
     // edit is pending), with its ADO type. Keeps an error and returns null on failure.
     const DbValue* cellAt(int index, int16_t& type)
     {
+        followRemovals();
         if (!data) {
             reportError(kErrObjectClosed, "Operation is not allowed when the object is closed.", "结果集未打开。");
             return nullptr;
@@ -297,8 +341,10 @@ struct CADORecordset::Cursor
         nameIndex.clear();
         aliases.clear();
         statements.clear();
+        statementsDb = nullptr;
         pos = 0;
         currentDeleted = false;
+        removalsSeen = 0;
         status = EditStatus::None;
         pendingRow.clear();
         dirty.clear();
@@ -446,25 +492,37 @@ void CADORecordset::Close()
 
 bool CADORecordset::IsEof() const
 {
-    const Cursor& c = *m_cursor;
+    Cursor& c = *m_cursor;
+    c.followRemovals();
     return !c.data || c.pos >= c.rowCount();
 }
 
 bool CADORecordset::IsBof() const
 {
-    const Cursor& c = *m_cursor;
+    Cursor& c = *m_cursor;
+    c.followRemovals();
     return !c.data || c.pos < 0 || c.rowCount() == 0;
 }
 
+// Leaving a row with a pending edit writes the edit first, as ADO does: a later Update would
+// otherwise write it into the row the cursor moved to. A failed write is kept as the last error.
+#define TQ_LEAVE_ROW(c)                                                                                                \
+    if ((c).status != EditStatus::None)                                                                                \
+        Update();                                                                                                      \
+    (c).followRemovals();
+
 void CADORecordset::MoveFirst()
 {
-    m_cursor->pos = 0;
-    m_cursor->currentDeleted = false;
+    Cursor& c = *m_cursor;
+    TQ_LEAVE_ROW(c)
+    c.pos = 0;
+    c.currentDeleted = false;
 }
 
 void CADORecordset::MoveNext()
 {
     Cursor& c = *m_cursor;
+    TQ_LEAVE_ROW(c)
     if (c.currentDeleted) {
         c.currentDeleted = false;
         return;
@@ -476,6 +534,7 @@ void CADORecordset::MoveNext()
 void CADORecordset::MovePrevious()
 {
     Cursor& c = *m_cursor;
+    TQ_LEAVE_ROW(c)
     c.currentDeleted = false;
     if (c.pos >= 0)
         --c.pos;
@@ -484,6 +543,7 @@ void CADORecordset::MovePrevious()
 void CADORecordset::MoveLast()
 {
     Cursor& c = *m_cursor;
+    TQ_LEAVE_ROW(c)
     c.currentDeleted = false;
     c.pos = c.rowCount() > 0 ? c.rowCount() - 1 : 0;
 }
@@ -500,7 +560,8 @@ int CADORecordset::GetFieldCount() const
 
 int32_t CADORecordset::GetAbsolutePosition() const
 {
-    const Cursor& c = *m_cursor;
+    Cursor& c = *m_cursor;
+    c.followRemovals();
     if (!c.data)
         return adPosUnknown;
     if (c.pos < 0)
@@ -515,9 +576,14 @@ void CADORecordset::SetAbsolutePosition(int32_t position)
     Cursor& c = *m_cursor;
     if (!c.data || position < 1 || position > c.rowCount())
         return;
+    TQ_LEAVE_ROW(c)
+    // The write may have dropped a new row or followed a deletion: the position counts again.
+    if (position > c.rowCount())
+        return;
     c.pos = position - 1;
     c.currentDeleted = false;
 }
+#undef TQ_LEAVE_ROW
 
 int CADORecordset::FindField(const std::string& field) const
 {
@@ -747,6 +813,7 @@ bool CADORecordset::GetFieldInfo(const std::string& field, FieldInfoRecord& info
 bool CADORecordset::GetFieldInfo(int index, FieldInfoRecord& info)
 {
     Cursor& c = *m_cursor;
+    c.followRemovals();
     info = FieldInfoRecord();
     if (!c.data || index < 0 || index >= int(c.data->columns.size())) {
         c.fieldNotFound(std::to_string(index));
@@ -799,9 +866,62 @@ bool CADORecordset::SetValue(int index, const DbValue& value)
     return true;
 }
 
+namespace
+{
+bool isIntegerType(int16_t type)
+{
+    return type == adSmallInt || type == adInteger || type == adUnsignedTinyInt;
+}
+
+bool isNumberType(int16_t type)
+{
+    return isIntegerType(type) || type == adSingle || type == adDouble || type == adCurrency || type == adNumeric;
+}
+} // namespace
+
+// The number a number column takes from a double, as Jet converted it: integer columns round half
+// to even and refuse a value outside their range. SQLite would keep 3.7 in a SMALLINT column.
+// False with the error kept.
+bool CADORecordset::SetFieldValue(int index, double value)
+{
+    Cursor& c = *m_cursor;
+    if (c.status == EditStatus::None || !c.data || index < 0 || index >= int(c.data->columns.size()) ||
+        !isIntegerType(c.data->columns[size_t(index)].adoType))
+        return SetValue(index, DbValue(value));
+    const RecordsetColumn& col = c.data->columns[size_t(index)];
+    const double whole = std::nearbyint(value);
+    const double lowest = col.adoType == adSmallInt          ? std::numeric_limits<int16_t>::min()
+                          : col.adoType == adUnsignedTinyInt ? 0.0
+                                                             : std::numeric_limits<int32_t>::min();
+    const double highest = col.adoType == adSmallInt          ? std::numeric_limits<int16_t>::max()
+                           : col.adoType == adUnsignedTinyInt ? 255.0
+                                                              : std::numeric_limits<int32_t>::max();
+    if (!(whole >= lowest && whole <= highest)) {
+        c.reportError(kErrDataConversion, "Application uses a value of the wrong type for the current operation.",
+                      col.name + ": 数值 " + NumberFormat::Shortest(value) + " 超出该字段的范围。");
+        return false;
+    }
+    return SetValue(index, DbValue(int64_t(whole)));
+}
+
 bool CADORecordset::SetFieldValue(int index, const std::string& value)
 {
-    return SetValue(index, value.empty() ? DbValue() : DbValue(value));
+    if (value.empty())
+        return SetValue(index, DbValue());
+    Cursor& c = *m_cursor;
+    if (c.status == EditStatus::None || !c.data || index < 0 || index >= int(c.data->columns.size()) ||
+        !isNumberType(c.data->columns[size_t(index)].adoType))
+        return SetValue(index, DbValue(value));
+
+    // Text for a number column is converted to the column's type, as Jet converted it; SQLite
+    // would keep text that is no number as text in the column.
+    double number = 0.0;
+    if (!NumberFormat::Parse(value, number)) {
+        c.reportError(kErrDataConversion, "Application uses a value of the wrong type for the current operation.",
+                      c.data->columns[size_t(index)].name + ": 文本“" + value + "”不是数值。");
+        return false;
+    }
+    return SetFieldValue(index, number);
 }
 
 bool CADORecordset::SetFieldValue(int index, const char* value)
@@ -827,11 +947,6 @@ bool CADORecordset::SetFieldValue(int index, int32_t value)
         return false;
     }
     return SetValue(index, DbValue(int64_t(value)));
-}
-
-bool CADORecordset::SetFieldValue(int index, double value)
-{
-    return SetValue(index, DbValue(value));
 }
 
 bool CADORecordset::SetFieldValue(const std::string& field, const std::string& value)
@@ -875,8 +990,10 @@ bool CADORecordset::AddNew()
                       "该查询的结果不能添加记录(只有单表查询可以)。");
         return false;
     }
+    c.followRemovals();
     size_t n = c.data->columns.size();
     c.posBeforeAddNew = c.pos;
+    c.deletedBeforeAddNew = c.currentDeleted;
     c.data->rows.emplace_back(n);
     c.data->rowids.push_back(0);
     c.pos = c.rowCount() - 1;
@@ -892,6 +1009,7 @@ void CADORecordset::Edit()
     Cursor& c = *m_cursor;
     if (c.status != EditStatus::None)
         return;
+    c.followRemovals();
     if (c.onRow())
         c.pendingRow = c.data->rows[size_t(c.pos)];
     else
@@ -945,16 +1063,11 @@ bool CADORecordset::Update()
     c.pendingRow.clear();
     c.dirty.clear();
 
-    auto dropNewRow = [&c] {
-        if (c.data && !c.data->rows.empty()) {
-            c.data->rows.pop_back();
-            c.data->rowids.pop_back();
-        }
-        c.pos = c.posBeforeAddNew;
-    };
-
+    c.followRemovals();
     if (!c.data || !c.openDatabase || !c.openDatabase->IsOpen()) {
         c.reportError(kErrObjectClosed, "Operation is not allowed when the object is closed.", "结果集未打开。");
+        if (status == EditStatus::New)
+            c.dropNewRow();
         return false;
     }
     sqlite3* db = c.openDatabase->Handle();
@@ -982,6 +1095,10 @@ bool CADORecordset::Update()
         if (params.empty())
             return true;
         params.push_back(DbValue(data.rowids[size_t(c.pos)]));
+    }
+    if (c.statementsDb != db) {
+        c.statements.clear();
+        c.statementsDb = db;
     }
     std::shared_ptr<SqliteStatement>& st = c.statements[key];
     if (!st) {
@@ -1017,8 +1134,8 @@ bool CADORecordset::Update()
             for (size_t i = 0; i < dirty.size(); ++i) {
                 if (readBack[i] == '1')
                     pending[i] = st->column(column++);
-                else if (!data.columns[i].writable)
-                    pending[i] = DbValue();
+                else if (!data.columns[i].writable && status == EditStatus::New)
+                    pending[i] = DbValue(); // the query never computed this row's expressions
             }
             data.rowids[size_t(c.pos)] = sqlite3_column_int64(st->get(), column);
             returned = true;
@@ -1030,7 +1147,7 @@ bool CADORecordset::Update()
         if (st->ok())
             st->reset();
         if (status == EditStatus::New)
-            dropNewRow();
+            c.dropNewRow();
         return false;
     }
     st->reset();
@@ -1047,11 +1164,9 @@ bool CADORecordset::Update()
 void CADORecordset::CancelUpdate()
 {
     Cursor& c = *m_cursor;
-    if (c.status == EditStatus::New && c.data && !c.data->rows.empty()) {
-        c.data->rows.pop_back();
-        c.data->rowids.pop_back();
-        c.pos = c.posBeforeAddNew;
-    }
+    c.followRemovals();
+    if (c.status == EditStatus::New)
+        c.dropNewRow();
     c.status = EditStatus::None;
     c.pendingRow.clear();
     c.dirty.clear();
@@ -1067,6 +1182,7 @@ bool CADORecordset::Delete()
     c.status = EditStatus::None;
     c.pendingRow.clear();
     c.dirty.clear();
+    c.followRemovals();
     if (!c.onRow()) {
         c.reportError(kErrNoCurrentRecord, "Either BOF or EOF is True, or the current record has been deleted.", "没有当前记录。");
         return false;
@@ -1084,6 +1200,8 @@ bool CADORecordset::Delete()
     }
     c.data->rows.erase(c.data->rows.begin() + c.pos);
     c.data->rowids.erase(c.data->rowids.begin() + c.pos);
+    c.data->removedRows.push_back(c.pos);
+    c.removalsSeen = c.data->removedRows.size();
     c.currentDeleted = true;
     return true;
 }
@@ -1095,6 +1213,7 @@ bool CADORecordset::Clone(CADORecordset& target)
         c.reportError(kErrObjectClosed, "Operation is not allowed when the object is closed.", "结果集未打开。");
         return false;
     }
+    c.followRemovals();
     auto copy = std::make_shared<Cursor>(c);
     copy->status = EditStatus::None;
     copy->pendingRow.clear();

@@ -84,6 +84,9 @@ public:
     bool IsOpen() const;
     void Close();
 
+    // Moving off a row with a pending AddNew or Edit writes it first, as ADO does (a failed write
+    // is kept as the last error). A row deleted through a clone is followed: the cursor stays on
+    // its own row.
     bool IsEof() const;
     bool IsBof() const;
     void MoveFirst();
@@ -123,6 +126,9 @@ public:
     // Typed writes: only while an edit is pending (after AddNew or Edit), otherwise false.
     // An empty string writes null. int16_t writes a 16-bit integer (false when the column is
     // 16-bit and the value does not fit), int32_t a 32-bit integer, double an 8-byte float.
+    // As Jet did, a number column converts what it is given: a double for an integer column is
+    // rounded half to even, text is read as a number; text that is no number, or a value outside
+    // an integer column's range, gives false (conversion error) and writes nothing.
     bool SetFieldValue(const std::string& field, const std::string& value);
     bool SetFieldValue(const std::string& field, const char* value);
     bool SetFieldValue(const std::string& field, int16_t value);

@@ -42,4 +42,7 @@ struct RecordsetData
     std::vector<int64_t> rowids;
     // The table rows are written back to; empty when the result is read-only.
     std::string updateTable;
+    // Index of each row deleted from rows, in the order of deletion: every cursor over these rows
+    // (a recordset and its clones) follows it to stay on its own row.
+    std::vector<long> removedRows;
 };

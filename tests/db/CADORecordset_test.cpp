@@ -2,6 +2,7 @@
 
 #include "db/CADODataBase.h"
 #include "db/RecordsetData.h"
+#include "db/ScopedTransaction.h"
 #include "support/FixtureDatabase.h"
 #include "support/TempDir.h"
 
@@ -373,6 +374,246 @@ TEST_F(CADORecordsetTest, ClonesHaveTheirOwnCursorAndCopiesShareOne)
     copy.Close();
     EXPECT_FALSE(rs.IsOpen());
     EXPECT_TRUE(clone.IsOpen());
+}
+
+// Every row of an open result as "ZKBH:ShenDu", walked from the first; the cursor ends at the end.
+std::vector<std::string> walk(CADORecordset& rs)
+{
+    std::vector<std::string> out;
+    for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
+        std::string code, depth;
+        rs.GetFieldValue("ZKBH", code);
+        rs.GetFieldValue("ShenDu", depth);
+        out.push_back(code + ":" + depth);
+    }
+    return out;
+}
+
+// Moving off a row with a pending edit writes the edit to that row (as ADO does), never to the
+// row the cursor moved to, and reads of the new row show that row's own values.
+TEST_F(CADORecordsetTest, MovingOffAPendingEditWritesItToItsOwnRow)
+{
+    struct Move
+    {
+        const char* name;
+        void (*move)(CADORecordset&);
+        const char* landsOn; // ZKBH of the row the move lands on
+    } moves[] = {
+        {"MoveNext", [](CADORecordset& rs) { rs.MoveNext(); }, "ZK3"},
+        {"MovePrevious", [](CADORecordset& rs) { rs.MovePrevious(); }, "ZK1"},
+        {"MoveFirst", [](CADORecordset& rs) { rs.MoveFirst(); }, "ZK1"},
+        {"MoveLast", [](CADORecordset& rs) { rs.MoveLast(); }, "ZK3"},
+        {"SetAbsolutePosition", [](CADORecordset& rs) { rs.SetAbsolutePosition(3); }, "ZK3"},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        ASSERT_TRUE(FixtureDatabase::exec(path(), "UPDATE t_Hole SET ShenDu = CASE ZKBH WHEN 'ZK1' THEN 10.5 "
+                                                  "WHEN 'ZK2' THEN 20.25 ELSE 30 END WHERE GongChengXuHao = 1"));
+        CADORecordset rs(&m_db);
+        ASSERT_TRUE(rs.Open("Select * from t_Hole Where GongChengXuHao = 1 Order by ZKBH"));
+        rs.SetAbsolutePosition(2);
+        rs.Edit();
+        ASSERT_TRUE(rs.SetFieldValue("ShenDu", 99.0));
+        m.move(rs);
+        EXPECT_EQ(rs.GetEditStatus(), CADORecordset::EditStatus::None);
+        std::string code;
+        double depth = 0;
+        EXPECT_TRUE(rs.GetFieldValue("ZKBH", code));
+        EXPECT_TRUE(rs.GetFieldValue("ShenDu", depth));
+        EXPECT_EQ(code, m.landsOn);
+        EXPECT_NE(depth, 99.0);
+        EXPECT_TRUE(rs.Update());
+        EXPECT_EQ(walk(rs), (std::vector<std::string>{"ZK1:10.5", "ZK2:99", "ZK3:30"}));
+        EXPECT_EQ(rows("SELECT ZKBH || ':' || ShenDu FROM t_Hole WHERE GongChengXuHao = 1 ORDER BY ZKBH"),
+                  (std::vector<std::string>{"ZK1:10.5", "ZK2:99.0", "ZK3:30.0"}));
+    }
+
+    // A new row is written when the cursor leaves it, and stays a row of its own.
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open("Select * from t_Hole Where GongChengXuHao = 1 Order by ZKBH"));
+    ASSERT_TRUE(rs.AddNew());
+    rs.SetFieldValue("GongChengXuHao", int32_t(1));
+    rs.SetFieldValue("ZKBH", "ZK4");
+    rs.SetFieldValue("ShenDu", 4.5);
+    rs.MoveFirst();
+    std::string code;
+    EXPECT_TRUE(rs.GetFieldValue("ZKBH", code));
+    EXPECT_EQ(code, "ZK1");
+    EXPECT_TRUE(rs.Update());
+    EXPECT_EQ(walk(rs), (std::vector<std::string>{"ZK1:10.5", "ZK2:99", "ZK3:30", "ZK4:4.5"}));
+    EXPECT_EQ(rows("SELECT count(*) FROM t_Hole WHERE GongChengXuHao = 1 AND ZKBH = 'ZK4'"),
+              std::vector<std::string>{"1"});
+}
+
+// A walk that deletes rows loses none, whatever is added and dropped again on the way.
+TEST_F(CADORecordsetTest, DeletingWhileWalkingReachesEveryRowAfterADroppedNewRow)
+{
+    enum class Drop { Cancel, FailedUpdate };
+    for (Drop drop : {Drop::Cancel, Drop::FailedUpdate}) {
+        SCOPED_TRACE(drop == Drop::Cancel ? "CancelUpdate" : "failed Update");
+        ASSERT_TRUE(FixtureDatabase::exec(path(), "DELETE FROM t_Hole; INSERT INTO t_Hole (GongChengXuHao, ZKBH, ShenDu) "
+                                                  "VALUES (1, 'ZK1', 1), (1, 'ZK2', 2), (1, 'ZK3', 3)"));
+        CADORecordset rs(&m_db);
+        ASSERT_TRUE(rs.Open("Select * from t_Hole Where GongChengXuHao = 1 Order by ZKBH"));
+        std::vector<std::string> seen;
+        for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
+            std::string code;
+            ASSERT_TRUE(rs.GetFieldValue("ZKBH", code));
+            seen.push_back(code);
+            if (code != "ZK1")
+                continue;
+            ASSERT_TRUE(rs.Delete());
+            ASSERT_TRUE(rs.AddNew());
+            if (drop == Drop::Cancel) {
+                rs.CancelUpdate();
+            } else {
+                rs.SetFieldValue("GongChengXuHao", int32_t(1));
+                rs.SetFieldValue("ZKBH", "zk3"); // a duplicate key
+                EXPECT_FALSE(rs.Update());
+            }
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"ZK1", "ZK2", "ZK3"}));
+        EXPECT_EQ(rs.GetRecordCount(), 2);
+    }
+}
+
+// A clone and its original walk the same rows: a row deleted through one leaves the other on
+// the row it was on, and a clone whose row went on reaches the row after it.
+TEST_F(CADORecordsetTest, ARowDeletedThroughOneCursorMovesNoOtherCursorOffItsRow)
+{
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open("Select * from t_Hole Where GongChengXuHao = 1 Order by ZKBH"));
+    CADORecordset onLast, onFirst;
+    ASSERT_TRUE(rs.Clone(onLast));
+    ASSERT_TRUE(rs.Clone(onFirst));
+    onLast.MoveLast();
+    rs.SetAbsolutePosition(2);
+    ASSERT_TRUE(onFirst.Delete()); // ZK1, through a clone
+
+    std::string code;
+    EXPECT_TRUE(rs.GetFieldValue("ZKBH", code));
+    EXPECT_EQ(code, "ZK2");
+    EXPECT_EQ(rs.GetAbsolutePosition(), 1);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.GetFieldValue("ZKBH", code));
+    EXPECT_EQ(code, "ZK3");
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEof());
+
+    EXPECT_TRUE(onLast.GetFieldValue("ZKBH", code));
+    EXPECT_EQ(code, "ZK3");
+
+    // The original deletes the row a clone stands on: the clone has no current row until it moves.
+    CADORecordset onSecond;
+    ASSERT_TRUE(rs.Clone(onSecond));
+    rs.MoveFirst();
+    ASSERT_TRUE(rs.Delete()); // ZK2
+    EXPECT_FALSE(onSecond.GetFieldValue("ZKBH", code));
+    onSecond.MoveNext();
+    EXPECT_TRUE(onSecond.GetFieldValue("ZKBH", code));
+    EXPECT_EQ(code, "ZK3");
+    EXPECT_TRUE(onLast.GetFieldValue("ZKBH", code));
+    EXPECT_EQ(code, "ZK3");
+    onLast.MoveNext();
+    EXPECT_TRUE(onLast.IsEof());
+
+    // Two cursors add a row each; the first one's is dropped, the second one's is written.
+    ASSERT_TRUE(rs.AddNew());
+    ASSERT_TRUE(onLast.AddNew());
+    onLast.SetFieldValue("GongChengXuHao", int32_t(1));
+    onLast.SetFieldValue("ZKBH", "ZK5");
+    rs.CancelUpdate();
+    ASSERT_TRUE(onLast.Update()) << onLast.GetLastErrorString();
+    EXPECT_TRUE(onLast.GetFieldValue("ZKBH", code));
+    EXPECT_EQ(code, "ZK5");
+    EXPECT_EQ(walk(rs), (std::vector<std::string>{"ZK3:30", "ZK5:"}));
+}
+
+// Updating a row keeps the values of the result's computed columns; only a new row, which the
+// query never computed, has them null.
+TEST_F(CADORecordsetTest, AnUpdateKeepsTheComputedColumnsOfTheRow)
+{
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open("Select *, ShenDu * 2 AS Doubled from t_Hole Where GongChengXuHao = 1 Order by ZKBH"));
+    rs.Edit();
+    ASSERT_TRUE(rs.SetFieldValue("BiaoZhunXuHao", int16_t(3)));
+    ASSERT_TRUE(rs.Update()) << rs.GetLastErrorString();
+    EXPECT_FALSE(rs.IsFieldNull("Doubled"));
+    double doubled = 0;
+    EXPECT_TRUE(rs.GetFieldValue("Doubled", doubled));
+    EXPECT_EQ(doubled, 21.0);
+}
+
+// Text and doubles written into a number column are converted to the column's type as Jet
+// converted them (integers rounded half to even); text that is no number and values outside an
+// integer column's range are refused with a conversion error, never stored as they are.
+TEST_F(CADORecordsetTest, ValuesForNumberColumnsAreConvertedOrRefused)
+{
+    struct Case
+    {
+        const char* field;
+        std::variant<std::string, double> value;
+        bool ok;
+        DbValue stored;
+    } cases[] = {
+        {"ShenDu", std::string(" 4.75 "), true, DbValue(4.75)},
+        {"ShenDu", std::string("abc"), false, DbValue(10.5)},
+        {"ShenDu", std::string("4,5"), false, DbValue(10.5)},
+        {"BiaoZhunXuHao", std::string("3"), true, DbValue(3)},
+        {"BiaoZhunXuHao", std::string("x3"), false, DbValue()},
+        {"BiaoZhunXuHao", std::string("2.5"), true, DbValue(2)},
+        {"BiaoZhunXuHao", std::string("40000"), false, DbValue()},
+        {"GongChengXuHao", std::string("1.0"), true, DbValue(1)},
+        {"BiaoZhunXuHao", 3.7, true, DbValue(4)},
+        {"BiaoZhunXuHao", 3.5, true, DbValue(4)},
+        {"BiaoZhunXuHao", -40000.0, false, DbValue()},
+        {"ShenDu", 3.7, true, DbValue(3.7)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " +
+                     std::visit([](const auto& v) {
+                         if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                             return "'" + v + "'";
+                         else
+                             return std::to_string(v);
+                     }, c.value));
+        ASSERT_TRUE(FixtureDatabase::exec(path(), "UPDATE t_Hole SET ShenDu = 10.5, BiaoZhunXuHao = NULL WHERE ZKBH = 'ZK1'"));
+        CADORecordset rs(&m_db);
+        ASSERT_TRUE(rs.Open("Select * from t_Hole Where GongChengXuHao = 1 Order by ZKBH"));
+        rs.Edit();
+        EXPECT_EQ(std::visit([&](const auto& v) { return rs.SetFieldValue(c.field, v); }, c.value), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(rs.GetLastError(), 0x800A0D5Du);
+        }
+        ASSERT_TRUE(rs.Update());
+        EXPECT_EQ(rs.GetValue(rs.FindField(c.field)), c.stored);
+        ASSERT_TRUE(rs.Open(""));
+        EXPECT_EQ(rs.GetValue(rs.FindField(c.field)), c.stored);
+    }
+}
+
+// A result that outlives a reconnect of its connection writes through the new connection (and
+// so inside its transaction), never through the one that was closed.
+TEST_F(CADORecordsetTest, WritesAfterAReconnectGoThroughTheNewConnection)
+{
+    m_db.SetBusyTimeout(100);
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open("Select * from t_Hole Where GongChengXuHao = 1 Order by ZKBH"));
+    for (const char* code : {"ZK7", "ZK8"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(m_db.Open(""));
+        ScopedTransaction tx(m_db);
+        ASSERT_TRUE(tx.isActive());
+        ASSERT_TRUE(rs.AddNew());
+        rs.SetFieldValue("GongChengXuHao", int32_t(1));
+        rs.SetFieldValue("ZKBH", code);
+        EXPECT_TRUE(rs.Update()) << rs.GetLastErrorString();
+        rs.Edit();
+        rs.SetFieldValue("ShenDu", 7.0);
+        EXPECT_TRUE(rs.Update()) << rs.GetLastErrorString();
+        // no commit: the rows written go with the transaction
+    }
+    EXPECT_EQ(rows("SELECT count(*) FROM t_Hole WHERE ZKBH IN ('ZK7', 'ZK8')"), std::vector<std::string>{"0"});
 }
 
 TEST_F(CADORecordsetTest, TheGridReadsTheSharedRows)
