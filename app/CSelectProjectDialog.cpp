@@ -1,7 +1,7 @@
 #include "app/CSelectProjectDialog.h"
 
 #include "app/AppGlobals.h"
-#include "app/ShellServices.h"
+#include "platform/ShellServices.h"
 #include "platform/IMessageService.h"
 
 #include <QDialogButtonBox>

@@ -8,7 +8,7 @@
 #include "app/CProjectInitDialog.h"
 #include "app/CTQ_MainDoc.h"
 #include "app/CommandIds.h"
-#include "app/ProcessGuard.h"
+#include "platform/ProcessGuard.h"
 #include "db/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
 #include "db/TableNameMap.h"

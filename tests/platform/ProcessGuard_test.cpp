@@ -1,7 +1,7 @@
 // The exit-time process guard, on a made-up process list (folders named by process id, each with
 // an "exe" link to its executable) and on the real one.
 
-#include "app/ProcessGuard.h"
+#include "platform/ProcessGuard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

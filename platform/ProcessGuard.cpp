@@ -1,4 +1,4 @@
-#include "app/ProcessGuard.h"
+#include "platform/ProcessGuard.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // The shell's services for the report export and the import: the program-path readers, the
 // standard names and the comma splitter.
 
-#include "app/ShellServices.h"
+#include "platform/ShellServices.h"
 #include "platform/RegistryStore.h"
 
 #include <gtest/gtest.h>
