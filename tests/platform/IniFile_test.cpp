@@ -1,6 +1,8 @@
 #include "platform/IniFile.h"
 
 #include "platform/TextFile.h"
+#include "support/FileBytes.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,38 +17,6 @@
 namespace
 {
 
-// Sets or clears an environment variable for one test and puts the old value back afterwards.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        apply(value);
-    }
-    ~ScopedEnv() { apply(m_old); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    void apply(const std::optional<std::string>& value)
-    {
-        if (value)
-            setenv(m_name, value->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
-std::string readBytes(const std::filesystem::path& path)
-{
-    std::string bytes;
-    EXPECT_TRUE(TextFile::ReadAll(path, bytes)) << path;
-    return bytes;
-}
 
 void writeBytes(const std::filesystem::path& path, const std::string& bytes)
 {
