@@ -521,8 +521,10 @@ void CTQ_MainView::OnGridAfterEdit(int row, int column)
 {
     if (m_table.title.find("统计") == std::string::npos)
         return;
+    // Any edit of the row, the amount's own cell included, leaves the amount the product of its
+    // factors: a typed-over amount would no longer match the quantity, price and coefficient.
     const int amountColumn = m_model->findField("JinE");
-    if (amountColumn < 0 || column == amountColumn)
+    if (amountColumn < 0)
         return;
     auto factor = [&](const char* field) {
         const int c = m_model->findField(field);

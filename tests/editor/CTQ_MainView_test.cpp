@@ -479,6 +479,9 @@ void CTQ_MainViewTest::statisticsWindowRecomputesAmountAsNumber()
     QVERIFY(w.model().setData(w.index(0, "DanJia"), QStringLiteral("3.5")));
     QVERIFY(w.model().setData(w.index(0, "XiShu"), QStringLiteral("1.2")));
     QCOMPARE(w.cell(0, "JinE"), QStringLiteral("8.4"));
+    // An amount typed over is recomputed from its factors too.
+    QVERIFY(w.model().setData(w.index(0, "JinE"), QStringLiteral("100")));
+    QCOMPARE(w.cell(0, "JinE"), QStringLiteral("8.4"));
     w.grid().setCurrentIndex(w.index(1, "ShuLiang"));
     QCOMPARE(w.db.value("SELECT typeof(JinE) || ' ' || JinE FROM g_ZuanKongTJ WHERE ShunXuHao = 1"), std::string("real 8.4"));
 
