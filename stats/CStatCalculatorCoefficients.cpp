@@ -347,6 +347,8 @@ int FindFirstNumber(CADODataBase& database, const char* table, const char* colum
         sql += std::string(" AND ") + column2 + "=?";
         params.emplace_back(text2);
     }
+    // The first row as they were added, as the project data tool's look-ups take it.
+    sql += " ORDER BY rowid";
     CADORecordset recordset(&database);
     if (!recordset.Open(sql, CADORecordset::openQuery, params) || recordset.IsEof())
         return -1;
