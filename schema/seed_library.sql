@@ -183,7 +183,7 @@ INSERT INTO u_ShiNeiSYXM (GongChengXuHao, BiaoZhunXuHao, ShiYanXiangMuXuHao, Shi
 -- ============================================================ 高程调整系数表 u_GaoChengXS (category 0)
 -- Above 4000 m the standard leaves the coefficient to agreement between the parties:
 -- no row, so the coefficient stays 1.0 until a user adds one (a row with an empty
--- coefficient would count as -1.0).  -9999 stands for no lower bound.
+-- coefficient counts as 1.0 too).  -9999 stands for no lower bound.
 INSERT INTO u_GaoChengXS (GongChengXuHao, BiaoZhunXuHao, KaiShiGaoCheng, QiShiFuHao, ZhongZhiGaoCheng, ZhongZhiFuHao, TiaoZhengXiShu) VALUES
     (-1, 0, -9999, '>=', 2000, '<=', 1.0),
     (-1, 0, 2000, '>', 3000, '<=', 1.1),
