@@ -71,26 +71,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        ResetProgramState();
-        ClearSettings();
-        m_database = m_dir / "TQ.db";
-        QVERIFY(CreateFeeDatabase(m_database));
-        SetFeeDataSource(m_database);
-        m_messages = std::make_unique<RecordingMessageService>();
-        m_app = std::make_unique<CTQ_MainApp>(*m_messages);
-        m_dialogs = ScriptedDialogs();
-        m_app->SetDialogRunner([this](QDialog& d) { return m_dialogs(d); });
-        QVERIFY(m_app->InitInstance());
-    }
-
-    void cleanup()
-    {
-        m_app->ExitInstance();
-        m_app.reset();
-        ResetProgramState();
-    }
+    void init() { QVERIFY(StartProgram(m_dir.path(), m_database, m_messages, m_app, m_dialogs)); }
+    void cleanup() { StopProgram(m_app); }
 
     void newProjectLeavesRecordsLibraryRowsAndStatus()
     {

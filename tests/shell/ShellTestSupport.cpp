@@ -1,6 +1,8 @@
 #include "ShellTestSupport.h"
 
 #include "app/AppGlobals.h"
+#include "app/CTQ_MainApp.h"
+#include "support/RecordingMessageService.h"
 #include "db/GlobalConnections.h"
 #include "db/ProjectCatalogueLists.h"
 #include "db/TableNameMap.h"
@@ -144,4 +146,32 @@ ScriptedDialogs::Step ScriptedDialogs::Cancel()
         dialog.reject();
         return int(QDialog::Rejected);
     };
+}
+
+namespace ShellTestSupport
+{
+bool StartProgram(const std::filesystem::path& folder, std::filesystem::path& database,
+                  std::unique_ptr<RecordingMessageService>& messages, std::unique_ptr<CTQ_MainApp>& app,
+                  ScriptedDialogs& dialogs)
+{
+    ResetProgramState();
+    ClearSettings();
+    database = folder / "TQ.db";
+    if (!CreateFeeDatabase(database))
+        return false;
+    SetFeeDataSource(database);
+    messages = std::make_unique<RecordingMessageService>();
+    app = std::make_unique<CTQ_MainApp>(*messages);
+    dialogs = ScriptedDialogs();
+    app->SetDialogRunner([&dialogs](QDialog& d) { return dialogs(d); });
+    return app->InitInstance();
+}
+
+void StopProgram(std::unique_ptr<CTQ_MainApp>& app)
+{
+    if (app)
+        app->ExitInstance();
+    app.reset();
+    ResetProgramState();
+}
 }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace ShellTestSupport
@@ -55,3 +56,18 @@ public:
 private:
     std::deque<Step> m_steps;
 };
+
+class CTQ_MainApp;
+class RecordingMessageService;
+
+namespace ShellTestSupport
+{
+// Starts the program on a fresh fee database folder/"TQ.db" with clean settings, its messages
+// recorded and its modal dialogs answered by dialogs. False when the database or the start-up
+// fails.
+bool StartProgram(const std::filesystem::path& folder, std::filesystem::path& database,
+                  std::unique_ptr<RecordingMessageService>& messages, std::unique_ptr<CTQ_MainApp>& app,
+                  ScriptedDialogs& dialogs);
+// Ends the program started by StartProgram and resets the program's state.
+void StopProgram(std::unique_ptr<CTQ_MainApp>& app);
+}
