@@ -107,6 +107,22 @@ bool CADODataBase::Open(const std::string& connectionString)
     return true;
 }
 
+bool CADODataBase::OpenPrivateCopy(sqlite3* handle, const std::string& dataSource)
+{
+    if (IsOpen())
+        Close();
+    m_strConnection = "Data Source=" + dataSource + ";";
+    m_dataSource = dataSource;
+    if (!handle) {
+        ReportError(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN), "无法打开数据库文件 " + dataSource);
+        return false;
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, m_busyTimeoutMs);
+    m_db = handle;
+    return true;
+}
+
 bool CADODataBase::IsOpen() const
 {
     return m_db != nullptr;

@@ -32,6 +32,12 @@ public:
     bool IsOpen() const;
     void Close();
 
+    // Closes an open connection first, then takes over handle, an open SQLite database that
+    // stands for the file dataSource (the investigation import works on a private copy of its
+    // source, held in memory, never on the file itself). The handle is closed with the connection.
+    // Returns false (and closes the handle) when handle is null.
+    bool OpenPrivateCopy(sqlite3* handle, const std::string& dataSource);
+
     // "Connection String = <string, password masked>\nCADODataBase Error\n\tCode = ...\n..."
     std::string GetLastErrorString() const { return m_strLastError; }
     uint32_t GetLastError() const { return m_dwLastError; }

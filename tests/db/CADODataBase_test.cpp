@@ -1,5 +1,7 @@
 #include "db/CADODataBase.h"
 
+#include "db/CADORecordset.h"
+
 #include "platform/TextFile.h"
 #include "support/FixtureDatabase.h"
 #include "support/TempDir.h"
@@ -108,5 +110,29 @@ TEST_F(CADODataBaseTest, ALockedDatabaseFailsWithAClearErrorAfterTheBusyTimeout)
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_TRUE(db.Execute("DELETE FROM t_Hole WHERE GongChengXuHao = 2"));
+}
+TEST(CADODataBasePrivateCopy, AnAdoptedInMemoryDatabaseAnswersAsTheFileItStandsFor)
+{
+    sqlite3* memory = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &memory), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(memory, "CREATE TABLE version (version TEXT); INSERT INTO version VALUES ('9.0');", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    CADODataBase db;
+    ASSERT_TRUE(db.OpenPrivateCopy(memory, "/data/source.mdb"));
+    EXPECT_TRUE(db.IsOpen());
+    EXPECT_EQ(db.DataSourcePath(), "/data/source.mdb");
+    CADORecordset rs(&db);
+    ASSERT_TRUE(rs.Open("select * from version"));
+    std::string edition;
+    EXPECT_TRUE(rs.GetFieldValue("version", edition));
+    EXPECT_EQ(edition, "9.0");
+    rs.Close();
+    db.Close();
+    EXPECT_FALSE(db.IsOpen());
+
+    EXPECT_FALSE(db.OpenPrivateCopy(nullptr, "/data/other.mdb"));
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_NE(db.GetLastErrorString().find("/data/other.mdb"), std::string::npos);
 }
 } // namespace

@@ -1,0 +1,255 @@
+#include "import/SourceDatabaseLoader.h"
+
+#include "db/SqliteStatement.h"
+#include "platform/AsciiText.h"
+#include "platform/NumberFormat.h"
+
+#include <mdbtools.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+namespace
+{
+struct SqliteCloser
+{
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using SqlitePtr = std::unique_ptr<sqlite3, SqliteCloser>;
+
+struct MdbCloser
+{
+    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
+};
+struct TableCloser
+{
+    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
+};
+struct GFree
+{
+    void operator()(char* text) const { g_free(text); }
+};
+
+Status failure(const std::filesystem::path& file, const std::string& reason)
+{
+    return Status::Error("读取勘察数据库 " + file.string() + " 失败: " + reason);
+}
+
+std::string sqliteError(sqlite3* db)
+{
+    return db ? sqlite3_errmsg(db) : "内存不足";
+}
+
+bool exec(sqlite3* db, const std::string& sql)
+{
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+SqlitePtr newMemoryDatabase()
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    return SqlitePtr(db);
+}
+
+// ---- SQLite source ----
+
+Status loadSqlite(const std::filesystem::path& file, sqlite3*& out)
+{
+    sqlite3* raw = nullptr;
+    // Read-only, and without SQLITE_OPEN_CREATE: the source file is never changed.
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    SqlitePtr source(raw);
+    if (rc != SQLITE_OK)
+        return failure(file, sqliteError(source.get()));
+    SqlitePtr copy = newMemoryDatabase();
+    if (!copy)
+        return failure(file, "内存不足");
+    sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.get(), "main");
+    if (!backup)
+        return failure(file, sqliteError(copy.get()));
+    rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        return failure(file, rc == SQLITE_NOTADB ? "不是数据库文件" : sqlite3_errstr(rc));
+    out = copy.release();
+    return Status::Ok();
+}
+
+// ---- Access source ----
+
+// The declared type of a column of the copy (see the header).
+std::string declaredType(const MdbHandle* mdb, const MdbColumn* col)
+{
+    switch (col->col_type) {
+    case MDB_BOOL: return "BIT";
+    case MDB_BYTE: return "BYTE";
+    case MDB_INT: return "SMALLINT";
+    case MDB_LONGINT:
+    case MDB_COMPLEX: return "INTEGER";
+    case MDB_MONEY: return "CURRENCY";
+    case MDB_FLOAT: return "SINGLE";
+    case MDB_DOUBLE: return "DOUBLE";
+    case MDB_NUMERIC: return "NUMERIC";
+    case MDB_DATETIME: return "DATETIME";
+    case MDB_TEXT: {
+        // Jet 4 keeps two bytes per character.
+        int chars = mdb->f->jet_version == MDB_VER_JET3 ? col->col_size : col->col_size / 2;
+        return "VARCHAR(" + std::to_string(std::max(chars, 1)) + ") COLLATE NOCASE";
+    }
+    case MDB_MEMO: return "LONGTEXT COLLATE NOCASE";
+    case MDB_REPID: return "VARCHAR(38)";
+    default: return "LONGBINARY";
+    }
+}
+
+// Text that libmdb makes of a stored value (UTF-8; dates in the handle's date format).
+DbValue libmdbText(MdbHandle* mdb, int start, int type, int length)
+{
+    std::unique_ptr<char, GFree> text(mdb_col_to_string(mdb, mdb->pg_buf, start, type, length));
+    return text ? DbValue(std::string(text.get())) : DbValue();
+}
+
+// The value of a column of the row just fetched, read from the page as libmdb found it.
+DbValue columnValue(MdbHandle* mdb, const MdbColumn* col)
+{
+    const int start = col->cur_value_start;
+    const int length = col->cur_value_len;
+    const unsigned char* page = mdb->pg_buf;
+    // A yes/no value lives in the row's null mask: libmdb leaves the "is null" bit as the length.
+    if (col->col_type == MDB_BOOL)
+        return DbValue(length == 0 ? -1 : 0);
+    if (length == 0)
+        return DbValue();
+    switch (col->col_type) {
+    case MDB_BYTE: return DbValue(int(page[start]));
+    case MDB_INT: return DbValue(int(int16_t(mdb_get_int16(mdb->pg_buf, start))));
+    case MDB_LONGINT:
+    case MDB_COMPLEX: return DbValue(int64_t(int32_t(mdb_get_int32(mdb->pg_buf, start))));
+    case MDB_FLOAT: return DbValue(double(mdb_get_single(mdb->pg_buf, start)));
+    case MDB_DOUBLE: return DbValue(mdb_get_double(mdb->pg_buf, start));
+    case MDB_MONEY: {
+        // A signed 64-bit count of ten-thousandths, little-endian.
+        uint64_t bits = 0;
+        for (int i = 7; i >= 0; --i)
+            bits = (bits << 8) | page[start + i];
+        return DbValue(double(int64_t(bits)) / 10000.0);
+    }
+    case MDB_NUMERIC: {
+        std::unique_ptr<char, GFree> text(mdb_numeric_to_string(mdb, start, col->col_scale, col->col_prec));
+        double number = 0;
+        if (text && NumberFormat::Parse(text.get(), number))
+            return DbValue(number);
+        return text ? DbValue(std::string(text.get())) : DbValue();
+    }
+    case MDB_TEXT:
+    case MDB_MEMO:
+    case MDB_DATETIME:
+    case MDB_REPID: return libmdbText(mdb, start, col->col_type, length);
+    case MDB_BINARY: return DbValue::blob(std::string(reinterpret_cast<const char*>(page + start), size_t(length)));
+    default: return DbValue(); // OLE objects: nothing the import reads
+    }
+}
+
+bool wanted(const std::string& name, const std::vector<std::string>& tables)
+{
+    if (tables.empty())
+        return true;
+    return std::any_of(tables.begin(), tables.end(),
+                       [&](const std::string& t) { return AsciiText::equalsNoCase(t, name); });
+}
+
+Status copyTable(const std::filesystem::path& file, MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* copy)
+{
+    std::unique_ptr<MdbTableDef, TableCloser> table(mdb_read_table(entry));
+    if (!table)
+        return failure(file, std::string("无法读取表 ") + entry->object_name);
+    mdb_read_columns(table.get());
+    mdb_rewind_table(table.get());
+
+    std::vector<const MdbColumn*> columns;
+    std::string create = "CREATE TABLE " + SqliteStatement::QuoteIdentifier(entry->object_name) + " (";
+    std::string insert = "INSERT INTO " + SqliteStatement::QuoteIdentifier(entry->object_name) + " VALUES (";
+    for (unsigned i = 0; i < table->num_cols; ++i) {
+        const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, i));
+        columns.push_back(col);
+        create += (i ? ", " : "") + SqliteStatement::QuoteIdentifier(col->name) + " " + declaredType(mdb, col);
+        insert += i ? ",?" : "?";
+    }
+    if (columns.empty())
+        return Status::Ok();
+    if (!exec(copy, create + ")"))
+        return failure(file, sqliteError(copy));
+    SqliteStatement statement(copy, insert + ")");
+    if (!statement.ok())
+        return failure(file, sqliteError(copy));
+    std::vector<DbValue> row(columns.size());
+    while (mdb_fetch_row(table.get())) {
+        for (size_t i = 0; i < columns.size(); ++i)
+            row[i] = columnValue(mdb, columns[i]);
+        statement.reset();
+        if (!statement.bind(row) || statement.step() != SQLITE_DONE)
+            return failure(file, sqliteError(copy));
+    }
+    return Status::Ok();
+}
+
+Status loadAccess(const std::filesystem::path& file, sqlite3*& out, const std::vector<std::string>& tables)
+{
+    // Access 97 files keep their text in the Windows code page; the sibling product wrote Chinese.
+    setenv("MDB_JET3_CHARSET", "CP936", 0);
+    std::unique_ptr<MdbHandle, MdbCloser> mdb(mdb_open(file.c_str(), MDB_NOFLAGS));
+    if (!mdb)
+        return failure(file, "无法打开 Access 数据库");
+    mdb_set_date_fmt(mdb.get(), "%Y-%m-%d %H:%M:%S");
+    if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
+        return failure(file, "无法读取数据库的表目录");
+
+    SqlitePtr copy = newMemoryDatabase();
+    if (!copy || !exec(copy.get(), "BEGIN"))
+        return failure(file, sqliteError(copy.get()));
+    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry) || !wanted(entry->object_name, tables))
+            continue;
+        Status copied = copyTable(file, mdb.get(), entry, copy.get());
+        if (!copied)
+            return copied;
+    }
+    if (!exec(copy.get(), "COMMIT"))
+        return failure(file, sqliteError(copy.get()));
+    out = copy.release();
+    return Status::Ok();
+}
+} // namespace
+
+SourceDatabaseLoader::Kind SourceDatabaseLoader::DetectKind(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    char head[32] = {};
+    if (!in.read(head, sizeof head))
+        return Kind::Unknown;
+    if (std::memcmp(head, "SQLite format 3", 16) == 0)
+        return Kind::Sqlite;
+    if (std::memcmp(head + 4, "Standard Jet DB", 15) == 0)
+        return Kind::Access;
+    return Kind::Unknown;
+}
+
+Status SourceDatabaseLoader::Load(const std::filesystem::path& file, sqlite3*& out, const std::vector<std::string>& tables)
+{
+    out = nullptr;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return failure(file, "文件不存在");
+    switch (DetectKind(file)) {
+    case Kind::Sqlite: return loadSqlite(file, out);
+    case Kind::Access: return loadAccess(file, out, tables);
+    default: return failure(file, "不是可识别的数据库文件");
+    }
+}

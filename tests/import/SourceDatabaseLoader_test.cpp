@@ -1,0 +1,165 @@
+#include "import/SourceDatabaseLoader.h"
+
+#include "db/SqliteStatement.h"
+#include "support/FileBytes.h"
+#include "support/FixtureDatabase.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+const std::filesystem::path kMdb = FixtureDatabase::fixture("mdb/DateTestDatabase.mdb");
+
+struct Closer
+{
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using Db = std::unique_ptr<sqlite3, Closer>;
+
+// Every row of a query as "|"-joined texts ("<null>" for null).
+std::vector<std::string> rowsOf(sqlite3* db, const std::string& sql)
+{
+    std::vector<std::string> out;
+    SqliteStatement st(db, sql);
+    EXPECT_TRUE(st.ok()) << sql << ": " << sqlite3_errmsg(db);
+    if (!st.ok())
+        return out;
+    while (st.step() == SQLITE_ROW) {
+        std::string line;
+        for (int i = 0; i < st.columnCount(); ++i) {
+            DbValue v = st.column(i);
+            if (i)
+                line += '|';
+            line += v.isNull() ? std::string("<null>") : v.toText();
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The standard output of a shell command.
+std::string run(const std::string& command)
+{
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
+        out.append(buffer, n);
+    return out;
+}
+
+Db load(const std::filesystem::path& file, const std::vector<std::string>& tables = {})
+{
+    sqlite3* raw = nullptr;
+    Status status = SourceDatabaseLoader::Load(file, raw, tables);
+    EXPECT_TRUE(status.ok()) << status.message();
+    return Db(raw);
+}
+
+TEST(SourceDatabaseLoader, ReadsARealAccessFileAsMdbExportDoes)
+{
+    ASSERT_EQ(SourceDatabaseLoader::DetectKind(kMdb), SourceDatabaseLoader::Kind::Access);
+    const std::string before = readBytes(kMdb);
+    Db copy = load(kMdb);
+    ASSERT_TRUE(copy);
+
+    // The same file through the command-line tools into a second database: schema and rows.
+    std::string quoted = "'";
+    quoted += kMdb.string();
+    quoted += "'";
+    const std::string tables = run("mdb-tables -1 " + quoted);
+    ASSERT_EQ(tables, "DateTest\n") << "mdb-tables (package mdbtools) is needed for this test";
+    const std::string sql = run("mdb-schema " + quoted + " sqlite") +
+                            run("mdb-export -I sqlite -D '%Y-%m-%d %H:%M:%S' " + quoted + " DateTest");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
+    Db reference(raw);
+    ASSERT_EQ(sqlite3_exec(reference.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(reference.get());
+
+    EXPECT_EQ(rowsOf(copy.get(), "SELECT name FROM sqlite_master WHERE type='table'"),
+              std::vector<std::string>{"DateTest"});
+    const std::vector<std::string> ours = rowsOf(copy.get(), "SELECT * FROM DateTest ORDER BY rowid");
+    EXPECT_EQ(ours.size(), 6u);
+    EXPECT_EQ(ours, rowsOf(reference.get(), "SELECT * FROM DateTest ORDER BY rowid"));
+    EXPECT_EQ(ours.front(), "1|2021-12-02 00:00:00|2021-12-02 00:00:00|2021-12-02 00:00:00|Hello|Hello");
+
+    // Declared types give the recordset the Access types: long integer, dates, memo, text.
+    EXPECT_EQ(rowsOf(copy.get(), "SELECT name, type FROM pragma_table_info('DateTest')"),
+              (std::vector<std::string>{"IDCol|INTEGER", "DateTimeCol|DATETIME", "DateCol|DATETIME",
+                                        "TimeCol|DATETIME", "LongTextCol|LONGTEXT", "ShortTextCol|VARCHAR(255)"}));
+    // Text compares without regard to case, as in Access.
+    EXPECT_EQ(rowsOf(copy.get(), "SELECT IDCol FROM DateTest WHERE ShortTextCol = 'HELLO'"),
+              std::vector<std::string>{"1"});
+    // The file is read, never written.
+    EXPECT_EQ(readBytes(kMdb), before);
+}
+
+TEST(SourceDatabaseLoader, LimitsAnAccessFileToTheNamedTables)
+{
+    struct Case
+    {
+        std::vector<std::string> tables;
+        size_t count;
+    } cases[] = {{{"datetest"}, 1}, {{"version", "x_GongCheng"}, 0}};
+    for (const Case& c : cases) {
+        Db copy = load(kMdb, c.tables);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(rowsOf(copy.get(), "SELECT name FROM sqlite_master WHERE type='table'").size(), c.count);
+    }
+}
+
+TEST(SourceDatabaseLoader, CopiesASqliteSourceWholeAndLeavesTheFileAlone)
+{
+    TempDir dir;
+    const auto file = dir / "source.db";
+    ASSERT_TRUE(FixtureDatabase::create(file, {std::filesystem::path(TQ_SOURCE_DIR) / "schema/source_schema.sql"}));
+    // Stored order differs from key order: the copy keeps the stored order.
+    ASSERT_TRUE(FixtureDatabase::exec(file, "INSERT INTO z_g_TuCeng (GCSY, ZKBH, TCCDSD) VALUES "
+                                            "(1, 'ZK2', 3.5), (1, 'ZK1', 2.0), (1, 'zk1', 1.0);"
+                                            "INSERT INTO version VALUES ('QUIRN9.0(工勘版)');"));
+    const std::string before = readBytes(file);
+    ASSERT_EQ(SourceDatabaseLoader::DetectKind(file), SourceDatabaseLoader::Kind::Sqlite);
+
+    Db copy = load(file);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(rowsOf(copy.get(), "SELECT ZKBH, TCCDSD FROM z_g_TuCeng ORDER BY rowid"),
+              (std::vector<std::string>{"ZK2|3.5", "ZK1|2", "zk1|1"}));
+    EXPECT_EQ(rowsOf(copy.get(), "SELECT version FROM version"), std::vector<std::string>{"QUIRN9.0(工勘版)"});
+    // Whatever the import does to its copy stays in memory.
+    ASSERT_EQ(sqlite3_exec(copy.get(), "DELETE FROM z_g_TuCeng", nullptr, nullptr, nullptr), SQLITE_OK);
+    copy.reset();
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(FixtureDatabase::column(file, "SELECT count(*) FROM z_g_TuCeng"), std::vector<std::string>{"3"});
+}
+
+TEST(SourceDatabaseLoader, RefusesWhatIsNoDatabase)
+{
+    TempDir dir;
+    ASSERT_TRUE(FixtureDatabase::createFromSql(dir / "ok.db", "CREATE TABLE t (a);"));
+    {
+        std::FILE* f = std::fopen((dir / "text.mdb").c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fputs("this is no database, whatever its name says", f);
+        std::fclose(f);
+    }
+    for (const char* name : {"text.mdb", "missing.mdb"}) {
+        SCOPED_TRACE(name);
+        sqlite3* raw = nullptr;
+        Status status = SourceDatabaseLoader::Load(dir / name, raw);
+        EXPECT_FALSE(status.ok());
+        EXPECT_EQ(raw, nullptr);
+        EXPECT_NE(status.message().find(name), std::string::npos) << status.message();
+    }
+}
+} // namespace
