@@ -1,0 +1,70 @@
+#pragma once
+// The import of a delimited text file (platform/DelimitedText.h) into one table, as a table
+// window offers it: every record of the file, the caption line left out, becomes one new row;
+// the record's values go in order into the given fields (the window's shown columns), after the
+// fixed values of the window (its project and category) have gone into the row.
+//
+// All rows are written in one transaction: either every record is stored, or none is and the
+// table stays as it was; the result then names the line of the file that failed. Shows nothing.
+
+#include "db/DbValue.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class CADODataBase;
+
+class TableTextImport
+{
+public:
+    struct Request
+    {
+        // Table the rows go into; must be a plain identifier.
+        std::string table;
+        // Fields that take a record's values, in order.
+        std::vector<std::string> fields;
+        // Values written into every new row before the record's own values (field, value).
+        std::vector<std::pair<std::string, DbValue>> fixedValues;
+        // The file's first record is a line of captions and is not imported.
+        bool captionLine = true;
+    };
+
+    enum class Failure {
+        None,
+        // The file cannot be read as delimited text (not GBK, a quote never closed).
+        File,
+        // A record has more values than there are fields, or a value its field cannot take.
+        Value,
+        // The database refused a row or the transaction.
+        Database,
+    };
+
+    struct Result
+    {
+        Failure failure = Failure::None;
+        // Rows written: the number of records when the import succeeded, else 0.
+        int rows = 0;
+        // Line of the file (from 1) on which the failing record begins; 0 when no record is at fault.
+        int line = 0;
+        // File and Value: the Chinese message for the user, naming the line. Database: the
+        // recordset's or connection's error text.
+        std::string message;
+        // Database: the fields and values of the row that was refused (to name a missing related row).
+        std::vector<std::string> fields;
+        std::vector<DbValue> values;
+
+        bool ok() const { return failure == Failure::None; }
+    };
+
+    // Imports fileBytes (the whole file) into request.table on database, as described above.
+    static Result Run(CADODataBase& database, const Request& request, std::string_view fileBytes);
+
+    // The message for a record whose values do not fit: the caption-line choice tells which hint
+    // is given (with the choice set, that the file may lack the caption line; without it, that
+    // it may hold one), and the line is named.
+    static std::string ValueMessage(bool captionLine, int line);
+    // " 出错的是文件第N行，没有导入任何数据。" as it ends every failure message.
+    static std::string LineNote(int line);
+};
