@@ -2,6 +2,8 @@
 // The program's command ids. The ids are kept from the old program: the table commands form four
 // ranges that the table lookups index, and the others are what the menus, toolbar and tests name.
 
+#include "db/ProjectCatalogueLists.h"
+
 namespace CommandId
 {
 // File menu
@@ -29,11 +31,11 @@ constexpr int TableInfoToggle = 48007;  // no menu entry
 constexpr int LookupInfoToggle = 48008; // no menu entry
 constexpr int ChildNoAction = 48006;    // no menu entry, no action
 
-// Table command ranges
-constexpr int DataFirst = 32775, DataLast = 32784;
-constexpr int UserFirst = 32795, UserLast = 32821;
-constexpr int StatFirst = 32822, StatLast = 32831;
-constexpr int StandardFirst = 32834, StandardLast = 32860;
+// Table command ranges: those of the title lists, named here as the menus use them.
+constexpr int DataFirst = TableCommand::DataFirst, DataLast = DataFirst + TableCommand::DataCount - 1;
+constexpr int UserFirst = TableCommand::UserFirst, UserLast = UserFirst + TableCommand::UserCount - 1;
+constexpr int StatFirst = TableCommand::StatFirst, StatLast = StatFirst + TableCommand::StatCount - 1;
+constexpr int StandardFirst = TableCommand::StandardFirst, StandardLast = StandardFirst + TableCommand::StandardCount - 1;
 // A standard command is the user command of the same table plus this.
 constexpr int StandardOffset = StandardFirst - UserFirst;
 

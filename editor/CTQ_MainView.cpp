@@ -14,6 +14,7 @@
 #include "editor/TableQuery.h"
 #include "platform/IMessageService.h"
 #include "platform/NumberFormat.h"
+#include "stats/StatTableRegistry.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -110,9 +111,6 @@ const ButtonInfo kButtons[6] = {
     {CTQ_MainView::IDC_BUTTON_RESULT, "成果表(&X)", 148, "根据计算分析结果生成Excel表"},
 };
 
-const char* const kStatisticsTables[] = {"g_BiaoGuanTJ",   "g_DongTanTJ",    "g_JingTanTJ", "g_QuYangTJ",
-                                         "g_ShiNeiSYTJ",   "g_ShiZiBanTJ",   "g_TanJingDKTJ", "g_TanJingTJ",
-                                         "g_ZuanKongDKTJ", "g_ZuanKongTJ"};
 const char* const kDataTables[] = {"g_TuCeng",   "g_ZuanKong",   "g_TanJing",    "g_QuYang",     "g_YuanWeiCS",
                                    "g_ZuanKongMX", "g_TanJingMX", "g_YuanWeiMX1", "g_YuanWeiMX2", "g_ShiNeiSY"};
 
@@ -469,7 +467,7 @@ void CTQ_MainView::SetNewRowDefaults()
 void CTQ_MainView::EnableButtonsForTable()
 {
     const std::string& table = m_table.tableName;
-    const bool statistics = isOneOf(table, kStatisticsTables);
+    const bool statistics = StatTableRegistry::Find(table) != nullptr;
     const bool dataTable = isOneOf(table, kDataTables);
     GetButton(IDC_BUTTON_STATISTICS)->setEnabled(statistics);
     GetButton(IDC_BUTTON_RESULT)->setEnabled(statistics);
@@ -519,7 +517,7 @@ void CTQ_MainView::OnDataError(const QString& message)
 
 void CTQ_MainView::OnGridAfterEdit(int row, int column)
 {
-    if (m_table.title.find("统计") == std::string::npos)
+    if (!StatTableRegistry::Find(m_table.tableName))
         return;
     // Any edit of the row, the amount's own cell included, leaves the amount the product of its
     // factors: a typed-over amount would no longer match the quantity, price and coefficient.

@@ -15,6 +15,7 @@
 #include "stats/DepthBands.h"
 #include "stats/StatLookupCache.h"
 #include "stats/StatSupport.h"
+#include "stats/StatTableRegistry.h"
 
 #include <sqlite3.h>
 
@@ -144,75 +145,27 @@ StatOptions StatOptions::ReadFromIni()
     return options;
 }
 
-namespace
-{
-const char* const tablesNotBuilt[] = {"g_QuYangTJ",  "g_ShiNeiSYTJ", "g_ShiZiBanTJ",
-                                      "g_JingTanTJ", "g_BiaoGuanTJ", "g_DongTanTJ"};
-} // namespace
-
 bool CStatCalculator::IsStatisticsTable(const std::string& tableName)
 {
-    for (const char* name : {"g_ZuanKongDKTJ", "g_ZuanKongTJ", "g_TanJingDKTJ", "g_TanJingTJ"})
-        if (EqualsNoCase(tableName, name))
-            return true;
-    for (const char* name : tablesNotBuilt)
-        if (EqualsNoCase(tableName, name))
-            return true;
-    return false;
+    return StatTableRegistry::Find(tableName) != nullptr;
 }
 
 Status CStatCalculator::ComputeTable(const std::string& tableName)
 {
     ComputationScope scope(*this);
 
-    using Routine = Status (CStatCalculator::*)(int);
-    struct PassTable
-    {
-        const char* name;
-        Routine routine;
-    };
-    static const PassTable passTables[] = {
-        {"g_ZuanKongDKTJ", &CStatCalculator::StatZuanKongDK},
-        {"g_TanJingDKTJ", &CStatCalculator::StatTanJingDK},
-    };
-    using Summary = Status (CStatCalculator::*)();
-    struct SummaryTable
-    {
-        const char* name;
-        Summary routine;
-    };
-    static const SummaryTable summaryTables[] = {
-        {"g_ZuanKongTJ", &CStatCalculator::StatZuanKong},
-        {"g_TanJingTJ", &CStatCalculator::StatTanJing},
-    };
-
-    for (const char* name : tablesNotBuilt)
-        if (EqualsNoCase(tableName, name))
-            return Status::Error(std::string("统计表") + name + "的计算尚未提供，统计表未改动。");
-
-    const PassTable* passTable = nullptr;
-    for (const PassTable& table : passTables)
-        if (EqualsNoCase(tableName, table.name))
-            passTable = &table;
-    const SummaryTable* summaryTable = nullptr;
-    for (const SummaryTable& table : summaryTables)
-        if (EqualsNoCase(tableName, table.name))
-            summaryTable = &table;
-    if (!passTable && !summaryTable)
+    const StatTableInfo* table = StatTableRegistry::Find(tableName);
+    if (!table)
         return Status::Ok();
+    if (!table->compute)
+        return Status::Error(std::string("统计表") + table->tableName + "的计算尚未提供，统计表未改动。");
 
     ScopedTransaction transaction(m_database);
     if (!transaction.isActive())
         return Status::Error("统计失败：无法开始数据库事务。\n" + m_database.GetLastErrorString());
-    if (passTable) {
-        Status status = (this->*passTable->routine)(1);
-        if (!status)
-            return status;
-        status = (this->*passTable->routine)(0);
-        if (!status)
-            return status;
-    } else {
-        Status status = (this->*summaryTable->routine)();
+    // Pass 1 (all participating holes) first: pass 0 (new holes only) adds only its sum.
+    for (int pass = 1; pass > 1 - table->passCount; --pass) {
+        Status status = table->compute(*this, pass);
         if (!status)
             return status;
     }

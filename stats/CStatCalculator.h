@@ -135,17 +135,14 @@ public:
     void SetStandardSelected(const std::array<int, 16>& flags) { m_bStandardSelected = flags; }
     void SetOptions(const StatOptions& options) { m_options = options; }
 
-    // Computes one statistics table, named without regard to case:
-    //   g_ZuanKongDKTJ  StatZuanKongDK(1), then StatZuanKongDK(0)
-    //   g_ZuanKongTJ    StatZuanKong()
-    //   g_TanJingDKTJ   StatTanJingDK(1), then StatTanJingDK(0)
-    //   g_TanJingTJ     StatTanJing()
-    // The sampling, laboratory and in-situ tables (g_QuYangTJ, g_ShiNeiSYTJ, g_ShiZiBanTJ,
-    // g_JingTanTJ, g_BiaoGuanTJ, g_DongTanTJ) are recognised but not computed yet: an error says
-    // so and nothing is changed. Any other name does nothing and is ok. All routines of one call
-    // run in one transaction: on failure nothing of the call stays.
+    // Computes one statistics table, named without regard to case, by its entry in
+    // StatTableRegistry: the routine of a two-pass table runs for pass 1, then for pass 0
+    // (g_ZuanKongDKTJ: StatZuanKongDK(1), then StatZuanKongDK(0)); a summary table's runs once
+    // (g_ZuanKongTJ: StatZuanKong()). A table recognised without a routine yet fails with a message
+    // and nothing is changed. Any other name does nothing and is ok. All routines of one call run
+    // in one transaction: on failure nothing of the call stays.
     Status ComputeTable(const std::string& tableName);
-    // The name is one of the ten statistics tables above (without regard to case).
+    // The name is one of the statistics tables of StatTableRegistry (without regard to case).
     static bool IsStatisticsTable(const std::string& tableName);
 
     // Per-hole statistics of the boreholes for one pass (1 all participating holes, 0 new holes

@@ -5,6 +5,7 @@
 #include "tools/tqadmin/FeeDatabaseSession.h"
 #include "platform/IProgress.h"
 #include "stats/CStatCalculator.h"
+#include "stats/StatTableRegistry.h"
 
 #include <charconv>
 #include <ostream>
@@ -61,7 +62,10 @@ int StatsCommand::Run(const std::vector<std::string>& args, std::ostream& out, s
     const std::vector<std::string> tables(args.begin() + 2, args.end());
     for (const std::string& table : tables) {
         if (!CStatCalculator::IsStatisticsTable(table)) {
-            err << "未知的统计表: " << table << "\n用法: " << Usage() << "\n";
+            err << "未知的统计表: " << table << "\n用法: " << Usage() << "\n统计表:";
+            for (const StatTableInfo& known : StatTableRegistry::Tables())
+                err << " " << known.tableName;
+            err << "\n";
             return kUsage;
         }
     }

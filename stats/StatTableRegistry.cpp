@@ -1,0 +1,45 @@
+#include "stats/StatTableRegistry.h"
+
+#include "platform/AsciiText.h"
+#include "stats/CStatCalculator.h"
+
+namespace
+{
+// The sampling, laboratory and in-situ tables are recognised without a routine yet: computing one
+// fails with a message and changes nothing.
+const StatTableInfo kTables[] = {
+    {"g_ZuanKongDKTJ", "钻孔单孔统计表", 0, "ZuanKongXuHao", 2,
+     [](CStatCalculator& c, int pass) { return c.StatZuanKongDK(pass); }},
+    {"g_ZuanKongTJ", "钻孔统计表", 0, nullptr, 1, [](CStatCalculator& c, int) { return c.StatZuanKong(); }},
+    {"g_TanJingDKTJ", "探井单孔统计表", 0, "TanJingXuHao", 2,
+     [](CStatCalculator& c, int pass) { return c.StatTanJingDK(pass); }},
+    {"g_TanJingTJ", "探井统计表", 0, nullptr, 1, [](CStatCalculator& c, int) { return c.StatTanJing(); }},
+    {"g_QuYangTJ", "取样统计表", 0, "QuYangQiXuHao", 2, nullptr},
+    {"g_ShiNeiSYTJ", "室内试验统计表", 1, "ShiNeiXiangMuXuHao", 2, nullptr},
+    {"g_BiaoGuanTJ", "标贯统计表", 0, "LeiXingXuHao", 2, nullptr},
+    {"g_DongTanTJ", "动探统计表", 0, "LeiXingXuHao", 1, nullptr},
+    {"g_JingTanTJ", "静探统计表", 0, "LeiXingXuHao", 1, nullptr},
+    {"g_ShiZiBanTJ", "十字板剪切统计表", 0, "LeiXingXuHao", 1, nullptr},
+};
+} // namespace
+
+std::span<const StatTableInfo> StatTableRegistry::Tables()
+{
+    return kTables;
+}
+
+const StatTableInfo* StatTableRegistry::Find(std::string_view tableName)
+{
+    for (const StatTableInfo& table : kTables)
+        if (AsciiText::equalsNoCase(tableName, table.tableName))
+            return &table;
+    return nullptr;
+}
+
+const StatTableInfo* StatTableRegistry::FindByTitle(std::string_view title)
+{
+    for (const StatTableInfo& table : kTables)
+        if (title == table.title)
+            return &table;
+    return nullptr;
+}
