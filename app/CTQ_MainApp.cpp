@@ -8,6 +8,10 @@
 #include "app/CProjectInitDialog.h"
 #include "app/CTQ_MainDoc.h"
 #include "app/CommandIds.h"
+#include "app/QtDesktopOpener.h"
+#include "app/QtFileChooser.h"
+#include "app/QtFolderChooser.h"
+#include "app/QtProjectChooser.h"
 #include "platform/ProcessGuard.h"
 #include "db/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
@@ -46,7 +50,33 @@ bool isAutomationSwitch(const QString& arg)
 }
 }
 
-CTQ_MainApp::CTQ_MainApp(IMessageService& messages, QObject* parent) : QObject(parent), m_messages(messages) {}
+CTQ_MainApp::CTQ_MainApp(IMessageService& messages, QObject* parent)
+    : QObject(parent), m_messages(messages), m_folderChooser(std::make_unique<QtFolderChooser>(m_runDialog)),
+      m_fileChooser(std::make_unique<QtFileChooser>(m_runDialog)),
+      m_projectChooser(std::make_unique<QtProjectChooser>(m_runDialog, messages)),
+      m_desktopOpener(std::make_unique<QtDesktopOpener>())
+{
+}
+
+IFolderChooser& CTQ_MainApp::FolderChooser() const
+{
+    return *m_folderChooser;
+}
+
+IFileChooser& CTQ_MainApp::FileChooser() const
+{
+    return *m_fileChooser;
+}
+
+IProjectChooser& CTQ_MainApp::ProjectChooser() const
+{
+    return *m_projectChooser;
+}
+
+IDesktopOpener& CTQ_MainApp::DesktopOpener() const
+{
+    return *m_desktopOpener;
+}
 
 CTQ_MainApp::~CTQ_MainApp() = default;
 

@@ -18,7 +18,11 @@
 #include <optional>
 
 class CMainFrame;
+class IDesktopOpener;
+class IFileChooser;
+class IFolderChooser;
 class IMessageService;
+class IProjectChooser;
 class QLockFile;
 
 class CTQ_MainApp : public QObject
@@ -69,6 +73,12 @@ public:
     void SetDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
     const DialogRunner& GetDialogRunner() const { return m_runDialog; }
     IMessageService& Messages() const { return m_messages; }
+    // The choosers the core asks the user through (import source, work folder, project list) and
+    // the opener of produced files; their dialogs run through the dialog runner.
+    IFolderChooser& FolderChooser() const;
+    IFileChooser& FileChooser() const;
+    IProjectChooser& ProjectChooser() const;
+    IDesktopOpener& DesktopOpener() const;
 
     // What the last New project dialog chose for the investigation import.
     int m_bImportTicked = 0;
@@ -82,6 +92,10 @@ private:
 
     IMessageService& m_messages;
     DialogRunner m_runDialog = RunDialogModal;
+    std::unique_ptr<IFolderChooser> m_folderChooser;
+    std::unique_ptr<IFileChooser> m_fileChooser;
+    std::unique_ptr<IProjectChooser> m_projectChooser;
+    std::unique_ptr<IDesktopOpener> m_desktopOpener;
     std::unique_ptr<QLockFile> m_instanceLock;
     std::unique_ptr<CMainFrame> m_mainFrame;
     CMainFrame* m_pMainFrameCache = nullptr;
