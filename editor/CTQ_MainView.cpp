@@ -517,7 +517,8 @@ void CTQ_MainView::OnDataError(const QString& message)
 
 void CTQ_MainView::OnGridAfterEdit(int row, int column)
 {
-    if (!StatTableRegistry::Find(m_table.tableName))
+    // A statistics window is known by its title, as the old program knew it.
+    if (!StatTableRegistry::FindByTitle(m_table.title))
         return;
     // Any edit of the row, the amount's own cell included, leaves the amount the product of its
     // factors: a typed-over amount would no longer match the quantity, price and coefficient.

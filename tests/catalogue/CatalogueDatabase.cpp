@@ -1,38 +1,8 @@
 #include "catalogue/CatalogueDatabase.h"
 
 #include "db/GlobalConnections.h"
+#include "support/FeeDatabaseFixture.h"
 #include "support/FixtureDatabase.h"
-
-#include <fstream>
-#include <sstream>
-
-namespace
-{
-std::filesystem::path schemaDir()
-{
-    return std::filesystem::path(TQ_SOURCE_DIR) / "schema";
-}
-} // namespace
-
-std::vector<std::filesystem::path> ManifestScripts()
-{
-    std::vector<std::filesystem::path> scripts;
-    std::ifstream manifest(schemaDir() / "manifest.txt");
-    std::string line;
-    while (std::getline(manifest, line)) {
-        std::istringstream words(line);
-        std::string name;
-        std::string flag;
-        if (!(words >> name) || name[0] == '#')
-            continue;
-        words >> flag;
-        std::filesystem::path file = schemaDir() / name;
-        if (flag == "optional" && !std::filesystem::exists(file))
-            continue;
-        scripts.push_back(file);
-    }
-    return scripts;
-}
 
 void CatalogueDatabase::TearDown()
 {
@@ -42,25 +12,18 @@ void CatalogueDatabase::TearDown()
 
 void CatalogueDatabase::openWithFixtures(const std::vector<std::string>& fixtures)
 {
-    std::vector<std::filesystem::path> scripts{schemaDir() / "fee_schema.sql"};
-    for (const std::string& name : fixtures)
-        scripts.push_back(FixtureDatabase::fixture(name));
-    openWith(scripts);
+    openWith(FeeDatabaseFixture::Content::Schema, fixtures);
 }
 
 void CatalogueDatabase::openFreshDatabase(const std::vector<std::string>& fixtures)
 {
-    std::vector<std::filesystem::path> scripts = ManifestScripts();
-    ASSERT_FALSE(scripts.empty()) << "schema/manifest.txt lists no file";
-    for (const std::string& name : fixtures)
-        scripts.push_back(FixtureDatabase::fixture(name));
-    openWith(scripts);
+    openWith(FeeDatabaseFixture::Content::Full, fixtures);
 }
 
-void CatalogueDatabase::openWith(const std::vector<std::filesystem::path>& scripts)
+void CatalogueDatabase::openWith(FeeDatabaseFixture::Content content, const std::vector<std::string>& fixtures)
 {
     m_path = m_dir / "fee.db";
-    ASSERT_TRUE(FixtureDatabase::create(m_path, scripts));
+    ASSERT_TRUE(FeeDatabaseFixture::Create(m_path, content, fixtures));
     ASSERT_TRUE(g_Databases[2].Open(FixtureDatabase::connectionString(m_path))) << g_Databases[2].GetLastErrorString();
     g_bDatabaseOpen[2] = 1;
 }

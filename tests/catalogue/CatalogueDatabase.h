@@ -3,6 +3,7 @@
 // checks, the seed files of schema/manifest.txt) plus fixture scripts, opened as the program's
 // fee connection g_Databases[2] for the life of the test.
 
+#include "support/FeeDatabaseFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +35,5 @@ protected:
     std::filesystem::path m_path;
 
 private:
-    void openWith(const std::vector<std::filesystem::path>& scripts);
+    void openWith(FeeDatabaseFixture::Content content, const std::vector<std::string>& fixtures);
 };
-
-// The SQL files of schema/manifest.txt, in order (missing optional files left out).
-std::vector<std::filesystem::path> ManifestScripts();

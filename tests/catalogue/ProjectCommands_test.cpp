@@ -15,7 +15,7 @@ namespace
 class ProjectCommandsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(FixtureDatabase::create(m_path, ManifestScripts())); }
+    void SetUp() override { ASSERT_TRUE(FeeDatabaseFixture::Create(m_path, FeeDatabaseFixture::Content::Full)); }
 
     struct Run
     {

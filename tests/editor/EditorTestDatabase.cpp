@@ -1,9 +1,9 @@
 #include "EditorTestDatabase.h"
 
+#include "support/FeeDatabaseFixture.h"
+
 #include <sqlite3.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -14,42 +14,21 @@ struct Connection
 };
 } // namespace
 
-EditorTestDatabase::EditorTestDatabase(const std::vector<std::string>& extraScripts)
+EditorTestDatabase::EditorTestDatabase(const std::vector<std::string>& fixtures)
 {
     if (!m_dir.isValid()) {
         m_error = "no temporary folder";
         return;
     }
     m_path = m_dir.filePath(QStringLiteral("fee.db")).toStdString();
-    std::vector<std::string> scripts = {"schema/fee_schema.sql", "schema/seed_config.sql"};
-    scripts.insert(scripts.end(), extraScripts.begin(), extraScripts.end());
-    for (const std::string& script : scripts) {
-        if (!runFile(script))
-            return;
-    }
+    if (!FeeDatabaseFixture::Create(m_path, FeeDatabaseFixture::Content::Configuration, fixtures, m_error))
+        return;
     const std::string connection = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + m_path + ";Jet OLEDB:Database Password=x;";
     if (!m_database.Open(connection)) {
         m_error = m_database.GetLastErrorString();
         return;
     }
     m_ok = true;
-}
-
-bool EditorTestDatabase::runFile(const std::string& relativePath)
-{
-    std::ifstream in(std::string(TQ_SOURCE_DIR) + "/" + relativePath, std::ios::binary);
-    if (!in) {
-        m_error = "cannot read " + relativePath;
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    // One transaction per script: a fresh file for every test, so no fsync per statement.
-    if (!exec("PRAGMA synchronous = OFF; BEGIN;\n" + text.str() + "\n;COMMIT;")) {
-        m_error = relativePath + ": " + m_error;
-        return false;
-    }
-    return true;
 }
 
 bool EditorTestDatabase::exec(const std::string& sql)

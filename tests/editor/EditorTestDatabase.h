@@ -13,8 +13,9 @@
 class EditorTestDatabase
 {
 public:
-    // Builds the database; ok() tells whether it worked (error() says why not).
-    explicit EditorTestDatabase(const std::vector<std::string>& extraScripts = {"tests/fixtures/editor_rows.sql"});
+    // Builds the database with the fixture scripts (names in tests/fixtures); ok() tells whether
+    // it worked (error() says why not).
+    explicit EditorTestDatabase(const std::vector<std::string>& fixtures = {"editor_rows.sql"});
 
     bool ok() const { return m_ok; }
     const std::string& error() const { return m_error; }
@@ -29,8 +30,6 @@ public:
     std::string value(const std::string& sql);
 
 private:
-    bool runFile(const std::string& relativePath);
-
     QTemporaryDir m_dir;
     std::string m_path;
     CADODataBase m_database;

@@ -2,7 +2,7 @@
 
 #include "db/ProjectCatalogueLists.h"
 #include "db/TableNameMap.h"
-#include "tools/tqadmin/FeeDatabaseBuilder.h"
+#include "support/FeeDatabaseFixture.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,10 +20,7 @@ std::vector<SchemaFile> SourceScripts()
 
 bool Create(const std::filesystem::path& path)
 {
-    std::string message;
-    FeeDatabaseBuilder::Result r = FeeDatabaseBuilder(SourceScripts()).Create(path, message);
-    EXPECT_EQ(r, FeeDatabaseBuilder::Result::Created) << message;
-    return r == FeeDatabaseBuilder::Result::Created;
+    return FeeDatabaseFixture::Create(path, FeeDatabaseFixture::Content::Full);
 }
 
 std::vector<std::string> WindowTables()

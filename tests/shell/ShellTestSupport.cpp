@@ -2,67 +2,29 @@
 
 #include "app/AppGlobals.h"
 #include "app/CTQ_MainApp.h"
+#include "support/FeeDatabaseFixture.h"
 #include "support/RecordingMessageService.h"
 #include "db/GlobalConnections.h"
 #include "db/ProjectCatalogueLists.h"
 #include "db/TableNameMap.h"
 #include "platform/IniFile.h"
 #include "platform/RegistryStore.h"
-#include "platform/TextFile.h"
 
 #include <sqlite3.h>
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
 namespace ShellTestSupport
 {
-namespace
-{
-std::vector<std::filesystem::path> manifestScripts()
-{
-    const std::filesystem::path schema = std::filesystem::path(TQ_SOURCE_DIR) / "schema";
-    std::vector<std::filesystem::path> scripts;
-    std::ifstream manifest(schema / "manifest.txt");
-    std::string line;
-    while (std::getline(manifest, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream words(line);
-        std::string name, optional;
-        words >> name >> optional;
-        const auto path = schema / name;
-        if (optional == "optional" && !std::filesystem::exists(path))
-            continue;
-        scripts.push_back(path);
-    }
-    return scripts;
-}
-}
-
 bool CreateFeeDatabase(const std::filesystem::path& path)
 {
-    std::filesystem::remove(path);
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
-        return false;
-    bool ok = true;
-    for (const auto& script : manifestScripts()) {
-        std::string sql;
-        if (!TextFile::ReadAll(script, sql)) {
-            ok = false;
-            break;
-        }
-        char* err = nullptr;
-        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-            std::fprintf(stderr, "%s: %s\n", script.c_str(), err ? err : "?");
-            sqlite3_free(err);
-            ok = false;
-            break;
-        }
-    }
-    sqlite3_close(db);
-    return ok;
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    std::string error;
+    if (FeeDatabaseFixture::Create(path, FeeDatabaseFixture::Content::Full, {}, error))
+        return true;
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return false;
 }
 
 void ClearSettings()

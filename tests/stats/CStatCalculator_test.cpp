@@ -1,6 +1,7 @@
 #include "stats/CStatCalculator.h"
 
 #include "db/CADODataBase.h"
+#include "support/FeeDatabaseFixture.h"
 #include "support/FixtureDatabase.h"
 #include "support/RecordingProgress.h"
 #include "support/TempDir.h"
@@ -81,8 +82,7 @@ class CStatCalculatorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(FixtureDatabase::create(m_path, {std::filesystem::path(TQ_SOURCE_DIR) / "schema/fee_schema.sql",
-                                                     FixtureDatabase::fixture("stats_project.sql")}));
+        ASSERT_TRUE(FeeDatabaseFixture::Create(m_path, FeeDatabaseFixture::Content::Schema, {"stats_project.sql"}));
         ASSERT_TRUE(m_db.Open(FixtureDatabase::connectionString(m_path))) << m_db.GetLastErrorString();
         m_calculator.SetProjectNo(1);
         m_calculator.SetStandardSelected(fieldWork());

@@ -7,6 +7,7 @@
 
 #include "db/ProjectCatalogueLists.h"
 #include "db/TableNameMap.h"
+#include "support/FeeDatabaseFixture.h"
 #include "support/FixtureDatabase.h"
 #include "support/TempDir.h"
 
@@ -45,7 +46,7 @@ TEST(StatTableRegistry, ItemColumnsAndPassesFitTheSchema)
 {
     TempDir dir;
     const auto path = dir / "fee.db";
-    ASSERT_TRUE(FixtureDatabase::create(path, {std::filesystem::path(TQ_SOURCE_DIR) / "schema/fee_schema.sql"}));
+    ASSERT_TRUE(FeeDatabaseFixture::Create(path, FeeDatabaseFixture::Content::Schema));
     for (const StatTableInfo& entry : StatTableRegistry::Tables()) {
         SCOPED_TRACE(entry.tableName);
         const auto columns =

@@ -1,6 +1,7 @@
 #include "tools/tqadmin/StatsCommand.h"
 
 #include "platform/IniFile.h"
+#include "support/FeeDatabaseFixture.h"
 #include "support/FixtureDatabase.h"
 #include "support/TempDir.h"
 
@@ -17,8 +18,7 @@ class StatsCommandTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(FixtureDatabase::create(m_path, {std::filesystem::path(TQ_SOURCE_DIR) / "schema/fee_schema.sql",
-                                                     FixtureDatabase::fixture("stats_project.sql")}));
+        ASSERT_TRUE(FeeDatabaseFixture::Create(m_path, FeeDatabaseFixture::Content::Schema, {"stats_project.sql"}));
     }
     int run(std::vector<std::string> args)
     {
