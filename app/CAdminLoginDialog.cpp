@@ -1,6 +1,6 @@
 #include "app/CAdminLoginDialog.h"
 
-#include "app/AdminPasswordStore.h"
+#include "db/AdminPasswordStore.h"
 #include "app/AppGlobals.h"
 #include "app/CChangePasswordDialog.h"
 #include "editor/CImageButton.h"

@@ -1,6 +1,6 @@
 #include "app/CChangePasswordDialog.h"
 
-#include "app/AdminPasswordStore.h"
+#include "db/AdminPasswordStore.h"
 #include "app/AppGlobals.h"
 #include "editor/CImageButton.h"
 #include "platform/IMessageService.h"

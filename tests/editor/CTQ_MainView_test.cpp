@@ -7,7 +7,7 @@
 #include "editor/CTQ_MainView.h"
 #include "editor/RecordsetTableModel.h"
 #include "editor/TableGridView.h"
-#include "editor/ListSplitter.h"
+#include "platform/ListSplitter.h"
 #include "support/RecordingMessageService.h"
 
 #include <QHeaderView>

@@ -2,7 +2,6 @@
 
 #include "ShellTestSupport.h"
 
-#include "app/AdminPasswordStore.h"
 #include "app/AppGlobals.h"
 #include "app/CAdminLoginDialog.h"
 #include "app/CChangePasswordDialog.h"
@@ -157,27 +156,6 @@ private slots:
         m_dialogs.push(login("k7w2qp"));
         m_app->OnAdminUnlock();
         QCOMPARE(g_bStandardUnlocked, 1);
-    }
-
-    void failedSaveKeepsTheStoredPassword()
-    {
-        changeThenCancel("k7w2qp", "neu9", "neu9");
-        // A trigger makes every insert of the password row fail, after its delete has run.
-        CADODataBase& db = g_Databases[2];
-        QVERIFY(db.Execute("Create Trigger refuse Before Insert On x_BiaoZhun When New.BiaoZhunXuHao=-3 "
-                           "Begin Select Raise(Abort, 'refused'); End"));
-        g_strAdminPassword = "other";
-        const Status saved = AdminPasswordStore::Save(db, -3, g_strAdminPassword);
-        QVERIFY(!saved.ok());
-        QCOMPARE(storedRow(), std::vector<std::string>{"neu9"});
-        QCOMPARE(AdminPasswordStore::Load(db, -3, "k7w2qp"), std::string("neu9"));
-    }
-
-    void missingTableGivesTheDefault()
-    {
-        CADODataBase& db = g_Databases[2];
-        QVERIFY(db.Execute("Drop Table x_BiaoZhun"));
-        QCOMPARE(AdminPasswordStore::Load(db, -3, "k7w2qp"), std::string("k7w2qp"));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "editor/DbErrorTranslator.h"
+#include "db/DbErrorTranslator.h"
 
 #include "db/CADODataBase.h"
 #include "db/TableNameMap.h"

@@ -1,4 +1,4 @@
-#include "app/AdminPasswordStore.h"
+#include "db/AdminPasswordStore.h"
 
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"

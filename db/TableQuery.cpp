@@ -1,6 +1,6 @@
-#include "editor/TableQuery.h"
+#include "db/TableQuery.h"
 
-#include "editor/ListSplitter.h"
+#include "platform/ListSplitter.h"
 
 #include <algorithm>
 #include <cctype>

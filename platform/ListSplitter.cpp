@@ -1,4 +1,4 @@
-#include "editor/ListSplitter.h"
+#include "platform/ListSplitter.h"
 
 std::vector<std::string> ListSplitter::Split(const std::string& text, char separator)
 {

@@ -1,4 +1,4 @@
-#include "editor/FileErrorText.h"
+#include "platform/FileErrorText.h"
 
 #include <cerrno>
 

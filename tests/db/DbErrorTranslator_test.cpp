@@ -1,0 +1,68 @@
+// Database error texts in the Chinese the program shows, and the table a missing related row
+// belongs in.
+
+#include "db/DbErrorTranslator.h"
+
+#include "db/CADODataBase.h"
+#include "support/FeeDatabaseFixture.h"
+#include "support/FixtureDatabase.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+TEST(DbErrorTranslator, KnownTextsBecomeTheProgramsSentences)
+{
+    const std::string duplicate = "当前记录存在着重复数据, 当前数据表不允许存在重复的数据。\n\n请修改输入的数据。";
+    const std::string nullKey = "当前记录中与其他数据表相关联的数据有空值,\n这些数据不允许为空值。\n\n请参考提示信息, 修改输入的数据。";
+    const std::pair<std::string, std::string> cases[] = {
+        {"UNIQUE constraint failed: g_ZuanKong.GongChengXuHao, g_ZuanKong.BiaoZhunXuHao, g_ZuanKong.ZuanKongXuHao", duplicate},
+        {"NOT NULL constraint failed: g_ZuanKong.ZuanKongXuHao", nullKey},
+        {"The changes you requested to the table were not successful because they would create duplicate values in "
+         "the index, primary key, or relationship.  Change the data in the field or fields that contain duplicate "
+         "data, remove the index, or redefine the index to permit duplicate entries and try again.",
+         duplicate},
+        {"Data access error, The changes you requested to the table were not successful because they would create "
+         "duplicate values in the index, primary key, or relationship.  Change the data in the field or fields that "
+         "contain duplicate data, remove the index, or redefine",
+         "当前记录存在着重复数据, 当前数据表不允许存在重复的数据。\n\n请修改或删除输入的记录。"},
+        {"Index or primary key can't contain a Null value.", nullKey},
+        {"You can't add or change a record because a related record is required in table 'g_YuanWeiCS'.",
+         "由于在“原位测试表”中没有相关数据，所以不允许增加或修改当前数据。\n\n请修改输入的数据。"},
+        {"You can't add or change a record because a related record is required in table 'u_TuZhiFZCD'.",
+         "由于在“土质和岩质复杂程度表”中没有相关数据，所以不允许增加或修改当前数据。\n\n请修改输入的数据。"},
+        {"disk I/O error", "disk I/O error"},
+    };
+    for (const auto& [error, message] : cases) {
+        SCOPED_TRACE(error);
+        EXPECT_EQ(DbErrorTranslator::Translate(error), message);
+    }
+}
+
+TEST(DbErrorTranslator, DescriptionIsTakenFromTheKeptError)
+{
+    EXPECT_EQ(DbErrorTranslator::Description("Query = SELECT 1\nCADORecordset Error\n\tCode = 00000813\n\tCode meaning = x\n"
+                                             "\tSource = SQLite\n\tDescription = UNIQUE constraint failed: t.a\n"),
+              "UNIQUE constraint failed: t.a");
+    EXPECT_EQ(DbErrorTranslator::Description("plain text"), "plain text");
+}
+
+TEST(DbErrorTranslator, MissingRelatedTableIsFoundByTheRowsKey)
+{
+    TempDir dir;
+    ASSERT_TRUE(FeeDatabaseFixture::Create(dir / "fee.db", FeeDatabaseFixture::Content::Configuration,
+                                           {"editor_rows.sql"}));
+    CADODataBase database;
+    ASSERT_TRUE(database.Open(FixtureDatabase::connectionString(dir / "fee.db"))) << database.GetLastErrorString();
+    const std::vector<std::string> columns = {"BiaoZhunXuHao", "GongChengXuHao", "YuanWeiXuHao", "CengXuHao"};
+    EXPECT_EQ(DbErrorTranslator::MissingRelatedTable(database, "g_YuanWeiMX1", columns, {0, 1, 9, 1}), "g_YuanWeiCS");
+    EXPECT_EQ(DbErrorTranslator::MissingRelatedTable(database, "g_YuanWeiMX1", columns, {0, 1, 1, 1}), "");
+    EXPECT_EQ(DbErrorTranslator::MissingRelatedTable(database, "g_YuanWeiMX1", columns, {0, 1, DbValue(), 1}), "");
+    EXPECT_EQ(DbErrorTranslator::MissingRelatedTable(database, "g_ZuanKong", {"GongChengXuHao"}, {1}), "");
+}
+} // namespace
