@@ -2,8 +2,8 @@
 // A file chooser for tests: records every request and answers from a script.
 
 #include "platform/IFileChooser.h"
+#include "support/ScriptedAnswers.h"
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,15 +12,12 @@ class RecordingFileChooser : public IFileChooser
 {
 public:
     // Answers in order: a path, or nullopt for cancel. With the script used up the user cancels.
-    void script(std::vector<std::optional<std::string>> answers) { m_answers.assign(answers.begin(), answers.end()); }
+    void script(std::vector<std::optional<std::string>> answers) { m_script.assign(std::move(answers)); }
 
     bool ChooseFile(const Request& request, std::string& path) override
     {
         requests.push_back(request);
-        if (m_answers.empty())
-            return false;
-        std::optional<std::string> answer = m_answers.front();
-        m_answers.pop_front();
+        std::optional<std::string> answer = m_script.next();
         if (!answer)
             return false;
         path = *answer;
@@ -31,5 +28,5 @@ public:
     std::vector<Request> requests;
 
 private:
-    std::deque<std::optional<std::string>> m_answers;
+    ScriptedAnswers<std::string> m_script;
 };

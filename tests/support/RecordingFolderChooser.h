@@ -4,8 +4,8 @@
 // cancel, as a user would have to give.
 
 #include "platform/IFolderChooser.h"
+#include "support/ScriptedAnswers.h"
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,15 +14,12 @@ class RecordingFolderChooser : public IFolderChooser
 {
 public:
     // Answers in order: a folder, or nullopt for cancel. With the script used up the user cancels.
-    void script(std::vector<std::optional<std::string>> answers) { m_answers.assign(answers.begin(), answers.end()); }
+    void script(std::vector<std::optional<std::string>> answers) { m_script.assign(std::move(answers)); }
 
     bool ChooseFolder(const Request& request, std::string& folder) override
     {
         requests.push_back(request);
-        if (m_answers.empty())
-            return false;
-        std::optional<std::string> answer = m_answers.front();
-        m_answers.pop_front();
+        std::optional<std::string> answer = m_script.next();
         if (!answer)
             return false;
         std::string status;
@@ -41,5 +38,5 @@ public:
     std::vector<std::string> statusTexts;
 
 private:
-    std::deque<std::optional<std::string>> m_answers;
+    ScriptedAnswers<std::string> m_script;
 };

@@ -2,9 +2,9 @@
 // A project list for tests: records every offer and picks rows from a script.
 
 #include "platform/IProjectChooser.h"
+#include "support/ScriptedAnswers.h"
 
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -13,15 +13,12 @@ class RecordingProjectChooser : public IProjectChooser
 public:
     // Rows picked in order (0-based), or nullopt for cancel. With the script used up the user
     // cancels. A row outside the offer counts as a cancel and fails no check by itself.
-    void script(std::vector<std::optional<std::size_t>> rows) { m_rows.assign(rows.begin(), rows.end()); }
+    void script(std::vector<std::optional<std::size_t>> rows) { m_script.assign(std::move(rows)); }
 
     bool ChooseProject(const Offer& offer, Choice& choice) override
     {
         offers.push_back(offer);
-        if (m_rows.empty())
-            return false;
-        std::optional<std::size_t> row = m_rows.front();
-        m_rows.pop_front();
+        std::optional<std::size_t> row = m_script.next();
         if (!row || *row >= offer.codes.size())
             return false;
         choice.code = offer.codes[*row];
@@ -34,5 +31,5 @@ public:
     std::vector<Offer> offers;
 
 private:
-    std::deque<std::optional<std::size_t>> m_rows;
+    ScriptedAnswers<std::size_t> m_script;
 };
