@@ -5,7 +5,7 @@
 #include "db/ScopedTransaction.h"
 #include "platform/IMessageService.h"
 #include "platform/NumberFormat.h"
-#include "stats/DepthBands.h"
+#include "db/DepthBands.h"
 
 #include <algorithm>
 #include <cmath>

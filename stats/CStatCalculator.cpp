@@ -12,7 +12,7 @@
 #include "db/SqliteStatement.h"
 #include "platform/IniFile.h"
 #include "platform/NumberFormat.h"
-#include "stats/DepthBands.h"
+#include "db/DepthBands.h"
 #include "stats/StatLookupCache.h"
 #include "stats/StatSupport.h"
 #include "stats/StatTableRegistry.h"

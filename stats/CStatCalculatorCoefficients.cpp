@@ -11,7 +11,7 @@
 #include "db/CADORecordset.h"
 #include "platform/NumberFormat.h"
 #include "stats/CStatCalculator.h"
-#include "stats/DepthBands.h"
+#include "db/DepthBands.h"
 #include "stats/StatLookupCache.h"
 #include "stats/StatSupport.h"
 

@@ -15,7 +15,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/ProgressGuard.h"
 #include "stats/CStatCalculator.h"
-#include "stats/DepthBands.h"
+#include "db/DepthBands.h"
 #include "stats/StatLookupCache.h"
 #include "stats/StatSupport.h"
 

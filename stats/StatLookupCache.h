@@ -10,7 +10,7 @@
 //
 // Internal to the engine (stats/ only).
 
-#include "stats/DepthBands.h"
+#include "db/DepthBands.h"
 
 #include <climits>
 #include <map>

@@ -1,4 +1,4 @@
-#include "stats/DepthBands.h"
+#include "db/DepthBands.h"
 
 #include <gtest/gtest.h>
 
