@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +41,24 @@ struct LayerDepthRecord
     std::vector<std::string> layerCodes;
     // Bottom depth of each layer in metres, at the same positions as layerCodes.
     std::vector<double> bottomDepths;
+};
+
+// One project folder of an investigation work path (import side).
+struct WorkPathProject
+{
+    // Project name (GCMC) and code (GCBH) from the folder's "ProjectInfo.ini".
+    std::string name;
+    std::string code;
+    // Full path of the project folder.
+    std::string folder;
+    // The project's database file as found on disk (CURDB and CURMDB of "ProjectInfo.ini").
+    std::string database;
+    // GCSY and GCBZ of the first x_GongCheng row of that database.
+    int32_t sourceIndex = -1;
+    int standard = -1;
+    // Last use from the work path's "ALLGC.ini" (larger is more recent); folders without one
+    // count -1, -2, ... in scan order.
+    int time = 0;
 };
 
 // The existing projects as the project dialog lists them: parallel lists, one position per
@@ -191,22 +210,50 @@ public:
     bool RenumberColumnByGroup(const std::string& table, const std::string& groupColumn,
                                const std::string& orderColumn, const std::string& numberColumn);
 
-    // ---- Import side ----
+    // ---- Import side (import/): an investigation project into m_nTargetProjectNo ----
+    //
+    // The owner sets the import fields below (m_nSourceProjectIndex, m_bStandardSelected,
+    // m_pMessages, m_pMainFrame, m_bCutInSituBeyondLayer, ...) before it calls an import method.
+    // The investigation source is g_Databases[0]: a private in-memory copy of the chosen file,
+    // never the file itself.
+    //
+    // Every importer and clean-up is one step: it runs in a savepoint of the fee database, and a
+    // step that fails (a source query, a row the fee database refuses, a "No" to a missing library
+    // item) is rolled back to the rows it had and named in m_arrImportFailures; the steps after it
+    // still run. The sequences run their steps in one transaction and show one summary at the end.
 
     // 1 when an element of array equals text without regard to letter case (other characters,
     // Chinese ones included, compare byte for byte), with the position of the first such element
     // in index; 0 with index -1 otherwise (also for an empty array).
     static int FindInStringArray(const std::string& text, const std::vector<std::string>& array, int& index);
 
+    // value printed with decimals places and read back: the program's one rounding helper
+    // (shortest decimal text, half away from zero), so RoundTo(101.2345, 3) == 101.235.
+    static double RoundTo(double value, int decimals);
+
+    // A layer code as every importer keys it: trimmed, then a last "-"-separated part equal to
+    // "0" dropped, at most twice and never the only part: "3-1-0" -> "3-1", "3-0-0" -> "3",
+    // "3-10-0" -> "3-10", "0-0-0" -> "0"; "3-10", "20" and "3-2-1" stay. "" for an empty code.
+    static std::string NormalizeLayerCode(const std::string& code);
+
     // The lowest and highest collar elevation (ZKBG of z_ZuanKong) of the source project
     // m_nSourceProjectIndex, each rounded to 3 decimals; a null counts as 0. Returns at once,
     // leaving both unchanged, while the investigation-source connection is closed or a query fails.
     void GetCollarElevationRange(double* lowest, double* highest);
 
-    // The import of an investigation project into m_nTargetProjectNo. The callers set
-    // m_nSourceMode, m_pMainFrame and m_nSourceProjectIndex first. Each importer deletes the target
-    // project's old rows of its tables and appends the source project's rows; a missing library
-    // item is confirmed with the user inside the importer.
+    // -- The source --
+
+    // Opens the investigation source on file: its private copy becomes g_Databases[0] (flag set)
+    // and g_strSourceEdition its edition. A source open before is closed first. On failure the
+    // source stays closed and the error says why.
+    static Status OpenInvestigationSource(const std::string& file);
+    // Closes the investigation source when it is open.
+    static void CloseInvestigationSource();
+    // The edition text of the open source (field version of the first row of table version);
+    // "" when there is none or the query fails.
+    static std::string GetSourceEdition();
+    // True when edition is "QUIRN9.0(工勘版)", letter case ignored.
+    static bool IsEdition9(const std::string& edition);
 
     // Whole import for a project just created (New project mode only): lets the user choose the
     // source and the project, imports it and refreshes the workspace. On cancel or failure it
@@ -223,6 +270,45 @@ public:
     // Lets the user pick one of the offered projects and opens the investigation source on it.
     // 1 on success; 2 on cancel or failure ("数据库连接失败！").
     int SelectInvestigationProject();
+
+    // The projects of the open source's x_GongCheng (ordered by GCBZ, GCSY) appended to the four
+    // lists: code and name trimmed, a null GCSY or GCBZ as -1. False when the query fails or finds
+    // no project.
+    bool ListInvestigationProjects(std::vector<std::string>& codes, std::vector<std::string>& names,
+                                   std::vector<int32_t>& indexes, std::vector<int>& flags);
+    // GCSY and GCBZ of the first x_GongCheng row of the open source as texts ("" for null). False
+    // when the query fails or finds no row.
+    static bool LoadInvestigationProjects(std::string& sourceIndex, std::string& standard);
+
+    // The valid project folders of a work path into m_arrProjectFolders, most recent first, and
+    // the four lists. False, after "该工作路径下不存在合法工程！", when there is none.
+    bool ScanWorkPath(const std::string& workPath);
+    // Whether folder holds a project of edition 9.0 with a project number: its "ProjectInfo.ini",
+    // its database file and that database's first x_GongCheng row with a GCSY. project receives
+    // what was found. Reads the database on its own: the investigation source is not touched.
+    static bool CheckProjectFolder(const std::string& folder, WorkPathProject& project);
+    // GCBH and GCMC of section GCInfo of the folder's "ProjectInfo.ini" ("" when missing).
+    static std::string ReadIniProjectNumber(const std::string& folder);
+    static std::string ReadIniProjectName(const std::string& folder);
+    // The project's database, folder/CURDB/CURMDB of section DataBase of the folder's
+    // "ProjectInfo.ini", each name found on disk without regard to letter case (the folders are
+    // made on Windows). The path as written when a part is not found.
+    static std::string GetProjectDatabasePath(const std::string& folder);
+    // Orders m_arrProjectFolders by their times in "ALLGC.ini", most recent first; equal times
+    // keep the scan order.
+    void SortProjectsByTime();
+
+    // -- The sequences (each one transaction; one summary of the failed steps at the end) --
+
+    // Steps 1 to 20: layers, boreholes, test pits, samples, the in-situ and laboratory tests and
+    // the depth clean-ups (the last only while m_bCutInSituBeyondLayer is set). The edition
+    // variants follow g_strSourceEdition.
+    void RunFullImportSequence();
+    // The importers behind one data table title ("钻孔表", "土层表", "取样表", "原位测试表",
+    // "室内试验表", ...); 0 when the title names none (nothing is run), else 1.
+    int RunTableImportSequence(const std::string& title);
+
+    // -- The steps --
     void ImportSoilLayers();
     void ImportBoreholes();
     void ImportTestPits();
@@ -249,9 +335,25 @@ public:
     void SplitBoreholeSegmentsByProbes();
     void SplitInSituSegmentsByProbes();
     void TruncateInSituBelowLayers();
+
+    // Fills m_arrLayerDepths from the source project's layers (one record per hole, codes trimmed
+    // and grouped without regard to case, layers by bottom depth) and m_mapLayerIndex from the
+    // target project's field-work layer types. True when both found rows.
+    bool BuildLayerDepthMap();
+
     // Writes GCBH := code, GCMC := name and the lowest and highest collar elevation of the source
-    // project into every g_GongCheng row of the target project.
-    void UpdateProjectFromInvestigation(const std::string& code, const std::string& name);
+    // project into every g_GongCheng row of the target project, in one transaction; false (rows
+    // unchanged) when that fails.
+    bool UpdateProjectFromInvestigation(const std::string& code, const std::string& name);
+
+    // Asks whether to go on although a library item is missing ("在<title>中，没有找到<item>的
+    // <subItem>项目..."); IDYES (6) or IDNO (7). Each item is asked once per tool: a repeated
+    // question gets the first answer. No message service counts as No.
+    int ConfirmMissingItem(const std::string& title, const std::string& item, const std::string& subItem);
+
+    // Shows the failed steps of m_arrImportFailures in one message (nothing when none failed) and
+    // empties the list.
+    void ReportImportFailures();
 
     // ---- Members (set by the owner where said) ----
 
@@ -261,29 +363,36 @@ public:
     std::vector<std::string> m_arrSourceNames;
     std::vector<int32_t> m_arrSourceIndexes;
     std::vector<int> m_arrSourceFlags;
-    // Work folder chosen for a folder-based import.
-    std::string m_strChosenFolder;
-    // Source database file chosen for a file-based import.
-    std::string m_strDatabaseFile;
     // Per hole of the source project: its layers and their bottom depths.
     std::vector<LayerDepthRecord> m_arrLayerDepths;
     // Normalised layer code -> layer type number of the target project.
     std::map<std::string, int> m_mapLayerIndex;
     // 1 once the two layer members above are filled for the current import.
     int m_bLayerMapBuilt = 0;
-    // Path of the work folder's "ALLGC.ini".
+    // Path of the work path's "ALLGC.ini" and its valid project folders (ScanWorkPath).
     std::string m_strAllGcIniPath;
-    // One entry per accepted project folder of the work folder.
-    std::vector<std::string> m_arrProjectFolders;
-    // Sorting aid: entries keyed by the times read from "ALLGC.ini".
-    std::map<std::string, std::string> m_mapTimeToEntry;
-    // GCMC + "_" + GCBH -> full path of the project folder.
-    std::map<std::string, std::string> m_mapProjectFolder;
-    // GCMC + "_" + GCBH -> GCSY + "_" + GCBZ of that folder's database.
-    std::map<std::string, std::string> m_mapProjectKeys;
+    std::vector<WorkPathProject> m_arrProjectFolders;
     // GCBH and GCMC of the investigation project chosen for import.
     std::string m_strSourceCode;
     std::string m_strSourceName;
+
+    // Work categories chosen for the target project (entries 0 to 14). An importer whose category
+    // (0 field work, 1 laboratory) is not chosen does nothing at all. Set by the owner.
+    CategoryFlags m_bStandardSelected{};
+    // Option YW_CUT_MORE: the sequences end by cutting in-situ segments below the deepest layer
+    // of their hole. Set by the owner.
+    int m_bCutInSituBeyondLayer = 1;
+    // How the project dialog was opened (1 new project); the whole import works only in mode 1.
+    int m_nProjectOpenMode = 0;
+    // Code and name of the current project. ImportInvestigationData may change both to the
+    // investigation project's; the owner then takes them over. Set by the owner.
+    std::string m_strCurProjectCode;
+    std::string m_strCurProjectName;
+    // Questions, messages and the summary of an import; null answers every question No and
+    // shows nothing. Set by the owner.
+    IMessageService* m_pMessages = nullptr;
+    // The steps that failed since the last summary: "title: reason", in order.
+    std::vector<std::string> m_arrImportFailures;
 
     // Mend: the three numbers that steer an import and a renumbering were left unset, so an owner
     // that forgot one made the tool read garbage and write some random project.
@@ -296,4 +405,18 @@ public:
     // GongChengXuHao of the project being written (the template copy, the renumbering and the
     // imports work on it); -2 until the owner sets it.
     int m_nTargetProjectNo = -2;
+
+private:
+    // Runs one step in a savepoint of the fee database; a failure rolls it back and is noted in
+    // m_arrImportFailures under title.
+    void RunImportStep(const std::string& title, const std::function<Status()>& step);
+    // Runs steps in one transaction of the fee database, hides the progress and reports.
+    void RunSequence(const std::vector<std::function<void()>>& steps);
+
+    // Answers given to ConfirmMissingItem, by item.
+    std::map<std::string, int> m_mapMissingItemAnswers;
 };
+
+// The edition of the investigation source opened last ("" before the first); the importers pick
+// their edition variants by it.
+extern std::string g_strSourceEdition;

@@ -1,0 +1,284 @@
+// The import side of CProjectDataTool, fourth part: boreholes and test pits with their layer
+// segments (g_ZuanKong, g_ZuanKongMX, g_TanJing, g_TanJingMX).
+
+#include "db/CProjectDataTool.h"
+
+#include "db/GlobalConnections.h"
+#include "import/FeeWriter.h"
+#include "import/ImportProgress.h"
+#include "import/ImportRules.h"
+#include "import/QueryRows.h"
+#include "platform/AsciiText.h"
+
+#include <unordered_map>
+
+namespace
+{
+template <typename T>
+using NoCaseMap = std::unordered_map<std::string, T, AsciiText::NoCaseHash, AsciiText::NoCaseEqual>;
+
+Status sourceFailure(const QueryRows& rows)
+{
+    return Status::Error("读取勘察数据库失败: " + rows.error());
+}
+
+// The layer rows of a source project, the rows of one hole together in order of bottom depth.
+// Mend: codes equal but for letter case or blanks now sort together, so the segments of one hole
+// are numbered on as one run and never twice from 1.
+QueryRows sourceLayers(int sourceIndex)
+{
+    return QueryRows(g_Databases[0].Handle(),
+                     "Select * from z_g_TuCeng Where GCSY=? Order By GCSY, trim(ZKBH) COLLATE NOCASE, TCCDSD, rowid",
+                     {sourceIndex});
+}
+
+// The target project's field-work layer types by layer code (the first row of a code counts; a
+// null type is 1).
+class LayerTypes
+{
+public:
+    explicit LayerTypes(int project)
+    {
+        QueryRows rows(g_Databases[2].Handle(),
+                       "Select TuCengBianHao, TuCengLeiXingXuHao from g_TuCeng Where BiaoZhunXuHao=0 AND "
+                       "GongChengXuHao=? ORDER BY rowid",
+                       {project});
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (!rows.isNull(r, 0))
+                m_types.emplace(rows.text(r, 0), int(rows.integer(r, 1, 1)));
+    }
+
+    // The type of the layer of source row r. Mend: a code without a layer type took the type of
+    // the segment before (or none); it is type 1, as a layer type without a number is.
+    int of(const QueryRows& layers, size_t r) const
+    {
+        const int main = layers.column("TCZCBH");
+        const std::string code = CProjectDataTool::NormalizeLayerCode(
+            ImportRules::LayerCode(layers.value(r, main), layers.value(r, layers.column("TCYCBH")),
+                                   layers.value(r, layers.column("TCCYCBH")), layers.isTextColumn(main)));
+        auto found = m_types.find(code);
+        return found == m_types.end() ? 1 : found->second;
+    }
+
+private:
+    NoCaseMap<int> m_types;
+};
+
+// One depth segment written to a detail table.
+Status addSegment(FeeWriter& fee, const char* table, const char* numberColumn, int project, int number, int layer,
+                  double from, double to, int type)
+{
+    if (Status s = FeeWriter::checkSmallInt(layer, "层序号"); !s)
+        return s;
+    return fee.insert(table,
+                      {"BiaoZhunXuHao", "GongChengXuHao", numberColumn, "CengXuHao", "KaiShiShenDu", "JieShuShenDu",
+                       "TuCengLeiXingXuHao"},
+                      {0, project, number, layer, CProjectDataTool::RoundTo(from, 3), CProjectDataTool::RoundTo(to, 3),
+                       type});
+}
+} // namespace
+
+void CProjectDataTool::ImportBoreholes()
+{
+    RunImportStep("钻孔表", [this]() -> Status {
+        if (!m_bStandardSelected[0])
+            return Status::Ok();
+        QueryRows layers = sourceLayers(m_nSourceProjectIndex);
+        if (!layers.ok())
+            return sourceFailure(layers);
+        QueryRows holes(g_Databases[0].Handle(),
+                        "Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 Order By ZKH,ZKV,rowid",
+                        {m_nSourceProjectIndex});
+        if (!holes.ok())
+            return sourceFailure(holes);
+        FeeWriter fee(g_Databases[2].Handle());
+        for (const char* sql : {"Delete from g_ZuanKong Where GongChengXuHao=?", "Delete from g_ZuanKongMX Where GongChengXuHao=?"})
+            if (Status s = fee.execute(sql, {m_nTargetProjectNo}); !s)
+                return s;
+        if (holes.empty())
+            return Status::Ok();
+
+        ImportProgress progress(m_pMainFrame);
+        progress.start("正在从工程勘察库中导入钻孔数据...", holes.size());
+        const int codeColumn = holes.column("ZKBH"), kindColumn = holes.column("ZKLX");
+        const int collar = holes.column("ZKBG"), water = holes.column("ZKHSBG");
+        // Only the first hole of a code is imported; its number is kept for the layers.
+        NoCaseMap<int> numbers;
+        int n = 1;
+        for (size_t r = 0; r < holes.size(); ++r) {
+            progress.position(size_t(n));
+            const std::string code = holes.code(r, codeColumn);
+            if (numbers.count(code))
+                continue;
+            numbers.emplace(code, n);
+            if (Status s = FeeWriter::checkSmallInt(n, "钻孔序号"); !s)
+                return s;
+            std::vector<std::string> columns = {"BiaoZhunXuHao", "GongChengXuHao", "ZuanKongXuHao", "ZuanKongBianHao",
+                                                "ShuiWeiShenDu"};
+            std::vector<DbValue> values = {0, m_nTargetProjectNo, n, code,
+                                           ImportRules::WaterDepth(holes.value(r, collar), holes.value(r, water))};
+            const std::string kind = holes.text(r, kindColumn);
+            if (ImportRules::IsInclinedHole(kind)) {
+                columns.push_back("ShiFouChuiZhi");
+                values.push_back(0);
+            }
+            if (ImportRules::IsOldHole(kind)) {
+                columns.push_back("ShiFouJiuZK");
+                values.push_back(1);
+            }
+            if (Status s = fee.insert("g_ZuanKong", columns, values); !s)
+                return s;
+            ++n;
+        }
+        progress.hide();
+
+        progress.start("正在从工程勘察库中导入钻孔明细数据...", layers.size());
+        const LayerTypes types(m_nTargetProjectNo);
+        const int layerHole = layers.column("ZKBH"), bottom = layers.column("TCCDSD"), thickness = layers.column("TCHD");
+        int counter = 1;
+        std::string previous;
+        for (size_t r = 0; r < layers.size(); ++r) {
+            progress.position(r + 1);
+            const std::string code = layers.code(r, layerHole);
+            // A layer of a hole that was not imported (or of a hole without a code) is left out.
+            auto hole = code.empty() ? numbers.end() : numbers.find(code);
+            if (hole == numbers.end())
+                continue;
+            if (!AsciiText::equalsNoCase(code, previous))
+                counter = 1;
+            previous = code;
+            const double to = layers.number(r, bottom);
+            if (Status s = addSegment(fee, "g_ZuanKongMX", "ZuanKongXuHao", m_nTargetProjectNo, hole->second,
+                                      counter++, to - layers.number(r, thickness), to, types.of(layers, r));
+                !s)
+                return s;
+        }
+        progress.hide();
+        return Status::Ok();
+    });
+}
+
+void CProjectDataTool::ImportTestPits()
+{
+    RunImportStep("探井表", [this]() -> Status {
+        if (!m_bStandardSelected[0])
+            return Status::Ok();
+        QueryRows layers = sourceLayers(m_nSourceProjectIndex);
+        if (!layers.ok())
+            return sourceFailure(layers);
+        std::vector<DbValue> params = {m_nSourceProjectIndex};
+        std::string kinds;
+        for (const std::string& kind : ImportRules::PitKinds()) {
+            kinds += kinds.empty() ? "?" : ",?";
+            params.emplace_back(kind);
+        }
+        QueryRows pits(g_Databases[0].Handle(),
+                       "Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 AND ZKLX IN (" + kinds + ") Order By ZKH,ZKV,rowid",
+                       params);
+        if (!pits.ok())
+            return sourceFailure(pits);
+        FeeWriter fee(g_Databases[2].Handle());
+        for (const char* sql : {"Delete from g_TanJing Where GongChengXuHao=?", "Delete from g_TanJingMX Where GongChengXuHao=?"})
+            if (Status s = fee.execute(sql, {m_nTargetProjectNo}); !s)
+                return s;
+        if (pits.empty())
+            return Status::Ok();
+
+        ImportProgress progress(m_pMainFrame);
+        progress.start("正在从工程勘察库中导入探井数据...", pits.size());
+        const int codeColumn = pits.column("ZKBH"), collar = pits.column("ZKBG"), water = pits.column("ZKHSBG");
+        const int holeDepth = pits.column("ZKSD"), pitDepth = pits.column("ZKTJSD");
+        NoCaseMap<int> numbers;
+        // A deep pit (hole deeper than the pit) whose code has no borehole yet gets one: its layers
+        // below the pit depth are borehole detail under that number.
+        struct Deep
+        {
+            double pitDepth;
+            int hole;
+        };
+        NoCaseMap<Deep> deep;
+        int n = 1;
+        for (size_t r = 0; r < pits.size(); ++r) {
+            progress.position(size_t(n));
+            const std::string code = pits.code(r, codeColumn);
+            const double waterDepth = ImportRules::WaterDepth(pits.value(r, collar), pits.value(r, water));
+            if (!pits.isNull(r, holeDepth) && !pits.isNull(r, pitDepth) &&
+                pits.number(r, holeDepth) > pits.number(r, pitDepth)) {
+                QueryRows largest(g_Databases[2].Handle(),
+                                  "Select MAX(ZuanKongXuHao) AS ZK_MAX from g_ZuanKong Where BiaoZhunXuHao=0 AND "
+                                  "GongChengXuHao=?",
+                                  {m_nTargetProjectNo});
+                QueryRows same(g_Databases[2].Handle(),
+                               "Select ZuanKongXuHao from g_ZuanKong Where BiaoZhunXuHao=0 AND GongChengXuHao=? AND "
+                               "ZuanKongBianHao=?",
+                               {m_nTargetProjectNo, code});
+                if (!largest.ok() || !same.ok())
+                    return Status::Error("读取钻孔表失败: " + (largest.ok() ? same.error() : largest.error()));
+                if (same.empty()) {
+                    // The first such borehole of a project without boreholes is number 0, the next 1.
+                    const int hole = int(largest.integer(0, 0, -1)) + 1;
+                    deep.emplace(code, Deep{pits.number(r, pitDepth), hole});
+                    if (Status s = fee.insert("g_ZuanKong",
+                                              {"BiaoZhunXuHao", "GongChengXuHao", "ZuanKongXuHao", "ZuanKongBianHao",
+                                               "ShuiWeiShenDu"},
+                                              {0, m_nTargetProjectNo, hole, code, waterDepth});
+                        !s)
+                        return s;
+                }
+            }
+            if (numbers.count(code))
+                continue;
+            numbers.emplace(code, n);
+            if (Status s = FeeWriter::checkSmallInt(n, "探井序号"); !s)
+                return s;
+            if (Status s = fee.insert("g_TanJing",
+                                      {"BiaoZhunXuHao", "GongChengXuHao", "TanJingXuHao", "TanJingBianHao", "ShuiWeiShenDu"},
+                                      {0, m_nTargetProjectNo, n, code, waterDepth});
+                !s)
+                return s;
+            ++n;
+        }
+        for (const auto& [code, entry] : deep)
+            if (Status s = fee.execute("Delete from g_ZuanKongMX Where GongChengXuHao=? AND ZuanKongXuHao=? AND "
+                                       "BiaoZhunXuHao=0",
+                                       {m_nTargetProjectNo, entry.hole});
+                !s)
+                return s;
+        progress.hide();
+
+        progress.start("正在从工程勘察库中导入探井明细数据...", layers.size());
+        const LayerTypes types(m_nTargetProjectNo);
+        const int layerHole = layers.column("ZKBH"), bottom = layers.column("TCCDSD"), thickness = layers.column("TCHD");
+        int pitCounter = 1, holeCounter = 1;
+        std::string previous;
+        for (size_t r = 0; r < layers.size(); ++r) {
+            progress.position(r + 1);
+            const std::string code = layers.code(r, layerHole);
+            auto pit = code.empty() ? numbers.end() : numbers.find(code);
+            if (pit == numbers.end())
+                continue;
+            auto below = deep.find(code);
+            if (!AsciiText::equalsNoCase(code, previous)) {
+                pitCounter = 1;
+                if (below != deep.end())
+                    holeCounter = 1;
+            }
+            previous = code;
+            const int type = types.of(layers, r);
+            const double to = layers.number(r, bottom);
+            const double from = to - layers.number(r, thickness);
+            const std::vector<ImportRules::PitSegment> pieces =
+                below == deep.end() ? std::vector<ImportRules::PitSegment>{{true, from, to}}
+                                    : ImportRules::SplitPitLayer(from, to, below->second.pitDepth);
+            for (const ImportRules::PitSegment& piece : pieces) {
+                Status s = piece.inPit ? addSegment(fee, "g_TanJingMX", "TanJingXuHao", m_nTargetProjectNo,
+                                                    pit->second, pitCounter++, piece.from, piece.to, type)
+                                       : addSegment(fee, "g_ZuanKongMX", "ZuanKongXuHao", m_nTargetProjectNo,
+                                                    below->second.hole, holeCounter++, piece.from, piece.to, type);
+                if (!s)
+                    return s;
+            }
+        }
+        return Status::Ok();
+    });
+}

@@ -1,0 +1,281 @@
+// The import side of CProjectDataTool, second part: the driver of a whole import, the sequences
+// of steps with their transaction, the summary of failed steps, the missing-item question and the
+// project record's update from the investigation project.
+
+#include "db/CProjectDataTool.h"
+
+#include "db/GlobalConnections.h"
+#include "db/ScopedTransaction.h"
+#include "import/FeeWriter.h"
+#include "platform/AsciiText.h"
+#include "platform/IMessageService.h"
+#include "platform/IProgress.h"
+#include "platform/NumberFormat.h"
+
+#include <sqlite3.h>
+
+namespace
+{
+using Msg = IMessageService;
+
+constexpr int kIdYes = 6;
+constexpr int kIdNo = 7;
+
+std::string trimmed(const std::string& text)
+{
+    return std::string(AsciiText::trim(text, " \t\r\n"));
+}
+
+std::string feeError()
+{
+    sqlite3* db = g_Databases[2].Handle();
+    return db ? sqlite3_errmsg(db) : "概算数据库没有打开";
+}
+} // namespace
+
+double CProjectDataTool::RoundTo(double value, int decimals)
+{
+    return NumberFormat::RoundDecimal(value, decimals);
+}
+
+// ---- Steps, sequences and the summary ----
+
+void CProjectDataTool::RunImportStep(const std::string& title, const std::function<Status()>& step)
+{
+    Status result = Status::Ok();
+    // Mend: without a project the rows were written under project -2.
+    if (m_nTargetProjectNo < 0) {
+        result = Status::Error("没有打开的工程");
+    } else {
+        // Mend: a step deleted the project's rows first and, when it failed later, left them
+        // lost and the new ones half written; a failed step now keeps the rows it had.
+        ScopedTransaction savepoint(g_Databases[2]);
+        if (!savepoint.isActive())
+            result = Status::Error(feeError());
+        else if ((result = step()) && !savepoint.commit())
+            result = Status::Error(feeError());
+    }
+    if (!result)
+        m_arrImportFailures.push_back(title + ": " + result.message());
+}
+
+void CProjectDataTool::RunSequence(const std::vector<std::function<void()>>& steps)
+{
+    {
+        ScopedTransaction transaction(g_Databases[2]);
+        if (!transaction.isActive()) {
+            m_arrImportFailures.push_back("导入: " + feeError());
+        } else {
+            for (const auto& step : steps)
+                step();
+            if (!transaction.commit()) {
+                m_arrImportFailures.clear();
+                m_arrImportFailures.push_back("全部数据没有导入，保持导入前的样子: " + feeError());
+            }
+        }
+    }
+    if (m_pMainFrame)
+        m_pMainFrame->HideProgress();
+    ReportImportFailures();
+}
+
+void CProjectDataTool::ReportImportFailures()
+{
+    if (m_arrImportFailures.empty())
+        return;
+    std::string text = "导入勘察数据时，以下各项没有导入，其数据保持导入前的样子：\n";
+    for (const std::string& line : m_arrImportFailures)
+        text += "\n" + line;
+    m_arrImportFailures.clear();
+    if (m_pMessages)
+        m_pMessages->messageBox(text, "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
+}
+
+void CProjectDataTool::RunFullImportSequence()
+{
+    const bool edition9 = IsEdition9(g_strSourceEdition);
+    std::vector<std::function<void()>> steps = {
+        [this] { ImportSoilLayers(); },
+        [this] { ImportBoreholes(); },
+        [this] { ImportTestPits(); },
+        [this, edition9] { edition9 ? ImportSamplesV9() : ImportSamples(); },
+        [this] { ImportSptTests(); },
+        [this] { ImportDynamicPenetrationTests(); },
+        [this, edition9] { edition9 ? ImportCptTestsMerged() : ImportCptTests("z_y_JingTan", 1); },
+        [this] { ImportVaneShearTests(); },
+        [this, edition9] { edition9 ? ImportLabTestsV9() : ImportLabTests(); },
+        [this] { ImportHighPressureConsolidationTests(); },
+        [this] { ImportConsolidationTests(); },
+        [this] { ImportCollapsibilityTests(); },
+        [this] { ImportDirectShearTests(); },
+        [this] { ImportTriaxialTests(); },
+        [this] { ImportExpansiveSoilTests(); },
+        [this] { ImportWaterAnalyses(); },
+        [this] { ImportGrainSizeTests(); },
+        [this] { SplitBoreholeSegmentsByProbes(); },
+        [this] { SplitInSituSegmentsByProbes(); },
+    };
+    if (m_bCutInSituBeyondLayer)
+        steps.push_back([this] { TruncateInSituBelowLayers(); });
+    RunSequence(steps);
+}
+
+int CProjectDataTool::RunTableImportSequence(const std::string& title)
+{
+    const bool edition9 = IsEdition9(g_strSourceEdition);
+    auto is = [&](std::initializer_list<const char*> titles) {
+        for (const char* t : titles)
+            if (AsciiText::equalsNoCase(title, t))
+                return true;
+        return false;
+    };
+    std::vector<std::function<void()>> steps;
+    if (is({"钻孔表", "钻孔明细表", "探井表", "探井明细表"})) {
+        steps = {[this] { ImportBoreholes(); }, [this] { ImportTestPits(); },
+                 [this] { SplitBoreholeSegmentsByProbes(); }};
+    } else if (is({"土层表"})) {
+        steps = {[this] { ImportSoilLayers(); }};
+    } else if (is({"取样表"})) {
+        steps = {[this, edition9] { edition9 ? ImportSamplesV9() : ImportSamples(); }};
+    } else if (is({"原位测试表", "原位测试明细表一", "原位测试明细表二"})) {
+        steps = {[this] { ImportSptTests(); },
+                 [this] { ImportDynamicPenetrationTests(); },
+                 [this, edition9] { edition9 ? ImportCptTestsMerged() : ImportCptTests("z_y_JingTan", 1); },
+                 [this] { ImportVaneShearTests(); },
+                 [this] { SplitInSituSegmentsByProbes(); }};
+        if (m_bCutInSituBeyondLayer)
+            steps.push_back([this] { TruncateInSituBelowLayers(); });
+    } else if (is({"室内试验表"})) {
+        steps = {[this, edition9] { edition9 ? ImportLabTestsV9() : ImportLabTests(); },
+                 [this] { ImportHighPressureConsolidationTests(); },
+                 [this] { ImportConsolidationTests(); },
+                 [this] { ImportCollapsibilityTests(); },
+                 [this] { ImportDirectShearTests(); },
+                 [this] { ImportTriaxialTests(); },
+                 [this] { ImportExpansiveSoilTests(); },
+                 [this] { ImportWaterAnalyses(); },
+                 [this] { ImportGrainSizeTests(); }};
+    } else {
+        return 0;
+    }
+    RunSequence(steps);
+    return 1;
+}
+
+// ---- The whole import of a new project ----
+
+void CProjectDataTool::ImportInvestigationData()
+{
+    if (m_nProjectOpenMode != 1)
+        return;
+    const int chosen = m_nSourceMode == 0 ? SelectWorkPath() : SelectInvestigationDatabase();
+    if (chosen == 0 || SelectInvestigationProject() != 1) {
+        CloseInvestigationSource();
+        return;
+    }
+    if (m_nSourceProjectIndex < 0)
+        return;
+    RunFullImportSequence();
+
+    if (AsciiText::equalsNoCase(m_strSourceCode, m_strCurProjectCode))
+        return;
+    const bool rename = m_pMessages && m_pMessages->messageBox("修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?",
+                                                               "信息", Msg::Buttons::YesNo, Msg::Icon::Warning,
+                                                               Msg::Answer::Yes) == Msg::Answer::Yes;
+    if (!rename) {
+        UpdateProjectFromInvestigation(m_strCurProjectCode, m_strCurProjectName);
+        return;
+    }
+    int found = 0;
+    const int number = LoadProjectNumbers(m_strSourceCode, found);
+    if (found || number == -2) {
+        if (m_pMessages)
+            m_pMessages->messageBox(found ? "数据库中有相同的工程编号，修改失败!" : "打开g_GongCheng失败!", "警告",
+                                    Msg::Buttons::Ok, Msg::Icon::Warning);
+        UpdateProjectFromInvestigation(m_strCurProjectCode, m_strCurProjectName);
+        return;
+    }
+    // Mend: a failed write renamed the program's current project while its record kept the old name.
+    if (!UpdateProjectFromInvestigation(m_strSourceCode, m_strSourceName)) {
+        if (m_pMessages)
+            m_pMessages->messageBox("修改工程编号及工程名称失败!", "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
+        return;
+    }
+    m_strCurProjectCode = m_strSourceCode;
+    m_strCurProjectName = m_strSourceName;
+}
+
+bool CProjectDataTool::UpdateProjectFromInvestigation(const std::string& code, const std::string& name)
+{
+    if (m_nTargetProjectNo < 0)
+        return false;
+    double lowest = 0, highest = 0;
+    GetCollarElevationRange(&lowest, &highest);
+    ScopedTransaction transaction(g_Databases[2]);
+    FeeWriter fee(g_Databases[2].Handle());
+    auto text = [](const std::string& t) { return t.empty() ? DbValue() : DbValue(t); };
+    return transaction.isActive() &&
+           fee.execute("UPDATE g_GongCheng SET GCBH=?, GCMC=?, QiShiGaoCheng=?, ZhongZhiGaoCheng=? "
+                       "WHERE GongChengXuHao=?",
+                       {text(code), text(name), lowest, highest, m_nTargetProjectNo}) &&
+           transaction.commit();
+}
+
+int CProjectDataTool::ConfirmMissingItem(const std::string& title, const std::string& item, const std::string& subItem)
+{
+    const std::string first = trimmed(item);
+    const std::string second = trimmed(subItem);
+    // Mend: the question came once per source row; one answer now holds for the item.
+    const std::string key = title + '\x1f' + first + '\x1f' + second;
+    if (auto known = m_mapMissingItemAnswers.find(key); known != m_mapMissingItemAnswers.end())
+        return known->second;
+    const std::string text = second.empty()
+                                 ? "在<" + title + ">中，没有找到<" + first +
+                                       ">项目，请首先增加该项目！\n\n如果继续则可能用到别的类型，继续吗?"
+                                 : "在<" + title + ">中，没有找到<" + first + ">的<" + second +
+                                       ">项目，请首先增加该项目！\n\n如果继续则可能用到别的类型，继续吗?";
+    const int answer = m_pMessages && m_pMessages->messageBox(text, "警告", Msg::Buttons::YesNo, Msg::Icon::None,
+                                                              Msg::Answer::Yes) == Msg::Answer::Yes
+                           ? kIdYes
+                           : kIdNo;
+    m_mapMissingItemAnswers[key] = answer;
+    return answer;
+}
+
+// ---- Not provided yet ----
+
+int CProjectDataTool::SelectWorkPath()
+{
+    return 0;
+}
+
+int CProjectDataTool::SelectInvestigationDatabase()
+{
+    return 0;
+}
+
+int CProjectDataTool::SelectInvestigationProject()
+{
+    return 2;
+}
+
+void CProjectDataTool::ImportSamplesV9() {}
+void CProjectDataTool::ImportSamples() {}
+void CProjectDataTool::ImportSptTests() {}
+void CProjectDataTool::ImportDynamicPenetrationTests() {}
+void CProjectDataTool::ImportCptTestsMerged() {}
+void CProjectDataTool::ImportCptTests(const std::string&, int) {}
+void CProjectDataTool::ImportVaneShearTests() {}
+void CProjectDataTool::ImportLabTestsV9() {}
+void CProjectDataTool::ImportLabTests() {}
+void CProjectDataTool::ImportHighPressureConsolidationTests() {}
+void CProjectDataTool::ImportConsolidationTests() {}
+void CProjectDataTool::ImportCollapsibilityTests() {}
+void CProjectDataTool::ImportDirectShearTests() {}
+void CProjectDataTool::ImportTriaxialTests() {}
+void CProjectDataTool::ImportExpansiveSoilTests() {}
+void CProjectDataTool::ImportWaterAnalyses() {}
+void CProjectDataTool::ImportGrainSizeTests() {}
+void CProjectDataTool::SplitBoreholeSegmentsByProbes() {}
+void CProjectDataTool::SplitInSituSegmentsByProbes() {}
+void CProjectDataTool::TruncateInSituBelowLayers() {}

@@ -1,0 +1,217 @@
+// The import side of CProjectDataTool, first part: the investigation source. A source is a private
+// in-memory copy of the chosen database file, opened as g_Databases[0]; a work path is a folder of
+// the investigation product with one sub-folder (and one database) per project.
+
+#include "db/CProjectDataTool.h"
+
+#include "db/CADORecordset.h"
+#include "db/GlobalConnections.h"
+#include "import/QueryRows.h"
+#include "import/SourceDatabaseLoader.h"
+#include "platform/AsciiText.h"
+#include "platform/IMessageService.h"
+#include "platform/IniFile.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+std::string g_strSourceEdition;
+
+namespace fs = std::filesystem;
+
+namespace
+{
+struct SqliteCloser
+{
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+
+std::string editionOf(sqlite3* db)
+{
+    QueryRows rows(db, "select * from version ORDER BY rowid");
+    if (!rows.ok() || rows.empty())
+        return {};
+    return rows.text(0, rows.column("version"));
+}
+
+bool firstProjectOf(sqlite3* db, std::string& sourceIndex, std::string& standard)
+{
+    QueryRows rows(db, "select * from x_GongCheng ORDER BY rowid");
+    if (!rows.ok() || rows.empty())
+        return false;
+    standard = rows.text(0, rows.column("GCBZ"));
+    sourceIndex = rows.text(0, rows.column("GCSY"));
+    return true;
+}
+
+// A file or folder of dir named name, letter case ignored: folders made on Windows may spell
+// their names otherwise than "ProjectInfo.ini" and CURDB say. dir/name when none is found.
+fs::path childNoCase(const fs::path& dir, const std::string& name)
+{
+    std::error_code ec;
+    if (fs::exists(dir / name, ec))
+        return dir / name;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (AsciiText::equalsNoCase(it->path().filename().string(), name))
+            return it->path();
+    return dir / name;
+}
+
+std::string projectInfo(const std::string& folder, const char* section, const char* key)
+{
+    const fs::path ini = childNoCase(folder, "ProjectInfo.ini");
+    return IniFile::GetPrivateProfileString(section, key, "", ini.string(), 500);
+}
+} // namespace
+
+bool CProjectDataTool::IsEdition9(const std::string& edition)
+{
+    return AsciiText::equalsNoCase(edition, "QUIRN9.0(工勘版)");
+}
+
+Status CProjectDataTool::OpenInvestigationSource(const std::string& file)
+{
+    CloseInvestigationSource();
+    sqlite3* copy = nullptr;
+    Status loaded = SourceDatabaseLoader::Load(file, copy);
+    if (!loaded)
+        return loaded;
+    if (!g_Databases[0].OpenPrivateCopy(copy, file))
+        return Status::Error("连接数据库失败!");
+    g_bDatabaseOpen[0] = 1;
+    g_strSourceEdition = GetSourceEdition();
+    return Status::Ok();
+}
+
+void CProjectDataTool::CloseInvestigationSource()
+{
+    g_Databases[0].Close();
+    g_bDatabaseOpen[0] = 0;
+}
+
+std::string CProjectDataTool::GetSourceEdition()
+{
+    return editionOf(g_Databases[0].Handle());
+}
+
+bool CProjectDataTool::ListInvestigationProjects(std::vector<std::string>& codes, std::vector<std::string>& names,
+                                                 std::vector<int32_t>& indexes, std::vector<int>& flags)
+{
+    QueryRows rows(g_Databases[0].Handle(), "Select * from x_GongCheng ORDER BY GCBZ,GCSY,rowid");
+    if (!rows.ok() || rows.empty())
+        return false;
+    const int code = rows.column("GCBH"), name = rows.column("GCMC");
+    const int index = rows.column("GCSY"), flag = rows.column("GCBZ");
+    for (size_t r = 0; r < rows.size(); ++r) {
+        codes.push_back(rows.code(r, code));
+        names.push_back(rows.code(r, name));
+        indexes.push_back(int32_t(rows.integer(r, index, -1)));
+        flags.push_back(int(rows.integer(r, flag, -1)));
+    }
+    return true;
+}
+
+bool CProjectDataTool::LoadInvestigationProjects(std::string& sourceIndex, std::string& standard)
+{
+    return firstProjectOf(g_Databases[0].Handle(), sourceIndex, standard);
+}
+
+std::string CProjectDataTool::ReadIniProjectNumber(const std::string& folder)
+{
+    return projectInfo(folder, "GCInfo", "GCBH");
+}
+
+std::string CProjectDataTool::ReadIniProjectName(const std::string& folder)
+{
+    return projectInfo(folder, "GCInfo", "GCMC");
+}
+
+std::string CProjectDataTool::GetProjectDatabasePath(const std::string& folder)
+{
+    fs::path path = folder;
+    // CURDB may name nested folders the Windows way.
+    std::string parts = projectInfo(folder, "DataBase", "CURDB");
+    std::replace(parts.begin(), parts.end(), '\\', '/');
+    for (const fs::path& part : fs::path(parts))
+        if (!part.empty() && part != "/")
+            path = childNoCase(path, part.string());
+    return childNoCase(path, projectInfo(folder, "DataBase", "CURMDB")).string();
+}
+
+bool CProjectDataTool::CheckProjectFolder(const std::string& folder, WorkPathProject& project)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(childNoCase(folder, "ProjectInfo.ini"), ec))
+        return false;
+    project.folder = folder;
+    project.name = ReadIniProjectName(folder);
+    project.code = ReadIniProjectNumber(folder);
+    // Mend: the file was looked for in one place (also directly in the folder) and opened in
+    // another; the path checked is the path opened.
+    project.database = GetProjectDatabasePath(folder);
+    if (!fs::is_regular_file(project.database, ec))
+        return false;
+    sqlite3* raw = nullptr;
+    if (!SourceDatabaseLoader::Load(project.database, raw, {"version", "x_GongCheng"}))
+        return false;
+    std::unique_ptr<sqlite3, SqliteCloser> copy(raw);
+    std::string sourceIndex, standard;
+    if (!firstProjectOf(copy.get(), sourceIndex, standard))
+        return false;
+    // Mend: a project without a number read as project 0, whose import then wiped the target.
+    if (sourceIndex.empty())
+        return false;
+    project.sourceIndex = int32_t(std::atol(sourceIndex.c_str()));
+    project.standard = standard.empty() ? -1 : std::atoi(standard.c_str());
+    return IsEdition9(editionOf(copy.get()));
+}
+
+bool CProjectDataTool::ScanWorkPath(const std::string& workPath)
+{
+    m_arrProjectFolders.clear();
+    m_strAllGcIniPath = childNoCase(workPath, "ALLGC.ini").string();
+    // Folders in name order, so that the scan order does not depend on the file system.
+    std::vector<fs::path> folders;
+    std::error_code ec;
+    for (fs::directory_iterator it(workPath, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec))
+            folders.push_back(it->path());
+    std::sort(folders.begin(), folders.end());
+    // Mend: at most 256 folders took part; now every folder does.
+    for (const fs::path& folder : folders) {
+        WorkPathProject project;
+        if (CheckProjectFolder(folder.string(), project))
+            m_arrProjectFolders.push_back(project);
+    }
+    if (m_arrProjectFolders.empty()) {
+        if (m_pMessages)
+            m_pMessages->messageBox("该工作路径下不存在合法工程！", "TQ_Main");
+        return false;
+    }
+    SortProjectsByTime();
+    for (const WorkPathProject& project : m_arrProjectFolders) {
+        m_arrSourceNames.push_back(project.name);
+        m_arrSourceCodes.push_back(project.code);
+        m_arrSourceIndexes.push_back(project.sourceIndex);
+        m_arrSourceFlags.push_back(project.standard);
+    }
+    return true;
+}
+
+void CProjectDataTool::SortProjectsByTime()
+{
+    int counter = -1;
+    for (WorkPathProject& project : m_arrProjectFolders) {
+        // The investigation product keys its times by name^code^folder.
+        const std::string key =
+            project.name + "^" + project.code + "^" + fs::path(project.folder).filename().string();
+        // Mend: a time that is present but empty counts as none.
+        project.time = IniFile::GetPrivateProfileInt("TIME", key, counter--, m_strAllGcIniPath);
+    }
+    std::stable_sort(m_arrProjectFolders.begin(), m_arrProjectFolders.end(),
+                     [](const WorkPathProject& a, const WorkPathProject& b) { return a.time > b.time; });
+}

@@ -1,0 +1,66 @@
+#include "import/FeeWriter.h"
+
+#include "db/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+FeeWriter::FeeWriter(sqlite3* db) : m_db(db) {}
+
+FeeWriter::~FeeWriter() = default;
+
+Status FeeWriter::failed(const std::string& sql) const
+{
+    std::string reason = m_db ? sqlite3_errmsg(m_db) : "概算数据库没有打开";
+    return Status::Error("数据库拒绝了操作: " + reason + " (" + sql + ")");
+}
+
+Status FeeWriter::execute(const std::string& sql, const std::vector<DbValue>& params)
+{
+    if (!m_db)
+        return failed(sql);
+    SqliteStatement statement(m_db, sql);
+    if (!statement.ok() || !statement.bind(params))
+        return failed(sql);
+    int rc;
+    while ((rc = statement.step()) == SQLITE_ROW) {
+    }
+    return rc == SQLITE_DONE ? Status::Ok() : failed(sql);
+}
+
+Status FeeWriter::insert(const std::string& table, const std::vector<std::string>& columns, std::vector<DbValue> values)
+{
+    std::string key = table;
+    for (const std::string& c : columns)
+        key += "," + c;
+    auto found = m_inserts.find(key);
+    if (found == m_inserts.end()) {
+        std::string sql = "INSERT INTO " + SqliteStatement::QuoteIdentifier(table) + " (";
+        std::string marks;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            sql += (i ? ", " : "") + SqliteStatement::QuoteIdentifier(columns[i]);
+            marks += i ? ", ?" : "?";
+        }
+        sql += ") VALUES (" + marks + ")";
+        if (!m_db)
+            return failed(sql);
+        auto statement = std::make_unique<SqliteStatement>(m_db, sql);
+        if (!statement->ok())
+            return failed(sql);
+        found = m_inserts.emplace(key, std::move(statement)).first;
+    }
+    for (DbValue& v : values)
+        if (v.type() == DbValue::Type::Text && v.text().empty())
+            v = DbValue();
+    SqliteStatement& statement = *found->second;
+    statement.reset();
+    if (!statement.bind(values) || statement.step() != SQLITE_DONE)
+        return failed("INSERT INTO " + table);
+    return Status::Ok();
+}
+
+Status FeeWriter::checkSmallInt(long long value, const std::string& what)
+{
+    if (value >= -32768 && value <= 32767)
+        return Status::Ok();
+    return Status::Error(what + " " + std::to_string(value) + " 超出了允许的范围 (-32768 到 32767)");
+}

@@ -1,0 +1,71 @@
+#include "import/ImportRules.h"
+
+#include "db/CProjectDataTool.h"
+#include "platform/AsciiText.h"
+
+namespace
+{
+bool kindIs(const std::string& kind, std::initializer_list<const char*> names)
+{
+    const std::string_view trimmed = AsciiText::trim(kind, " \t\r\n");
+    for (const char* name : names)
+        if (AsciiText::equalsNoCase(trimmed, name))
+            return true;
+    return false;
+}
+} // namespace
+
+namespace ImportRules
+{
+double WaterDepth(const DbValue& collarElevation, const DbValue& waterElevation)
+{
+    const double depth = CProjectDataTool::RoundTo(waterElevation.toDouble() - collarElevation.toDouble(), 2);
+    return depth < 0.0001 ? 0.0 : depth;
+}
+
+bool IsOldHole(const std::string& kind)
+{
+    return kindIs(kind, {"已成钻孔", "已完成钻孔"});
+}
+
+bool IsInclinedHole(const std::string& kind)
+{
+    return kindIs(kind, {"斜钻孔"});
+}
+
+bool IsRockLayer(const std::string& kind)
+{
+    return kindIs(kind, {"硬质岩石", "软质岩石"});
+}
+
+std::string LayerCode(const DbValue& main, const DbValue& sub, const DbValue& subSub, bool textColumns)
+{
+    std::string code;
+    for (const DbValue* part : {&main, &sub, &subSub}) {
+        if (!code.empty())
+            code += '-';
+        if (textColumns)
+            code += part->isNull() ? std::string("0") : part->toText();
+        else
+            code += std::to_string(part->type() == DbValue::Type::Integer ? part->integer()
+                                                                          : (long long)part->toDouble());
+    }
+    return code;
+}
+
+const std::vector<std::string>& PitKinds()
+{
+    static const std::vector<std::string> kinds = {"取土井孔",     "取水井孔",     "取土、取水井孔",     "取土试样探井",
+                                                   "取水试样探井", "取土、取水试样探井", "探井"};
+    return kinds;
+}
+
+std::vector<PitSegment> SplitPitLayer(double top, double bottom, double pitDepth)
+{
+    if (bottom <= pitDepth)
+        return {{true, top, bottom}};
+    if (top < pitDepth)
+        return {{false, pitDepth, bottom}, {true, top, pitDepth}};
+    return {{false, top, bottom}};
+}
+} // namespace ImportRules

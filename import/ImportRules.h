@@ -1,0 +1,45 @@
+#pragma once
+// The row rules of the investigation import, as functions of the values of one source row: what
+// an importer writes for a row, apart from reading and writing the databases. Codes and kind texts
+// compare without regard to letter case after blanks are cut at both ends; depths are rounded
+// with CProjectDataTool::RoundTo.
+
+#include "db/DbValue.h"
+
+#include <string>
+#include <vector>
+
+namespace ImportRules
+{
+// Water depth of a hole from its collar elevation ZKBG and water level elevation ZKHSBG (each 0
+// when null): ZKHSBG - ZKBG rounded to 2 decimals; below 0.0001 (negative included) it is 0.
+double WaterDepth(const DbValue& collarElevation, const DbValue& waterElevation);
+
+// Hole kind ZKLX "已成钻孔" or "已完成钻孔": an existing hole (ShiFouJiuZK 1).
+bool IsOldHole(const std::string& kind);
+// Hole kind ZKLX "斜钻孔": an inclined hole (ShiFouChuiZhi 0).
+bool IsInclinedHole(const std::string& kind);
+// Layer kind TCLM "硬质岩石" or "软质岩石": a rock layer (TuShiLeiXing 0).
+bool IsRockLayer(const std::string& kind);
+
+// The raw layer code of the main, sub and sub-sub layer numbers: "%s-%s-%s" of their texts (a
+// null as "0") when the source keeps them as text, else "%d-%d-%d" of their values (null 0).
+std::string LayerCode(const DbValue& main, const DbValue& sub, const DbValue& subSub, bool textColumns);
+
+// The hole kinds that the test-pit import takes.
+const std::vector<std::string>& PitKinds();
+
+// One piece of a pit's layer: pit detail (in the pit) or borehole detail (below the pit).
+struct PitSegment
+{
+    bool inPit = true;
+    double from = 0;
+    double to = 0;
+};
+
+// A layer from top to bottom of a pit dug to pitDepth, split where the pit ends (exact
+// comparisons on the values as read): wholly above (bottom <= pit depth) it is pit detail;
+// across it gives borehole detail from the pit depth down first, then pit detail down to it;
+// wholly below (top >= pit depth) it is borehole detail.
+std::vector<PitSegment> SplitPitLayer(double top, double bottom, double pitDepth);
+} // namespace ImportRules

@@ -1,0 +1,48 @@
+#pragma once
+// QueryRows: the whole result of one query on the investigation source or the fee database, read
+// into memory at once, as the importers walk it (often twice, and after counting it for the
+// progress display). Reads go by column name, found without regard to case, and follow the
+// import's null rules: a null text reads as "", a null number as 0 or a given value. A column the result does not have reads as null.
+
+#include "db/DbValue.h"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QueryRows
+{
+public:
+    // Runs sql with params bound on db and reads every row. ok() tells whether it worked.
+    QueryRows(sqlite3* db, const std::string& sql, const std::vector<DbValue>& params = {});
+
+    bool ok() const { return m_ok; }
+    // SQLite's message when the query failed.
+    const std::string& error() const { return m_error; }
+
+    size_t size() const { return m_rows.size(); }
+    bool empty() const { return m_rows.empty(); }
+
+    // Index of a column ("ZKBH", or "j.ZKBH" as the query names it); -1 when there is none.
+    int column(std::string_view name) const;
+    // True when the column is declared with a text type (VARCHAR, TEXT, CHAR, LONGTEXT, MEMO).
+    bool isTextColumn(int column) const;
+
+    const DbValue& value(size_t row, int column) const;
+    bool isNull(size_t row, int column) const { return value(row, column).isNull(); }
+    // The text of a value as stored ("" for null; numbers as their shortest text).
+    std::string text(size_t row, int column) const;
+    // The text without blanks at either end, as codes are read.
+    std::string code(size_t row, int column) const;
+    double number(size_t row, int column, double nullValue = 0) const;
+    long long integer(size_t row, int column, long long nullValue = 0) const;
+
+private:
+    bool m_ok = false;
+    std::string m_error;
+    std::vector<std::string> m_names;
+    std::vector<std::string> m_declaredTypes;
+    std::vector<std::vector<DbValue>> m_rows;
+};

@@ -1,0 +1,163 @@
+// Layers, boreholes and test pits of an investigation project into the fee database.
+#include "import/ImportTestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Strings = std::vector<std::string>;
+
+class HolesImport : public ImportTestDatabase, public ::testing::WithParamInterface<bool>
+{
+protected:
+    Edition edition() const { return GetParam() ? Edition::V9 : Edition::Older; }
+
+    void importLayersHolesAndPits()
+    {
+        openSource(edition(), {"import_source_holes.sql"});
+        tool().ImportSoilLayers();
+        tool().ImportBoreholes();
+        tool().ImportTestPits();
+        EXPECT_EQ(tool().m_arrImportFailures, Strings{});
+    }
+
+    Strings layers() const
+    {
+        return rows("SELECT BiaoZhunXuHao, TuCengLeiXingXuHao, TuShiLeiXing, TuCengBianHao, MiShiDu, TuZhuangTai, "
+                    "TuShiDu, quote(DiXiaShuiWei), JiBieXuHao FROM g_TuCeng WHERE GongChengXuHao = 0 "
+                    "ORDER BY TuCengLeiXingXuHao");
+    }
+    Strings boreholes() const
+    {
+        return rows("SELECT ZuanKongXuHao, quote(ZuanKongBianHao), ShuiWeiShenDu, ShiFouChuiZhi, ShiFouJiuZK, "
+                    "ShiFouCanYu FROM g_ZuanKong WHERE GongChengXuHao = 0 AND BiaoZhunXuHao = 0 ORDER BY ZuanKongXuHao");
+    }
+    Strings boreholeDetail() const
+    {
+        return rows("SELECT ZuanKongXuHao, CengXuHao, KaiShiShenDu, JieShuShenDu, TuCengLeiXingXuHao FROM g_ZuanKongMX "
+                    "WHERE GongChengXuHao = 0 AND BiaoZhunXuHao = 0 ORDER BY ZuanKongXuHao, CengXuHao");
+    }
+    Strings pits() const
+    {
+        return rows("SELECT TanJingXuHao, quote(TanJingBianHao), ShuiWeiShenDu, ShiFouJiuZK FROM g_TanJing "
+                    "WHERE GongChengXuHao = 0 AND BiaoZhunXuHao = 0 ORDER BY TanJingXuHao");
+    }
+    Strings pitDetail() const
+    {
+        return rows("SELECT TanJingXuHao, CengXuHao, KaiShiShenDu, JieShuShenDu, TuCengLeiXingXuHao FROM g_TanJingMX "
+                    "WHERE GongChengXuHao = 0 AND BiaoZhunXuHao = 0 ORDER BY TanJingXuHao, CengXuHao");
+    }
+};
+
+// The fixture's rows of both editions (layer numbers as text in 9.0, as integers in the other)
+// give the same tables.
+TEST_P(HolesImport, ImportsTheExpectedRowsOfLayersHolesAndPits)
+{
+    importLayersHolesAndPits();
+    // One type per normalised code in the stored order; rock from " 软质岩石 " takes the rock
+    // descriptions; the first row of a code gives its descriptions; project 2's "7" is absent.
+    EXPECT_EQ(layers(), (Strings{
+                            "0|1|1|1|稍密|可塑|湿|' '|1",
+                            "0|2|1|3-1|中密|硬塑|稍湿|' '|1",
+                            "0|3|1|3-10|密实||饱和|' '|1",
+                            "0|4|0|5|较软岩|较破碎|强风化|' '|1",
+                            "0|5|1|2|坚硬|硬塑|稍湿|' '|1",
+                            "0|6|1|9||||' '|1",
+                            "0|7|1|4|中密||饱和|' '|1",
+                            "0|8|1|3-20||||' '|1",
+                        }));
+    // Holes in ZKH order, ZK4 (no part) left out, " zk1 " the same hole as ZK1; water depths
+    // 102.5 - 100 = 2.5, 103.456 - 100 = 3.456 -> 3.46, negative and 0.00004 -> 0.
+    EXPECT_EQ(boreholes(), (Strings{
+                               "1|'ZK1'|2.5|1|0|1",
+                               "2|'ZK2'|0.0|0|0|1",
+                               "3|'ZK3'|0.0|1|1|1",
+                               "4|'TJ1'|3.46|1|0|1",
+                               "5|'Z''K5'|0.0|1|0|1",
+                               "6|NULL|0.0|1|0|1",
+                               "7|'TJ2'|0.0|1|0|1",
+                               "8|'TJ3'|0.0|1|0|1",
+                           }));
+    // ZK1's own layers and the " zk1 " layer numbered on as one hole, by bottom depth.
+    EXPECT_EQ(boreholeDetail(), (Strings{
+                                    "1|1|0.0|2.0|1",
+                                    "1|2|2.0|5.0|2",
+                                    "1|3|5.0|7.0|2",
+                                    "1|4|7.0|9.5|3",
+                                    "2|1|0.0|1.5|1",
+                                    "2|2|1.5|4.0|4",
+                                    "3|1|0.0|3.0|5",
+                                    "4|1|0.0|2.0|1",
+                                    "4|2|2.0|5.0|2",
+                                    "4|3|5.0|8.0|7",
+                                    "5|1|0.0|1.0|8",
+                                    "7|1|0.0|1.5|1",
+                                    "8|1|0.0|2.5|5",
+                                }));
+    // Every pit already has its borehole (the borehole import takes all holes), so no pit is
+    // split: all its layers are pit detail.
+    EXPECT_EQ(pits(), (Strings{"1|'TJ1'|3.46|0", "2|'TJ2'|0.0|0"}));
+    EXPECT_EQ(pitDetail(), (Strings{"1|1|0.0|2.0|1", "1|2|2.0|5.0|2", "1|3|5.0|8.0|7", "2|1|0.0|1.5|1"}));
+}
+
+TEST_P(HolesImport, ADeepPitWithoutItsBoreholeIsSplitAtThePitDepth)
+{
+    openSource(edition(), {"import_source_holes.sql"});
+    tool().ImportSoilLayers();
+    tool().ImportTestPits();
+    EXPECT_EQ(tool().m_arrImportFailures, Strings{});
+    // TJ1: pit 3.0 m in a hole of 8.0 m with layers 0-2, 2-5, 5-8: the pit keeps 0-2 and 2-3,
+    // a borehole row of its own (number 0: the project had no borehole) takes 3-5 and 5-8.
+    EXPECT_EQ(pitDetail(), (Strings{"1|1|0.0|2.0|1", "1|2|2.0|3.0|2", "2|1|0.0|1.5|1"}));
+    EXPECT_EQ(boreholes(), (Strings{"0|'TJ1'|3.46|1|0|1"}));
+    EXPECT_EQ(boreholeDetail(), (Strings{"0|1|3.0|5.0|2", "0|2|5.0|8.0|7"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, HolesImport, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Edition9" : "Older"; });
+
+class HolesImportCases : public ImportTestDatabase
+{
+};
+
+TEST_F(HolesImportCases, ASourceProjectWithoutHolesOrLayersLeavesNoOldRows)
+{
+    openSource(Edition::V9, {"import_source_holes.sql"});
+    tool().ImportSoilLayers();
+    tool().ImportBoreholes();
+    tool().ImportTestPits();
+    ASSERT_FALSE(column("SELECT count(*) FROM g_ZuanKongMX WHERE GongChengXuHao = 0") == Strings{"0"});
+    tool().m_nSourceProjectIndex = 3;
+    tool().ImportSoilLayers();
+    tool().ImportBoreholes();
+    tool().ImportTestPits();
+    EXPECT_EQ(tool().m_arrImportFailures, Strings{});
+    for (const char* table : {"g_TuCeng", "g_ZuanKong", "g_ZuanKongMX", "g_TanJing", "g_TanJingMX"})
+        EXPECT_EQ(column(std::string("SELECT count(*) FROM ") + table + " WHERE GongChengXuHao = 0"), Strings{"0"})
+            << table;
+}
+
+TEST_F(HolesImportCases, FieldWorkNotChosenTouchesNothing)
+{
+    openSource(Edition::V9, {"import_source_holes.sql"});
+    exec("INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao) VALUES (0, 0, 1, 'OLD');"
+         "INSERT INTO g_TuCeng (BiaoZhunXuHao, GongChengXuHao, TuCengLeiXingXuHao, TuCengBianHao) VALUES (0, 0, 1, 'OLD')");
+    tool().m_bStandardSelected[0] = 0;
+    tool().ImportSoilLayers();
+    tool().ImportBoreholes();
+    tool().ImportTestPits();
+    EXPECT_EQ(column("SELECT ZuanKongBianHao FROM g_ZuanKong WHERE GongChengXuHao = 0"), Strings{"OLD"});
+    EXPECT_EQ(column("SELECT TuCengBianHao FROM g_TuCeng WHERE GongChengXuHao = 0"), Strings{"OLD"});
+    EXPECT_EQ(column("SELECT count(*) FROM g_TanJing"), Strings{"0"});
+}
+
+TEST_F(HolesImportCases, ASegmentWhoseLayerHasNoTypeGetsTypeOne)
+{
+    // No layer import before: the layer types of g_TuCeng do not know the codes.
+    openSource(Edition::V9, {"import_source_holes.sql"});
+    exec("INSERT INTO g_TuCeng (BiaoZhunXuHao, GongChengXuHao, TuCengLeiXingXuHao, TuCengBianHao) VALUES (0, 0, 6, '3-1')");
+    tool().ImportBoreholes();
+    EXPECT_EQ(column("SELECT TuCengLeiXingXuHao FROM g_ZuanKongMX WHERE ZuanKongXuHao = 1 ORDER BY CengXuHao"),
+              (Strings{"1", "6", "6", "1"}));
+}
+} // namespace
