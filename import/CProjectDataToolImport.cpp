@@ -91,30 +91,54 @@ void CProjectDataTool::ReportImportFailures()
         m_pMessages->messageBox(text, "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
 }
 
+namespace
+{
+using Steps = std::vector<std::function<void()>>;
+
+// The importers in the groups that the sequences run them in; the edition picks the variants.
+Steps holeSteps(CProjectDataTool& t)
+{
+    return {[&t] { t.ImportBoreholes(); }, [&t] { t.ImportTestPits(); }};
+}
+
+Steps sampleSteps(CProjectDataTool& t, bool edition9)
+{
+    return {[&t, edition9] { edition9 ? t.ImportSamplesV9() : t.ImportSamples(); }};
+}
+
+Steps inSituSteps(CProjectDataTool& t, bool edition9)
+{
+    return {[&t] { t.ImportSptTests(); }, [&t] { t.ImportDynamicPenetrationTests(); },
+            [&t, edition9] { edition9 ? t.ImportCptTestsMerged() : t.ImportCptTests("z_y_JingTan", 1); },
+            [&t] { t.ImportVaneShearTests(); }};
+}
+
+Steps labSteps(CProjectDataTool& t, bool edition9)
+{
+    return {[&t, edition9] { edition9 ? t.ImportLabTestsV9() : t.ImportLabTests(); },
+            [&t] { t.ImportHighPressureConsolidationTests(); },
+            [&t] { t.ImportConsolidationTests(); },
+            [&t] { t.ImportCollapsibilityTests(); },
+            [&t] { t.ImportDirectShearTests(); },
+            [&t] { t.ImportTriaxialTests(); },
+            [&t] { t.ImportExpansiveSoilTests(); },
+            [&t] { t.ImportWaterAnalyses(); },
+            [&t] { t.ImportGrainSizeTests(); }};
+}
+
+Steps operator+(Steps a, const Steps& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+} // namespace
+
 void CProjectDataTool::RunFullImportSequence()
 {
     const bool edition9 = IsEdition9(g_strSourceEdition);
-    std::vector<std::function<void()>> steps = {
-        [this] { ImportSoilLayers(); },
-        [this] { ImportBoreholes(); },
-        [this] { ImportTestPits(); },
-        [this, edition9] { edition9 ? ImportSamplesV9() : ImportSamples(); },
-        [this] { ImportSptTests(); },
-        [this] { ImportDynamicPenetrationTests(); },
-        [this, edition9] { edition9 ? ImportCptTestsMerged() : ImportCptTests("z_y_JingTan", 1); },
-        [this] { ImportVaneShearTests(); },
-        [this, edition9] { edition9 ? ImportLabTestsV9() : ImportLabTests(); },
-        [this] { ImportHighPressureConsolidationTests(); },
-        [this] { ImportConsolidationTests(); },
-        [this] { ImportCollapsibilityTests(); },
-        [this] { ImportDirectShearTests(); },
-        [this] { ImportTriaxialTests(); },
-        [this] { ImportExpansiveSoilTests(); },
-        [this] { ImportWaterAnalyses(); },
-        [this] { ImportGrainSizeTests(); },
-        [this] { SplitBoreholeSegmentsByProbes(); },
-        [this] { SplitInSituSegmentsByProbes(); },
-    };
+    Steps steps = Steps{[this] { ImportSoilLayers(); }} + holeSteps(*this) + sampleSteps(*this, edition9) +
+                  inSituSteps(*this, edition9) + labSteps(*this, edition9) +
+                  Steps{[this] { SplitBoreholeSegmentsByProbes(); }, [this] { SplitInSituSegmentsByProbes(); }};
     if (m_bCutInSituBeyondLayer)
         steps.push_back([this] { TruncateInSituBelowLayers(); });
     RunSequence(steps);
@@ -129,32 +153,19 @@ int CProjectDataTool::RunTableImportSequence(const std::string& title)
                 return true;
         return false;
     };
-    std::vector<std::function<void()>> steps;
+    Steps steps;
     if (is({"钻孔表", "钻孔明细表", "探井表", "探井明细表"})) {
-        steps = {[this] { ImportBoreholes(); }, [this] { ImportTestPits(); },
-                 [this] { SplitBoreholeSegmentsByProbes(); }};
+        steps = holeSteps(*this) + Steps{[this] { SplitBoreholeSegmentsByProbes(); }};
     } else if (is({"土层表"})) {
         steps = {[this] { ImportSoilLayers(); }};
     } else if (is({"取样表"})) {
-        steps = {[this, edition9] { edition9 ? ImportSamplesV9() : ImportSamples(); }};
+        steps = sampleSteps(*this, edition9);
     } else if (is({"原位测试表", "原位测试明细表一", "原位测试明细表二"})) {
-        steps = {[this] { ImportSptTests(); },
-                 [this] { ImportDynamicPenetrationTests(); },
-                 [this, edition9] { edition9 ? ImportCptTestsMerged() : ImportCptTests("z_y_JingTan", 1); },
-                 [this] { ImportVaneShearTests(); },
-                 [this] { SplitInSituSegmentsByProbes(); }};
+        steps = inSituSteps(*this, edition9) + Steps{[this] { SplitInSituSegmentsByProbes(); }};
         if (m_bCutInSituBeyondLayer)
             steps.push_back([this] { TruncateInSituBelowLayers(); });
     } else if (is({"室内试验表"})) {
-        steps = {[this, edition9] { edition9 ? ImportLabTestsV9() : ImportLabTests(); },
-                 [this] { ImportHighPressureConsolidationTests(); },
-                 [this] { ImportConsolidationTests(); },
-                 [this] { ImportCollapsibilityTests(); },
-                 [this] { ImportDirectShearTests(); },
-                 [this] { ImportTriaxialTests(); },
-                 [this] { ImportExpansiveSoilTests(); },
-                 [this] { ImportWaterAnalyses(); },
-                 [this] { ImportGrainSizeTests(); }};
+        steps = labSteps(*this, edition9);
     } else {
         return 0;
     }
