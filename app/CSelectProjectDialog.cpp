@@ -79,6 +79,7 @@ void CSelectProjectDialog::accept()
     }
     const auto i = size_t(ranges.front().topRow());
     m_nChosenSourceIndex = i < m_arrSourceIndexes.size() ? m_arrSourceIndexes[i] : -2;
+    m_nChosenRow = int(i);
     m_strChosenCode = m_arrProjectCodes[i];
     m_strChosenName = i < m_arrProjectNames.size() ? m_arrProjectNames[i] : std::string();
     QDialog::accept();

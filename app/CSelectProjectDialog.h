@@ -26,6 +26,8 @@ public:
 
     // Set on OK; the source index stays -2 when the dialog was cancelled.
     int m_nChosenSourceIndex = -2;
+    // The chosen row (0-based); -1 when cancelled.
+    int m_nChosenRow = -1;
     std::string m_strChosenCode;
     std::string m_strChosenName;
 

@@ -12,6 +12,7 @@ bool QtProjectChooser::ChooseProject(const Offer& offer, Choice& choice)
     if (m_runner(dialog) != QDialog::Accepted)
         return false;
     choice.sourceIndex = dialog.m_nChosenSourceIndex;
+    choice.row = dialog.m_nChosenRow;
     choice.code = dialog.m_strChosenCode;
     choice.name = dialog.m_strChosenName;
     return true;

@@ -24,8 +24,11 @@
 #include <vector>
 
 class CADORecordset;
+class IFileChooser;
+class IFolderChooser;
 class IMessageService;
 class IProgress;
+class IProjectChooser;
 
 // The work categories chosen for a project: entries 0 to 14 are 1 for each chosen category
 // (BiaoZhunXuHao), entry 15 is 1 when the profession categories 7 to 14 were taken from the
@@ -391,6 +394,11 @@ public:
     // Questions, messages and the summary of an import; null answers every question No and
     // shows nothing. Set by the owner.
     IMessageService* m_pMessages = nullptr;
+    // How the source is chosen: the work folder, the database file and the project of the source.
+    // Null choosers count as cancelled. Set by the owner.
+    IFolderChooser* m_pFolderChooser = nullptr;
+    IFileChooser* m_pFileChooser = nullptr;
+    IProjectChooser* m_pProjectChooser = nullptr;
     // The steps that failed since the last summary: "title: reason", in order.
     std::vector<std::string> m_arrImportFailures;
 

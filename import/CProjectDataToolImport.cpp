@@ -255,21 +255,6 @@ int CProjectDataTool::ConfirmMissingItem(const std::string& title, const std::st
 
 // ---- Not provided yet ----
 
-int CProjectDataTool::SelectWorkPath()
-{
-    return 0;
-}
-
-int CProjectDataTool::SelectInvestigationDatabase()
-{
-    return 0;
-}
-
-int CProjectDataTool::SelectInvestigationProject()
-{
-    return 2;
-}
-
 void CProjectDataTool::ImportSamplesV9() {}
 void CProjectDataTool::ImportSamples() {}
 void CProjectDataTool::ImportSptTests() {}

@@ -9,8 +9,13 @@
 #include "import/QueryRows.h"
 #include "import/SourceDatabaseLoader.h"
 #include "platform/AsciiText.h"
+#include "platform/IFileChooser.h"
+#include "platform/IFolderChooser.h"
 #include "platform/IMessageService.h"
+#include "platform/IProjectChooser.h"
 #include "platform/IniFile.h"
+#include "platform/ShellServices.h"
+#include "platform/UserFolders.h"
 
 #include <sqlite3.h>
 
@@ -59,6 +64,15 @@ fs::path childNoCase(const fs::path& dir, const std::string& name)
         if (AsciiText::equalsNoCase(it->path().filename().string(), name))
             return it->path();
     return dir / name;
+}
+
+// A file of the investigation program's folder ("yxq.ini", "Database"); without a program path it
+// is looked for where the program keeps its own INI files.
+fs::path cadProgramFile(const char* name)
+{
+    std::string folder;
+    ReadCadProgramPath(folder);
+    return folder.empty() ? IniFile::resolve(name) : fs::path(folder) / name;
 }
 
 std::string projectInfo(const std::string& folder, const char* section, const char* key)
@@ -214,4 +228,89 @@ void CProjectDataTool::SortProjectsByTime()
     }
     std::stable_sort(m_arrProjectFolders.begin(), m_arrProjectFolders.end(),
                      [](const WorkPathProject& a, const WorkPathProject& b) { return a.time > b.time; });
+}
+
+// ---- Choosing the source ----
+
+int CProjectDataTool::SelectWorkPath()
+{
+    using Msg = IMessageService;
+    CloseInvestigationSource();
+    const std::string settings = cadProgramFile("yxq.ini").string();
+    // Mend: "C:\" means nothing here; a first choice starts in the user's home folder.
+    const std::string start = IniFile::GetPrivateProfileString("PATH", "KCWORKPATH", UserFolders::home().string(),
+                                                               settings, 512);
+    IFolderChooser::Request request;
+    request.title = "选择Sorvig9.0工作路径";
+    request.startFolder = start;
+    std::string folder;
+    if (!m_pFolderChooser || !m_pFolderChooser->ChooseFolder(request, folder))
+        return 0;
+    if (!ScanWorkPath(folder))
+        return 0;
+    // Mend: a failed write of the last work path was not noticed; the user learns it, the import goes on.
+    Status saved = IniFile::WritePrivateProfileString("PATH", "KCWORKPATH", folder, settings);
+    if (!saved && m_pMessages)
+        m_pMessages->messageBox("无法保存工作路径: " + saved.message(), "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
+    return 1;
+}
+
+int CProjectDataTool::SelectInvestigationDatabase()
+{
+    using Msg = IMessageService;
+    // Mend: the process's current folder is left alone (the report export writes its transfer file there).
+    const fs::path start = cadProgramFile("Database");
+    std::error_code ec;
+    fs::create_directories(start, ec);
+    IFileChooser::Request request;
+    request.title = "选择工程地质勘察数据库";
+    request.folder = start.string();
+    request.fileName = "PXQUIRN1.mdb";
+    request.defaultExtension = "*.mdb";
+    request.filter = "Sorvig数据库|*.mdb| 数据库文件 (*.mdb)|*.mdb|All Files (*.*)|*.*||";
+    std::string file;
+    if (!m_pFileChooser || !m_pFileChooser->ChooseFile(request, file))
+        return 0;
+    auto refuse = [this] {
+        CloseInvestigationSource();
+        if (m_pMessages)
+            m_pMessages->messageBox("连接数据库失败!", "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
+        return 0;
+    };
+    if (!OpenInvestigationSource(file))
+        return refuse();
+    m_arrProjectFolders.clear();
+    if (!ListInvestigationProjects(m_arrSourceCodes, m_arrSourceNames, m_arrSourceIndexes, m_arrSourceFlags))
+        return refuse();
+    return 1;
+}
+
+int CProjectDataTool::SelectInvestigationProject()
+{
+    IProjectChooser::Offer offer;
+    offer.codes = m_arrSourceCodes;
+    offer.names = m_arrSourceNames;
+    offer.sourceIndexes.assign(m_arrSourceIndexes.begin(), m_arrSourceIndexes.end());
+    offer.standards = m_arrSourceFlags;
+    IProjectChooser::Choice choice;
+    if (!m_pProjectChooser || !m_pProjectChooser->ChooseProject(offer, choice))
+        return 2;
+    m_nSourceProjectIndex = choice.sourceIndex;
+    m_strSourceCode = choice.code;
+    m_strSourceName = choice.name;
+    // A database file is open already; a work path opens the chosen project's own database.
+    if (m_arrProjectFolders.empty())
+        return 1;
+    // Mend: folders were found by "name_code", so two folders of one name and code both opened the
+    // last one's database; the chosen row names its folder.
+    if (choice.row < 0 || size_t(choice.row) >= m_arrProjectFolders.size())
+        return 2;
+    // Mend: the edition was that of the last folder scanned, not of the project chosen; it is
+    // read from the chosen project's own database.
+    if (!OpenInvestigationSource(m_arrProjectFolders[size_t(choice.row)].database)) {
+        if (m_pMessages)
+            m_pMessages->messageBox("数据库连接失败！", "TQ_Main");
+        return 2;
+    }
+    return 1;
 }

@@ -27,6 +27,9 @@ public:
     {
         // GCSY of the row; -2 when nothing was chosen.
         int sourceIndex = -2;
+        // The row's position in the offer (0-based); -1 when nothing was chosen. Two rows may
+        // carry the same code, name and GCSY (two project folders of one work path).
+        int row = -1;
         std::string code;
         std::string name;
     };

@@ -1,9 +1,8 @@
 #include "import/ImportTestDatabase.h"
 
 #include "db/GlobalConnections.h"
+#include "support/FeeDatabaseFixture.h"
 #include "support/FixtureDatabase.h"
-#include "tools/tqadmin/FeeDatabaseBuilder.h"
-#include "tools/tqadmin/SchemaFiles.h"
 
 #include <memory>
 
@@ -22,12 +21,7 @@ void ImportTestDatabase::SetUpTestSuite()
     if (g_templateDir)
         return;
     g_templateDir = std::make_unique<TempDir>();
-    std::vector<SchemaFile> scripts;
-    Status read = SchemaFiles::ReadManifest(std::filesystem::path(TQ_SOURCE_DIR) / "schema", scripts);
-    ASSERT_TRUE(read.ok()) << read.message();
-    std::string message;
-    ASSERT_EQ(FeeDatabaseBuilder(scripts).Create(templatePath(), message), FeeDatabaseBuilder::Result::Created)
-        << message;
+    ASSERT_TRUE(FeeDatabaseFixture::Create(templatePath(), FeeDatabaseFixture::Content::Full));
 
     // Project 0 as the New project dialog creates it.
     ASSERT_TRUE(g_Databases[2].Open(FixtureDatabase::connectionString(templatePath())));

@@ -21,6 +21,7 @@ public:
         std::optional<std::size_t> row = m_script.next();
         if (!row || *row >= offer.codes.size())
             return false;
+        choice.row = int(*row);
         choice.code = offer.codes[*row];
         choice.name = *row < offer.names.size() ? offer.names[*row] : std::string();
         choice.sourceIndex = *row < offer.sourceIndexes.size() ? offer.sourceIndexes[*row] : -2;

@@ -1,0 +1,293 @@
+// Choosing the investigation source: a work path of project folders or one database file, the
+// project list, and the whole import of a new project with the user's answers scripted.
+#include "import/ImportTestDatabase.h"
+
+#include "db/GlobalConnections.h"
+#include "platform/IniFile.h"
+#include "support/FileBytes.h"
+#include "support/FixtureDatabase.h"
+#include "support/RecordingFileChooser.h"
+#include "support/RecordingFolderChooser.h"
+#include "support/RecordingProjectChooser.h"
+#include "support/ScopedEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+using Answer = IMessageService::Answer;
+
+class SourceChoice : public ImportTestDatabase
+{
+protected:
+    void SetUp() override
+    {
+        ImportTestDatabase::SetUp();
+        tool().m_pFolderChooser = &m_folders;
+        tool().m_pFileChooser = &m_files;
+        tool().m_pProjectChooser = &m_projects;
+    }
+
+    // A project folder of the work path: "ProjectInfo.ini" (unless info is false) naming the
+    // database CURDB/CURMDB, and that database with its version and one x_GongCheng row.
+    struct Folder
+    {
+        std::string folder, name, code;
+        std::string edition = "QUIRN9.0(工勘版)";
+        std::string gcsy = "1";
+        bool info = true;
+        std::string curdb = "Data", curmdb = "project.mdb";
+        // Where the database file really lies, below the project folder.
+        std::string placed = "Data/project.mdb";
+        bool emptyProjects = false;
+    };
+    void makeFolder(const Folder& f)
+    {
+        const fs::path folder = m_workPath / f.folder;
+        fs::create_directories(folder);
+        if (f.info) {
+            const std::string ini = (folder / "ProjectInfo.ini").string();
+            ASSERT_TRUE(IniFile::WritePrivateProfileString("GCInfo", "GCBH", f.code, ini).ok());
+            ASSERT_TRUE(IniFile::WritePrivateProfileString("GCInfo", "GCMC", f.name, ini).ok());
+            ASSERT_TRUE(IniFile::WritePrivateProfileString("DataBase", "CURDB", f.curdb, ini).ok());
+            ASSERT_TRUE(IniFile::WritePrivateProfileString("DataBase", "CURMDB", f.curmdb, ini).ok());
+        }
+        const fs::path database = folder / f.placed;
+        fs::create_directories(database.parent_path());
+        std::string sql = "CREATE TABLE version (version VARCHAR(50)); CREATE TABLE x_GongCheng (GCBH VARCHAR(50), "
+                          "GCMC VARCHAR(255), GCSY INTEGER, GCBZ SMALLINT); INSERT INTO version VALUES ('" +
+                          f.edition + "');";
+        if (!f.emptyProjects)
+            sql += "INSERT INTO x_GongCheng VALUES ('" + f.code + "', '" + f.name + "', " + f.gcsy + ", 0);";
+        ASSERT_TRUE(FixtureDatabase::createFromSql(database, sql));
+    }
+    void setTime(const std::string& entry, const std::string& value)
+    {
+        ASSERT_TRUE(IniFile::WritePrivateProfileString("TIME", entry, value, (m_workPath / "ALLGC.ini").string()).ok());
+    }
+
+    fs::path m_workPath = m_dir / "工作路径";
+    // The settings and INI files of this test stay in its own folder.
+    ScopedEnv m_registry{"TQ_REGISTRY_FILE", (m_dir / "registry.ini").string()};
+    ScopedEnv m_windows{"TQ_WINDOWS_DIR", (m_dir / "windows").string()};
+    RecordingFolderChooser m_folders;
+    RecordingFileChooser m_files;
+    RecordingProjectChooser m_projects;
+};
+
+TEST_F(SourceChoice, AWorkPathOffersItsValidProjectsMostRecentFirst)
+{
+    makeFolder({"a", "工程甲", "A-1"});
+    makeFolder({"b", "工程乙", "B-1"});
+    makeFolder({"c", "工程丙", "C-1"});
+    Folder older{"d", "旧工程", "D-1"};
+    older.edition = "QUIRN8.0(工勘版)";
+    makeFolder(older);
+    Folder noInfo{"e", "无信息", "E-1"};
+    noInfo.info = false;
+    makeFolder(noInfo);
+    Folder misplaced{"f", "放错", "F-1"};
+    misplaced.placed = "project.mdb"; // directly in the folder, not below CURDB
+    makeFolder(misplaced);
+    Folder otherCase{"g", "大小写", "G-1"};
+    otherCase.placed = "DATA/Project.MDB"; // made on Windows: the names differ in case only
+    makeFolder(otherCase);
+    Folder noProjects{"h", "空工程表", "H-1"};
+    noProjects.emptyProjects = true;
+    makeFolder(noProjects);
+    Folder noNumber{"i", "无序号", "I-1"};
+    noNumber.gcsy = "NULL";
+    makeFolder(noNumber);
+    setTime("工程甲^A-1^a", "5");
+    setTime("工程乙^B-1^b", "5");
+    setTime("大小写^G-1^g", "9");
+    setTime("工程丙^C-1^c", ""); // present but empty: no time
+
+    m_folders.script({m_workPath.string()});
+    ASSERT_EQ(tool().SelectWorkPath(), 1);
+    // Most recent first; equal times in scan order; folders without a time after them.
+    EXPECT_EQ(tool().m_arrSourceCodes, (Strings{"G-1", "A-1", "B-1", "C-1"}));
+    EXPECT_EQ(tool().m_arrSourceNames, (Strings{"大小写", "工程甲", "工程乙", "工程丙"}));
+    EXPECT_EQ(tool().m_arrSourceIndexes, (std::vector<int32_t>{1, 1, 1, 1}));
+    ASSERT_EQ(m_folders.requests.size(), 1u);
+    EXPECT_EQ(m_folders.requests[0].title, "选择Sorvig9.0工作路径");
+    // Scanning opened no source, and the chosen path is remembered for the next choice.
+    EXPECT_EQ(g_bDatabaseOpen[0], 0);
+    EXPECT_EQ(IniFile::GetPrivateProfileString("PATH", "KCWORKPATH", "", (m_dir / "windows" / "yxq.ini").string(), 512),
+              m_workPath.string());
+    EXPECT_EQ(m_messages.shown().size(), 0u);
+}
+
+TEST_F(SourceChoice, AWorkPathWithoutAValidProjectIsRefusedAndNotRemembered)
+{
+    Folder older{"d", "旧工程", "D-1"};
+    older.edition = "QUIRN8.0(工勘版)";
+    makeFolder(older);
+    m_folders.script({m_workPath.string()});
+    EXPECT_EQ(tool().SelectWorkPath(), 0);
+    EXPECT_EQ(m_messages.texts(), Strings{"该工作路径下不存在合法工程！"});
+    EXPECT_EQ(IniFile::GetPrivateProfileString("PATH", "KCWORKPATH", "<none>", (m_dir / "windows" / "yxq.ini").string()),
+              "<none>");
+    m_folders.script({std::nullopt});
+    EXPECT_EQ(tool().SelectWorkPath(), 0);
+}
+
+TEST_F(SourceChoice, EveryFolderOfALargeWorkPathTakesPart)
+{
+    // More folders than the old program's table of times held (256).
+    makeFolder({"p000", "工程", "P-000"});
+    const fs::path first = m_workPath / "p000";
+    for (int i = 1; i < 300; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "p%03d", i);
+        fs::copy(first, m_workPath / name, fs::copy_options::recursive);
+    }
+    setTime(std::string("工程^P-000^p299"), "1");
+    ASSERT_TRUE(tool().ScanWorkPath(m_workPath.string()));
+    ASSERT_EQ(tool().m_arrProjectFolders.size(), 300u);
+    EXPECT_EQ(fs::path(tool().m_arrProjectFolders.front().folder).filename(), "p299");
+    EXPECT_EQ(fs::path(tool().m_arrProjectFolders.back().folder).filename(), "p298");
+}
+
+TEST_F(SourceChoice, TheChosenFolderOpensItsOwnDatabaseAndGivesTheEdition)
+{
+    // Two folders with one name and code: each row opens its own folder.
+    Folder one{"x1", "同名", "S-1"};
+    one.gcsy = "7";
+    makeFolder(one);
+    Folder two{"x2", "同名", "S-1"};
+    two.gcsy = "8";
+    makeFolder(two);
+    // The folder scanned last is of another edition (and so not offered).
+    Folder last{"z", "旧", "Z-1"};
+    last.edition = "QUIRN8.0(工勘版)";
+    makeFolder(last);
+    ASSERT_TRUE(tool().ScanWorkPath(m_workPath.string()));
+    m_projects.script({1});
+    ASSERT_EQ(tool().SelectInvestigationProject(), 1);
+    EXPECT_EQ(tool().m_nSourceProjectIndex, 8);
+    EXPECT_EQ(g_Databases[0].DataSourcePath(), (m_workPath / "x2" / "Data" / "project.mdb").string());
+    EXPECT_EQ(g_bDatabaseOpen[0], 1);
+    EXPECT_EQ(g_strSourceEdition, "QUIRN9.0(工勘版)");
+
+    m_projects.script({std::nullopt});
+    EXPECT_EQ(tool().SelectInvestigationProject(), 2);
+}
+
+TEST_F(SourceChoice, ADatabaseFileListsItsProjectsByStandardAndNumber)
+{
+    const fs::path source = makeSource(Edition::V9, {"import_source_holes.sql"},
+                                       "INSERT INTO x_GongCheng VALUES ('KC-0', '零', NULL, 1);");
+    m_files.script({source.string()});
+    ASSERT_EQ(tool().SelectInvestigationDatabase(), 1);
+    EXPECT_EQ(tool().m_arrSourceCodes, (Strings{"KC-2024-01", "KC-0", "KC-2024-02"}));
+    EXPECT_EQ(tool().m_arrSourceIndexes, (std::vector<int32_t>{1, -1, 2}));
+    EXPECT_EQ(tool().m_arrSourceFlags, (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(g_bDatabaseOpen[0], 1);
+    ASSERT_EQ(m_files.requests.size(), 1u);
+    EXPECT_EQ(m_files.requests[0].title, "选择工程地质勘察数据库");
+    EXPECT_EQ(m_files.requests[0].fileName, "PXQUIRN1.mdb");
+
+    m_projects.script({2});
+    ASSERT_EQ(tool().SelectInvestigationProject(), 1);
+    EXPECT_EQ(tool().m_nSourceProjectIndex, 2);
+    EXPECT_EQ(tool().m_strSourceCode, "KC-2024-02");
+    EXPECT_EQ(tool().m_strSourceName, "其他工程");
+}
+
+TEST_F(SourceChoice, ADatabaseFileWithoutProjectsOrThatIsNoDatabaseIsRefused)
+{
+    const fs::path empty = makeSource(Edition::V9, {}, "", "empty.db");
+    ASSERT_TRUE(TextFile::WriteAtomic(m_dir / "junk.mdb", "no database").ok());
+    for (const fs::path& file : {empty, m_dir / "junk.mdb"}) {
+        SCOPED_TRACE(file.string());
+        m_messages.clear();
+        m_files.script({file.string()});
+        EXPECT_EQ(tool().SelectInvestigationDatabase(), 0);
+        EXPECT_EQ(m_messages.texts(), Strings{"连接数据库失败!"});
+        EXPECT_EQ(g_bDatabaseOpen[0], 0);
+    }
+    m_files.script({std::nullopt});
+    EXPECT_EQ(tool().SelectInvestigationDatabase(), 0);
+}
+
+// ---- The whole import of a new project ----
+
+class NewProjectImport : public SourceChoice
+{
+protected:
+    void SetUp() override
+    {
+        SourceChoice::SetUp();
+        tool().m_nProjectOpenMode = 1;
+        tool().m_nSourceMode = 1;
+        m_source = makeSource(Edition::V9, {"import_source_holes.sql"});
+        m_files.script({m_source.string()});
+        m_projects.script({0});
+    }
+    fs::path m_source;
+};
+
+TEST_F(NewProjectImport, ImportsAndRenamesTheProjectWhenTheUserSaysYes)
+{
+    const std::string before = readBytes(m_source);
+    m_messages.script({Answer::Yes});
+    tool().ImportInvestigationData();
+    EXPECT_EQ(m_messages.texts(), Strings{"修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?"});
+    EXPECT_EQ(m_messages.shown()[0].caption, "信息");
+    EXPECT_EQ(tool().m_strCurProjectCode, "KC-2024-01");
+    EXPECT_EQ(tool().m_strCurProjectName, "滨江花园勘察");
+    EXPECT_EQ(rows("SELECT GCBH, GCMC, QiShiGaoCheng, ZhongZhiGaoCheng FROM g_GongCheng WHERE GongChengXuHao = 0"),
+              (Strings{"KC-2024-01|滨江花园勘察|99.9|101.235", "KC-2024-01|滨江花园勘察|99.9|101.235"}));
+    EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong WHERE GongChengXuHao = 0"), Strings{"8"});
+    // The source is left open for later re-imports, and its file is as it was.
+    EXPECT_EQ(g_bDatabaseOpen[0], 1);
+    EXPECT_EQ(readBytes(m_source), before);
+}
+
+TEST_F(NewProjectImport, NoKeepsCodeAndNameAndSetsTheElevations)
+{
+    m_messages.script({Answer::No});
+    tool().ImportInvestigationData();
+    EXPECT_EQ(tool().m_strCurProjectCode, "TQ-001");
+    EXPECT_EQ(rows("SELECT GCBH, GCMC, QiShiGaoCheng, ZhongZhiGaoCheng FROM g_GongCheng WHERE GongChengXuHao = 0"),
+              (Strings{"TQ-001|测试工程|99.9|101.235", "TQ-001|测试工程|99.9|101.235"}));
+}
+
+TEST_F(NewProjectImport, ACodeInUseIsRefusedAndOnlyTheElevationsChange)
+{
+    exec("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC) VALUES (5, 0, 'KC-2024-01', '别的工程')");
+    m_messages.script({Answer::Yes});
+    tool().ImportInvestigationData();
+    EXPECT_EQ(m_messages.texts(), (Strings{"修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?",
+                                           "数据库中有相同的工程编号，修改失败!"}));
+    EXPECT_EQ(tool().m_strCurProjectCode, "TQ-001");
+    EXPECT_EQ(rows("SELECT GCBH, QiShiGaoCheng FROM g_GongCheng WHERE GongChengXuHao = 0"),
+              (Strings{"TQ-001|99.9", "TQ-001|99.9"}));
+}
+
+TEST_F(NewProjectImport, TheSameCodeButForCaseAsksNothingAndChangesNoRecord)
+{
+    tool().m_strCurProjectCode = "kc-2024-01";
+    tool().ImportInvestigationData();
+    EXPECT_EQ(m_messages.shown().size(), 0u);
+    EXPECT_EQ(column("SELECT DISTINCT QiShiGaoCheng FROM g_GongCheng WHERE GongChengXuHao = 0"), Strings{"0.0"});
+    EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong WHERE GongChengXuHao = 0"), Strings{"8"});
+}
+
+TEST_F(NewProjectImport, OnlyANewProjectImportsAndACancelClosesTheSource)
+{
+    tool().m_nProjectOpenMode = 2;
+    tool().ImportInvestigationData();
+    EXPECT_EQ(m_files.requests.size(), 0u);
+
+    tool().m_nProjectOpenMode = 1;
+    m_projects.script({std::nullopt});
+    tool().ImportInvestigationData();
+    EXPECT_EQ(m_files.requests.size(), 1u);
+    EXPECT_EQ(g_bDatabaseOpen[0], 0);
+    EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"0"});
+}
+} // namespace
