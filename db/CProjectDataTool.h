@@ -305,8 +305,8 @@ public:
 
     // Steps 1 to 20: layers, boreholes, test pits, samples, the in-situ and laboratory tests and
     // the depth clean-ups (the last only while m_bCutInSituBeyondLayer is set). The edition
-    // variants follow g_strSourceEdition.
-    void RunFullImportSequence();
+    // variants follow g_strSourceEdition. The number of steps that failed (0: all went through).
+    int RunFullImportSequence();
     // The importers behind one data table title ("钻孔表", "土层表", "取样表", "原位测试表",
     // "室内试验表", ...); 0 when the title names none (nothing is run), else 1.
     int RunTableImportSequence(const std::string& title);
@@ -418,8 +418,9 @@ private:
     // Runs one step in a savepoint of the fee database; a failure rolls it back and is noted in
     // m_arrImportFailures under title.
     void RunImportStep(const std::string& title, const std::function<Status()>& step);
-    // Runs steps in one transaction of the fee database, hides the progress and reports.
-    void RunSequence(const std::vector<std::function<void()>>& steps);
+    // Runs steps in one transaction of the fee database, hides the progress and reports; the
+    // number of steps that failed.
+    int RunSequence(const std::vector<std::function<void()>>& steps);
 
     // Answers given to ConfirmMissingItem, by item.
     std::map<std::string, int> m_mapMissingItemAnswers;

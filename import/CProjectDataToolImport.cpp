@@ -59,7 +59,7 @@ void CProjectDataTool::RunImportStep(const std::string& title, const std::functi
         m_arrImportFailures.push_back(title + ": " + result.message());
 }
 
-void CProjectDataTool::RunSequence(const std::vector<std::function<void()>>& steps)
+int CProjectDataTool::RunSequence(const std::vector<std::function<void()>>& steps)
 {
     {
         ScopedTransaction transaction(g_Databases[2]);
@@ -76,7 +76,9 @@ void CProjectDataTool::RunSequence(const std::vector<std::function<void()>>& ste
     }
     if (m_pMainFrame)
         m_pMainFrame->HideProgress();
+    const int failed = int(m_arrImportFailures.size());
     ReportImportFailures();
+    return failed;
 }
 
 void CProjectDataTool::ReportImportFailures()
@@ -133,7 +135,7 @@ Steps operator+(Steps a, const Steps& b)
 }
 } // namespace
 
-void CProjectDataTool::RunFullImportSequence()
+int CProjectDataTool::RunFullImportSequence()
 {
     const bool edition9 = IsEdition9(g_strSourceEdition);
     Steps steps = Steps{[this] { ImportSoilLayers(); }} + holeSteps(*this) + sampleSteps(*this, edition9) +
@@ -141,7 +143,7 @@ void CProjectDataTool::RunFullImportSequence()
                   Steps{[this] { SplitBoreholeSegmentsByProbes(); }, [this] { SplitInSituSegmentsByProbes(); }};
     if (m_bCutInSituBeyondLayer)
         steps.push_back([this] { TruncateInSituBelowLayers(); });
-    RunSequence(steps);
+    return RunSequence(steps);
 }
 
 int CProjectDataTool::RunTableImportSequence(const std::string& title)

@@ -2,6 +2,7 @@
 
 #include "db/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
+#include "tools/tqadmin/ConsoleMessages.h"
 #include "tools/tqadmin/FeeDatabaseSession.h"
 #include "platform/IMessageService.h"
 
@@ -10,27 +11,6 @@
 
 namespace
 {
-
-// The message boxes of the project routines, written to the error stream; questions get the
-// answer given on the command line.
-class ConsoleMessages : public IMessageService
-{
-public:
-    ConsoleMessages(std::ostream& err, Answer answer) : m_err(err), m_answer(answer) {}
-
-    Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons, Icon,
-                      Answer defaultButton) override
-    {
-        m_err << caption << ": " << text << "\n";
-        return buttons == Buttons::Ok ? defaultButton : m_answer;
-    }
-
-private:
-    std::ostream& m_err;
-    Answer m_answer;
-};
-
-
 // "0,1,3" -> flags 0, 1 and 3 set; false for anything but categories 0 to 14.
 bool parseCategories(const std::string& text, CategoryFlags& flags)
 {

@@ -1,6 +1,7 @@
 // tqadmin: maintenance commands for the fee database. Each subcommand lives in its own class;
 // add a row to the table below to add one.
 
+#include "tools/tqadmin/ImportCommand.h"
 #include "tools/tqadmin/InitDbCommand.h"
 #include "tools/tqadmin/ProjectCommands.h"
 #include "tools/tqadmin/SettingCommand.h"
@@ -26,6 +27,7 @@ const Subcommand kSubcommands[] = {
     {"project-delete", &ProjectCommands::RunDelete, &ProjectCommands::UsageDelete},
     {"stats", &StatsCommand::Run, &StatsCommand::Usage},
     {"setting", &SettingCommand::Run, &SettingCommand::Usage},
+    {"import", &ImportCommand::Run, &ImportCommand::Usage},
 };
 
 int usage(std::ostream& err)

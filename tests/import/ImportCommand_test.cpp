@@ -1,0 +1,76 @@
+// "tqadmin import": an investigation project into a project of a fee database, headlessly.
+#include "import/ImportTestDatabase.h"
+
+#include "db/GlobalConnections.h"
+#include "support/FileBytes.h"
+#include "tools/tqadmin/ImportCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace
+{
+using Strings = std::vector<std::string>;
+
+class ImportCommandTest : public ImportTestDatabase
+{
+protected:
+    void SetUp() override
+    {
+        ImportTestDatabase::SetUp();
+        // The command opens the fee database itself.
+        g_Databases[2].Close();
+        g_bDatabaseOpen[2] = 0;
+        m_source = makeSource(Edition::V9, {"import_source_holes.sql"});
+    }
+
+    int run(const Strings& args)
+    {
+        m_out.str({});
+        m_err.str({});
+        return ImportCommand::Run(args, m_out, m_err);
+    }
+
+    std::filesystem::path m_source;
+    std::ostringstream m_out, m_err;
+};
+
+TEST_F(ImportCommandTest, ImportsTheNamedInvestigationProjectAndReportsTheRows)
+{
+    const std::string before = readBytes(m_source);
+    ASSERT_EQ(run({m_feePath.string(), "TQ-001", m_source.string(), "--project-index", "1", "--cut", "off"}),
+              ImportCommand::kDone)
+        << m_err.str();
+    EXPECT_NE(m_out.str().find("  g_ZuanKong 8\n"), std::string::npos) << m_out.str();
+    EXPECT_NE(m_out.str().find("  g_TanJingMX 4\n"), std::string::npos) << m_out.str();
+    EXPECT_NE(m_out.str().find("正在从工程勘察库中导入钻孔数据..."), std::string::npos);
+    EXPECT_EQ(rows("SELECT DISTINCT GCBH, QiShiGaoCheng, ZhongZhiGaoCheng FROM g_GongCheng WHERE GongChengXuHao = 0"),
+              Strings{"TQ-001|99.9|101.235"});
+    EXPECT_EQ(readBytes(m_source), before);
+    EXPECT_EQ(g_bDatabaseOpen[0], 0);
+}
+
+TEST_F(ImportCommandTest, RefusesWhatItCannotUse)
+{
+    EXPECT_EQ(run({m_feePath.string(), "0"}), ImportCommand::kUsage);
+    EXPECT_EQ(run({m_feePath.string(), "0", m_source.string(), "--cut", "maybe"}), ImportCommand::kUsage);
+    EXPECT_EQ(run({m_feePath.string(), "0", m_source.string(), "--answers", "yes,perhaps"}), ImportCommand::kUsage);
+    EXPECT_EQ(run({m_feePath.string(), "NO-SUCH", m_source.string()}), ImportCommand::kFailed);
+    EXPECT_EQ(run({m_feePath.string(), "0", (m_dir / "missing.mdb").string()}), ImportCommand::kFailed);
+    EXPECT_NE(m_err.str().find("missing.mdb"), std::string::npos) << m_err.str();
+    // Two investigation projects and no --project-index: the command lists them.
+    EXPECT_EQ(run({m_feePath.string(), "0", m_source.string()}), ImportCommand::kFailed);
+    EXPECT_NE(m_err.str().find("1  KC-2024-01  滨江花园勘察"), std::string::npos) << m_err.str();
+    EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"0"});
+}
+
+TEST_F(ImportCommandTest, AFailedStepIsReportedByTheExitCode)
+{
+    exec("CREATE TRIGGER refuse BEFORE INSERT ON g_TanJing BEGIN SELECT RAISE(ABORT, 'no pits here'); END;");
+    EXPECT_EQ(run({m_feePath.string(), "0", m_source.string(), "--project-index", "1"}), ImportCommand::kFailed);
+    EXPECT_NE(m_err.str().find("探井表: "), std::string::npos) << m_err.str();
+    EXPECT_NE(m_err.str().find("no pits here"), std::string::npos) << m_err.str();
+    EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"8"});
+}
+} // namespace

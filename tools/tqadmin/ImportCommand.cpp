@@ -1,0 +1,153 @@
+#include "tools/tqadmin/ImportCommand.h"
+
+#include "db/CProjectDataTool.h"
+#include "db/GlobalConnections.h"
+#include "import/QueryRows.h"
+#include "stats/CStatCalculator.h"
+#include "tools/tqadmin/ConsoleMessages.h"
+#include "tools/tqadmin/ConsoleProgress.h"
+#include "tools/tqadmin/FeeDatabaseSession.h"
+
+#include <ostream>
+
+namespace
+{
+using Answer = IMessageService::Answer;
+
+// "yes,no,yes" -> the answers in order; false for any other word.
+bool parseAnswers(const std::string& text, std::vector<Answer>& answers)
+{
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t comma = text.find(',', pos);
+        if (comma == std::string::npos)
+            comma = text.size();
+        const std::string word = text.substr(pos, comma - pos);
+        if (word == "yes")
+            answers.push_back(Answer::Yes);
+        else if (word == "no")
+            answers.push_back(Answer::No);
+        else
+            return false;
+        pos = comma + 1;
+    }
+    return true;
+}
+
+// The tables an import writes, for the report of what arrived.
+const char* const kTables[] = {"g_TuCeng", "g_ZuanKong", "g_ZuanKongMX", "g_TanJing",   "g_TanJingMX",
+                               "g_QuYang", "g_ShiNeiSY", "g_YuanWeiCS",  "g_YuanWeiMX1"};
+} // namespace
+
+const char* ImportCommand::Usage()
+{
+    return "tqadmin import 数据库文件 工程序号或工程编号 勘察数据库 [--project-index 勘察工程序号] "
+           "[--answers yes,no,...] [--cut on|off]";
+}
+
+int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    std::vector<std::string> words;
+    int sourceIndex = -1;
+    bool indexGiven = false;
+    std::vector<Answer> answers;
+    int cut = -1;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--project-index") {
+            if (!hasValue || !FeeDatabaseSession::ParseInt(args[i + 1], sourceIndex)) {
+                err << "--project-index 后应为勘察工程序号。\n用法: " << Usage() << "\n";
+                return kUsage;
+            }
+            indexGiven = true;
+            ++i;
+        } else if (args[i] == "--answers") {
+            if (!hasValue || !parseAnswers(args[i + 1], answers)) {
+                err << "--answers 后应为以逗号分隔的 yes 或 no。\n用法: " << Usage() << "\n";
+                return kUsage;
+            }
+            ++i;
+        } else if (args[i] == "--cut") {
+            if (!hasValue || (args[i + 1] != "on" && args[i + 1] != "off")) {
+                err << "--cut 后应为 on 或 off。\n用法: " << Usage() << "\n";
+                return kUsage;
+            }
+            cut = args[i + 1] == "on" ? 1 : 0;
+            ++i;
+        } else {
+            words.push_back(args[i]);
+        }
+    }
+    if (words.size() != 3) {
+        err << "用法: " << Usage() << "\n";
+        return kUsage;
+    }
+
+    FeeDatabaseSession database(words[0]);
+    if (!database.isOpen()) {
+        err << "连接概算数据库错误!\n" << g_Databases[2].GetLastErrorString() << "\n";
+        return kFailed;
+    }
+    ConsoleMessages messages(err, Answer::Yes, answers);
+    CProjectDataTool tool;
+    int project = -2;
+    if (!FeeDatabaseSession::ParseInt(words[1], project)) {
+        int found = 0;
+        project = tool.LoadProjectNumbers(words[1], found);
+        if (!found)
+            project = -2;
+    }
+    ProjectList projects;
+    CategoryFlags used{};
+    tool.LoadProjectList(projects, used, messages);
+    size_t row = 0;
+    while (row < projects.numbers.size() && projects.numbers[row] != project)
+        ++row;
+    CategoryFlags categories{};
+    tool.GetProjectStandard(project, categories);
+    if (project < 0 || row == projects.numbers.size() || (!categories[0] && !categories[1])) {
+        err << "工程 " << words[1] << " 不存在，或没有野外或室内试验类别。\n";
+        return kFailed;
+    }
+
+    Status opened = CProjectDataTool::OpenInvestigationSource(words[2]);
+    if (!opened) {
+        err << opened.message() << "\n";
+        return kFailed;
+    }
+    if (!indexGiven) {
+        std::vector<std::string> codes, names;
+        std::vector<int32_t> indexes;
+        std::vector<int> flags;
+        tool.ListInvestigationProjects(codes, names, indexes, flags);
+        if (indexes.size() != 1) {
+            err << "勘察数据库中有 " << indexes.size() << " 个工程，请用 --project-index 指定一个:\n";
+            for (size_t i = 0; i < indexes.size(); ++i)
+                err << "  " << indexes[i] << "  " << codes[i] << "  " << names[i] << "\n";
+            CProjectDataTool::CloseInvestigationSource();
+            return kFailed;
+        }
+        sourceIndex = indexes.front();
+    }
+
+    ConsoleProgress progress(out);
+    tool.m_nTargetProjectNo = project;
+    tool.m_nSourceProjectIndex = sourceIndex;
+    tool.m_bStandardSelected = categories;
+    tool.m_bCutInSituBeyondLayer = cut >= 0 ? cut : StatOptions::ReadFromIni().cutInSituBeyondLayer;
+    tool.m_pMessages = &messages;
+    tool.m_pMainFrame = &progress;
+    bool ok = tool.UpdateProjectFromInvestigation(projects.codes[row], projects.names[row]);
+    if (!ok)
+        err << "修改工程的高程失败: " << g_Databases[2].GetLastErrorString() << "\n";
+    ok = tool.RunFullImportSequence() == 0 && ok;
+    CProjectDataTool::CloseInvestigationSource();
+
+    out << "已导入勘察工程 " << sourceIndex << " 到工程 " << project << ":\n";
+    for (const char* table : kTables) {
+        QueryRows count(g_Databases[2].Handle(),
+                        std::string("SELECT count(*) FROM ") + table + " WHERE GongChengXuHao = ?", {project});
+        out << "  " << table << " " << count.integer(0, 0) << "\n";
+    }
+    return ok ? kDone : kFailed;
+}
