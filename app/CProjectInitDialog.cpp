@@ -4,6 +4,7 @@
 #include "platform/IMessageService.h"
 #include "platform/IProgress.h"
 #include "platform/NumberFormat.h"
+#include "editor/WaitCursor.h"
 
 #include <algorithm>
 
@@ -35,13 +36,6 @@ void warn(IMessageService& messages, const std::string& text)
     messages.messageBox(text, "警告", Msg::Buttons::Ok, Msg::Icon::Error);
 }
 
-// Restores the normal cursor however the work ends.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 }
 
 // The dialog's status line as the progress display of the project set-up.

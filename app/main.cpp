@@ -4,7 +4,7 @@
 
 #include "app/CTQ_MainApp.h"
 #include "app/AppGlobals.h"
-#include "app/QtMessageService.h"
+#include "editor/QtMessageService.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,16 +1,13 @@
 #include "db/AdminPasswordStore.h"
 
 #include "db/CADODataBase.h"
+#include "platform/AsciiText.h"
 #include "db/CADORecordset.h"
 #include "db/ScopedTransaction.h"
 
 std::string AdminPasswordStore::Trim(const std::string& text)
 {
-    const char* blanks = " \t\r\n";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    return std::string(AsciiText::trim(text, " \t\r\n"));
 }
 
 bool AdminPasswordStore::Matches(const std::string& typed, const std::string& inForce)

@@ -1,7 +1,9 @@
 #include "db/DbErrorTranslator.h"
 
 #include "db/CADODataBase.h"
+#include "db/SqliteStatement.h"
 #include "db/TableNameMap.h"
+#include "platform/AsciiText.h"
 
 #include <sqlite3.h>
 
@@ -31,54 +33,6 @@ const char* const kNullKeyMessage =
 bool startsWith(const std::string& text, const std::string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
-std::string quoteIdentifier(const std::string& name)
-{
-    std::string quoted = "\"";
-    for (char c : name) {
-        quoted += c;
-        if (c == '"')
-            quoted += '"';
-    }
-    return quoted + "\"";
-}
-
-struct StatementDeleter
-{
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
-Statement prepare(sqlite3* db, const std::string& sql)
-{
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        return nullptr;
-    }
-    return Statement(statement);
-}
-
-void bind(sqlite3_stmt* statement, int index, const DbValue& value)
-{
-    switch (value.type()) {
-    case DbValue::Type::Null: sqlite3_bind_null(statement, index); break;
-    case DbValue::Type::Integer: sqlite3_bind_int64(statement, index, value.integer()); break;
-    case DbValue::Type::Real: sqlite3_bind_double(statement, index, value.real()); break;
-    case DbValue::Type::Text:
-        sqlite3_bind_text(statement, index, value.text().c_str(), int(value.text().size()), SQLITE_TRANSIENT);
-        break;
-    case DbValue::Type::Blob:
-        sqlite3_bind_blob(statement, index, value.text().data(), int(value.text().size()), SQLITE_TRANSIENT);
-        break;
-    }
 }
 
 // The Chinese name of a related table: the two the program's messages have always named, else the
@@ -149,12 +103,11 @@ std::string DbErrorTranslator::MissingRelatedTable(CADODataBase& database, const
         return {};
     std::map<std::string, const DbValue*> valueOf;
     for (size_t i = 0; i < columns.size() && i < row.size(); ++i)
-        valueOf[lower(columns[i])] = &row[i];
+        valueOf[AsciiText::toLower(columns[i])] = &row[i];
 
-    Statement keys = prepare(db, "SELECT id, seq, \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?) ORDER BY id, seq");
-    if (!keys)
+    SqliteStatement keys(db, "SELECT id, seq, \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?) ORDER BY id, seq");
+    if (!keys.ok() || !keys.bind({DbValue(table)}))
         return {};
-    sqlite3_bind_text(keys.get(), 1, table.c_str(), int(table.size()), SQLITE_TRANSIENT);
 
     struct ForeignKey
     {
@@ -163,12 +116,9 @@ std::string DbErrorTranslator::MissingRelatedTable(CADODataBase& database, const
         std::vector<std::string> to;
     };
     std::map<int, ForeignKey> foreignKeys;
-    while (sqlite3_step(keys.get()) == SQLITE_ROW) {
-        ForeignKey& key = foreignKeys[sqlite3_column_int(keys.get(), 0)];
-        auto text = [&](int column) {
-            const unsigned char* t = sqlite3_column_text(keys.get(), column);
-            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-        };
+    while (keys.step() == SQLITE_ROW) {
+        ForeignKey& key = foreignKeys[int(keys.column(0).toDouble())];
+        auto text = [&](int column) { return keys.column(column).toText(); };
         key.parent = text(2);
         key.from.push_back(text(3));
         key.to.push_back(text(4));
@@ -180,7 +130,7 @@ std::string DbErrorTranslator::MissingRelatedTable(CADODataBase& database, const
         if (std::find(key.to.begin(), key.to.end(), std::string()) != key.to.end())
             continue;
         for (const std::string& from : key.from) {
-            auto it = valueOf.find(lower(from));
+            auto it = valueOf.find(AsciiText::toLower(from));
             // A null key column satisfies a foreign key in SQLite.
             if (it == valueOf.end() || it->second->isNull()) {
                 complete = false;
@@ -190,18 +140,19 @@ std::string DbErrorTranslator::MissingRelatedTable(CADODataBase& database, const
         }
         if (!complete)
             continue;
-        std::string sql = "SELECT 1 FROM " + quoteIdentifier(key.parent) + " WHERE ";
+        std::string sql = "SELECT 1 FROM " + SqliteStatement::QuoteIdentifier(key.parent) + " WHERE ";
         for (size_t i = 0; i < key.to.size(); ++i) {
             if (i > 0)
                 sql += " AND ";
-            sql += quoteIdentifier(key.to[i]) + " = ?";
+            sql += SqliteStatement::QuoteIdentifier(key.to[i]) + " = ?";
         }
-        Statement probe = prepare(db, sql + " LIMIT 1");
-        if (!probe)
+        SqliteStatement probe(db, sql + " LIMIT 1");
+        std::vector<DbValue> params;
+        for (const DbValue* value : values)
+            params.push_back(*value);
+        if (!probe.ok() || !probe.bind(params))
             continue;
-        for (size_t i = 0; i < values.size(); ++i)
-            bind(probe.get(), int(i) + 1, *values[i]);
-        if (sqlite3_step(probe.get()) != SQLITE_ROW)
+        if (probe.step() != SQLITE_ROW)
             return key.parent;
     }
     return {};

@@ -1,20 +1,13 @@
 #include "db/TableQuery.h"
 
+#include "platform/AsciiText.h"
+
 #include "platform/ListSplitter.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace
-{
-bool equalsNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-} // namespace
+using AsciiText::equalsNoCase;
 
 bool TableQuery::IsPlainIdentifier(const std::string& name)
 {

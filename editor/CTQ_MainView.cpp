@@ -10,7 +10,9 @@
 #include "db/DbErrorTranslator.h"
 #include "platform/ListSplitter.h"
 #include "editor/RecordsetTableModel.h"
+#include "editor/QtMessageService.h"
 #include "editor/TableGridView.h"
+#include "editor/WaitCursor.h"
 #include "db/TableQuery.h"
 #include "platform/IMessageService.h"
 #include "platform/NumberFormat.h"
@@ -36,62 +38,6 @@ constexpr double kMinColumnWidth = 20.0;
 constexpr double kRefusedColumnWidth = 30.0;
 // Height of the information and coded-value panes below the buttons, in pixels.
 constexpr int kPaneHeight = 109;
-
-// Message boxes when the shell gave the view no message service.
-class DefaultMessageService : public IMessageService
-{
-public:
-    explicit DefaultMessageService(QWidget* parent) : m_parent(parent) {}
-
-    Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons, Icon icon,
-                      Answer defaultButton) override
-    {
-        QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
-        switch (icon) {
-        case Icon::Information: boxIcon = QMessageBox::Information; break;
-        case Icon::Warning: boxIcon = QMessageBox::Warning; break;
-        case Icon::Question: boxIcon = QMessageBox::Question; break;
-        case Icon::Error: boxIcon = QMessageBox::Critical; break;
-        case Icon::None: break;
-        }
-        QMessageBox::StandardButtons standard = QMessageBox::Ok;
-        switch (buttons) {
-        case Buttons::Ok: break;
-        case Buttons::OkCancel: standard = QMessageBox::Ok | QMessageBox::Cancel; break;
-        case Buttons::YesNo: standard = QMessageBox::Yes | QMessageBox::No; break;
-        case Buttons::YesNoCancel: standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-        case Buttons::RetryCancel: standard = QMessageBox::Retry | QMessageBox::Cancel; break;
-        }
-        QMessageBox box(boxIcon, QString::fromStdString(caption), QString::fromStdString(text), standard, m_parent);
-        switch (defaultButton) {
-        case Answer::Ok: box.setDefaultButton(QMessageBox::Ok); break;
-        case Answer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
-        case Answer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
-        case Answer::No: box.setDefaultButton(QMessageBox::No); break;
-        case Answer::Retry: box.setDefaultButton(QMessageBox::Retry); break;
-        }
-        switch (box.exec()) {
-        case QMessageBox::Cancel: return Answer::Cancel;
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        case QMessageBox::Retry: return Answer::Retry;
-        default: return Answer::Ok;
-        }
-    }
-
-private:
-    QWidget* m_parent;
-};
-
-// The wait cursor for one scope.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 struct ButtonInfo
 {
@@ -185,7 +131,7 @@ IMessageService& CTQ_MainView::Messages() const
         return *m_messages;
     auto* self = const_cast<CTQ_MainView*>(this);
     if (!self->m_defaultMessages)
-        self->m_defaultMessages = std::make_unique<DefaultMessageService>(self);
+        self->m_defaultMessages = std::make_unique<QtMessageService>(self);
     return *self->m_defaultMessages;
 }
 

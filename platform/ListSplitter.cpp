@@ -1,5 +1,7 @@
 #include "platform/ListSplitter.h"
 
+#include "platform/AsciiText.h"
+
 std::vector<std::string> ListSplitter::Split(const std::string& text, char separator)
 {
     std::vector<std::string> pieces;
@@ -34,10 +36,5 @@ bool ListSplitter::SplitList(const std::string& text, std::vector<std::string>& 
 
 std::string ListSplitter::Trim(const std::string& text)
 {
-    const char* blanks = " \t\r\n";
-    const std::string::size_type first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    const std::string::size_type last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
+    return std::string(AsciiText::trim(text, " \t\r\n"));
 }

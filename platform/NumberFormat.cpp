@@ -1,5 +1,7 @@
 #include "platform/NumberFormat.h"
 
+#include "platform/AsciiText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -175,12 +177,9 @@ std::string NumberFormat::Gcvt(double value, int significantDigits)
 
 bool NumberFormat::Parse(const std::string& text, double& out)
 {
-    constexpr std::string_view blanks = " \t\r\n\f\v";
-    std::string_view body(text);
-    std::size_t first = body.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
+    std::string_view body = AsciiText::trim(text);
+    if (body.empty())
         return false;
-    body = body.substr(first, body.find_last_not_of(blanks) - first + 1);
     if (body.front() == '+')
     {
         body.remove_prefix(1);

@@ -1,5 +1,7 @@
 #include "platform/ShellServices.h"
 
+#include "platform/AsciiText.h"
+
 #include "platform/RegistryStore.h"
 
 namespace
@@ -8,12 +10,7 @@ constexpr std::size_t kMaxPathBytes = 260;
 
 std::string trimmed(const std::string& s)
 {
-    const char* blanks = " \t\r\n";
-    const auto first = s.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    const auto last = s.find_last_not_of(blanks);
-    return s.substr(first, last - first + 1);
+    return std::string(AsciiText::trim(s, " \t\r\n"));
 }
 }
 

@@ -6,6 +6,7 @@
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/DbValue.h"
+#include "platform/AsciiText.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -14,9 +15,15 @@
 namespace statdetail
 {
 // Blanks trimmed from both ends.
-std::string Trim(const std::string& text);
+inline std::string Trim(const std::string& text)
+{
+    return std::string(AsciiText::trim(text));
+}
 // Equal without regard to ASCII letter case.
-bool EqualsNoCase(const std::string& a, const std::string& b);
+inline bool EqualsNoCase(const std::string& a, const std::string& b)
+{
+    return AsciiText::equalsNoCase(a, b);
+}
 
 // A whole number (reals truncated), or fallback for null.
 int32_t AsInt(const DbValue& value, int32_t fallback);

@@ -4,6 +4,7 @@
 #include "db/GlobalConnections.h"
 #include "tools/tqadmin/ConsoleMessages.h"
 #include "tools/tqadmin/FeeDatabaseSession.h"
+#include "platform/AsciiText.h"
 #include "platform/IMessageService.h"
 
 #include <charconv>
@@ -27,14 +28,6 @@ bool parseCategories(const std::string& text, CategoryFlags& flags)
         pos = comma + 1;
     }
     return true;
-}
-
-std::string trimmed(const std::string& text)
-{
-    size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos)
-        return {};
-    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
 }
 } // namespace
 
@@ -62,7 +55,7 @@ int ProjectCommands::RunNew(const std::vector<std::string>& args, std::ostream& 
         return kUsage;
     }
     const std::string& path = words[0];
-    const std::string code = trimmed(words[1]);
+    const std::string code(AsciiText::trim(words[1], " \t\r\n"));
     const std::string& name = words[2];
 
     // The checks of the dialog's OK button, in its order.

@@ -1,5 +1,7 @@
 #include "tools/tqadmin/SchemaFiles.h"
 
+#include "platform/AsciiText.h"
+
 #include "platform/TextFile.h"
 
 #include <cstdlib>
@@ -19,12 +21,7 @@ bool hasManifest(const std::filesystem::path& dir)
 
 std::string trim(const std::string& s)
 {
-    const char* blanks = " \t\r\n";
-    std::size_t b = s.find_first_not_of(blanks);
-    if (b == std::string::npos)
-        return {};
-    std::size_t e = s.find_last_not_of(blanks);
-    return s.substr(b, e - b + 1);
+    return std::string(AsciiText::trim(s, " \t\r\n"));
 }
 } // namespace
 

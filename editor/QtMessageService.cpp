@@ -1,4 +1,4 @@
-#include "app/QtMessageService.h"
+#include "editor/QtMessageService.h"
 
 #include <QMessageBox>
 #include <QPushButton>
