@@ -4,6 +4,7 @@
 #include "db/CADORecordset.h"
 #include "db/GlobalConnections.h"
 #include "db/RecordsetData.h"
+#include "db/TableLayoutStore.h"
 #include "db/TableNameMap.h"
 #include "editor/CColorLabel.h"
 #include "editor/CImageButton.h"
@@ -256,40 +257,16 @@ bool CTQ_MainView::ReadFieldCaptions(int category)
     m_fieldCaptions.clear();
     if (!m_database || !m_database->IsOpen())
         return true;
-    const std::string table = FieldTableName();
-    CADORecordset rs(m_database);
-    if (!TableQuery::IsPlainIdentifier(table) ||
-        !rs.Open("SELECT MingCheng,ShuoMing,ZiDuanKuanDu FROM " + table + " WHERE BiaoZhunXuHao = ?",
-                 CADORecordset::openQuery, {DbValue(category)})) {
+    if (!TableLayoutStore::ReadCaptions(*m_database, FieldTableName(), category, m_fieldCaptions)) {
         ShowStop("数据库字段表打开失败!");
         return false;
-    }
-    for (; !rs.IsEof(); rs.MoveNext()) {
-        std::string name, caption;
-        rs.GetFieldValue("MingCheng", name);
-        rs.GetFieldValue("ShuoMing", caption);
-        m_fieldCaptions[name] = caption;
     }
     return true;
 }
 
 void CTQ_MainView::ReadTableLayout(Layout& layout)
 {
-    layout = Layout();
-    if (!m_database || !m_database->IsOpen())
-        return;
-    const std::string table = ConfigTableName();
-    CADORecordset rs(m_database);
-    // The layout scheme in use has always been -1.
-    if (TableQuery::IsPlainIdentifier(table) &&
-        rs.Open("SELECT * FROM " + table + " WHERE FangAn = ? AND BiaoMing = ?", CADORecordset::openQuery,
-                {DbValue(-1), DbValue(m_table.tableName)}) &&
-        !rs.IsEof()) {
-        rs.GetFieldValue("ShiFouXianShi", layout.hidden);
-        rs.GetFieldValue("PaiXu", layout.order);
-        rs.GetFieldValue("KuanDu", layout.widths);
-        rs.GetFieldValue("TableInfo", layout.info);
-    }
+    layout = m_database ? TableLayoutStore::ReadLayout(*m_database, ConfigTableName(), m_table.tableName) : Layout();
     m_strInfo.clear();
     for (const std::string& piece : ListSplitter::Split(layout.info))
         m_strInfo += QStringLiteral("\n") + QString::fromStdString(piece);
@@ -309,13 +286,9 @@ bool CTQ_MainView::OpenRows(const Layout& layout)
     // failing or running whatever SQL the text held.
     std::string orderBy;
     if (!ListSplitter::Trim(layout.order).empty()) {
-        CADORecordset columns(m_database);
-        if (columns.Open("SELECT * FROM " + m_table.tableName + " WHERE 0")) {
-            std::vector<std::string> names;
-            for (const RecordsetColumn& column : columns.GetRecordset()->columns)
-                names.push_back(column.name);
+        const std::vector<std::string> names = TableLayoutStore::ColumnNames(*m_database, m_table.tableName);
+        if (!names.empty())
             TableQuery::CheckOrderBy(layout.order, names, orderBy);
-        }
     }
     // Mend: a standard-library window keeps showing the template rows when it is re-queried.
     const int project = m_table.showTemplateRows ? -1 : m_table.projectNo;
@@ -530,21 +503,14 @@ std::string CTQ_MainView::BuildColumnWidthList() const
 
 bool CTQ_MainView::SaveColumnWidths(const std::string& list)
 {
-    if (!m_database || !m_database->IsOpen())
+    if (!m_database)
         return false;
-    const std::string table = ConfigTableName();
-    CADORecordset rs(m_database);
-    if (!TableQuery::IsPlainIdentifier(table) ||
-        !rs.Open("SELECT * FROM " + table + " WHERE FangAn = ? AND BiaoMing = ?", CADORecordset::openQuery,
-                 {DbValue(-1), DbValue(m_table.tableName)}) ||
-        rs.IsEof())
-        return false;
-    rs.Edit();
-    if (!rs.SetFieldValue("KuanDu", list) || !rs.Update()) {
-        ShowStop(DbErrorTranslator::Translate(DbErrorTranslator::Description(rs.GetLastErrorString())));
-        return false;
-    }
-    return true;
+    std::string error;
+    if (TableLayoutStore::SaveWidths(*m_database, ConfigTableName(), m_table.tableName, list, error))
+        return true;
+    if (!error.empty())
+        ShowStop(DbErrorTranslator::Translate(DbErrorTranslator::Description(error)));
+    return false;
 }
 
 void CTQ_MainView::SetShowTableInfo(bool show)

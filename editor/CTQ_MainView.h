@@ -12,6 +12,8 @@
 // Every message goes through the IMessageService given to SetMessageService (a QMessageBox
 // implementation when none was given). Nothing here throws.
 
+#include "db/TableLayoutStore.h"
+
 #include <QWidget>
 
 #include <array>
@@ -126,13 +128,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Layout
-    {
-        std::string hidden;
-        std::string order;
-        std::string widths;
-        std::string info;
-    };
+    using Layout = TableLayoutStore::Layout;
 
     bool ReadFieldCaptions(int category);
     void ReadTableLayout(Layout& layout);
