@@ -5,6 +5,7 @@
 #include "app/CChangePasswordDialog.h"
 #include "editor/CImageButton.h"
 #include "platform/IMessageService.h"
+#include "res/AppIcons.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 CAdminLoginDialog::CAdminLoginDialog(CADODataBase& database, IMessageService& messages, QWidget* parent)
@@ -24,7 +24,7 @@ CAdminLoginDialog::CAdminLoginDialog(CADODataBase& database, IMessageService& me
     // The picture beside the entries is a button that does nothing when pressed.
     auto* image = new CImageButton(this);
     image->setObjectName("ImageButton1046");
-    image->SetIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    image->SetIcon(AppIcons::Get("177").pixmap(32, 32));
     image->SetFlat(true);
     // It takes no focus, so what the user types at once goes into the first entry.
     image->setFocusPolicy(Qt::NoFocus);

@@ -1,11 +1,15 @@
 #include "app/CMainFrame.h"
 
 #include "app/AppGlobals.h"
+#include "app/CBaseDataView.h"
 #include "app/CChildFrame.h"
+#include "app/CMoneyView.h"
 #include "app/COptionsDialog.h"
+#include "app/CSumView.h"
 #include "app/CommandIds.h"
 #include "editor/CTQ_MainView.h"
 #include "platform/IniFile.h"
+#include "res/AppIcons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,6 +101,8 @@ bool CMainFrame::OnCreate()
 QMenu* CMainFrame::AddPopup(const QString& text)
 {
     QMenu* menu = menuBar()->addMenu(text);
+    // A disabled command tells in its tip why.
+    menu->setToolTipsVisible(true);
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
     return menu;
 }
@@ -210,21 +216,22 @@ void CMainFrame::CreateToolBar()
     m_toolBar = addToolBar("工具栏");
     m_toolBar->setObjectName("ToolBar");
     m_toolBar->setIconSize(QSize(24, 22));
-    QStyle* s = style();
-    m_actions[NewProject]->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-    m_actions[OpenProject]->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
-    m_actions[FileClose]->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
-    m_actions[StatAllTables]->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
-    m_actions[FeeReport]->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    m_actions[AppAbout]->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
+    const std::pair<int, const char*> images[] = {
+        {NewProject, "new-project"}, {OpenProject, "open-project"}, {FileClose, "close-table"},
+        {StatAllTables, "stat-all"},  {FeeReport, "fee-report"},     {Options, "options"},
+        {AppAbout, "about"},
+    };
+    for (const auto& [id, image] : images)
+        m_actions[id]->setIcon(AppIcons::Get(image));
     for (int id : {NewProject, OpenProject, FileClose})
         m_toolBar->addAction(m_actions[id]);
     m_toolBar->addSeparator();
     for (int id : {StatAllTables, FeeReport})
         m_toolBar->addAction(m_actions[id]);
     m_toolBar->addSeparator();
+    m_toolBar->addAction(m_actions[Options]);
     m_toolBar->addAction(m_actions[AppAbout]);
-    for (int id : {NewProject, OpenProject, FileClose, StatAllTables, FeeReport, AppAbout})
+    for (int id : {NewProject, OpenProject, FileClose, StatAllTables, FeeReport, Options, AppAbout})
         m_actions[id]->setToolTip(m_actions[id]->text().remove(QRegularExpression("\\(&.\\)|\\t.*")));
 }
 
@@ -254,12 +261,12 @@ void CMainFrame::CreateWorkspaceBar()
     m_workspaceTabs = new QTabWidget(m_workspaceBar);
     m_workspaceTabs->setObjectName("WorkspaceTabs");
     m_workspaceTabs->setTabPosition(QTabWidget::South);
-    // The tabs' contents come with their own views; until then each tab is an empty page.
-    for (const char* title : {"基本数据", "基价表", "统计"}) {
-        auto* page = new QWidget(m_workspaceTabs);
-        page->setObjectName(title);
-        m_workspaceTabs->addTab(page, title);
-    }
+    m_baseDataView = new CBaseDataView(m_workspaceTabs);
+    m_moneyView = new CMoneyView(m_workspaceTabs);
+    m_sumView = new CSumView(m_workspaceTabs);
+    m_workspaceTabs->addTab(m_baseDataView, AppIcons::Get("tab-data"), "基本数据");
+    m_workspaceTabs->addTab(m_moneyView, AppIcons::Get("tab-price"), "基价表");
+    m_workspaceTabs->addTab(m_sumView, AppIcons::Get("tab-stat"), "统计");
     m_workspaceBar->setWidget(m_workspaceTabs);
     m_workspaceBar->resize(260, 200);
     addDockWidget(Qt::LeftDockWidgetArea, m_workspaceBar);

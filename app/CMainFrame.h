@@ -19,7 +19,10 @@
 #include <optional>
 #include <string>
 
+class CBaseDataView;
 class CChildFrame;
+class CMoneyView;
+class CSumView;
 class QAction;
 class QDockWidget;
 class QLabel;
@@ -80,6 +83,9 @@ public:
     QDockWidget* WorkspaceBar() const { return m_workspaceBar; }
     QTabWidget* WorkspaceTabs() const { return m_workspaceTabs; }
     QToolBar* ToolBar() const { return m_toolBar; }
+    CBaseDataView* BaseDataView() const { return m_baseDataView; }
+    CMoneyView* MoneyView() const { return m_moneyView; }
+    CSumView* SumView() const { return m_sumView; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -107,6 +113,9 @@ private:
     QLabel* m_panes[4] = {};
     QDockWidget* m_workspaceBar = nullptr;
     QTabWidget* m_workspaceTabs = nullptr;
+    CBaseDataView* m_baseDataView = nullptr;
+    CMoneyView* m_moneyView = nullptr;
+    CSumView* m_sumView = nullptr;
     std::function<void(int)> m_commandHandler;
     std::function<std::optional<bool>(int)> m_enablingRule;
 };

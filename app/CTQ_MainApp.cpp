@@ -1,12 +1,16 @@
 #include "app/CTQ_MainApp.h"
 
 #include "app/AppGlobals.h"
+#include "app/CBaseDataView.h"
 #include "app/CAboutDialog.h"
 #include "app/CAdminLoginDialog.h"
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CProjectInitDialog.h"
+#include "app/CMoneyView.h"
+#include "app/CSumView.h"
 #include "app/CTQ_MainDoc.h"
+#include "app/StatisticsCommand.h"
 #include "app/CommandIds.h"
 #include "app/QtDesktopOpener.h"
 #include "app/QtFileChooser.h"
@@ -19,7 +23,9 @@
 #include "editor/CTQ_MainView.h"
 #include "platform/IMessageService.h"
 #include "platform/IniFile.h"
+#include "res/AppIcons.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLockFile>
 #include <QMdiArea>
@@ -115,9 +121,19 @@ bool CTQ_MainApp::InitInstance(const QStringList& args)
     if (!OpenProjectDatabase())
         return false;
 
+    QApplication::setWindowIcon(AppIcons::Get("128"));
     m_mainFrame = std::make_unique<CMainFrame>();
     if (!m_mainFrame->OnCreate())
         return false;
+    m_mainFrame->BaseDataView()->SetApplication(this);
+    m_mainFrame->MoneyView()->SetApplication(this);
+    m_mainFrame->SumView()->SetApplication(this);
+    if (!CBaseDataView::ImportAvailable())
+        for (int id : {CommandId::ReimportBremikTable, CommandId::ReimportBremikAll, CommandId::ReimportSorvigTable,
+                       CommandId::ReimportSorvigAll})
+            m_mainFrame->Action(id)->setToolTip(CBaseDataView::ImportMissingText());
+    if (!FeeReportAvailable())
+        m_mainFrame->Action(CommandId::FeeReport)->setToolTip(FeeReportMissingText());
     m_mainFrame->SetCommandHandler([this](int id) { OnCommand(id); });
     m_mainFrame->SetEnablingRule([this](int id) { return IsCommandEnabled(id); });
     m_mainFrame->UpdateCommandUI();
@@ -205,14 +221,20 @@ std::optional<bool> CTQ_MainApp::IsCommandEnabled(int id) const
     switch (id) {
     case CloseAllTables: return g_nOpenTableCount != 0;
     case AdminLock: return g_bStandardUnlocked == 1;
-    // Commands whose handlers come with the workspace tabs, the statistics and the report export:
-    // disabled until then, as a command without a handler is.
+    // The main menu's re-imports: once a project command has run; one table also once the
+    // data tab's list has been clicked (its selection names the table).
     case ReimportBremikTable:
-    case ReimportBremikAll:
     case ReimportSorvigTable:
-    case ReimportSorvigAll:
-    case StatAllTables:
-    case FeeReport: return false;
+    case ReimportBremikAll:
+    case ReimportSorvigAll: {
+        if (!CBaseDataView::ImportAvailable() || (g_nProjectOpenMode != 1 && g_nProjectOpenMode != 2))
+            return false;
+        if (id == ReimportBremikAll || id == ReimportSorvigAll)
+            return true;
+        const CBaseDataView* view = m_mainFrame ? m_mainFrame->BaseDataView() : nullptr;
+        return view && view->WasClicked();
+    }
+    case FeeReport: return FeeReportAvailable();
     default: return std::nullopt;
     }
 }
@@ -237,9 +259,37 @@ void CTQ_MainApp::OnCommand(int id)
         case AdminUnlock: OnAdminUnlock(); break;
         case AdminLock: OnAdminLock(); break;
         case AppAbout: OnAppAbout(); break;
+        case StatAllTables: OnStatAllTables(); break;
+        case FeeReport: OnFeeReport(); break;
+        case ReimportBremikTable:
+        case ReimportBremikAll:
+        case ReimportSorvigTable:
+        case ReimportSorvigAll:
+            if (m_mainFrame)
+                m_mainFrame->BaseDataView()->OnMainMenuReimport(id);
+            break;
         default: break;
         }
     }
+}
+
+std::string CTQ_MainApp::LookupWorkspaceTable(const std::string& title)
+{
+    std::string name;
+    if (!LookupTableName(title, name))
+        m_messages.messageBox(title + "打开失败!", kAppTitle, Msg::Buttons::Ok, Msg::Icon::Error);
+    return name;
+}
+
+void CTQ_MainApp::OpenWorkspaceTable(const std::string& title)
+{
+    if (!GetMainFrame())
+        return;
+    g_CurrentTableName = LookupWorkspaceTable(title);
+    g_CurrentTableTitle = title;
+    const int id = CProjectDataTool::FindTableCommandId(title);
+    if (CommandId::IsTableCommand(id))
+        OnCommand(id);
 }
 
 void CTQ_MainApp::OnOpenBaseTable(int id) { OpenTable(id, 0); }
@@ -402,4 +452,30 @@ void CTQ_MainApp::OnAppAbout()
 {
     CAboutDialog dialog(GetMainFrame());
     m_runDialog(dialog);
+}
+
+bool CTQ_MainApp::FeeReportAvailable()
+{
+    // The report export is not part of this build yet: the command stays disabled.
+    return false;
+}
+
+const char* CTQ_MainApp::FeeReportMissingText()
+{
+    return "生成概算报告的功能尚未提供";
+}
+
+void CTQ_MainApp::OnStatAllTables()
+{
+    const auto results = StatisticsCommand::ComputeAll(GetMainFrame());
+    bool warning = false;
+    const std::string summary = StatisticsCommand::Summary(results, warning);
+    m_messages.messageBox(summary, warning ? "警告" : "信息", Msg::Buttons::Ok,
+                          warning ? Msg::Icon::Warning : Msg::Icon::Information);
+}
+
+void CTQ_MainApp::OnFeeReport()
+{
+    if (!FeeReportAvailable())
+        return;
 }

@@ -62,12 +62,26 @@ public:
     void OnOpenUserTable(int id);
     void OnOpenStandardTable(int id);
     void OnCloseAllTables();
+    // How the workspace tabs open a table by its title: the title and its table name become the
+    // current ones, then the title's table command opens (or activates and re-queries) its window.
+    void OpenWorkspaceTable(const std::string& title);
+    // The table name of a title from the title map; "%s打开失败!" (stop icon) and "" when missing.
+    std::string LookupWorkspaceTable(const std::string& title);
     void OnNewProject();
     void OnOpenProject();
     bool SelectProject();
     void OnAdminUnlock();
     void OnAdminLock();
     void OnAppAbout();
+    // "全部数据统计": the ten statistics tables of the current project in their fixed order, then
+    // one summary of what failed and why.
+    void OnStatAllTables();
+    // "Olvenar报告": the Word fee report of the current project.
+    void OnFeeReport();
+    // True while the fee report can be produced; until then its command is shown disabled with
+    // FeeReportMissingText() as its tip.
+    static bool FeeReportAvailable();
+    static const char* FeeReportMissingText();
 
     // How modal dialogs are run (exec unless a test sets another).
     void SetDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPainter>
+#include <QStyleOption>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QUrl>
@@ -385,8 +386,12 @@ void CImageButton::paintEvent(QPaintEvent*)
         }
         if (shift)
             at += QPoint(1, 1);
-        if (disabled && m_bDrawDisabledBitmap)
-            painter.drawPixmap(at, style()->generatedIconPixmap(QIcon::Disabled, image, nullptr));
+        if (disabled && m_bDrawDisabledBitmap) {
+            // The style reads the palette from the option: without one it crashes.
+            QStyleOption option;
+            option.initFrom(this);
+            painter.drawPixmap(at, style()->generatedIconPixmap(QIcon::Disabled, image, &option));
+        }
         else
             painter.drawPixmap(at, image);
     }

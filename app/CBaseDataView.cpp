@@ -1,0 +1,190 @@
+#include "app/CBaseDataView.h"
+
+#include "app/AppGlobals.h"
+#include "app/CMainFrame.h"
+#include "app/CTQ_MainApp.h"
+#include "db/CProjectDataTool.h"
+#include "db/ProjectCatalogueLists.h"
+#include "platform/IMessageService.h"
+#include "editor/WaitCursor.h"
+
+#include <QMenu>
+
+namespace
+{
+using Msg = IMessageService;
+
+// The column caption of the report style and its width.
+const char* const kCaption = "基本数据";
+constexpr int kColumnWidth = 232;
+// The list style of this tab, kept for the whole run.
+WorkspaceListView::Style s_style = WorkspaceListView::Style::Report;
+
+bool IsDataTitle(const std::string& title)
+{
+    for (const CContentItems& item : g_DataTableItems)
+        if (item.text == title)
+            return true;
+    return false;
+}
+
+} // namespace
+
+CBaseDataView::CBaseDataView(QWidget* parent) : WorkspaceListView(kCaption, kColumnWidth, s_style, parent)
+{
+    setObjectName("CBaseDataView");
+    std::vector<std::pair<std::string, QString>> rows;
+    // Images 219 and 222 to 232; the rows take the first ten.
+    const int images[] = {219, 222, 223, 224, 225, 226, 227, 228, 229, 230};
+    for (const CContentItems& item : g_DataTableItems)
+        rows.emplace_back(item.text, QString::number(images[item.id]));
+    SetRows(rows);
+}
+
+bool CBaseDataView::ImportAvailable()
+{
+    // The investigation import does not yet offer its source choosers and every importer: a
+    // re-import would choose nothing or leave tables out, so its commands stay disabled.
+    return false;
+}
+
+const char* CBaseDataView::ImportMissingText()
+{
+    return "从勘察数据导入的功能尚未提供";
+}
+
+std::vector<int> CBaseDataView::StyleCommandIds() const
+{
+    return {IdStyleIcon, IdStyleSmallIcon, IdStyleList, IdStyleReport};
+}
+
+void CBaseDataView::AddCommands(QMenu& menu)
+{
+    const std::pair<int, const char*> commands[] = {
+        {IdReimportTable, "从勘察中重新导入数据(&I)"},
+        {IdReimportAll, "重新导入所有数据(&A)"},
+    };
+    for (const auto& [id, text] : commands) {
+        QAction* action = menu.addAction(text);
+        action->setData(id);
+        action->setEnabled(ImportAvailable());
+        if (!ImportAvailable())
+            action->setToolTip(ImportMissingText());
+        connect(action, &QAction::triggered, this, [this, id = id] {
+            id == IdReimportTable ? OnReimportTable() : OnReimportAll();
+        });
+    }
+}
+
+void CBaseDataView::OnDoubleClick()
+{
+    const std::string title = GetSelectedTableName();
+    if (!title.empty())
+        OpenTableView(title);
+}
+
+std::string CBaseDataView::LookupTableName(const std::string& title) const
+{
+    return m_pApp && IsDataTitle(title) ? m_pApp->LookupWorkspaceTable(title) : std::string();
+}
+
+void CBaseDataView::OpenTableView(const std::string& title)
+{
+    if (m_pApp && IsDataTitle(title))
+        m_pApp->OpenWorkspaceTable(title);
+}
+
+bool CBaseDataView::RefuseWithoutProject() const
+{
+    if (g_nCurProjectNo >= 0)
+        return false;
+    // Mend: without a project the re-import wrote the investigation rows under project number -2,
+    // where no project shows them and the next re-import silently deletes them.
+    if (m_pApp)
+        m_pApp->Messages().messageBox("没有打开的工程，不能导入数据！\n\n请先新建或打开工程。", "警告",
+                                      Msg::Buttons::Ok, Msg::Icon::Warning);
+    return true;
+}
+
+bool CBaseDataView::ChooseSource()
+{
+    CProjectDataTool tool;
+    tool.m_pMainFrame = m_pApp ? m_pApp->GetMainFrame() : nullptr;
+    tool.m_nSourceMode = m_nImportSource == 1 ? 0 : 1;
+    const int chosen = m_nImportSource == 1 ? tool.SelectWorkPath() : tool.SelectInvestigationDatabase();
+    if (chosen == 0 || tool.SelectInvestigationProject() != 1) {
+        CProjectDataTool::CloseInvestigationSource();
+        return false;
+    }
+    g_nSourceProjectIndex = tool.m_nSourceProjectIndex;
+    return g_nSourceProjectIndex >= 0;
+}
+
+void CBaseDataView::PrepareImportTool(CProjectDataTool& tool) const
+{
+    tool.m_nTargetProjectNo = g_nCurProjectNo;
+    tool.m_nSourceProjectIndex = g_nSourceProjectIndex;
+    tool.m_nSourceMode = m_nImportSource == 1 ? 0 : 1;
+    tool.m_nProjectOpenMode = g_nProjectOpenMode;
+    tool.m_strCurProjectCode = g_strCurProjectCode;
+    tool.m_strCurProjectName = g_strCurProjectName;
+    tool.GetProjectStandard(g_nCurProjectNo, tool.m_bStandardSelected);
+    tool.m_bCutInSituBeyondLayer = g_bCutInSituBeyondLayer;
+    tool.m_pMessages = m_pApp ? &m_pApp->Messages() : nullptr;
+    tool.m_pMainFrame = m_pApp ? m_pApp->GetMainFrame() : nullptr;
+}
+
+void CBaseDataView::OnReimportTable()
+{
+    if (RefuseWithoutProject() || !ChooseSource())
+        return;
+    const std::string title = GetSelectedTableName();
+    if (title.empty() || LookupTableName(title).empty())
+        return;
+    CProjectDataTool tool;
+    PrepareImportTool(tool);
+    {
+        WaitCursor wait;
+        tool.RunTableImportSequence(title);
+    }
+    FinishReimport(title);
+}
+
+void CBaseDataView::OnReimportAll()
+{
+    if (RefuseWithoutProject() || !ChooseSource())
+        return;
+    const std::string title = GetSelectedTableName();
+    CProjectDataTool tool;
+    PrepareImportTool(tool);
+    if (CMainFrame* frame = m_pApp ? m_pApp->GetMainFrame() : nullptr)
+        frame->RefreshWorkspaceBar();
+    {
+        WaitCursor wait;
+        tool.UpdateProjectFromInvestigation(g_strCurProjectCode, g_strCurProjectName);
+        tool.RunFullImportSequence();
+    }
+    FinishReimport(title);
+}
+
+void CBaseDataView::FinishReimport(const std::string& title)
+{
+    if (CMainFrame* frame = m_pApp ? m_pApp->GetMainFrame() : nullptr) {
+        frame->HideProgress();
+        frame->RefreshWorkspaceBar();
+    }
+    g_bWaitBeforeActivate = 1;
+    if (!title.empty())
+        OpenTableView(title);
+}
+
+void CBaseDataView::OnMainMenuReimport(int commandId)
+{
+    switch (commandId) {
+    case 32892: m_nImportSource = 1; OnReimportTable(); break;
+    case 32893: m_nImportSource = 1; OnReimportAll(); break;
+    case 32896: m_nImportSource = 0; OnReimportTable(); break;
+    case 32897: m_nImportSource = 0; OnReimportAll(); break;
+    default: break;
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+// CBaseDataView: the first tab of the workspace bar, "基本数据". It lists the ten data tables of
+// the current project, opens a table's window on a double click, and carries the re-import
+// commands that overwrite one data table (with the tables imported together with it) or all of
+// them with an investigation project read through the project data tool's import methods.
+//
+// The main menu's four re-import commands reach it through the application object; its pop-up
+// menu commands are its own.
+
+#include "app/WorkspaceListView.h"
+
+#include <string>
+#include <vector>
+
+class CProjectDataTool;
+class CTQ_MainApp;
+
+class CBaseDataView : public WorkspaceListView
+{
+    Q_OBJECT
+
+public:
+    // Pop-up menu commands (the four style commands and the two re-imports).
+    static constexpr int IdStyleIcon = 42000, IdStyleSmallIcon = 42001, IdStyleList = 59410, IdStyleReport = 59411;
+    static constexpr int IdReimportTable = 32887; // 从勘察中重新导入数据(&I)
+    static constexpr int IdReimportAll = 32888;   // 重新导入所有数据(&A)
+
+    explicit CBaseDataView(QWidget* parent = nullptr);
+
+    // The application whose table commands open the windows; null leaves every command without effect.
+    void SetApplication(CTQ_MainApp* app) { m_pApp = app; }
+
+    // Opens, or brings to the front and re-queries, the window of a data table by its title;
+    // any other title does nothing.
+    void OpenTableView(const std::string& title);
+    std::string GetSelectedTableName() const { return GetSelectedTitle(); }
+
+    // Re-imports the selected table's group of tables, or all data tables, from the source that
+    // m_nImportSource names (1 a work folder, 0 a database file).
+    void OnReimportTable();
+    void OnReimportAll();
+    // The main menu's commands: 32892 / 32893 from a work folder, 32896 / 32897 from a database
+    // file (one table / all tables); the choice stays for the pop-up menu's commands.
+    void OnMainMenuReimport(int commandId);
+
+    // True while the investigation import can run; until then every re-import command is shown
+    // disabled with ImportMissingText() as its tip.
+    static bool ImportAvailable();
+    static const char* ImportMissingText();
+
+    // Which source chooser a re-import uses: 1 the work-folder chooser, 0 the database-file chooser.
+    int m_nImportSource = 1;
+
+protected:
+    std::vector<int> StyleCommandIds() const override;
+    void AddCommands(QMenu& menu) override;
+    void OnDoubleClick() override;
+
+private:
+    // The database name of a data table title; "%s打开失败!" when the title map lacks it. Empty for
+    // any other title.
+    std::string LookupTableName(const std::string& title) const;
+    // The source and project choice before a re-import (in no-project mode a confirmation);
+    // false when the re-import must stop.
+    bool ChooseSource();
+    // Sets the tool up for an import into the current project with this run's options.
+    void PrepareImportTool(CProjectDataTool& tool) const;
+    // Refuses with a message while no project is open.
+    bool RefuseWithoutProject() const;
+    void FinishReimport(const std::string& title);
+
+    CTQ_MainApp* m_pApp = nullptr;
+};

@@ -1,0 +1,127 @@
+#include "app/CSumView.h"
+
+#include "app/AppGlobals.h"
+#include "app/CMainFrame.h"
+#include "app/CMakeTableDialog.h"
+#include "app/CTQ_MainApp.h"
+#include "app/StatisticsCommand.h"
+#include "db/ProjectCatalogueLists.h"
+#include "platform/AsciiText.h"
+#include "stats/StatTableRegistry.h"
+
+#include <QMenu>
+
+namespace
+{
+const char* const kCaption = "由基本数据、基价数据进行统计";
+constexpr int kColumnWidth = 180;
+// The list style of this tab, kept for the whole run.
+WorkspaceListView::Style s_style = WorkspaceListView::Style::Report;
+} // namespace
+
+CSumView::CSumView(QWidget* parent) : WorkspaceListView(kCaption, kColumnWidth, s_style, parent)
+{
+    setObjectName("CSumView");
+    std::vector<std::pair<std::string, QString>> rows;
+    for (const CContentItems& item : g_StatTableItems)
+        rows.emplace_back(item.text, QString("stat-%1").arg(item.id));
+    SetRows(rows);
+}
+
+bool CSumView::ReportAvailable()
+{
+    // The report export is not part of this build yet: the command stays disabled.
+    return false;
+}
+
+const char* CSumView::ReportMissingText()
+{
+    return "生成统计表格的功能尚未提供";
+}
+
+std::vector<int> CSumView::StyleCommandIds() const
+{
+    return {IdStyleIcon, IdStyleSmallIcon, IdStyleList, IdStyleReport};
+}
+
+void CSumView::AddCommands(QMenu& menu)
+{
+    QAction* open = menu.addAction("打开(&O)");
+    open->setData(IdOpen);
+    connect(open, &QAction::triggered, this, &CSumView::OnOpen);
+    QAction* statistics = menu.addAction("生成统计表(&C)");
+    statistics->setData(IdMakeStatistics);
+    connect(statistics, &QAction::triggered, this, &CSumView::OnMakeStatistics);
+    QAction* table = menu.addAction("生成表格(&E)");
+    table->setData(IdMakeTable);
+    table->setEnabled(ReportAvailable());
+    if (!ReportAvailable())
+        table->setToolTip(ReportMissingText());
+    connect(table, &QAction::triggered, this, &CSumView::OnMakeTable);
+}
+
+bool CSumView::IsStatTitle(const std::string& title)
+{
+    for (const StatTableInfo& table : StatTableRegistry::Tables())
+        if (AsciiText::equalsNoCase(table.title, title))
+            return true;
+    return false;
+}
+
+std::string CSumView::LookupTableName(const std::string& title) const
+{
+    return m_pApp && IsStatTitle(title) ? m_pApp->LookupWorkspaceTable(title) : std::string();
+}
+
+void CSumView::OpenStatTable(const std::string& title)
+{
+    if (m_pApp && IsStatTitle(title))
+        m_pApp->OpenWorkspaceTable(title);
+}
+
+void CSumView::OnOpen()
+{
+    const std::string title = GetSelectedTitle();
+    if (!title.empty())
+        OpenStatTable(title);
+}
+
+std::string CSumView::ChosenTableName()
+{
+    std::string title = GetSelectedTitle();
+    if (title.empty()) {
+        title = g_CurrentTableTitle;
+        if (!IsStatTitle(title))
+            return {};
+    }
+    return LookupTableName(title);
+}
+
+void CSumView::OnMakeStatistics()
+{
+    if (!m_pApp)
+        return;
+    const std::string name = ChosenTableName();
+    if (name.empty())
+        return;
+    CMainFrame* frame = m_pApp->GetMainFrame();
+    StatisticsCommand::ComputeOne(name, m_pApp->Messages(), frame);
+    if (frame)
+        frame->RefreshWorkspaceBar();
+    g_bWaitBeforeActivate = 1;
+    OnOpen();
+}
+
+void CSumView::OnMakeTable()
+{
+    if (!m_pApp || !ReportAvailable())
+        return;
+    const std::string name = ChosenTableName();
+    if (name.empty())
+        return;
+    CMakeTableDialog dialog(name, m_pApp->Messages(), m_pApp->GetMainFrame());
+    if (m_pApp->GetDialogRunner()(dialog) != QDialog::Accepted)
+        return;
+    if (CMainFrame* frame = m_pApp->GetMainFrame())
+        frame->RefreshWorkspaceBar();
+}

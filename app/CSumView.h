@@ -1,0 +1,55 @@
+#pragma once
+// CSumView: the third tab of the workspace bar, "统计". It lists the ten statistics tables, opens
+// a table's window on a double click or "打开", computes the chosen statistics table ("生成统计表")
+// and produces its workbook ("生成表格"). The chosen table is the selected row, else the last
+// table activated when that is a statistics table.
+
+#include "app/WorkspaceListView.h"
+
+#include <string>
+#include <vector>
+
+class CTQ_MainApp;
+
+class CSumView : public WorkspaceListView
+{
+    Q_OBJECT
+
+public:
+    // Pop-up menu commands.
+    static constexpr int IdStyleIcon = 32874, IdStyleSmallIcon = 32875, IdStyleList = 32876, IdStyleReport = 32877;
+    static constexpr int IdOpen = 32861;           // 打开(&O)
+    static constexpr int IdMakeStatistics = 32862; // 生成统计表(&C)
+    static constexpr int IdMakeTable = 32863;      // 生成表格(&E)
+
+    explicit CSumView(QWidget* parent = nullptr);
+
+    void SetApplication(CTQ_MainApp* app) { m_pApp = app; }
+
+    // Opens, or brings to the front and re-queries, the window of a statistics table by its
+    // title; any other title does nothing.
+    void OpenStatTable(const std::string& title);
+    // True when the title equals one of the ten statistics titles (letter case ignored).
+    static bool IsStatTitle(const std::string& title);
+
+    void OnOpen();
+    void OnMakeStatistics();
+    void OnMakeTable();
+
+    // True while the workbooks can be produced; until then "生成表格" is shown disabled with
+    // ReportMissingText() as its tip.
+    static bool ReportAvailable();
+    static const char* ReportMissingText();
+
+protected:
+    std::vector<int> StyleCommandIds() const override;
+    void AddCommands(QMenu& menu) override;
+    void OnDoubleClick() override { OnOpen(); }
+
+private:
+    // The database name of the chosen table (steps shared by both commands); empty: stop.
+    std::string ChosenTableName();
+    std::string LookupTableName(const std::string& title) const;
+
+    CTQ_MainApp* m_pApp = nullptr;
+};

@@ -1,0 +1,89 @@
+#include "app/StatisticsCommand.h"
+
+#include "app/AppGlobals.h"
+#include "db/CProjectDataTool.h"
+#include "platform/IMessageService.h"
+#include "stats/CStatCalculator.h"
+#include "stats/StatTableRegistry.h"
+#include "editor/WaitCursor.h"
+
+#include <algorithm>
+
+void StatisticsCommand::Prepare(CStatCalculator& calculator, IProgress* progress)
+{
+    calculator.SetProjectNo(g_nCurProjectNo);
+    // The categories as the project's records hold them, not as a dialog last left them.
+    CategoryFlags flags{};
+    CProjectDataTool tool;
+    tool.GetProjectStandard(g_nCurProjectNo, flags);
+    calculator.SetStandardSelected(flags);
+    StatOptions options;
+    options.cutInSituBeyondLayer = g_bCutInSituBeyondLayer;
+    options.statSingleHoleFirst = g_bStatSingleHoleFirst;
+    options.sptLayerPosition = g_nSptLayerPosition;
+    calculator.SetOptions(options);
+    calculator.SetProgress(progress);
+}
+
+bool StatisticsCommand::ComputeOne(const std::string& tableName, IMessageService& messages, IProgress* progress)
+{
+    CStatCalculator calculator;
+    Prepare(calculator, progress);
+    Status status = [&] {
+        WaitCursor wait;
+        return calculator.ComputeTable(tableName);
+    }();
+    if (status)
+        return true;
+    messages.messageBox(TitleOf(tableName) + "未能统计：\n\n" + status.message(), "警告", IMessageService::Buttons::Ok,
+                        IMessageService::Icon::Warning);
+    return false;
+}
+
+std::vector<StatisticsCommand::Result> StatisticsCommand::ComputeAll(IProgress* progress)
+{
+    CStatCalculator calculator;
+    Prepare(calculator, progress);
+    WaitCursor wait;
+    std::vector<Result> results;
+    for (const StatTableInfo& table : StatTableRegistry::Tables()) {
+        Status status = calculator.ComputeTable(table.tableName);
+        results.push_back({table.title, table.tableName, status.ok(), status.message()});
+    }
+    return results;
+}
+
+std::string StatisticsCommand::Summary(const std::vector<Result>& results, bool& warning)
+{
+    // Reasons in the order they first occur, each with the tables that failed for it.
+    std::vector<std::pair<std::string, std::string>> failures;
+    std::size_t computed = 0;
+    for (const Result& result : results) {
+        if (result.ok) {
+            ++computed;
+            continue;
+        }
+        auto it = std::find_if(failures.begin(), failures.end(),
+                               [&](const auto& failure) { return failure.first == result.message; });
+        if (it == failures.end())
+            failures.emplace_back(result.message, result.title);
+        else
+            it->second += "、" + result.title;
+    }
+    warning = !failures.empty();
+    if (failures.empty())
+        return "全部数据统计完成，" + std::to_string(computed) + "个统计表均已统计。";
+    std::string text = computed == 0 ? "全部数据统计未能完成，统计表均保持原有数据：\n"
+                                     : "全部数据统计完成，但以下统计表未能统计（保持原有数据）：\n";
+    for (const auto& [reason, tables] : failures)
+        text += "\n" + tables + "：\n" + reason + "\n";
+    if (computed > 0)
+        text += "\n其余" + std::to_string(computed) + "个统计表已统计。";
+    return text;
+}
+
+std::string StatisticsCommand::TitleOf(const std::string& tableName)
+{
+    const StatTableInfo* table = StatTableRegistry::Find(tableName);
+    return table ? table->title : tableName;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// StatisticsCommand: what every statistics command of the shell does before and after the engine
+// computes ("全部数据统计", the statistics tab's "生成统计表"): the calculator is given the current
+// project, the work categories its records choose and the options in force, the tables are
+// computed, and a failure is told once.
+
+#include <string>
+#include <vector>
+
+class CStatCalculator;
+class IMessageService;
+class IProgress;
+
+class StatisticsCommand
+{
+public:
+    // Sets the calculator up for the current project (g_nCurProjectNo): its categories from the
+    // project's records, the options of this run and the progress display (null: none).
+    static void Prepare(CStatCalculator& calculator, IProgress* progress);
+
+    // Computes one statistics table of the current project. A failure is shown once (caption
+    // "警告"); the table then keeps its rows. True when it was computed.
+    static bool ComputeOne(const std::string& tableName, IMessageService& messages, IProgress* progress);
+
+    struct Result
+    {
+        // Chinese title and database name of the table.
+        std::string title;
+        std::string tableName;
+        bool ok = false;
+        // Why it failed; empty when ok.
+        std::string message;
+    };
+    // Computes every table of the statistics registry in its order (each per-hole table before its
+    // summary), each whatever the others gave, and returns what each gave.
+    static std::vector<Result> ComputeAll(IProgress* progress);
+    // The one message that ends "全部数据统计": which tables failed and why (tables that failed for
+    // the same reason named together). warning is set when any failed.
+    static std::string Summary(const std::vector<Result>& results, bool& warning);
+
+    // The Chinese title of a statistics table name (compared without regard to case); the name
+    // itself when it names no statistics table.
+    static std::string TitleOf(const std::string& tableName);
+};

@@ -1,0 +1,139 @@
+// The data tables tab: its rows, opening a table by a double click, its pop-up menu, and the
+// refusal to re-import without a project.
+
+#include "RunningProgram.h"
+
+#include "app/AppGlobals.h"
+#include "app/CBaseDataView.h"
+#include "app/CommandIds.h"
+#include "db/ProjectCatalogueLists.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QtTest>
+
+namespace
+{
+// Double-clicks the centre of a row, or the empty space below the last row when row is -1.
+void doubleClickRow(QListWidget* list, int row)
+{
+    const QPoint at = row >= 0 ? list->visualItemRect(list->item(row)).center()
+                               : QPoint(5, list->visualItemRect(list->item(list->count() - 1)).bottom() + 20);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+class CBaseDataViewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listsTheTenTitlesAndOpensEachTablesWindow()
+    {
+        RunningProgram program;
+        QVERIFY(program.started());
+        CMainFrame* frame = program.frame();
+        frame->ShowWorkspaceBar(true);
+        CBaseDataView* view = frame->BaseDataView();
+        QListWidget* list = view->List();
+        QCOMPARE(list->count(), 10);
+        QVERIFY(!view->WasClicked());
+        for (int i = 0; i < 10; ++i) {
+            const std::string& title = g_DataTableItems[static_cast<std::size_t>(i)].text;
+            QCOMPARE(list->item(i)->text(), "  " + QString::fromStdString(title));
+            QVERIFY(!list->item(i)->icon().isNull());
+            doubleClickRow(list, i);
+            QMdiSubWindow* active = frame->MdiArea()->activeSubWindow();
+            QVERIFY(active);
+            QCOMPARE(active->windowTitle(), QString::fromStdString(title));
+            QCOMPARE(g_bTableOpen.data[static_cast<std::size_t>(i)], 1);
+        }
+        QCOMPARE(frame->MdiArea()->subWindowList().size(), 10);
+        QVERIFY(view->WasClicked());
+
+        // The same row again activates its window; empty space opens nothing.
+        doubleClickRow(list, 1);
+        QCOMPARE(frame->MdiArea()->activeSubWindow()->windowTitle(), QString("钻孔表"));
+        list->clearSelection();
+        doubleClickRow(list, -1);
+        QCOMPARE(frame->MdiArea()->subWindowList().size(), 10);
+        QVERIFY(program.messages->texts().empty());
+    }
+
+    void popupMenuHoldsTheStylesAndTheReimports()
+    {
+        RunningProgram program;
+        QVERIFY(program.started());
+        CBaseDataView* view = program.frame()->BaseDataView();
+        std::unique_ptr<QMenu> menu(view->CreateContextMenu());
+        const QList<QAction*> actions = menu->actions();
+        QCOMPARE(actions.size(), 4);
+        QCOMPARE(actions[0]->text(), QString("显示方式(&F)"));
+        QStringList styles;
+        for (QAction* a : actions[0]->menu()->actions())
+            styles << a->text() + (a->isChecked() ? "*" : "");
+        QCOMPARE(styles, QStringList({"大图标(&L)", "小图标(&S)", "列表(&T)", "详细(&D)*"}));
+        QVERIFY(actions[1]->isSeparator());
+        QCOMPARE(actions[2]->text(), QString("从勘察中重新导入数据(&I)"));
+        QCOMPARE(actions[3]->text(), QString("重新导入所有数据(&A)"));
+        for (QAction* reimport : {actions[2], actions[3]}) {
+            QCOMPARE(reimport->isEnabled(), CBaseDataView::ImportAvailable());
+            if (!CBaseDataView::ImportAvailable())
+                QCOMPARE(reimport->toolTip(), QString(CBaseDataView::ImportMissingText()));
+        }
+
+        // The chosen style holds for the whole run: a new view of the tab starts with it.
+        actions[0]->menu()->actions()[0]->trigger();
+        QCOMPARE(view->GetStyle(), WorkspaceListView::Style::Icon);
+        CBaseDataView second;
+        QCOMPARE(second.GetStyle(), WorkspaceListView::Style::Icon);
+        QVERIFY(!second.Header()->isVisible());
+        second.SetStyle(WorkspaceListView::Style::Report);
+        QCOMPARE(view->GetStyle(), WorkspaceListView::Style::Report);
+    }
+
+    void mainMenuReimportsAreDisabledUntilTheImportExists()
+    {
+        RunningProgram program;
+        QVERIFY(program.started());
+        CMainFrame* frame = program.frame();
+        frame->UpdateCommandUI();
+        for (int id : {CommandId::ReimportBremikTable, CommandId::ReimportBremikAll, CommandId::ReimportSorvigTable,
+                       CommandId::ReimportSorvigAll}) {
+            QVERIFY(!frame->Action(id)->isEnabled());
+            QCOMPARE(frame->Action(id)->toolTip(), QString(CBaseDataView::ImportMissingText()));
+        }
+    }
+
+    // Mend: without an open project every re-import is refused before any source is chosen.
+    void reimportWithoutProjectIsRefused()
+    {
+        RunningProgram program;
+        QVERIFY(program.started());
+        CBaseDataView* view = program.frame()->BaseDataView();
+        view->List()->setCurrentRow(1);
+        for (int project : {-2, -3}) {
+            for (int id : {CommandId::ReimportBremikTable, CommandId::ReimportBremikAll,
+                           CommandId::ReimportSorvigTable, CommandId::ReimportSorvigAll}) {
+                g_nCurProjectNo = project;
+                program.messages->clear();
+                view->OnMainMenuReimport(id);
+                QCOMPARE(program.messages->texts(),
+                         std::vector<std::string>{"没有打开的工程，不能导入数据！\n\n请先新建或打开工程。"});
+                QCOMPARE(program.messages->shown()[0].caption, std::string("警告"));
+                QCOMPARE(g_bWaitBeforeActivate, 0);
+            }
+        }
+        QVERIFY(program.frame()->MdiArea()->subWindowList().isEmpty());
+    }
+};
+
+QTEST_MAIN(CBaseDataViewTest)
+#include "CBaseDataView_test.moc"

@@ -1,0 +1,130 @@
+// The table-generation dialog: its starting values, the refusal of the estimate for single-hole
+// tables, the crew and technical lead remembered in QUIRN6.INI (GBK), the date text, and the
+// typed project name and code kept for the one workbook.
+
+#include "ShellTestSupport.h"
+
+#include "app/AppGlobals.h"
+#include "app/CMakeTableDialog.h"
+#include "platform/GbkCodec.h"
+#include "platform/IniFile.h"
+#include "platform/TextFile.h"
+#include "support/RecordingMessageService.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+class CMakeTableDialogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ShellTestSupport::ResetProgramState();
+        ShellTestSupport::ClearSettings();
+    }
+
+    void startsWithTheProjectTheDefaultsAndTheTablesChoice_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("withMoney");
+        QTest::newRow("boreholes per hole") << "g_ZuanKongDKTJ" << 0;
+        QTest::newRow("test pits per hole, other case") << "G_TANJINGDKTJ" << 0;
+        QTest::newRow("boreholes") << "g_ZuanKongTJ" << 1;
+        QTest::newRow("samples") << "g_QuYangTJ" << 1;
+    }
+
+    void startsWithTheProjectTheDefaultsAndTheTablesChoice()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, withMoney);
+        g_strCurProjectCode = "P-7";
+        g_strCurProjectName = "北区勘察";
+        RecordingMessageService messages;
+        CMakeTableDialog dialog(table.toStdString(), messages);
+        QCOMPARE(dialog.WithMoney(), withMoney);
+        QCOMPARE(dialog.WorkloadOnlyRadio()->isChecked(), withMoney == 0);
+        QCOMPARE(dialog.ProjectCode(), std::string("P-7"));
+        QCOMPARE(dialog.ProjectName(), std::string("北区勘察"));
+        QCOMPARE(dialog.CrewName(), std::string("某某队"));
+        QCOMPARE(dialog.TechLead(), std::string(CMakeTableDialog::kDefaultTechLead));
+        QCOMPARE(dialog.StatDate(), QDate::currentDate());
+    }
+
+    void singleHoleTableRefusesTheEstimate()
+    {
+        RecordingMessageService messages;
+        CMakeTableDialog dialog("g_ZuanKongDKTJ", messages);
+        dialog.WithMoneyRadio()->setChecked(true);
+        QCOMPARE(ScriptedDialogs::PressOk(dialog), int(QDialog::Rejected));
+        QCOMPARE(messages.texts(), std::vector<std::string>{"单孔不含概算内容！"});
+        QCOMPARE(messages.shown()[0].caption, std::string("警告"));
+        QVERIFY(dialog.WorkloadOnlyRadio()->isChecked());
+        QCOMPARE(dialog.WithMoney(), 0);
+        // The choice fallen back, OK closes it.
+        QCOMPARE(ScriptedDialogs::PressOk(dialog), int(QDialog::Accepted));
+        QCOMPARE(messages.texts().size(), std::size_t(1));
+    }
+
+    void crewAndLeadAreRememberedInGbk()
+    {
+        RecordingMessageService messages;
+        {
+            CMakeTableDialog dialog("g_ZuanKongTJ", messages);
+            dialog.CrewEdit()->setText("勘察一队");
+            dialog.TechLeadEdit()->setText("李工");
+            QCOMPARE(ScriptedDialogs::PressOk(dialog), int(QDialog::Accepted));
+        }
+        std::string bytes;
+        QVERIFY(TextFile::ReadAll(IniFile::resolve("QUIRN6.INI"), bytes));
+        std::string crewGbk, leadGbk;
+        QVERIFY(GbkCodec::fromUtf8("ShGDB=勘察一队", crewGbk));
+        QVERIFY(GbkCodec::fromUtf8("GCJSMan=李工", leadGbk));
+        QVERIFY(bytes.find("[Dremor]") != std::string::npos);
+        QVERIFY(bytes.find(crewGbk) != std::string::npos);
+        QVERIFY(bytes.find(leadGbk) != std::string::npos);
+        CMakeTableDialog next("g_ZuanKongDKTJ", messages);
+        QCOMPARE(next.CrewName(), std::string("勘察一队"));
+        QCOMPARE(next.TechLead(), std::string("李工"));
+        QVERIFY(messages.texts().empty());
+    }
+
+    // Mend: what is typed as project name and code heads the one workbook; the current project
+    // keeps its own name and code.
+    void typedProjectNameAndCodeStayWithTheWorkbook()
+    {
+        g_strCurProjectCode = "P-7";
+        g_strCurProjectName = "北区勘察";
+        RecordingMessageService messages;
+        CMakeTableDialog dialog("g_ZuanKongTJ", messages);
+        dialog.ProjectCodeEdit()->setText("P-8");
+        dialog.ProjectNameEdit()->setText("南区勘察");
+        QCOMPARE(ScriptedDialogs::PressOk(dialog), int(QDialog::Accepted));
+        QCOMPARE(dialog.ProjectCode(), std::string("P-8"));
+        QCOMPARE(dialog.ProjectName(), std::string("南区勘察"));
+        QCOMPARE(g_strCurProjectCode, std::string("P-7"));
+        QCOMPARE(g_strCurProjectName, std::string("北区勘察"));
+    }
+
+    void dateIsWrittenWithBlankPaddedMonthAndDay_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one digit") << QDate(2024, 3, 5) << "2024年 3月 5日";
+        QTest::newRow("two digits") << QDate(2024, 12, 25) << "2024年12月25日";
+        QTest::newRow("mixed") << QDate(2031, 10, 1) << "2031年10月 1日";
+    }
+
+    void dateIsWrittenWithBlankPaddedMonthAndDay()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(CMakeTableDialog::FormatStatDate(date)), text);
+    }
+};
+
+QTEST_MAIN(CMakeTableDialogTest)
+#include "CMakeTableDialog_test.moc"

@@ -1,0 +1,126 @@
+// The statistics tab: its rows, opening a statistics table, its pop-up menu, and "生成统计表" on
+// the selected table or on the last statistics table activated.
+
+#include "RunningProgram.h"
+
+#include "app/AppGlobals.h"
+#include "app/CSumView.h"
+#include "db/ProjectCatalogueLists.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QtTest>
+
+class CSumViewTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The program with the hand-checked statistics project (number 1, field work) open.
+    static void openFixtureProject(RunningProgram& program)
+    {
+        QVERIFY(program.started());
+        QVERIFY(program.execFixture("stats_project.sql"));
+        g_nCurProjectNo = 1;
+        g_nProjectOpenMode = 2;
+    }
+
+    static int count(const RunningProgram& program, const std::string& table)
+    {
+        return std::stoi(program.rows("SELECT COUNT(*) FROM " + table + " WHERE GongChengXuHao=1")[0]);
+    }
+
+private slots:
+    void listsTheTenTitlesAndOpensEachTablesWindow()
+    {
+        RunningProgram program;
+        QVERIFY(program.started());
+        CMainFrame* frame = program.frame();
+        frame->ShowWorkspaceBar(true);
+        frame->WorkspaceTabs()->setCurrentIndex(2);
+        CSumView* view = frame->SumView();
+        QListWidget* list = view->List();
+        QCOMPARE(list->count(), 10);
+        for (int i = 0; i < 10; ++i) {
+            const std::string& title = g_StatTableItems[static_cast<std::size_t>(i)].text;
+            QCOMPARE(list->item(i)->text(), "  " + QString::fromStdString(title));
+            QVERIFY(!list->item(i)->icon().isNull());
+            const QPoint at = list->visualItemRect(list->item(i)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            QCOMPARE(frame->MdiArea()->activeSubWindow()->windowTitle(), QString::fromStdString(title));
+            QCOMPARE(g_bTableOpen.stat[static_cast<std::size_t>(i)], 1);
+        }
+        QCOMPARE(frame->MdiArea()->subWindowList().size(), 10);
+    }
+
+    void popupMenuHoldsTheStylesAndTheThreeCommands()
+    {
+        RunningProgram program;
+        QVERIFY(program.started());
+        std::unique_ptr<QMenu> menu(program.frame()->SumView()->CreateContextMenu());
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            texts << (action->isSeparator() ? "-" : action->text());
+        QCOMPARE(texts, QStringList({"显示方式(&F)", "-", "打开(&O)", "生成统计表(&C)", "生成表格(&E)"}));
+        QCOMPARE(menu->actions()[0]->menu()->actions().size(), 4);
+        QAction* makeTable = menu->actions()[4];
+        QCOMPARE(makeTable->isEnabled(), CSumView::ReportAvailable());
+        if (!CSumView::ReportAvailable())
+            QCOMPARE(makeTable->toolTip(), QString(CSumView::ReportMissingText()));
+    }
+
+    void makeStatisticsComputesTheSelectedTableAndOpensIt()
+    {
+        RunningProgram program;
+        openFixtureProject(program);
+        CSumView* view = program.frame()->SumView();
+        QCOMPARE(count(program, "g_ZuanKongTJ"), 0);
+        view->List()->setCurrentRow(1);
+        view->OnMakeStatistics();
+        QVERIFY(program.messages->texts().empty());
+        QVERIFY(count(program, "g_ZuanKongTJ") > 0);
+        QCOMPARE(program.frame()->MdiArea()->activeSubWindow()->windowTitle(), QString("钻孔统计表"));
+    }
+
+    void makeStatisticsWithoutSelectionTakesTheLastStatisticsTable()
+    {
+        RunningProgram program;
+        openFixtureProject(program);
+        CSumView* view = program.frame()->SumView();
+        view->List()->clearSelection();
+
+        // The last table activated is a data table: nothing happens.
+        g_CurrentTableTitle = "钻孔表";
+        view->OnMakeStatistics();
+        QCOMPARE(count(program, "g_ZuanKongDKTJ"), 0);
+
+        g_CurrentTableTitle = "钻孔单孔统计表";
+        view->OnMakeStatistics();
+        QVERIFY(count(program, "g_ZuanKongDKTJ") > 0);
+        QVERIFY(program.frame()->MdiArea()->subWindowList().isEmpty());
+        QVERIFY(program.messages->texts().empty());
+    }
+
+    void failedComputationIsToldOnce()
+    {
+        RunningProgram program;
+        openFixtureProject(program);
+        QVERIFY(program.exec("CREATE TRIGGER refuse BEFORE INSERT ON g_TanJingTJ BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        CSumView* view = program.frame()->SumView();
+        view->List()->setCurrentRow(3);
+        view->OnMakeStatistics();
+        const auto texts = program.messages->texts();
+        QCOMPARE(texts.size(), std::size_t(1));
+        QVERIFY(texts[0].rfind("探井统计表未能统计：", 0) == 0);
+        QCOMPARE(program.messages->shown()[0].caption, std::string("警告"));
+        QCOMPARE(count(program, "g_TanJingTJ"), 0);
+        QCOMPARE(program.frame()->MdiArea()->activeSubWindow()->windowTitle(), QString("探井统计表"));
+    }
+};
+
+QTEST_MAIN(CSumViewTest)
+#include "CSumView_test.moc"

@@ -1,0 +1,60 @@
+#pragma once
+// The program started on a fresh fee database for one test and ended with it, whatever the test
+// did; its messages are recorded and its modal dialogs answered from a script.
+
+#include "ShellTestSupport.h"
+
+#include "app/CMainFrame.h"
+#include "app/CTQ_MainApp.h"
+#include "support/RecordingMessageService.h"
+#include "support/TempDir.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+class RunningProgram
+{
+public:
+    RunningProgram() { m_started = ShellTestSupport::StartProgram(m_dir.path(), m_database, messages, app, dialogs); }
+    ~RunningProgram() { ShellTestSupport::StopProgram(app); }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool started() const { return m_started; }
+    CMainFrame* frame() const { return app->GetMainFrame(); }
+    const std::filesystem::path& database() const { return m_database; }
+    std::vector<std::string> rows(const std::string& sql) const { return ShellTestSupport::Rows(m_database, sql); }
+    // Runs SQL (or a script file of tests/fixtures) on the program's fee database.
+    bool exec(const std::string& sql) const
+    {
+        sqlite3* db = nullptr;
+        bool ok = sqlite3_open(m_database.c_str(), &db) == SQLITE_OK;
+        char* error = nullptr;
+        ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
+        if (error)
+            std::fprintf(stderr, "%s\n", error);
+        sqlite3_free(error);
+        sqlite3_close(db);
+        return ok;
+    }
+    bool execFixture(const std::string& name) const
+    {
+        std::ifstream in(std::filesystem::path(TQ_SOURCE_DIR) / "tests/fixtures" / name, std::ios::binary);
+        return in && exec(std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+
+    std::unique_ptr<RecordingMessageService> messages;
+    std::unique_ptr<CTQ_MainApp> app;
+    ScriptedDialogs dialogs;
+
+private:
+    TempDir m_dir;
+    std::filesystem::path m_database;
+    bool m_started = false;
+};
