@@ -131,6 +131,12 @@ Status CStatCalculator::ComputeTable(const std::string& tableName)
     const StatTableInfo* table = StatTableRegistry::Find(tableName);
     if (!table)
         return Status::Ok();
+    // Mend: without a project, or with no work category set, the engine answered Ok having
+    // computed nothing, so a command that forgot to give it the project's categories looked done.
+    if (m_nProjectNo < 0)
+        return Status::Error("没有打开的工程，不能统计。");
+    if (std::none_of(m_bStandardSelected.begin(), m_bStandardSelected.begin() + 15, [](int flag) { return flag != 0; }))
+        return Status::Error("工程没有选择任何工作类别，不能统计。");
     if (!table->compute)
         return Status::Error(std::string("统计表") + table->tableName + "的计算尚未提供，统计表未改动。");
 

@@ -127,7 +127,8 @@ public:
 
     // Progress sink of the computations; null shows no progress.
     void SetProgress(IProgress* progress) { m_pProgress = progress; }
-    // GongChengXuHao of the project to compute. A negative number (no project open) computes nothing.
+    // GongChengXuHao of the project to compute. With a negative number (no project open)
+    // ComputeTable refuses; the routines compute nothing.
     void SetProjectNo(int projectNo) { m_nProjectNo = projectNo; }
     int GetProjectNo() const { return m_nProjectNo; }
     // The project's chosen work categories (BiaoZhunXuHao 0 to 14 set to non-zero); entry 15 is
@@ -138,8 +139,10 @@ public:
     // Computes one statistics table, named without regard to case, by its entry in
     // StatTableRegistry: the routine of a two-pass table runs for pass 1, then for pass 0
     // (g_ZuanKongDKTJ: StatZuanKongDK(1), then StatZuanKongDK(0)); a summary table's runs once
-    // (g_ZuanKongTJ: StatZuanKong()). A table recognised without a routine yet fails with a message
-    // and nothing is changed. Any other name does nothing and is ok. All routines of one call run
+    // (g_ZuanKongTJ: StatZuanKong()). It refuses (an error, nothing changed) while no project is set
+    // or no work category at all; a project whose categories exclude the table's category computes
+    // nothing for it and is ok. A table recognised without a routine yet fails with a message and
+    // nothing is changed. Any other name does nothing and is ok. All routines of one call run
     // in one transaction: on failure nothing of the call stays.
     Status ComputeTable(const std::string& tableName);
     // The name is one of the statistics tables of StatTableRegistry (without regard to case).

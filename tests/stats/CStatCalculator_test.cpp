@@ -214,10 +214,38 @@ TEST_F(CStatCalculatorTest, CategoryNotChosenKeepsTheOldRows)
     computeAll();
     EXPECT_EQ(snapshot(), before);
 
-    // A negative project number (no project open) computes nothing either.
-    m_calculator.SetStandardSelected(fieldWork());
-    m_calculator.SetProjectNo(-2);
+}
+
+// Without a project or without any work category the engine refuses, rather than answer Ok
+// having computed nothing; the tables keep their rows.
+TEST_F(CStatCalculatorTest, RefusesWithoutProjectOrCategories)
+{
     computeAll();
+    const auto before = snapshot();
+    exec("UPDATE u_ZuanKongJJ SET ShouFeiJiJia = 99 WHERE GongChengXuHao = 1");
+    struct Case
+    {
+        int project;
+        std::array<int, 16> flags;
+        const char* message;
+    };
+    std::array<int, 16> professionsFlagOnly{};
+    professionsFlagOnly[15] = 1;
+    const Case cases[] = {
+        {-2, fieldWork(), "没有打开的工程，不能统计。"},
+        {1, {}, "工程没有选择任何工作类别，不能统计。"},
+        {1, professionsFlagOnly, "工程没有选择任何工作类别，不能统计。"},
+    };
+    for (const Case& c : cases) {
+        m_calculator.SetProjectNo(c.project);
+        m_calculator.SetStandardSelected(c.flags);
+        for (const char* table : allHoleTables) {
+            SCOPED_TRACE(std::to_string(c.project) + " " + table);
+            Status status = m_calculator.ComputeTable(table);
+            EXPECT_FALSE(status.ok());
+            EXPECT_EQ(status.message(), c.message);
+        }
+    }
     EXPECT_EQ(snapshot(), before);
 }
 

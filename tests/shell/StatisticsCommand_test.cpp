@@ -1,0 +1,179 @@
+// The all-statistics command and what every statistics command does: the current project's
+// tables computed with its own categories and the options of the run, and one summary that names
+// what failed and why.
+
+#include "RunningProgram.h"
+
+#include "app/AppGlobals.h"
+#include "app/CommandIds.h"
+#include "app/StatisticsCommand.h"
+#include "stats/StatTableRegistry.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(std::vector<StatisticsCommand::Result>)
+
+class StatisticsCommandTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void openFixtureProject(RunningProgram& program)
+    {
+        QVERIFY(program.started());
+        QVERIFY(program.execFixture("stats_project.sql"));
+        g_nCurProjectNo = 1;
+        g_nProjectOpenMode = 2;
+    }
+
+    // Every statistics table and the sums of the fixture project, for before/after comparisons.
+    static std::vector<std::string> snapshot(const RunningProgram& program)
+    {
+        std::vector<std::string> all;
+        for (const StatTableInfo& table : StatTableRegistry::Tables()) {
+            const auto part = program.rows(std::string("SELECT * FROM ") + table.tableName +
+                                           " WHERE GongChengXuHao=1 ORDER BY BiaoZhunXuHao, ShunXuHao");
+            all.insert(all.end(), part.begin(), part.end());
+            all.push_back(std::string("-- ") + table.tableName);
+        }
+        const auto sums = program.rows("SELECT * FROM g_TJResult ORDER BY GongChengXuHao, ShunXuHao");
+        all.insert(all.end(), sums.begin(), sums.end());
+        return all;
+    }
+
+    static int count(const RunningProgram& program, const std::string& table, int project = 1)
+    {
+        return std::stoi(program.rows("SELECT COUNT(*) FROM " + table + " WHERE GongChengXuHao=" +
+                                      std::to_string(project))[0]);
+    }
+
+private slots:
+    void allStatisticsComputesEveryTableInOrderAndSumsUpOnce()
+    {
+        RunningProgram program;
+        openFixtureProject(program);
+        program.frame()->RunCommand(CommandId::StatAllTables);
+        const auto& shown = program.messages->shown();
+        QCOMPARE(shown.size(), std::size_t(1));
+        const std::string summary = shown[0].text;
+
+        bool allComputed = true;
+        for (const StatTableInfo& table : StatTableRegistry::Tables()) {
+            const bool named = summary.find(table.title) != std::string::npos;
+            // A table with a routine is computed and not named; one without is named as failed.
+            QCOMPARE(named, table.compute == nullptr);
+            allComputed = allComputed && table.compute != nullptr;
+        }
+        for (const char* table : {"g_ZuanKongDKTJ", "g_ZuanKongTJ", "g_TanJingDKTJ", "g_TanJingTJ"})
+            QVERIFY(count(program, table) > 0);
+        const std::string caption = shown[0].caption;
+        if (allComputed) {
+            QCOMPARE(summary, std::string("全部数据统计完成，10个统计表均已统计。"));
+            QCOMPARE(caption, std::string("信息"));
+        } else {
+            QVERIFY(summary.rfind("全部数据统计完成，但以下统计表未能统计（保持原有数据）：", 0) == 0);
+            QCOMPARE(caption, std::string("警告"));
+        }
+
+        // Each table's computation replaces the project's rows: a second run gives the same tables.
+        const auto first = snapshot(program);
+        program.frame()->RunCommand(CommandId::StatAllTables);
+        QCOMPARE(snapshot(program), first);
+        QCOMPARE(program.messages->shown().size(), std::size_t(2));
+        QCOMPARE(program.messages->shown()[1].text, summary);
+    }
+
+    // With no project open the command still runs, and the engine refuses every table: one summary,
+    // no rows written under project number -2.
+    void allStatisticsWithoutProjectTellsWhy()
+    {
+        RunningProgram program;
+        openFixtureProject(program);
+        g_nCurProjectNo = -2;
+        program.frame()->RunCommand(CommandId::StatAllTables);
+        QCOMPARE(program.messages->texts(),
+                 std::vector<std::string>{"全部数据统计未能完成，统计表均保持原有数据：\n\n钻孔单孔统计表、钻孔统计表、"
+                                          "探井单孔统计表、探井统计表、取样统计表、室内试验统计表、标贯统计表、"
+                                          "动探统计表、静探统计表、十字板剪切统计表：\n没有打开的工程，不能统计。\n"});
+        QCOMPARE(program.messages->shown()[0].caption, std::string("警告"));
+        QCOMPARE(count(program, "g_TJResult", -2), 0);
+        QCOMPARE(count(program, "g_ZuanKongDKTJ", -2), 0);
+    }
+
+    // The categories come from the project's records: a project that chose only the laboratory
+    // gets no borehole rows, and the command says nothing failed.
+    void categoriesComeFromTheProjectsRecords()
+    {
+        RunningProgram program;
+        openFixtureProject(program);
+        QVERIFY(program.exec("UPDATE g_GongCheng SET BiaoZhunXuHao = 1 WHERE GongChengXuHao = 1"));
+        g_bStandardSelected[0] = 1;
+        QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongDKTJ", *program.messages, nullptr));
+        QCOMPARE(count(program, "g_ZuanKongDKTJ"), 0);
+        QVERIFY(program.exec("UPDATE g_GongCheng SET BiaoZhunXuHao = 0 WHERE GongChengXuHao = 1"));
+        QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongDKTJ", *program.messages, nullptr));
+        QVERIFY(count(program, "g_ZuanKongDKTJ") > 0);
+        QVERIFY(program.messages->texts().empty());
+    }
+
+    void summaryNamesTablesThatFailedForOneReasonTogether_data()
+    {
+        using R = StatisticsCommand::Result;
+        QTest::addColumn<std::vector<R>>("results");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("warning");
+        QTest::newRow("all computed") << std::vector<R>{{"钻孔统计表", "g_ZuanKongTJ", true, ""},
+                                                        {"探井统计表", "g_TanJingTJ", true, ""}}
+                                      << "全部数据统计完成，2个统计表均已统计。" << false;
+        QTest::newRow("some failed")
+            << std::vector<R>{{"钻孔统计表", "g_ZuanKongTJ", true, ""},
+                              {"取样统计表", "g_QuYangTJ", false, "甲"},
+                              {"标贯统计表", "g_BiaoGuanTJ", false, "乙"},
+                              {"室内试验统计表", "g_ShiNeiSYTJ", false, "甲"}}
+            << "全部数据统计完成，但以下统计表未能统计（保持原有数据）：\n\n取样统计表、室内试验统计表：\n甲\n"
+               "\n标贯统计表：\n乙\n\n其余1个统计表已统计。"
+            << true;
+        QTest::newRow("all failed") << std::vector<R>{{"钻孔统计表", "g_ZuanKongTJ", false, "丙"},
+                                                      {"探井统计表", "g_TanJingTJ", false, "丙"}}
+                                    << "全部数据统计未能完成，统计表均保持原有数据：\n\n钻孔统计表、探井统计表：\n丙\n"
+                                    << true;
+    }
+
+    void summaryNamesTablesThatFailedForOneReasonTogether()
+    {
+        QFETCH(std::vector<StatisticsCommand::Result>, results);
+        QFETCH(QString, text);
+        QFETCH(bool, warning);
+        bool isWarning = !warning;
+        QCOMPARE(QString::fromStdString(StatisticsCommand::Summary(results, isWarning)), text);
+        QCOMPARE(isWarning, warning);
+    }
+
+    // The statistics use the option ALL_TJ_DK of the run: off, a summary table is built from the
+    // per-hole rows as they stand; on, the per-hole table is recomputed first.
+    void summaryTableFollowsTheSingleHoleOption()
+    {
+        RunningProgram program;
+        openFixtureProject(program);
+        QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongDKTJ", *program.messages, nullptr));
+        QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongTJ", *program.messages, nullptr));
+        const auto computed = program.rows("SELECT SUM(ShuLiang) FROM g_ZuanKongTJ WHERE GongChengXuHao=1");
+        // Every per-hole quantity doubled by hand.
+        QVERIFY(program.exec("UPDATE g_ZuanKongDKTJ SET ShuLiang = ShuLiang * 2 WHERE GongChengXuHao=1"));
+
+        g_bStatSingleHoleFirst = 0;
+        QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongTJ", *program.messages, nullptr));
+        const double doubled =
+            std::stod(program.rows("SELECT SUM(ShuLiang) FROM g_ZuanKongTJ WHERE GongChengXuHao=1")[0]);
+        QCOMPARE(doubled, 2 * std::stod(computed[0]));
+
+        g_bStatSingleHoleFirst = 1;
+        QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongTJ", *program.messages, nullptr));
+        QCOMPARE(program.rows("SELECT SUM(ShuLiang) FROM g_ZuanKongTJ WHERE GongChengXuHao=1"), computed);
+        QVERIFY(program.messages->texts().empty());
+    }
+};
+
+
+QTEST_MAIN(StatisticsCommandTest)
+#include "StatisticsCommand_test.moc"
