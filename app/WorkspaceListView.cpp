@@ -26,6 +26,8 @@ WorkspaceListView::WorkspaceListView(const QString& caption, int columnWidth, St
     m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_header->resizeSection(0, columnWidth);
     m_header->setStretchLastSection(false);
+    // One line of caption high: a header without a view of its own would take any height.
+    m_header->setFixedHeight(m_header->fontMetrics().height() + 10);
     layout->addWidget(m_header);
 
     m_list = new QListWidget(this);
@@ -36,7 +38,7 @@ WorkspaceListView::WorkspaceListView(const QString& caption, int columnWidth, St
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OnDoubleClick(); });
-    layout->addWidget(m_list);
+    layout->addWidget(m_list, 1);
 
     SetStyle(m_style);
 }
