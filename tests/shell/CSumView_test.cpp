@@ -4,6 +4,7 @@
 #include "RunningProgram.h"
 
 #include "app/AppGlobals.h"
+#include "app/CommandIds.h"
 #include "app/CSumView.h"
 #include "db/ProjectCatalogueLists.h"
 
@@ -71,6 +72,24 @@ private slots:
         QCOMPARE(makeTable->isEnabled(), CSumView::ReportAvailable());
         if (!CSumView::ReportAvailable())
             QCOMPARE(makeTable->toolTip(), QString(CSumView::ReportMissingText()));
+    }
+
+    // The fee report of the main menu, like "生成表格", waits for the report export: shown
+    // disabled with the reason as its tip, and doing nothing when run.
+    void feeReportIsDisabledWithItsReasonUntilTheReportExists()
+    {
+        RunningProgram program;
+        QVERIFY(program.started());
+        CMainFrame* frame = program.frame();
+        frame->UpdateCommandUI();
+        QAction* report = frame->Action(CommandId::FeeReport);
+        QCOMPARE(report->isEnabled(), CTQ_MainApp::FeeReportAvailable());
+        if (!CTQ_MainApp::FeeReportAvailable()) {
+            QCOMPARE(report->toolTip(), QString(CTQ_MainApp::FeeReportMissingText()));
+            program.app->OnFeeReport();
+            QVERIFY(program.messages->texts().empty());
+        }
+        QVERIFY(frame->Action(CommandId::StatAllTables)->isEnabled());
     }
 
     void makeStatisticsComputesTheSelectedTableAndOpensIt()
