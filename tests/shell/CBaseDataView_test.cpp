@@ -24,8 +24,7 @@ void doubleClickRow(QListWidget* list, int row)
 {
     const QPoint at = row >= 0 ? list->visualItemRect(list->item(row)).center()
                                : QPoint(5, list->visualItemRect(list->item(list->count() - 1)).bottom() + 20);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    doubleClickAt(list->viewport(), at);
 }
 
 } // namespace

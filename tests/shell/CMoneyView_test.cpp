@@ -51,9 +51,7 @@ private slots:
         QTreeWidgetItem* divisions = view->topLevelItem(1);
         QTreeWidgetItem* depth = divisions->child(2);
         QCOMPARE(depth->text(0), QString("深度划分表"));
-        const QPoint at = view->visualItemRect(depth).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        doubleClickAt(view->viewport(), view->visualItemRect(depth).center());
         QMdiSubWindow* active = frame->MdiArea()->activeSubWindow();
         QVERIFY(active);
         QCOMPARE(active->windowTitle(), QString("深度划分表"));
@@ -61,9 +59,7 @@ private slots:
         QCOMPARE(g_bTableOpen.standard[10], 0);
 
         // A group folds and unfolds, and opens nothing.
-        const QPoint groupAt = view->visualItemRect(divisions).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, groupAt);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, groupAt);
+        doubleClickAt(view->viewport(), view->visualItemRect(divisions).center());
         QVERIFY(!divisions->isExpanded());
         QCOMPARE(frame->MdiArea()->subWindowList().size(), 1);
         view->OpenTableItem("划分表");

@@ -19,21 +19,6 @@ class CSumViewTest : public QObject
 {
     Q_OBJECT
 
-private:
-    // The program with the hand-checked statistics project (number 1, field work) open.
-    static void openFixtureProject(RunningProgram& program)
-    {
-        QVERIFY(program.started());
-        QVERIFY(program.execFixture("stats_project.sql"));
-        g_nCurProjectNo = 1;
-        g_nProjectOpenMode = 2;
-    }
-
-    static int count(const RunningProgram& program, const std::string& table)
-    {
-        return std::stoi(program.rows("SELECT COUNT(*) FROM " + table + " WHERE GongChengXuHao=1")[0]);
-    }
-
 private slots:
     void listsTheTenTitlesAndOpensEachTablesWindow()
     {
@@ -49,9 +34,7 @@ private slots:
             const std::string& title = g_StatTableItems[static_cast<std::size_t>(i)].text;
             QCOMPARE(list->item(i)->text(), "  " + QString::fromStdString(title));
             QVERIFY(!list->item(i)->icon().isNull());
-            const QPoint at = list->visualItemRect(list->item(i)).center();
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            doubleClickAt(list->viewport(), list->visualItemRect(list->item(i)).center());
             QCOMPARE(frame->MdiArea()->activeSubWindow()->windowTitle(), QString::fromStdString(title));
             QCOMPARE(g_bTableOpen.stat[static_cast<std::size_t>(i)], 1);
         }
@@ -95,31 +78,31 @@ private slots:
     void makeStatisticsComputesTheSelectedTableAndOpensIt()
     {
         RunningProgram program;
-        openFixtureProject(program);
+        QVERIFY(program.openStatisticsProject());
         CSumView* view = program.frame()->SumView();
-        QCOMPARE(count(program, "g_ZuanKongTJ"), 0);
+        QCOMPARE(program.count("g_ZuanKongTJ"), 0);
         view->List()->setCurrentRow(1);
         view->OnMakeStatistics();
         QVERIFY(program.messages->texts().empty());
-        QVERIFY(count(program, "g_ZuanKongTJ") > 0);
+        QVERIFY(program.count("g_ZuanKongTJ") > 0);
         QCOMPARE(program.frame()->MdiArea()->activeSubWindow()->windowTitle(), QString("钻孔统计表"));
     }
 
     void makeStatisticsWithoutSelectionTakesTheLastStatisticsTable()
     {
         RunningProgram program;
-        openFixtureProject(program);
+        QVERIFY(program.openStatisticsProject());
         CSumView* view = program.frame()->SumView();
         view->List()->clearSelection();
 
         // The last table activated is a data table: nothing happens.
         g_CurrentTableTitle = "钻孔表";
         view->OnMakeStatistics();
-        QCOMPARE(count(program, "g_ZuanKongDKTJ"), 0);
+        QCOMPARE(program.count("g_ZuanKongDKTJ"), 0);
 
         g_CurrentTableTitle = "钻孔单孔统计表";
         view->OnMakeStatistics();
-        QVERIFY(count(program, "g_ZuanKongDKTJ") > 0);
+        QVERIFY(program.count("g_ZuanKongDKTJ") > 0);
         QVERIFY(program.frame()->MdiArea()->subWindowList().isEmpty());
         QVERIFY(program.messages->texts().empty());
     }
@@ -127,7 +110,7 @@ private slots:
     void failedComputationIsToldOnce()
     {
         RunningProgram program;
-        openFixtureProject(program);
+        QVERIFY(program.openStatisticsProject());
         QVERIFY(program.exec("CREATE TRIGGER refuse BEFORE INSERT ON g_TanJingTJ BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         CSumView* view = program.frame()->SumView();
         view->List()->setCurrentRow(3);
@@ -136,7 +119,7 @@ private slots:
         QCOMPARE(texts.size(), std::size_t(1));
         QVERIFY(texts[0].rfind("探井统计表未能统计：", 0) == 0);
         QCOMPARE(program.messages->shown()[0].caption, std::string("警告"));
-        QCOMPARE(count(program, "g_TanJingTJ"), 0);
+        QCOMPARE(program.count("g_TanJingTJ"), 0);
         QCOMPARE(program.frame()->MdiArea()->activeSubWindow()->windowTitle(), QString("探井统计表"));
     }
 };

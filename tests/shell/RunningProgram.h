@@ -4,10 +4,14 @@
 
 #include "ShellTestSupport.h"
 
+#include "app/AppGlobals.h"
 #include "app/CMainFrame.h"
 #include "app/CTQ_MainApp.h"
 #include "support/RecordingMessageService.h"
 #include "support/TempDir.h"
+
+#include <QTest>
+#include <QWidget>
 
 #include <sqlite3.h>
 
@@ -17,6 +21,13 @@
 #include <iterator>
 #include <memory>
 #include <string>
+
+// A click and a double click at a point of a view's viewport, as the user opens an entry.
+inline void doubleClickAt(QWidget* viewport, const QPoint& at)
+{
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+}
 
 class RunningProgram
 {
@@ -42,6 +53,23 @@ public:
         sqlite3_free(error);
         sqlite3_close(db);
         return ok;
+    }
+    // Opens the hand-checked statistics project of tests/fixtures/stats_project.sql (number 1,
+    // code P1, field work) as the current project.
+    bool openStatisticsProject() const
+    {
+        if (!m_started || !execFixture("stats_project.sql"))
+            return false;
+        g_nCurProjectNo = 1;
+        g_nProjectOpenMode = 2;
+        g_strCurProjectCode = "P1";
+        g_strCurProjectName = "手算工程";
+        return true;
+    }
+    // Rows of a project in a table.
+    int count(const std::string& table, int project = 1) const
+    {
+        return std::stoi(rows("SELECT COUNT(*) FROM " + table + " WHERE GongChengXuHao=" + std::to_string(project))[0]);
     }
     bool execFixture(const std::string& name) const
     {

@@ -43,14 +43,10 @@ int main(int argc, char* argv[])
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     RunningProgram program;
-    if (!program.started() || !program.execFixture("stats_project.sql")) {
+    if (!program.openStatisticsProject()) {
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }
-    g_nCurProjectNo = 1;
-    g_nProjectOpenMode = 2;
-    g_strCurProjectCode = "P1";
-    g_strCurProjectName = "手算工程";
     CMainFrame* frame = program.frame();
     frame->SetStatusPaneText(1, g_strCurProjectName);
     frame->SetStatusPaneText(2, g_strCurProjectCode);

@@ -18,14 +18,6 @@ class StatisticsCommandTest : public QObject
     Q_OBJECT
 
 private:
-    static void openFixtureProject(RunningProgram& program)
-    {
-        QVERIFY(program.started());
-        QVERIFY(program.execFixture("stats_project.sql"));
-        g_nCurProjectNo = 1;
-        g_nProjectOpenMode = 2;
-    }
-
     // Every statistics table and the sums of the fixture project, for before/after comparisons.
     static std::vector<std::string> snapshot(const RunningProgram& program)
     {
@@ -41,17 +33,11 @@ private:
         return all;
     }
 
-    static int count(const RunningProgram& program, const std::string& table, int project = 1)
-    {
-        return std::stoi(program.rows("SELECT COUNT(*) FROM " + table + " WHERE GongChengXuHao=" +
-                                      std::to_string(project))[0]);
-    }
-
 private slots:
     void allStatisticsComputesEveryTableInOrderAndSumsUpOnce()
     {
         RunningProgram program;
-        openFixtureProject(program);
+        QVERIFY(program.openStatisticsProject());
         program.frame()->RunCommand(CommandId::StatAllTables);
         const auto& shown = program.messages->shown();
         QCOMPARE(shown.size(), std::size_t(1));
@@ -65,7 +51,7 @@ private slots:
             allComputed = allComputed && table.compute != nullptr;
         }
         for (const char* table : {"g_ZuanKongDKTJ", "g_ZuanKongTJ", "g_TanJingDKTJ", "g_TanJingTJ"})
-            QVERIFY(count(program, table) > 0);
+            QVERIFY(program.count(table) > 0);
         const std::string caption = shown[0].caption;
         if (allComputed) {
             QCOMPARE(summary, std::string("全部数据统计完成，10个统计表均已统计。"));
@@ -88,7 +74,7 @@ private slots:
     void allStatisticsWithoutProjectTellsWhy()
     {
         RunningProgram program;
-        openFixtureProject(program);
+        QVERIFY(program.openStatisticsProject());
         g_nCurProjectNo = -2;
         program.frame()->RunCommand(CommandId::StatAllTables);
         QCOMPARE(program.messages->texts(),
@@ -96,8 +82,8 @@ private slots:
                                           "探井单孔统计表、探井统计表、取样统计表、室内试验统计表、标贯统计表、"
                                           "动探统计表、静探统计表、十字板剪切统计表：\n没有打开的工程，不能统计。\n"});
         QCOMPARE(program.messages->shown()[0].caption, std::string("警告"));
-        QCOMPARE(count(program, "g_TJResult", -2), 0);
-        QCOMPARE(count(program, "g_ZuanKongDKTJ", -2), 0);
+        QCOMPARE(program.count("g_TJResult", -2), 0);
+        QCOMPARE(program.count("g_ZuanKongDKTJ", -2), 0);
     }
 
     // The categories come from the project's records: a project that chose only the laboratory
@@ -105,14 +91,14 @@ private slots:
     void categoriesComeFromTheProjectsRecords()
     {
         RunningProgram program;
-        openFixtureProject(program);
+        QVERIFY(program.openStatisticsProject());
         QVERIFY(program.exec("UPDATE g_GongCheng SET BiaoZhunXuHao = 1 WHERE GongChengXuHao = 1"));
         g_bStandardSelected[0] = 1;
         QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongDKTJ", *program.messages, nullptr));
-        QCOMPARE(count(program, "g_ZuanKongDKTJ"), 0);
+        QCOMPARE(program.count("g_ZuanKongDKTJ"), 0);
         QVERIFY(program.exec("UPDATE g_GongCheng SET BiaoZhunXuHao = 0 WHERE GongChengXuHao = 1"));
         QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongDKTJ", *program.messages, nullptr));
-        QVERIFY(count(program, "g_ZuanKongDKTJ") > 0);
+        QVERIFY(program.count("g_ZuanKongDKTJ") > 0);
         QVERIFY(program.messages->texts().empty());
     }
 
@@ -154,7 +140,7 @@ private slots:
     void summaryTableFollowsTheSingleHoleOption()
     {
         RunningProgram program;
-        openFixtureProject(program);
+        QVERIFY(program.openStatisticsProject());
         QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongDKTJ", *program.messages, nullptr));
         QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongTJ", *program.messages, nullptr));
         const auto computed = program.rows("SELECT SUM(ShuLiang) FROM g_ZuanKongTJ WHERE GongChengXuHao=1");
