@@ -5,23 +5,34 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config sqlite3 libsqlite3-dev qt6-base-dev libzip-dev libpugixml-dev
           tango-icon-theme mdbtools mdbtools-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth locales)
+# The office suite (no GUI) that the report tests convert produced workbooks and documents with,
+# and pdftoppm for looking at them; installed without recommended extras to keep CI quick.
+lean=(libreoffice-calc-nogui libreoffice-writer-nogui poppler-utils)
 if [ "${1:-}" = "--run" ]; then
   packages+=(fonts-noto-cjk qt6-translations-l10n)
 fi
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
+not_installed() {
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      echo "$p"
+    fi
+  done
+}
+mapfile -t missing < <(not_installed "${packages[@]}")
+mapfile -t missing_lean < <(not_installed "${lean[@]}")
 
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
+if [ ${#missing[@]} -gt 0 ] || [ ${#missing_lean[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]} ${missing_lean[*]}"
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+  if [ ${#missing[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+  fi
+  if [ ${#missing_lean[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing_lean[@]}"
+  fi
 fi
 
 # One locale with a decimal comma, so the tests can show that numbers for files and SQL never

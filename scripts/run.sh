@@ -19,7 +19,7 @@ data="${XDG_DATA_HOME:-$HOME/.local/share}/Varnholt"
 database="$data/TQ.db"
 
 tqadmin="$build/bin/tqadmin"
-mkdir -p "$data/templet" "$data/Output"
+mkdir -p "$data"
 if ! "$tqadmin" setting 'Software\Varnholt\ZUVEK' 'TQ_KC Data Source' >/dev/null && [ ! -f "$database" ]; then
   echo "Creating the fee database $database"
   "$tqadmin" initdb "$database"
@@ -28,5 +28,11 @@ fi
 "$tqadmin" setting 'Software\Varnholt\ZUVEK' 'TQ_KC Data Source' "$database"
 "$tqadmin" setting 'Software\Varnholt\ZUVEK' 'Program Path' "$data"
 "$tqadmin" setting 'Software\Varnholt\QUIRN6' 'Program Path' "$data"
+
+# The report templates go into the program folder's templet/ on the first run, and again
+# whenever the built ones are newer; results are made below its Output/.
+program="$("$tqadmin" setting 'Software\Varnholt\ZUVEK' 'Program Path')"
+mkdir -p "$program/templet" "$program/Output"
+cp -u "$build"/bin/templet/*.xlsx "$build"/bin/templet/*.docx "$program/templet/"
 
 exec "$build/bin/TQ_Main" "$@"

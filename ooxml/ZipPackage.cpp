@@ -1,0 +1,139 @@
+#include "ooxml/ZipPackage.h"
+
+#include <zip.h>
+
+#include <atomic>
+#include <memory>
+#include <unistd.h>
+
+namespace
+{
+std::string zipError(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+// A name beside the target that no other save of this process uses.
+std::filesystem::path temporaryBeside(const std::filesystem::path& target)
+{
+    static std::atomic<unsigned> counter{0};
+    std::string name = ".";
+    name += target.filename().string();
+    name += '.';
+    name += std::to_string(::getpid());
+    name += '.';
+    name += std::to_string(counter++);
+    name += ".tmp";
+    return target.parent_path() / name;
+}
+}
+
+Status ZipPackage::Open(const std::filesystem::path& path)
+{
+    m_parts.clear();
+    int code = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    if (!archive)
+        return Status::Error("无法打开文件 " + path.string() + ": " + zipError(code));
+    std::unique_ptr<zip_t, decltype(&zip_discard)> owner(archive, &zip_discard);
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0)
+            return Status::Error("文件 " + path.string() + " 已损坏: " + zip_strerror(archive));
+        std::string name = stat.name;
+        if (!name.empty() && name.back() == '/')
+            continue; // folder entries carry nothing
+        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (!file)
+            return Status::Error("文件 " + path.string() + " 的部件 " + name + " 无法读取: " + zip_strerror(archive));
+        std::string bytes(stat.size, '\0');
+        const zip_int64_t got = zip_fread(file, bytes.data(), stat.size);
+        zip_fclose(file);
+        if (got < 0 || zip_uint64_t(got) != stat.size)
+            return Status::Error("文件 " + path.string() + " 的部件 " + name + " 无法读取");
+        m_parts.push_back({std::move(name), std::move(bytes)});
+    }
+    return Status::Ok();
+}
+
+const std::string* ZipPackage::Find(const std::string& name) const
+{
+    for (const Part& part : m_parts)
+        if (part.name == name)
+            return &part.bytes;
+    return nullptr;
+}
+
+void ZipPackage::Put(const std::string& name, std::string bytes)
+{
+    for (Part& part : m_parts)
+        if (part.name == name) {
+            part.bytes = std::move(bytes);
+            return;
+        }
+    m_parts.push_back({name, std::move(bytes)});
+}
+
+void ZipPackage::Remove(const std::string& name)
+{
+    std::erase_if(m_parts, [&](const Part& part) { return part.name == name; });
+}
+
+std::vector<std::string> ZipPackage::Names() const
+{
+    std::vector<std::string> names;
+    for (const Part& part : m_parts)
+        names.push_back(part.name);
+    return names;
+}
+
+Status ZipPackage::SaveAs(const std::filesystem::path& path) const
+{
+    const std::filesystem::path temporary = temporaryBeside(path);
+    int code = 0;
+    zip_t* archive = zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive)
+        return Status::Error("无法写入文件 " + path.string() + ": " + zipError(code));
+
+    // Office wants the content types first; the rest keep their order.
+    std::vector<const Part*> order;
+    for (const Part& part : m_parts)
+        if (part.name == "[Content_Types].xml")
+            order.push_back(&part);
+    for (const Part& part : m_parts)
+        if (part.name != "[Content_Types].xml")
+            order.push_back(&part);
+
+    for (const Part* part : order) {
+        zip_source_t* source = zip_source_buffer(archive, part->bytes.data(), part->bytes.size(), 0);
+        const zip_int64_t index = source ? zip_file_add(archive, part->name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            if (source)
+                zip_source_free(source);
+            const std::string why = zip_strerror(archive);
+            zip_discard(archive);
+            return Status::Error("无法写入文件 " + path.string() + ": " + why);
+        }
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+    }
+    if (zip_close(archive) != 0) {
+        const std::string why = zip_strerror(archive);
+        zip_discard(archive);
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return Status::Error("无法写入文件 " + path.string() + ": " + why);
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return Status::Error("无法写入文件 " + path.string() + ": " + error.message());
+    }
+    return Status::Ok();
+}

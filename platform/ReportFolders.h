@@ -1,0 +1,36 @@
+#pragma once
+// Where reports are made, one answer for the program and for the report component (both run in
+// one process):
+//   program folder   the "Program Path" setting of "Software\Varnholt\ZUVEK", else the folder
+//                    of the executable; its letter case is kept
+//   templates        <program folder>/templet/<template file>
+//   results          <program folder>/Output/<project code>/Res<template file>
+//   transfer file    <user data folder>/1.txt (always writable, whatever folder the program
+//                    was started in)
+
+#include "platform/Status.h"
+
+#include <filesystem>
+#include <string>
+
+class ReportFolders
+{
+public:
+    static constexpr const char* kTemplateFolderName = "templet";
+    static constexpr const char* kOutputFolderName = "Output";
+    static constexpr const char* kTransferFileName = "1.txt";
+
+    static std::filesystem::path ProgramFolder();
+    static std::filesystem::path TemplateFolder() { return ProgramFolder() / kTemplateFolderName; }
+    static std::filesystem::path OutputFolder() { return ProgramFolder() / kOutputFolderName; }
+    // The project's result folder; the code must have passed CheckProjectCode.
+    static std::filesystem::path ProjectOutputFolder(const std::string& projectCode)
+    {
+        return OutputFolder() / projectCode;
+    }
+    static std::filesystem::path TransferFile();
+
+    // A project code names a folder below Output: refused (with a message naming it) when it is
+    // empty or blank, "." or "..", or holds "/", "\" or a control character.
+    static Status CheckProjectCode(const std::string& projectCode);
+};

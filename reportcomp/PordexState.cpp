@@ -1,0 +1,7 @@
+#include "reportcomp/PordexState.h"
+
+PordexState& State()
+{
+    static PordexState state;
+    return state;
+}

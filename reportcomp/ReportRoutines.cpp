@@ -1,0 +1,199 @@
+#include "reportcomp/ReportRoutines.h"
+
+#include "ooxml/CellAddress.h"
+#include "platform/GbkCodec.h"
+#include "platform/NumberFormat.h"
+#include "platform/ReportFolders.h"
+#include "platform/TextFile.h"
+#include "reportcomp/PordexState.h"
+
+#include <system_error>
+
+namespace
+{
+std::string trimBlanks(const std::string& s)
+{
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// The result's path: the project's output folder and "Res" + the template's name.
+bool prepareResult(ReportTemplate which)
+{
+    const std::filesystem::path folder = GetOutputFolder();
+    if (folder.empty())
+        return false;
+    State().resultPath = folder / ResultFileName(which);
+    return true;
+}
+}
+
+std::filesystem::path GetOutputFolder()
+{
+    PordexState& state = State();
+    if (Status s = ReportFolders::CheckProjectCode(state.strGCBH); !s) {
+        AbortAndCleanUp(s.message());
+        return {};
+    }
+    const std::filesystem::path folder = ReportFolders::ProjectOutputFolder(state.strGCBH);
+    // Mend: "Output" itself is made when missing, and a folder that cannot be made is said.
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder)) {
+        AbortAndCleanUp("无法创建输出文件夹 " + folder.string() + (error ? ": " + error.message() : std::string()));
+        return {};
+    }
+    return folder;
+}
+
+bool OpenTemplateCopy(ReportTemplate which)
+{
+    PordexState& state = State();
+    state.document.reset();
+    if (!prepareResult(which))
+        return false;
+    const std::filesystem::path path = ReportFolders::TemplateFolder() / TemplateFileName(which);
+    auto workbook = std::make_unique<XlsxWorkbook>();
+    if (Status s = workbook->Open(path); !s) {
+        AbortAndCleanUp("模板文件 " + path.string() + " 无法打开: " + s.message());
+        return false;
+    }
+    state.workbook = std::move(workbook);
+    return true;
+}
+
+bool OpenReportTemplateCopy(ReportTemplate which)
+{
+    PordexState& state = State();
+    state.workbook.reset();
+    if (!prepareResult(which))
+        return false;
+    const std::filesystem::path path = ReportFolders::TemplateFolder() / TemplateFileName(which);
+    auto document = std::make_unique<DocxDocument>();
+    if (Status s = document->Open(path); !s) {
+        AbortAndCleanUp("模板文件 " + path.string() + " 无法打开: " + s.message());
+        return false;
+    }
+    state.document = std::move(document);
+    return true;
+}
+
+bool SaveResult()
+{
+    PordexState& state = State();
+    if (!ReportRunning())
+        return false;
+    Status saved = Status::Error("没有打开的报表文件");
+    if (state.workbook)
+        saved = state.workbook->Save(state.resultPath);
+    else if (state.document)
+        saved = state.document->Save(state.resultPath);
+    state.workbook.reset();
+    state.document.reset();
+    if (!saved) {
+        AbortAndCleanUp(saved.message() + " 请关闭打开该文件的程序后再试。");
+        return false;
+    }
+    return true;
+}
+
+int SplitLine(const std::string& line, std::vector<std::string>& fields)
+{
+    fields.assign(1, std::string());
+    std::string rest = trimBlanks(line);
+    if (rest.empty())
+        return 0;
+    for (auto comma = rest.find(','); comma != std::string::npos; comma = rest.find(',')) {
+        fields.push_back(comma == 0 ? std::string(" ") : trimBlanks(rest.substr(0, comma)));
+        rest = trimBlanks(rest.substr(comma + 1));
+    }
+    fields.push_back(rest);
+    return int(fields.size()) - 1;
+}
+
+bool ReadTransferLines(std::vector<std::string>& lines)
+{
+    lines.clear();
+    const std::filesystem::path path = ReportFolders::TransferFile();
+    std::string bytes;
+    if (!TextFile::ReadAll(path, bytes)) {
+        AbortAndCleanUp("数据文件 " + path.string() + " 不存在或无法读取");
+        return false;
+    }
+    std::string text;
+    if (Status s = GbkCodec::toUtf8(bytes, text); !s) {
+        AbortAndCleanUp("数据文件 " + path.string() + " 无法读取: " + s.message());
+        return false;
+    }
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string ColumnLetter(int code)
+{
+    // Mend: past "AZ" the letters go on as a sheet names its columns ("BA"), not "A[".
+    return CellAddress::ColumnName(code - 'A' + 1);
+}
+
+bool ClearZeroCells(int sheet, const std::string& firstColumn, int firstRow, const std::string& lastColumn,
+                    int lastRow)
+{
+    PordexState& state = State();
+    const int first = CellAddress::ColumnNumber(firstColumn);
+    const int last = CellAddress::ColumnNumber(lastColumn);
+    if (!state.workbook || first == 0 || last == 0) {
+        AbortAndCleanUp("清除零值单元格失败: 区域 " + firstColumn + std::to_string(firstRow) + ":" + lastColumn +
+                        std::to_string(lastRow) + " 无效");
+        return false;
+    }
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = first; column <= last; ++column) {
+            const std::string address = CellAddress{row, column}.ToString();
+            XlsxWorkbook::CellValue value;
+            if (Status s = state.workbook->GetCell(sheet, address, value); !s) {
+                AbortAndCleanUp(s.message());
+                return false;
+            }
+            // Mend: only zeros are cleared; a label such as "合计" in the rectangle stays.
+            double number = 1;
+            const bool zero = (value.kind == XlsxWorkbook::CellValue::Kind::Number && value.number == 0) ||
+                              (value.kind == XlsxWorkbook::CellValue::Kind::Text &&
+                               NumberFormat::Parse(value.text, number) && number == 0);
+            if (zero)
+                if (Status s = state.workbook->Clear(sheet, address); !s) {
+                    AbortAndCleanUp(s.message());
+                    return false;
+                }
+        }
+    return true;
+}
+
+void AbortAndCleanUp(const std::string& message)
+{
+    PordexState& state = State();
+    state.status = 0;
+    // Mend: one failure gives one message, the first; the program shows it (it used to be
+    // several boxes, or none at all).
+    if (state.lastError.empty())
+        state.lastError = message.empty() ? std::string("报表生成失败") : message;
+    // Mend: nothing is saved on failure, so the previous result stays as it was.
+    state.workbook.reset();
+    state.document.reset();
+}
+
+bool ReportRunning()
+{
+    return State().status != 0;
+}

@@ -1,0 +1,49 @@
+// Where reports are made: one program folder for both sides, its case kept; the transfer file
+// in the user's data folder; unsafe project codes refused before any file is made.
+
+#include "platform/ExecutableFolder.h"
+#include "platform/RegistryStore.h"
+#include "platform/ReportFileNames.h"
+#include "platform/ReportFolders.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+TEST(ReportFolders, ProgramFolderFromTheSettingsWithItsCaseElseTheExecutables)
+{
+    TempDir dir;
+    ScopedEnv settings("TQ_REGISTRY_FILE", (dir / "registry.ini").string());
+    EXPECT_EQ(ReportFolders::ProgramFolder(), ExecutableFolder());
+    ASSERT_TRUE(RegistryStore().SetValue("Software\\Varnholt\\ZUVEK", "Program Path", "/Data/TQ Reports").ok());
+    EXPECT_EQ(ReportFolders::TemplateFolder(), "/Data/TQ Reports/templet");
+    EXPECT_EQ(ReportFolders::ProjectOutputFolder("GC-01"), "/Data/TQ Reports/Output/GC-01");
+    ASSERT_TRUE(RegistryStore().SetValue("Software\\Varnholt\\ZUVEK", "Program Path", "").ok());
+    EXPECT_EQ(ReportFolders::ProgramFolder(), ExecutableFolder());
+}
+
+TEST(ReportFolders, TransferFileIsInTheUsersDataFolder)
+{
+    ScopedEnv data("XDG_DATA_HOME", "/home/u/.data");
+    EXPECT_EQ(ReportFolders::TransferFile(), "/home/u/.data/Varnholt/1.txt");
+}
+
+TEST(ReportFolders, UnsafeProjectCodesAreRefused)
+{
+    for (const std::string& code : std::vector<std::string>{"", "   ", ".", "..", "a/b", "../x", "a\\b", "a\nb"})
+        EXPECT_FALSE(ReportFolders::CheckProjectCode(code).ok()) << code;
+    for (const std::string code : {"GC-2024-01", "工程 一", "a.b", "...", " x "})
+        EXPECT_TRUE(ReportFolders::CheckProjectCode(code).ok()) << code;
+}
+
+TEST(ReportFileNames, NineteenTemplatesWithDistinctNamesAndResResults)
+{
+    std::set<std::string> names;
+    for (const ReportTemplateInfo& info : AllReportTemplates())
+        names.insert(info.fileName);
+    EXPECT_EQ(names.size(), 19u);
+    EXPECT_EQ(ResultFileName(ReportTemplate::ZK_M), "ResTQTJ_ZK_M.xlsx");
+    EXPECT_EQ(ResultFileName(ReportTemplate::Report), "ResTQ_Report.docx");
+}

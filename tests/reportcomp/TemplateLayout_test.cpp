@@ -1,0 +1,135 @@
+// Every built template against the layout the builders fill by: one page sheet "备用", free
+// header cells, bordered data and total rows, nothing written in the value columns, labels on
+// the total rows, a print area and fit-to-width page set-up, no formulas; the fee report's
+// placeholder words each whole in one run and its bookmark after the subtotals.
+
+#include "ooxml/CellAddress.h"
+#include "ooxml/XlsxWorkbook.h"
+#include "ooxml/XmlPart.h"
+#include "ooxml/ZipPackage.h"
+#include "platform/ReportFileNames.h"
+#include "reportcomp/TemplateLayout.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cstring>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+pugi::xml_document part(const fs::path& file, const std::string& name)
+{
+    ZipPackage package;
+    EXPECT_TRUE(package.Open(file).ok());
+    pugi::xml_document doc;
+    const std::string* bytes = package.Find(name);
+    if (bytes) {
+        EXPECT_TRUE(XmlPart::Parse(*bytes, name, doc).ok());
+    } else {
+        ADD_FAILURE() << name;
+    }
+    return doc;
+}
+
+const char* kHeaderCells[][5] = {
+    // by layout number - 2: 2, 3, 4, 5, 6, (7), 8, 9
+    {"A3", "S3", "A4", "E4", "S4"}, {"A3", "G3", "A4", "D4", "G4"}, {"A3", "J3", "A4", "E4", "J4"},
+    {"A3", "E3", "A4", "E4", "I4"}, {"A3", "D3", "A4", "D4", "G4"}, {nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"A3", "E3", "A4", "E4", "H4"}, {"A3", "T3", "A4", "F4", "T4"},
+};
+
+bool insideMergeButNotFirst(const XlsxWorkbook& book, const std::string& cell)
+{
+    const auto at = CellAddress::Parse(cell);
+    for (const std::string& range : book.MergedRanges(1)) {
+        const auto r = CellRange::Parse(range);
+        if (r && r->Overlaps(CellRange{*at, *at}) && !(r->first.row == at->row && r->first.column == at->column))
+            return true;
+    }
+    return false;
+}
+}
+
+TEST(TemplateLayout, EveryWorkbookTemplateHoldsItsLayout)
+{
+    for (const ReportTemplateInfo& info : AllReportTemplates()) {
+        const TemplateLayout* layout = TemplateLayoutOf(info.id);
+        if (info.id == ReportTemplate::Report) {
+            EXPECT_EQ(layout, nullptr);
+            continue;
+        }
+        SCOPED_TRACE(info.fileName);
+        ASSERT_NE(layout, nullptr);
+        const fs::path file = fs::path(TQ_TEMPLET_DIR) / info.fileName;
+        XlsxWorkbook book;
+        ASSERT_TRUE(book.Open(file).ok());
+        ASSERT_EQ(book.SheetCount(), 1);
+        EXPECT_EQ(book.SheetName(1), "备用");
+
+        std::vector<std::string> free(kHeaderCells[layout->headerLayout - 2], kHeaderCells[layout->headerLayout - 2] + 5);
+        if (*layout->pageTextCell)
+            free.push_back(layout->pageTextCell);
+        if (layout->headerLayout == 2)
+            free.push_back("Y3");
+        for (const std::string& cell : free) {
+            std::string text;
+            ASSERT_TRUE(book.GetText(1, cell, text).ok());
+            EXPECT_EQ(text, "") << cell;
+            EXPECT_GE(book.CellStyle(1, cell), 0) << cell;
+            EXPECT_FALSE(insideMergeButNotFirst(book, cell)) << cell;
+        }
+
+        const int firstValue = CellAddress::ColumnNumber(layout->firstValueColumn);
+        const int lastValue = CellAddress::ColumnNumber(layout->lastValueColumn);
+        for (int row = layout->firstDataRow; row <= layout->grandTotalRow; ++row)
+            for (int column = 1; column <= lastValue; ++column) {
+                const std::string cell = CellAddress{row, column}.ToString();
+                EXPECT_GE(book.CellStyle(1, cell), 3) << cell << " has no border";
+                std::string text;
+                ASSERT_TRUE(book.GetText(1, cell, text).ok());
+                if (column >= firstValue || row <= layout->lastDataRow) {
+                    EXPECT_EQ(text, "") << cell;
+                }
+            }
+        for (int row : {layout->pageTotalRow, layout->grandTotalRow}) {
+            std::string label;
+            ASSERT_TRUE(book.GetText(1, CellAddress{int(row), 1}.ToString(), label).ok());
+            EXPECT_FALSE(label.empty()) << row;
+        }
+        EXPECT_EQ(book.PrintArea(1), std::string("'备用'!$A$1:$") + layout->lastColumn + "$" +
+                                         std::to_string(layout->grandTotalRow));
+
+        const pugi::xml_document sheet = part(file, "xl/worksheets/sheet1.xml");
+        const pugi::xml_node ws = sheet.child("worksheet");
+        EXPECT_TRUE(ws.child("sheetPr").child("pageSetUpPr").attribute("fitToPage").as_bool());
+        EXPECT_EQ(ws.child("pageSetup").attribute("fitToWidth").as_int(), 1);
+        EXPECT_EQ(ws.child("pageSetup").attribute("fitToHeight").as_int(-1), 0);
+        EXPECT_FALSE(ws.find_node([](pugi::xml_node n) { return std::strcmp(n.name(), "f") == 0; }))
+            << "totals are written by the program, not computed by formulas";
+    }
+}
+
+TEST(TemplateLayout, FeeReportHoldsEveryPlaceholderWholeAndTheBookmark)
+{
+    const pugi::xml_document doc = part(fs::path(TQ_TEMPLET_DIR) / "TQ_Report.docx", "word/document.xml");
+    const pugi::xml_node body = doc.child("w:document").child("w:body");
+    pugi::xml_node sumsParagraph;
+    for (const char* word :
+         {"g_strgcmc", "g_strgcbh", "g_strcommonbiaozhun", "g_strspecialbiaozhun", "g_strtablenames", "g_strsums",
+          "g_strsumTwo", "g_strjishuxishu", "g_eachJiShuShoufei", "g_jiShuHeJi", "g_shiWuShouFei", "g_ShouFeiJiZhunJia",
+          "g_strfudongxishu", "g_strall"}) {
+        int found = 0;
+        for (pugi::xpath_node t : body.select_nodes(".//w:t"))
+            if (std::string(t.node().text().get()).find(word) != std::string::npos) {
+                ++found;
+                if (std::strcmp(word, "g_strsums") == 0)
+                    sumsParagraph = t.node().parent().parent();
+            }
+        EXPECT_EQ(found, 1) << word;
+    }
+    ASSERT_TRUE(sumsParagraph);
+    const pugi::xml_node next = sumsParagraph.next_sibling("w:p");
+    EXPECT_STREQ(next.child("w:bookmarkStart").attribute("w:name").value(), "XiaoJiTwo");
+}
