@@ -48,36 +48,37 @@ std::filesystem::path GetOutputFolder()
     return folder;
 }
 
+namespace
+{
+// The template of a report opened into memory, with the result's path set; null (failure
+// routine run) when the output folder or the template cannot be had.
+template <typename Package>
+std::unique_ptr<Package> openTemplate(ReportTemplate which)
+{
+    State().workbook.reset();
+    State().document.reset();
+    if (!prepareResult(which))
+        return nullptr;
+    const std::filesystem::path path = ReportFolders::TemplateFolder() / TemplateFileName(which);
+    auto package = std::make_unique<Package>();
+    if (Status s = package->Open(path); !s) {
+        AbortAndCleanUp("模板文件 " + path.string() + " 无法打开: " + s.message());
+        return nullptr;
+    }
+    return package;
+}
+}
+
 bool OpenTemplateCopy(ReportTemplate which)
 {
-    PordexState& state = State();
-    state.document.reset();
-    if (!prepareResult(which))
-        return false;
-    const std::filesystem::path path = ReportFolders::TemplateFolder() / TemplateFileName(which);
-    auto workbook = std::make_unique<XlsxWorkbook>();
-    if (Status s = workbook->Open(path); !s) {
-        AbortAndCleanUp("模板文件 " + path.string() + " 无法打开: " + s.message());
-        return false;
-    }
-    state.workbook = std::move(workbook);
-    return true;
+    State().workbook = openTemplate<XlsxWorkbook>(which);
+    return State().workbook != nullptr;
 }
 
 bool OpenReportTemplateCopy(ReportTemplate which)
 {
-    PordexState& state = State();
-    state.workbook.reset();
-    if (!prepareResult(which))
-        return false;
-    const std::filesystem::path path = ReportFolders::TemplateFolder() / TemplateFileName(which);
-    auto document = std::make_unique<DocxDocument>();
-    if (Status s = document->Open(path); !s) {
-        AbortAndCleanUp("模板文件 " + path.string() + " 无法打开: " + s.message());
-        return false;
-    }
-    state.document = std::move(document);
-    return true;
+    State().document = openTemplate<DocxDocument>(which);
+    return State().document != nullptr;
 }
 
 bool SaveResult()
