@@ -32,6 +32,11 @@ struct PordexState
     std::string techLead;
     std::string date;
 
+    // Lines per block and number of blocks of the last per-hole transfer file; a header line
+    // without them keeps these.
+    int perHoleLines = 0;
+    int perHoleBlocks = 0;
+
     // The template opened in memory and the file it becomes when the report is complete.
     std::unique_ptr<XlsxWorkbook> workbook;
     std::unique_ptr<DocxDocument> document;

@@ -2,18 +2,8 @@
 
 #include "reportcomp/ReportRoutines.h"
 
-// Bodies whose builders are not in this library yet fail with a clear text.
-namespace
-{
-void notYetProvided()
+// The fee report document's builder is not in this library yet: it fails with a clear text.
+void DoCreateReport()
 {
     AbortAndCleanUp("该报表尚未提供");
 }
-}
-
-void DoCreateZK() { notYetProvided(); }
-void DoCreateZK_DK() { notYetProvided(); }
-void DoCreateQY() { notYetProvided(); }
-void DoCreateShNSY() { notYetProvided(); }
-void DoCreateYuanWei() { notYetProvided(); }
-void DoCreateReport() { notYetProvided(); }

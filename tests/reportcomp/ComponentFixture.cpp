@@ -31,3 +31,18 @@ std::filesystem::path ComponentFixture::resultPath(const std::string& code, cons
 {
     return m_program / "Output" / code / file;
 }
+
+bool ComponentFixture::run(void (*body)())
+{
+    State().status = 1;
+    State().lastError.clear();
+    body();
+    return State().status == 1;
+}
+
+std::string ComponentFixture::cell(const XlsxWorkbook& book, int sheet, const std::string& address) const
+{
+    std::string text;
+    EXPECT_TRUE(book.GetText(sheet, address, text).ok()) << address;
+    return text;
+}

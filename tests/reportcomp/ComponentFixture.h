@@ -3,6 +3,7 @@
 // ones), output folder and transfer file below one temporary folder, and a fresh component
 // state.
 
+#include "ooxml/XlsxWorkbook.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -19,6 +20,10 @@ protected:
     // Writes the transfer file (UTF-8 text, stored as GBK with CR LF line ends).
     void writeTransfer(const std::string& utf8Lines);
     std::filesystem::path resultPath(const std::string& code, const std::string& file) const;
+    // Runs a report body as its method does; true when the report was produced.
+    bool run(void (*body)());
+    // Texts of cells of a sheet of a saved result ("" for an empty cell).
+    std::string cell(const XlsxWorkbook& book, int sheet, const std::string& address) const;
 
     TempDir m_dir;
     ScopedEnv m_settings{"TQ_REGISTRY_FILE", (m_dir / "registry.ini").string()};

@@ -75,3 +75,16 @@ TEST_F(TQKCExcelTest, AReportThatFailsReturnsZeroAndSaysWhy)
         EXPECT_FALSE(m_component.GetProperty(strLastError).toString().empty());
     }
 }
+
+TEST_F(TQKCExcelTest, TestPitSummaryWithoutMoneyIsProducedUnderItsResultName)
+{
+    writeTransfer("综合楼,GC-1,一队,王工,2024年 3月 5日\n0.0≤D,1.000,0.0,1.0,0.0,\n");
+    ASSERT_TRUE(m_component.SetProperty(strGCBH, Variant::String("GC-1")).ok());
+    ASSERT_TRUE(m_component.SetProperty(bWithMoney, Variant::I4(0)).ok());
+    ASSERT_TRUE(m_component.SetProperty(nZK_TJ_Type, Variant::I4(2)).ok());
+    Variant result;
+    ASSERT_TRUE(m_component.InvokeHelper(fnCreateZK, result).ok());
+    EXPECT_EQ(result, Variant::I2(1)) << m_component.GetProperty(strLastError).toString();
+    EXPECT_EQ(m_component.GetProperty(strLastError).toString(), "");
+    EXPECT_TRUE(std::filesystem::exists(resultPath("GC-1", "ResTQTJ_TJ.xlsx")));
+}

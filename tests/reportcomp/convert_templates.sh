@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fills a copy of every report template with pordex_probe and converts each with LibreOffice
-# (headless) to PDF; fails when a conversion fails or gives an empty PDF.
+# Fills a copy of every report template with pordex_probe, and produces the workbooks of each
+# kind from transfer files through the component, and converts all with LibreOffice (headless)
+# to PDF; fails when a report is not produced or a conversion fails or gives an empty PDF.
 # Usage: convert_templates.sh PORDEX_PROBE TEMPLET_DIR WORK_DIR
 set -euo pipefail
 probe="$1"; templet="$2"; work="$3"
@@ -20,3 +21,28 @@ for f in "$work"/filled/*; do
 done
 echo "$count templates converted"
 [ "$count" -eq 19 ]
+
+# Workbooks as the component produces them from transfer files, converted the same way.
+fixtures="$(dirname "$0")/../fixtures/transfer"
+export TQ_REGISTRY_FILE="$work/registry.ini" XDG_DATA_HOME="$work/data"
+mkdir -p "$work/program"
+cp -r "$templet" "$work/program/templet"
+printf '[Software\\Varnholt\\ZUVEK]\nProgram Path=%s\n' "$work/program" > "$TQ_REGISTRY_FILE"
+run() { "$probe" call "$@" --code GC-17 --utf8 1 >/dev/null; }
+run fnCreateZK --transfer "$fixtures/summary_m.txt" --money 1 --type 1
+run fnCreateZK --transfer "$fixtures/summary_m.txt" --money 0 --type 2
+run fnCreateZK_DK --transfer "$fixtures/perhole.txt" --money 0 --type 1
+run fnCreateQY --transfer "$fixtures/sampling_m.txt" --money 1
+run fnCreateQY --transfer "$fixtures/sampling_m.txt" --money 0
+run fnCreateShNSY --transfer "$fixtures/laboratory_m.txt" --money 1
+run fnCreateYuanWei --transfer "$fixtures/insitu_m.txt" --money 1 --yuanwei 1
+run fnCreateYuanWei --transfer "$fixtures/insitu_m.txt" --money 0 --yuanwei 3
+results=("$work"/program/Output/GC-17/*)
+soffice -env:UserInstallation="file://$work/profile" --headless --convert-to pdf --outdir "$work/pdf" \
+  "${results[@]}" > "$work/soffice2.log" 2>&1 || { cat "$work/soffice2.log"; exit 1; }
+for f in "${results[@]}"; do
+  pdf="$work/pdf/$(basename "${f%.*}").pdf"
+  [ -s "$pdf" ] || { echo "no PDF for $(basename "$f")"; cat "$work/soffice2.log"; exit 1; }
+done
+echo "${#results[@]} produced workbooks converted"
+[ "${#results[@]}" -eq 8 ]

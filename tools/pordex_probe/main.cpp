@@ -1,9 +1,11 @@
 // pordex_probe: drives the report component from the command line, for checks and tests.
 //
 //   pordex_probe call METHOD --transfer FILE [--code CODE] [--money 0|1] [--type N] [--yuanwei N]
+//                    [--utf8 1]
 //       Loads the component through the dispatch layer by its ProgID, puts the transfer file in
 //       place, puts the properties and calls the report method (fnCreateZK, fnCreateZK_DK,
-//       fnCreateQY, fnCreateShNSY, fnCreateYuanWei or fnCreateReport). Prints the result folder
+//       fnCreateQY, fnCreateShNSY, fnCreateYuanWei or fnCreateReport). The transfer file is
+//       GBK as the program writes it, or UTF-8 with LF line ends given --utf8 1. Prints the result folder
 //       or the component's error; exit 0 when the report was produced, 1 when not.
 //
 //   pordex_probe fill TEMPLATE OUT
@@ -13,6 +15,7 @@
 
 #include "ooxml/CellAddress.h"
 #include "platform/DispatchDriver.h"
+#include "platform/GbkCodec.h"
 #include "platform/PordexDispIds.h"
 #include "platform/ReportFileNames.h"
 #include "platform/ReportFolders.h"
@@ -63,6 +66,16 @@ int call(int argc, char** argv)
     std::string bytes;
     if (!TextFile::ReadAll(options["--transfer"], bytes))
         return fail("cannot read " + options["--transfer"]);
+    if (options["--utf8"] == "1") {
+        std::string crlf;
+        for (char c : bytes) {
+            if (c == '\n')
+                crlf += '\r';
+            crlf += c;
+        }
+        if (Status s = GbkCodec::fromUtf8(crlf, bytes); !s)
+            return fail(s.message());
+    }
     if (Status s = TextFile::WriteAtomic(ReportFolders::TransferFile(), bytes); !s)
         return fail(s.message());
 
