@@ -1,9 +1,11 @@
 #include "reportcomp/BuilderSupport.h"
 
+#include "ooxml/CellAddress.h"
 #include "platform/NumberFormat.h"
 #include "reportcomp/PordexState.h"
 #include "reportcomp/ReportRoutines.h"
 
+#include <algorithm>
 #include <cmath>
 
 void ReadHeaderLine(const std::string& line, int minFields)
@@ -87,4 +89,72 @@ bool WriteText(int sheet, const std::string& cell, const std::string& text)
 double TotalValue(double sum)
 {
     return NumberFormat::RoundDecimal(sum, 3);
+}
+
+bool ReadRecordLine(const std::string& line, int lineNumber, int textCount, int countBase, int maxGroups,
+                    TransferRecord& record)
+{
+    std::vector<std::string> fields;
+    const int c = SplitLine(line, fields);
+    record.texts.clear();
+    for (int t = 1; t <= textCount; ++t)
+        record.texts.push_back(t <= c ? fields[t] : std::string());
+    const int groups = RoundHalfEven((c - countBase) / 4.0);
+    if (groups > maxGroups) {
+        AbortAndCleanUp("数据文件第 " + std::to_string(lineNumber) + " 行的数据组多于 " + std::to_string(maxGroups) +
+                        " 个");
+        return false;
+    }
+    record.groups.assign(std::size_t(std::max(maxGroups, 0)), TransferGroup());
+    for (int w = 0; w < groups; ++w) {
+        double values[4];
+        for (int k = 0; k < 4; ++k) {
+            const int f = textCount + 1 + 4 * w + k;
+            if (f > c) {
+                AbortAndCleanUp("数据文件第 " + std::to_string(lineNumber) + " 行的数据项不足");
+                return false;
+            }
+            if (!FieldNumber(fields[f], lineNumber, f, values[k]))
+                return false;
+        }
+        record.groups[std::size_t(w)] = {values[0], values[1], values[2], values[3]};
+    }
+    return true;
+}
+
+bool ReadTransferWithHeader(std::vector<std::string>& lines)
+{
+    if (!ReadTransferLines(lines))
+        return false;
+    if (!lines.empty())
+        ReadHeaderLine(lines[0], 4);
+    return true;
+}
+
+bool WriteGroup(int sheet, int row, int column, const TransferGroup& g, bool withMoney)
+{
+    if (!WriteNonZero(sheet, CellAddress{row, column}.ToString(), g.quantity))
+        return false;
+    if (!withMoney)
+        return true;
+    return WriteNonZero(sheet, CellAddress{row, column + 1}.ToString(), g.unitPrice) &&
+           (g.amount == 0 || WriteNonZero(sheet, CellAddress{row, column + 2}.ToString(), g.coefficient)) &&
+           WriteNonZero(sheet, CellAddress{row, column + 3}.ToString(), g.amount);
+}
+
+bool WriteGradeTotals(int sheet, int row, int firstColumn, const std::vector<const TransferRecord*>& records,
+                      bool withMoney)
+{
+    for (std::size_t g = 0; g < 7; ++g) {
+        double quantity = 0, amount = 0;
+        for (const TransferRecord* r : records) {
+            quantity += r->groups[g].quantity;
+            amount += r->groups[g].amount;
+        }
+        const int column = firstColumn + int(g) * (withMoney ? 4 : 1);
+        if (!WriteNonZero(sheet, CellAddress{row, column}.ToString(), TotalValue(quantity)) ||
+            (withMoney && !WriteNonZero(sheet, CellAddress{row, column + 3}.ToString(), TotalValue(amount))))
+            return false;
+    }
+    return true;
 }

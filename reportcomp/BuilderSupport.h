@@ -8,6 +8,39 @@
 #include <string>
 #include <vector>
 
+// One priced group of a record line: quantity, unit price, coefficient and amount.
+struct TransferGroup
+{
+    double quantity = 0, unitPrice = 0, coefficient = 1, amount = 0;
+};
+
+// One record line of a transfer file: its leading texts and its groups.
+struct TransferRecord
+{
+    std::vector<std::string> texts;
+    std::vector<TransferGroup> groups; // maxGroups of them, unused ones empty
+};
+
+// Reads a record line: textCount texts, then groups of four numbers from field textCount + 1;
+// the line holds round-half-even((fields - countBase) / 4) groups. More than maxGroups, a group
+// short of fields or a field that is no number fails, naming the line.
+bool ReadRecordLine(const std::string& line, int lineNumber, int textCount, int countBase, int maxGroups,
+                    TransferRecord& record);
+
+// Writes a group into four columns from `column` (number): quantity, unit price, coefficient
+// (only with an amount) and amount, each only when not 0; without money the quantity only.
+bool WriteGroup(int sheet, int row, int column, const TransferGroup& group, bool withMoney);
+
+// Writes in `row` the sums over the records of each grade's quantity (and with money its
+// amount): grades Ⅰ to Ⅶ are groups 0 to 6, grade g from column firstColumn + 4g with money
+// (quantity, price, coefficient, amount) or firstColumn + g without.
+bool WriteGradeTotals(int sheet, int row, int firstColumn, const std::vector<const TransferRecord*>& records,
+                      bool withMoney);
+
+// The transfer file's lines with line 1 taken as the header (more than 4 fields); false with
+// the failure routine run when the file cannot be read.
+bool ReadTransferWithHeader(std::vector<std::string>& lines);
+
 // Takes the five header texts from line 1 when it has more than minFields fields; the project
 // code replaces strGCBH. Otherwise the texts of the previous report stay.
 void ReadHeaderLine(const std::string& line, int minFields);

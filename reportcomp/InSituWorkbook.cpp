@@ -29,45 +29,27 @@ constexpr InSituKind kKinds[] = {
     {ReportTemplate::SHZB, ReportTemplate::SHZB_M, "十字板"},
 };
 
+// One data line: depth band, the two type descriptions and up to 11 groups (grades Ⅰ to Ⅶ).
 struct InSituRecord
 {
     std::string key;  // depth band
-    std::string name; // the type as shown
-    std::array<std::array<double, 4>, 11> groups{};
+    std::string name; // the type as shown: the second description, or the first when it is blank
+    TransferRecord line;
 };
 
 bool ReadYuanWeiData(std::vector<InSituRecord>& records)
 {
     std::vector<std::string> lines;
-    if (!ReadTransferLines(lines))
+    if (!ReadTransferWithHeader(lines))
         return false;
-    if (!lines.empty())
-        ReadHeaderLine(lines[0], 4);
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        const int lineNumber = int(i) + 1;
-        std::vector<std::string> fields;
-        const int c = SplitLine(lines[i], fields);
         InSituRecord record;
-        record.key = c >= 1 ? fields[1] : std::string();
-        const std::string second = c >= 2 ? fields[2] : std::string();
-        const std::string third = c >= 3 ? fields[3] : std::string();
-        record.name = third.find_first_not_of(' ') == std::string::npos ? second : third;
-        const int groups = RoundHalfEven((c - 4) / 4.0);
-        if (groups > 11) {
-            AbortAndCleanUp("数据文件第 " + std::to_string(lineNumber) + " 行的数据组多于 11 个");
+        if (!ReadRecordLine(lines[i], int(i) + 1, 3, 4, 11, record.line))
             return false;
-        }
-        for (int g = 1; g <= groups; ++g)
-            for (int k = 0; k < 4; ++k) {
-                const int f = 4 * g + k;
-                if (f > c) {
-                    AbortAndCleanUp("数据文件第 " + std::to_string(lineNumber) + " 行的数据项不足");
-                    return false;
-                }
-                if (!FieldNumber(fields[f], lineNumber, f, record.groups[g - 1][k]))
-                    return false;
-            }
-        records.push_back(record);
+        record.key = record.line.texts[0];
+        const std::string& third = record.line.texts[2];
+        record.name = third.find_first_not_of(' ') == std::string::npos ? record.line.texts[1] : third;
+        records.push_back(std::move(record));
     }
     return true;
 }
@@ -81,17 +63,10 @@ int gradeColumn(bool withMoney, int g, int k)
 bool writeTotals(int sheet, int row, const std::vector<InSituRecord>& records, std::size_t first, std::size_t last,
                  bool withMoney)
 {
-    for (int g = 0; g < 7; ++g)
-        for (int k : {0, 3}) {
-            if (k == 3 && !withMoney)
-                continue;
-            double sum = 0;
-            for (std::size_t i = first; i < last; ++i)
-                sum += records[i].groups[g][k];
-            if (!WriteNonZero(sheet, CellAddress{row, gradeColumn(withMoney, g, k)}.ToString(), TotalValue(sum)))
-                return false;
-        }
-    return true;
+    std::vector<const TransferRecord*> page;
+    for (std::size_t i = first; i < last; ++i)
+        page.push_back(&records[i].line);
+    return WriteGradeTotals(sheet, row, gradeColumn(withMoney, 0, 0), page, withMoney);
 }
 
 bool FillYuanWeiSheets(const std::vector<InSituRecord>& records, const InSituKind& kind, ReportTemplate which)
@@ -124,16 +99,9 @@ bool FillYuanWeiSheets(const std::vector<InSituRecord>& records, const InSituKin
             if (!WriteText(page, CellAddress{row, 1}.ToString(), r.key) ||
                 !WriteText(page, CellAddress{row, 3}.ToString(), r.name))
                 return false;
-            for (int g = 0; g < 7; ++g) {
-                const auto& v = r.groups[g];
-                if (!WriteNonZero(page, CellAddress{row, gradeColumn(withMoney, g, 0)}.ToString(), v[0]))
+            for (int g = 0; g < 7; ++g)
+                if (!WriteGroup(page, row, gradeColumn(withMoney, g, 0), r.line.groups[std::size_t(g)], withMoney))
                     return false;
-                if (withMoney &&
-                    (!WriteNonZero(page, CellAddress{row, gradeColumn(true, g, 1)}.ToString(), v[1]) ||
-                     (v[3] != 0 && !WriteNonZero(page, CellAddress{row, gradeColumn(true, g, 2)}.ToString(), v[2])) ||
-                     !WriteNonZero(page, CellAddress{row, gradeColumn(true, g, 3)}.ToString(), v[3])))
-                    return false;
-            }
         }
         if (!MergeEqualCells(page, layout.firstDataRow, layout.lastDataRow, "C"))
             return false;

@@ -16,60 +16,8 @@ namespace
 {
 constexpr int kBandsPerPage = 10;
 
-struct Group
-{
-    double quantity = 0, unitPrice = 0, coefficient = 1, amount = 0;
-};
-
-// One record line: its texts and its groups (one per depth band, or one for the laboratory).
-struct Record
-{
-    std::vector<std::string> texts;
-    std::vector<Group> groups;
-};
-
-// Reads a record line: `textCount` texts, then groups of four numbers from field textCount + 1.
-bool readRecord(const std::string& line, int lineNumber, int textCount, int maxGroups, Record& record)
-{
-    std::vector<std::string> fields;
-    const int c = SplitLine(line, fields);
-    for (int t = 1; t <= textCount; ++t)
-        record.texts.push_back(t <= c ? fields[t] : std::string());
-    const int groups = RoundHalfEven((c - textCount - 1) / 4.0);
-    if (groups > maxGroups) {
-        AbortAndCleanUp("数据文件第 " + std::to_string(lineNumber) + " 行的数据组多于 " + std::to_string(maxGroups) +
-                        " 个");
-        return false;
-    }
-    record.groups.assign(std::size_t(std::max(maxGroups, 0)), Group());
-    for (int w = 0; w < groups; ++w) {
-        double values[4];
-        for (int k = 0; k < 4; ++k) {
-            const int f = textCount + 1 + 4 * w + k;
-            if (f > c) {
-                AbortAndCleanUp("数据文件第 " + std::to_string(lineNumber) + " 行的数据项不足");
-                return false;
-            }
-            if (!FieldNumber(fields[f], lineNumber, f, values[k]))
-                return false;
-        }
-        record.groups[std::size_t(w)] = {values[0], values[1], values[2], values[3]};
-    }
-    return true;
-}
-
-// Writes one group into its columns: the quantity, and with money the unit price, coefficient
-// (only with an amount) and amount, each only when not 0.
-bool writeGroup(int sheet, int row, int column, const Group& g, bool withMoney)
-{
-    if (!WriteNonZero(sheet, CellAddress{row, column}.ToString(), g.quantity))
-        return false;
-    if (!withMoney)
-        return true;
-    return WriteNonZero(sheet, CellAddress{row, column + 1}.ToString(), g.unitPrice) &&
-           (g.amount == 0 || WriteNonZero(sheet, CellAddress{row, column + 2}.ToString(), g.coefficient)) &&
-           WriteNonZero(sheet, CellAddress{row, column + 3}.ToString(), g.amount);
-}
+using Group = TransferGroup;
+using Record = TransferRecord;
 
 // Sums of quantity and amount of group `band` over records [first, last), written in `row`.
 bool writeGroupTotals(int sheet, int row, int column, const std::vector<Record>& records, std::size_t first,
@@ -137,7 +85,7 @@ bool FillQYSheets(const std::vector<std::string>& bands, const std::vector<Recor
                 !WriteText(page, CellAddress{row, 3}.ToString(), r.texts[2] + " " + r.texts[3]))
                 return false;
             for (std::size_t k = firstBand; k < lastBand; ++k)
-                if (!writeGroup(page, row, 68 - 64 + step * int(k - firstBand), r.groups[k], withMoney))
+                if (!WriteGroup(page, row, 68 - 64 + step * int(k - firstBand), r.groups[k], withMoney))
                     return false;
         }
         if (!MergeEqualCells(page, layout.firstDataRow, layout.lastDataRow, "A") ||
@@ -226,10 +174,8 @@ void DoCreateQY()
     if (!sampleKind(ReportTemplate::QY_M, ReportTemplate::QY, which))
         return;
     std::vector<std::string> lines;
-    if (!ReadTransferLines(lines))
+    if (!ReadTransferWithHeader(lines))
         return;
-    if (!lines.empty())
-        ReadHeaderLine(lines[0], 4);
     std::vector<std::string> bands;
     if (lines.size() > 1) {
         std::vector<std::string> fields;
@@ -239,7 +185,7 @@ void DoCreateQY()
     std::vector<Record> records;
     for (std::size_t i = 2; i < lines.size(); ++i) {
         Record record;
-        if (!readRecord(lines[i], int(i) + 1, 4, int(bands.size()), record))
+        if (!ReadRecordLine(lines[i], int(i) + 1, 4, 5, int(bands.size()), record))
             return;
         records.push_back(std::move(record));
     }
@@ -252,10 +198,8 @@ void DoCreateShNSY()
     if (!sampleKind(ReportTemplate::SHN_M, ReportTemplate::SHN, which))
         return;
     std::vector<std::string> lines;
-    if (!ReadTransferLines(lines))
+    if (!ReadTransferWithHeader(lines))
         return;
-    if (!lines.empty())
-        ReadHeaderLine(lines[0], 4);
     int rowsPerPage = 36;
     if (lines.size() > 1) {
         std::vector<std::string> fields;
@@ -268,7 +212,7 @@ void DoCreateShNSY()
     std::vector<Record> records;
     for (std::size_t i = 2; i < lines.size(); ++i) {
         Record record;
-        if (!readRecord(lines[i], int(i) + 1, 3, 4, record))
+        if (!ReadRecordLine(lines[i], int(i) + 1, 3, 4, 4, record))
             return;
         records.push_back(std::move(record));
     }

@@ -15,87 +15,47 @@
 
 namespace
 {
-// One data line: the depth band and up to 11 groups of quantity, unit price, coefficient and
-// amount (the first seven are the grades Ⅰ to Ⅶ).
-struct SummaryRecord
-{
-    std::string key;
-    std::array<std::array<double, 4>, 11> groups{};
-};
+// One data line: the depth band (text 1) and up to 11 groups, the first seven the grades
+// Ⅰ to Ⅶ.
+using SummaryRecord = TransferRecord;
 
 bool ReadZKData(std::vector<SummaryRecord>& records)
 {
     std::vector<std::string> lines;
-    if (!ReadTransferLines(lines))
+    if (!ReadTransferWithHeader(lines))
         return false;
-    if (!lines.empty())
-        ReadHeaderLine(lines[0], 4);
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        const int lineNumber = int(i) + 1;
-        std::vector<std::string> fields;
-        const int n = SplitLine(lines[i], fields);
         SummaryRecord record;
-        record.key = n >= 1 ? fields[1] : std::string();
-        const int groups = RoundHalfEven((n - 1) / 4.0);
-        if (groups > 11) {
-            AbortAndCleanUp("数据文件第 " + std::to_string(lineNumber) + " 行的数据组多于 11 个");
+        if (!ReadRecordLine(lines[i], int(i) + 1, 1, 1, 11, record))
             return false;
-        }
-        for (int g = 0; g < groups; ++g)
-            for (int k = 0; k < 4; ++k) {
-                const int f = 4 * g + 2 + k;
-                if (f > n) {
-                    AbortAndCleanUp("数据文件第 " + std::to_string(lineNumber) + " 行的数据项不足");
-                    return false;
-                }
-                if (!FieldNumber(fields[f], lineNumber, f, record.groups[g][k]))
-                    return false;
-            }
-        records.push_back(record);
+        records.push_back(std::move(record));
     }
     return true;
 }
 
-// Column of grade g (0..6), part k (0 quantity .. 3 amount).
-std::string gradeColumn(bool withMoney, int g, int k)
+// Column number of grade g (0..6), part k (0 quantity .. 3 amount).
+int gradeColumn(bool withMoney, int g, int k)
 {
-    return ColumnLetter(withMoney ? 67 + 4 * g + k : 67 + g);
+    return withMoney ? 3 + 4 * g + k : 3 + g;
 }
 
 bool WriteZKRecord(int row, int sheet, const SummaryRecord& record, bool withMoney)
 {
-    if (!WriteText(sheet, CellAddress{row, 1}.ToString(), record.key))
+    if (!WriteText(sheet, CellAddress{row, 1}.ToString(), record.texts[0]))
         return false;
-    for (int g = 0; g < 7; ++g) {
-        const auto& v = record.groups[g];
-        const std::string r = std::to_string(row);
-        if (!WriteNonZero(sheet, gradeColumn(withMoney, g, 0) + r, v[0]))
+    for (int g = 0; g < 7; ++g)
+        if (!WriteGroup(sheet, row, gradeColumn(withMoney, g, 0), record.groups[std::size_t(g)], withMoney))
             return false;
-        if (!withMoney)
-            continue;
-        if (!WriteNonZero(sheet, gradeColumn(true, g, 1) + r, v[1]) ||
-            (v[3] != 0 && !WriteNonZero(sheet, gradeColumn(true, g, 2) + r, v[2])) ||
-            !WriteNonZero(sheet, gradeColumn(true, g, 3) + r, v[3]))
-            return false;
-    }
     return true;
 }
 
-// Quantities (and with money amounts) of each grade added up over records [first, last).
 bool WriteZKTotals(int sheet, int row, const std::vector<SummaryRecord>& records, std::size_t first, std::size_t last,
                    bool withMoney)
 {
-    for (int g = 0; g < 7; ++g)
-        for (int k : {0, 3}) {
-            if (k == 3 && !withMoney)
-                continue;
-            double sum = 0;
-            for (std::size_t i = first; i < last; ++i)
-                sum += records[i].groups[g][k];
-            if (!WriteNonZero(sheet, gradeColumn(withMoney, g, k) + std::to_string(row), TotalValue(sum)))
-                return false;
-        }
-    return true;
+    std::vector<const TransferRecord*> page;
+    for (std::size_t i = first; i < last; ++i)
+        page.push_back(&records[i]);
+    return WriteGradeTotals(sheet, row, gradeColumn(withMoney, 0, 0), page, withMoney);
 }
 
 bool FillZKSheets(const std::vector<SummaryRecord>& records, ReportTemplate which)
