@@ -12,26 +12,31 @@ bool isBlank(char c)
 }
 } // namespace
 
+bool DepthDivision::StartsInside(double s) const
+{
+    return startKind == 1 ? s >= start : s > start;
+}
+
+bool DepthDivision::BeforeEnd(double x) const
+{
+    return DepthBands::IsOpenForTests(end) || (endKind == 1 ? x <= end : x < end);
+}
+
 bool DepthDivision::TakesWhole(double s, double e) const
 {
-    if (!HasSigns())
-        return false;
-    const bool open = DepthBands::IsOpenForTests(end);
-    const bool startInside = startKind == 1 ? s >= start : s > start;
-    const bool endBelow = open || (endKind == 1 ? e <= end : e < end);
-    return startInside && endBelow;
+    return HasSigns() && StartsInside(s) && BeforeEnd(e);
+}
+
+bool DepthDivision::TakesCrossing(double s, double e) const
+{
+    const bool endBeyond = !DepthBands::IsOpenForTests(end) && (endKind == 1 ? e > end : e >= end);
+    return HasSigns() && StartsInside(s) && BeforeEnd(s) && endBeyond;
 }
 
 bool DepthDivision::TakesSplit(double s, double e) const
 {
-    if (!HasSigns())
-        return false;
-    const bool open = DepthBands::IsOpenForTests(end);
-    const bool startInside = startKind == 1 ? s >= start : s > start;
-    const bool startBelow = open || (endKind == 1 ? s <= end : s < end);
-    const bool endBeyond = !open && (endKind == 1 ? e > end : e >= end);
     const bool endBefore = startKind == 1 ? e < start : e <= start;
-    return startInside && startBelow && (endBeyond || endBefore);
+    return TakesCrossing(s, e) || (HasSigns() && StartsInside(s) && BeforeEnd(s) && endBefore);
 }
 
 int DepthBands::IsInclusiveSymbol(const std::string& sign)

@@ -28,9 +28,17 @@ struct DepthDivision
     bool HasSigns() const { return (startKind == 0 || startKind == 1) && (endKind == 0 || endKind == 1); }
     // The remaining interval [s, e] lies wholly in the band (its start inside, e not past the end).
     bool TakesWhole(double s, double e) const;
-    // The interval starts in the band and runs on past its end (or ends before the band's start,
-    // which only an inverted interval does): the band takes [s, end] and the rest goes on.
+    // The interval starts in the band and runs on past its end: the band takes [s, end].
+    bool TakesCrossing(double s, double e) const;
+    // TakesCrossing, or the interval starts in the band and ends before the band's start (which
+    // only an inverted interval does): the band takes [s, end] and the rest goes on.
     bool TakesSplit(double s, double e) const;
+
+private:
+    // s lies at or after the start, as the start sign says.
+    bool StartsInside(double s) const;
+    // x lies before the end, as the end sign says, or the band is open.
+    bool BeforeEnd(double x) const;
 };
 
 class DepthBands

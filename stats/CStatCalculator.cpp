@@ -59,9 +59,41 @@ bool ResolveFields(const CADORecordset& recordset, std::initializer_list<FieldSl
     return true;
 }
 
+bool ResolveBandFields(const CADORecordset& recordset, BandFields& fields, std::string& error)
+{
+    return ResolveFields(recordset,
+                         {{"u_ShenDuHF.ShenDuQiShiZhi", &fields.start},
+                          {"u_ShenDuHF.QiShiFuHao", &fields.startSign},
+                          {"u_ShenDuHF.ShenDuZhongZhiZhi", &fields.end},
+                          {"u_ShenDuHF.ZhongZhiFuHao", &fields.endSign}},
+                         error);
+}
+
+DepthDivision ReadBand(const CADORecordset& recordset, const BandFields& fields, int number)
+{
+    DepthDivision band;
+    band.number = number;
+    band.start = AsDouble(recordset.GetValue(fields.start), -1.0);
+    band.startKind = DepthBands::IsInclusiveSymbol(AsText(recordset.GetValue(fields.startSign)));
+    band.end = AsDouble(recordset.GetValue(fields.end), -1.0);
+    band.endKind = DepthBands::IsInclusiveSymbol(AsText(recordset.GetValue(fields.endSign)));
+    return band;
+}
+
+double ReadPrice(const DbValue& value, bool& empty)
+{
+    empty = value.isNull();
+    return AsDouble(value, 0.0);
+}
+
 std::string RecordsetError(const CADORecordset& recordset)
 {
     return recordset.GetLastErrorString();
+}
+
+int16_t ProgressUpper(std::size_t count)
+{
+    return static_cast<int16_t>(std::min<std::size_t>(count, 32767));
 }
 
 std::string DatabaseError(CADODataBase& database, const std::string& sql)
@@ -84,8 +116,22 @@ CStatCalculator::~CStatCalculator() = default;
 
 void CStatCalculator::EnterComputation()
 {
-    if (m_nComputationDepth++ == 0)
+    if (m_nComputationDepth++ == 0) {
         m_pCache.reset();
+        m_unpriced.clear();
+    }
+}
+
+void CStatCalculator::CountUnpriced(const std::string& table, int pass, long unmatchedItems, long emptyPrices)
+{
+    if (pass != 1 || (unmatchedItems == 0 && emptyPrices == 0))
+        return;
+    auto found = std::find_if(m_unpriced.begin(), m_unpriced.end(),
+                              [&](const StatUnpricedCount& count) { return count.table == table; });
+    if (found == m_unpriced.end())
+        found = m_unpriced.insert(m_unpriced.end(), StatUnpricedCount{table, 0, 0});
+    found->unmatchedItems += unmatchedItems;
+    found->emptyPrices += emptyPrices;
 }
 
 void CStatCalculator::LeaveComputation()
@@ -313,14 +359,33 @@ bool CStatCalculator::ReadMaxResultNo(int& max1, std::string& error)
     return true;
 }
 
-bool CStatCalculator::AppendStatRows(const std::string& table, const char* itemColumn, int category,
+bool CStatCalculator::AppendStatRows(const std::string& table, const StatTableLayout& layout, int category,
                                      const StatRowArray& rows, double& sum, std::string& error)
 {
+    // The columns the table keeps, each with the field of the row it takes.
+    enum class Field
+    {
+        Item,
+        Grade,
+        Depth,
+        SoilRock,
+        Type
+    };
+    std::vector<std::pair<const char*, Field>> kept;
+    for (const auto& [column, field] : {std::pair{layout.itemColumn, Field::Item},
+                                        std::pair{layout.gradeColumn, Field::Grade},
+                                        std::pair{layout.depthColumn, Field::Depth},
+                                        std::pair{layout.soilRockColumn, Field::SoilRock},
+                                        std::pair{layout.typeColumn, Field::Type}})
+        if (column)
+            kept.emplace_back(column, field);
     std::string sql = "INSERT INTO " + table + " (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, ";
-    if (itemColumn)
-        sql += std::string(itemColumn) + ", ";
-    sql += "TuShiLeiXingXuHao, ShenDuHuaFenXuHao, TuShiLeiXing, ShuLiang, DanJia, XiShu, JinE) VALUES ";
-    sql += itemColumn ? "(?,?,?,?,?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?,?,?,?)";
+    std::string values = "(?,?,?,";
+    for (const auto& column : kept) {
+        sql += std::string(column.first) + ", ";
+        values += "?,";
+    }
+    sql += "ShuLiang, DanJia, XiShu, JinE) VALUES " + values + "?,?,?,?)";
 
     // One statement prepared for all rows: a large project writes tens of thousands of them.
     SqliteStatement insert(m_database.Handle(), sql);
@@ -343,10 +408,27 @@ bool CStatCalculator::AppendStatRows(const std::string& table, const char* itemC
         int column = 0;
         auto bindInt = [&](int value) { return sqlite3_bind_int(statement, ++column, value) == SQLITE_OK; };
         auto bindDouble = [&](double value) { return sqlite3_bind_double(statement, ++column, value) == SQLITE_OK; };
-        const bool bound = bindInt(m_nProjectNo) && bindInt(category) && bindInt(static_cast<int>(i + 1)) &&
-                           (!itemColumn || bindInt(row.itemNo)) && bindInt(row.gradeNo) && bindInt(row.depthNo) &&
-                           bindInt(row.soilRock) && bindDouble(quantity) && bindDouble(unitPrice) &&
-                           bindDouble(coefficient) && bindDouble(amount);
+        bool bound = bindInt(m_nProjectNo) && bindInt(category) && bindInt(static_cast<int>(i + 1));
+        for (const auto& keptColumn : kept) {
+            switch (keptColumn.second) {
+            case Field::Item:
+                bound = bound && bindInt(row.itemNo);
+                break;
+            case Field::Grade:
+                bound = bound && bindInt(row.gradeNo);
+                break;
+            case Field::Depth:
+                bound = bound && bindInt(row.depthNo);
+                break;
+            case Field::SoilRock:
+                bound = bound && bindInt(row.soilRock);
+                break;
+            case Field::Type:
+                bound = bound && bindInt(layout.typeValue);
+                break;
+            }
+        }
+        bound = bound && bindDouble(quantity) && bindDouble(unitPrice) && bindDouble(coefficient) && bindDouble(amount);
         if (!bound || insert.step() != SQLITE_DONE) {
             error = DatabaseError(m_database, sql);
             return false;
@@ -354,6 +436,21 @@ bool CStatCalculator::AppendStatRows(const std::string& table, const char* itemC
         insert.reset();
     }
     return true;
+}
+
+bool CStatCalculator::WritePassResult(const std::string& table, const StatTableLayout& layout, int category,
+                                      int pass, const StatRowArray& rows, std::string& error)
+{
+    double sum = 0.0;
+    if (pass == 1) {
+        if (!AppendStatRows(table, layout, category, rows, sum, error))
+            return false;
+    } else {
+        // The new-holes sum counts every merged piece, also those too small to be written.
+        for (const StatRow& row : rows)
+            sum += StatAmount(row.coefficient, row.unitPrice, row.quantity);
+    }
+    return AppendResultRow(category, table, pass, sum, error) && RenumberResultRows(error);
 }
 
 bool CStatCalculator::AppendResultRow(int category, const std::string& tableName, int pass, double sum,

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ class CADODataBase;
 class IProgress;
 struct StatHoleItem;
 struct StatLookupCache;
+struct StatTableLayout;
 
 // One priced piece of work. The routines collect pieces, merge equal ones and write them.
 struct StatRow
@@ -114,6 +116,21 @@ struct StatOptions
     static StatOptions ReadFromIni();
 };
 
+// What one computation could not price, per statistics table: the rows computed stay as they
+// are, the counts tell the user that the fee is short and why. Counted in the all-holes pass only
+// (the new-holes pass prices a subset of the same items).
+struct StatUnpricedCount
+{
+    // The statistics table whose routine met the items.
+    std::string table;
+    // Items (layer intervals, samples, laboratory tests, in-situ test intervals) that no price row
+    // took: no band, grade, sampler or item of the library fits them, or the library lacks their
+    // layer type, sampler, test item or price table.
+    long unmatchedItems = 0;
+    // Pieces priced from a price row whose price is empty (NULL): they count with price 0.
+    long emptyPrices = 0;
+};
+
 class CStatCalculator
 {
 public:
@@ -143,7 +160,8 @@ public:
     // or no work category at all; a project whose categories exclude the table's category computes
     // nothing for it and is ok. A table recognised without a routine yet fails with a message and
     // nothing is changed. Any other name does nothing and is ok. All routines of one call run
-    // in one transaction: on failure nothing of the call stays.
+    // in one transaction: on failure nothing of the call stays. GetUnpricedCounts() then tells what
+    // it could not price.
     Status ComputeTable(const std::string& tableName);
     // The name is one of the statistics tables of StatTableRegistry (without regard to case).
     static bool IsStatisticsTable(const std::string& tableName);
@@ -160,6 +178,54 @@ public:
     // The same for test pits: g_TanJingDKTJ ("g_TanJingDKTJ" sums) and g_TanJingTJ.
     Status StatTanJingDK(int haveJiuZuanKong);
     Status StatTanJing();
+
+    // Sampling statistics for one pass: every participating sample (category 0) is one count,
+    // priced by the first u_QuYangJJ row (in ShunXuHao order) of its sampler whose band holds its
+    // depth; the samplers "扰动取土", "取岩芯样", "人工取样" and "取水" are priced whatever the
+    // depth. Pass 1 replaces the project's g_QuYangTJ rows (merged by sampler, band, price and
+    // coefficient), both passes replace their "g_QuYangTJ" sum; the new-holes pass leaves out the
+    // samples of old holes (LoadHoleNumbers of the sample code).
+    Status StatQuYang(int haveJiuZuanKong);
+    // Laboratory statistics for one pass: every participating test (category 1) is priced from the
+    // price table of its item's kind (ShiYanLeiXing 1..5) at JiJia per item, XiangShu items, plus
+    // the extra prices its code asks for (ClassifyLabItem); merged by item, price and coefficient
+    // into g_ShiNeiSYTJ (pass 1) and the "g_ShiNeiSYTJ" sums.
+    Status StatShiNeiSY(int haveJiuZuanKong);
+    // In-situ statistics of one test type and sub-kind for one pass (category 0): every tested
+    // interval of the participating test points is priced by the u_YuanWeiCSJJ rows of its type,
+    // its layer's grade and soil/rock kind and its depth band. ByLength counts metres (an interval
+    // crossing a band end is cut there), ByCount one per test (counted in the band where it
+    // starts). The first sub-kind of a test clears the table (pass 1) and the test's sums of the
+    // pass; later sub-kinds ("重型", "超重型"; "双桥", "加测孔压") append their rows, numbered from 1
+    // again, and their own sums. An unknown test name fails.
+    Status StatInSituByLength(int haveJiuZuanKong, const std::string& testName, const std::string& subKind);
+    Status StatInSituByCount(int haveJiuZuanKong, const std::string& testName, const std::string& subKind);
+    // g_ShiZiBanTJ: "十字板剪切试验" by count, pass 1 then 0.
+    Status StatShiZiBan();
+    // g_JingTanTJ: "静力触探试验" by length, sub-kinds "单桥", "双桥", "加测孔压" (priced from the
+    // "单桥" rows), pass 1 then the same three with 0.
+    Status StatJingTan();
+    // g_DongTanTJ: "圆锥动力触探试验" by length, sub-kinds "轻型", "重型", "超重型", pass 1 then 0.
+    Status StatDongTan();
+
+    // The old-hole flag (ShiFouJiuZK) of the hole a sample or test code belongs to: the hole
+    // (borehole or test pit of category 0) whose code is the longest prefix of it, else the longest
+    // code contained in it, codes compared as stored. 0 when no hole code fits, or when the hole
+    // codes could not be read. "ZK10-1" belongs to ZK10, never to ZK1.
+    int LoadHoleNumbers(const std::string& code);
+    // QuYangQiXuHao of the sampler named (blanks trimmed) in the project and category: the first
+    // such row as stored; -1 when there is none.
+    int GetSamplerIndex(const std::string& name, int project, int category);
+    // 1 when the laboratory test code asks for an extra price on this item, else 0; count receives
+    // the number of extra prices (1 unless the code gives another). The first of these texts found
+    // in the code decides: "-002" (颗粒分析·密度计法), "-回弹指数" (标准固结·快速法 or 慢速法),
+    // "-四级荷载" (压缩·快速法 or 慢速法; "-四级荷载-3" counts 3), "-重塑土" (无侧限抗压强度·应变法
+    // or 测灵敏度, 直接剪切·快剪, 固结快剪 or 固结慢剪).
+    int ClassifyLabItem(const std::string& code, int itemNo, int& count);
+
+    // What the last computation (the last ComputeTable call, or routine called on its own) could
+    // not price, one entry per table that met such items, in the order met.
+    const std::vector<StatUnpricedCount>& GetUnpricedCounts() const { return m_unpriced; }
 
     // Merges equal pieces in place, keeping the order of each group's first row; every field but
     // the summed quantity is that first row's. Two rows are equal when their depth number, grade
@@ -251,10 +317,23 @@ private:
     bool ReadHoleItems(const HoleKind& kind, int category, const std::vector<StatHoleItem>*& items,
                        std::string& error);
     Status StatHolesSummary(const HoleKind& kind);
-    // Appends rows to a statistics table (|quantity| below 0.001 skipped, ShunXuHao = index + 1,
-    // rounded values); sum receives the amounts written.
-    bool AppendStatRows(const std::string& table, const char* itemColumn, int category, const StatRowArray& rows,
-                        double& sum, std::string& error);
+    // Appends rows to a statistics table with the columns of its layout (|quantity| below 0.001
+    // skipped, ShunXuHao = index + 1, rounded values); sum receives the amounts written.
+    bool AppendStatRows(const std::string& table, const StatTableLayout& layout, int category,
+                        const StatRowArray& rows, double& sum, std::string& error);
+    // The end of a pass that priced rows: pass 1 appends them to the table (AppendStatRows), pass 0
+    // sums the amounts of all of them; then the pass's g_TJResult sum of the table is added
+    // and the project's sums are renumbered 1..n.
+    bool WritePassResult(const std::string& table, const StatTableLayout& layout, int category, int pass,
+                         const StatRowArray& rows, std::string& error);
+    // Adds to the counts of what the current computation could not price, in the all-holes pass
+    // only (the new-holes pass meets a part of the same items again).
+    void CountUnpriced(const std::string& table, int pass, long unmatchedItems, long emptyPrices);
+    // Reads the hole codes and old-hole flags of the project once per computation (LoadHoleNumbers).
+    bool ReadHoleFlags(std::string& error);
+    // Additional laboratory price (GetLabExtraPrice), or nothing when no row fits.
+    std::optional<double> FindLabExtraPrice(int testItemNo, const std::string& text1, const std::string& text2);
+    Status StatInSitu(int pass, const std::string& testName, const std::string& subKind, bool byCount);
     bool AppendResultRow(int category, const std::string& tableName, int pass, double sum, std::string& error);
     bool RenumberResultRows(std::string& error);
     bool ReadMaxResultNo(int& max1, std::string& error);
@@ -268,4 +347,6 @@ private:
     // Depth of nested computations; the caches are emptied when the outermost one starts.
     int m_nComputationDepth = 0;
     std::unique_ptr<StatLookupCache> m_pCache;
+    // What the current (or last) computation could not price.
+    std::vector<StatUnpricedCount> m_unpriced;
 };

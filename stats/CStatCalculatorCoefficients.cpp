@@ -244,7 +244,8 @@ double CStatCalculator::GetSpecialCoefficient(int typeNo, const std::string& tex
     if (!cache.specialRows) {
         cache.specialRows.emplace();
         CADORecordset recordset(&m_database);
-        int type = -1, first = -1, second = -1, coefficient = -1, start = -1, startSign = -1, end = -1, endSign = -1;
+        int type = -1, first = -1, second = -1, coefficient = -1;
+        BandFields band;
         std::string error;
         if (recordset.Open("Select u_YTKTYYWFJTZXS.*,u_ShenDuHF.* from u_YTKTYYWFJTZXS,u_ShenDuHF "
                            " Where u_YTKTYYWFJTZXS.GongChengXuHao=? AND "
@@ -257,22 +258,16 @@ double CStatCalculator::GetSpecialCoefficient(int typeNo, const std::string& tex
                           {{"u_YTKTYYWFJTZXS.XuHao", &type},
                            {"u_YTKTYYWFJTZXS.LeiXingMiaoShu1", &first},
                            {"u_YTKTYYWFJTZXS.LeiXingMiaoShu2", &second},
-                           {"u_YTKTYYWFJTZXS.TiaoZhengXiShu", &coefficient},
-                           {"u_ShenDuHF.ShenDuQiShiZhi", &start},
-                           {"u_ShenDuHF.QiShiFuHao", &startSign},
-                           {"u_ShenDuHF.ShenDuZhongZhiZhi", &end},
-                           {"u_ShenDuHF.ZhongZhiFuHao", &endSign}},
-                          error)) {
+                           {"u_YTKTYYWFJTZXS.TiaoZhengXiShu", &coefficient}},
+                          error) &&
+            ResolveBandFields(recordset, band, error)) {
             for (; !recordset.IsEof(); recordset.MoveNext()) {
                 SpecialCoefficientRow row;
                 row.typeNo = AsInt(recordset.GetValue(type), -1);
                 row.text1 = AsText(recordset.GetValue(first));
                 row.text2 = AsText(recordset.GetValue(second));
                 row.coefficient = AsDouble(recordset.GetValue(coefficient), 1.0);
-                row.band.start = AsDouble(recordset.GetValue(start), -1.0);
-                row.band.startKind = DepthBands::IsInclusiveSymbol(AsText(recordset.GetValue(startSign)));
-                row.band.end = AsDouble(recordset.GetValue(end), -1.0);
-                row.band.endKind = DepthBands::IsInclusiveSymbol(AsText(recordset.GetValue(endSign)));
+                row.band = ReadBand(recordset, band, -1);
                 cache.specialRows->push_back(std::move(row));
             }
         }
@@ -293,6 +288,13 @@ double CStatCalculator::GetSpecialCoefficient(int typeNo, const std::string& tex
 }
 
 double CStatCalculator::GetLabExtraPrice(int testItemNo, const std::string& text1, const std::string& text2)
+{
+    // Without a row the extra price is neutral as a coefficient factor.
+    return FindLabExtraPrice(testItemNo, text1, text2).value_or(1.0);
+}
+
+std::optional<double> CStatCalculator::FindLabExtraPrice(int testItemNo, const std::string& text1,
+                                                         const std::string& text2)
 {
     ComputationScope scope(*this);
     StatLookupCache& cache = Cache();
@@ -315,7 +317,7 @@ double CStatCalculator::GetLabExtraPrice(int testItemNo, const std::string& text
     }
     sql += "ORDER BY u_ShiNeiSYZJJJ.ShunXuHao";
 
-    double result = 1.0;
+    std::optional<double> result;
     CADORecordset recordset(&m_database);
     int price1 = -1, price2 = -1;
     std::string error;

@@ -10,12 +10,12 @@
 
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
-#include "db/ScopedTransaction.h"
+#include "db/DepthBands.h"
 #include "platform/IProgress.h"
 #include "platform/NumberFormat.h"
 #include "platform/ProgressGuard.h"
 #include "stats/CStatCalculator.h"
-#include "db/DepthBands.h"
+#include "stats/RoutineTransaction.h"
 #include "stats/StatLookupCache.h"
 #include "stats/StatSupport.h"
 
@@ -56,17 +56,19 @@ const CStatCalculator::HoleKind& CStatCalculator::Boreholes()
         "ZuanKongXuHao",
         "g_ZuanKongMX.ZuanKongXuHao",
         // The columns the routine reads (the hole's conditions under their own names).
+        // A layer whose type the project does not know is read too, to be counted as unpriced.
         "Select g_ZuanKongMX.ZuanKongXuHao, g_ZuanKongMX.KaiShiShenDu, g_ZuanKongMX.JieShuShenDu, "
         " g_ZuanKongMX.TuCengLeiXingXuHao, TuCengZuanTanLeiXing, ShiFouChuiZhi, ShiFouKengDao, ShiFouXianLuZuoYe, "
         " ShiFouShuiShangZuoYe, ShiFouYeJianZuoYe, ShiFouJiuZK, ShuiWeiShenDu, ShuiLeiXing, ChangDiMiaoShu, "
-        " g_TuCeng.TuShiLeiXing from g_ZuanKongMX, g_ZuanKong, g_TuCeng "
-        " Where g_ZuanKongMX.GongChengXuHao=? AND g_ZuanKongMX.BiaoZhunXuHao=? AND "
-        " g_ZuanKongMX.ZuanKongXuHao=g_ZuanKong.ZuanKongXuHao AND  g_ZuanKong.ShiFouCanYu=1 AND "
+        " g_TuCeng.TuShiLeiXing, g_TuCeng.TuCengLeiXingXuHao AS KnownLayerType "
+        " from g_ZuanKongMX INNER JOIN g_ZuanKong ON "
+        " g_ZuanKongMX.ZuanKongXuHao=g_ZuanKong.ZuanKongXuHao AND "
         " g_ZuanKongMX.GongChengXuHao=g_ZuanKong.GongChengXuHao AND "
-        " g_ZuanKongMX.BiaoZhunXuHao=g_ZuanKong.BiaoZhunXuHao AND "
-        " g_ZuanKongMX.GongChengXuHao=g_TuCeng.GongChengXuHao AND "
+        " g_ZuanKongMX.BiaoZhunXuHao=g_ZuanKong.BiaoZhunXuHao "
+        " LEFT JOIN g_TuCeng ON g_ZuanKongMX.GongChengXuHao=g_TuCeng.GongChengXuHao AND "
         " g_ZuanKongMX.BiaoZhunXuHao=g_TuCeng.BiaoZhunXuHao AND "
-        " g_ZuanKongMX.TuCengLeiXingXuHao = g_TuCeng.TuCengLeiXingXuHao ",
+        " g_ZuanKongMX.TuCengLeiXingXuHao = g_TuCeng.TuCengLeiXingXuHao "
+        " Where g_ZuanKongMX.GongChengXuHao=? AND g_ZuanKongMX.BiaoZhunXuHao=? AND g_ZuanKong.ShiFouCanYu=1 ",
         " Order By g_ZuanKongMX.ZuanKongXuHao,g_ZuanKongMX.CengXuHao",
         true,
         "钻孔",
@@ -130,8 +132,10 @@ struct PriceRow
     // ShunXuHao -1: the beyond-depth row.
     bool beyond = false;
     DepthDivision division;
-    // ShouFeiJiJia: unit price (for the beyond-depth row the step multiplier).
+    // ShouFeiJiJia: unit price (for the beyond-depth row the step multiplier); 0 when empty.
     double price = 0.0;
+    // ShouFeiJiJia is empty: a gap of the library.
+    bool priceEmpty = false;
     // TuShiLeiBie: the grade the row prices.
     int grade = -1;
     // TuShiHuaFen: the soil/rock kind the row prices (for the beyond-depth row the step width).
@@ -140,46 +144,6 @@ struct PriceRow
 
 // The work category of boreholes and test pits (field work).
 constexpr int kFieldWork = 0;
-
-// The transaction of one routine (a savepoint when a computation is already running): what the
-// routine wrote stays only when it reaches Finish(); any other way out rolls it back, so the
-// table keeps its old rows, and the routine reports why.
-// Mend: a routine used to stop silently with the old rows deleted and the new ones half written.
-class RoutineTransaction
-{
-public:
-    RoutineTransaction(CADODataBase& database, const char* table)
-        : m_database(database), m_table(table), m_transaction(database)
-    {
-    }
-
-    bool IsActive() const { return m_transaction.isActive(); }
-    // The routine's failure: which table, that its old rows stay, and why.
-    Status Fail(const std::string& detail) const
-    {
-        return Status::Error(std::string("计算统计表") + m_table + "失败，原有统计数据保持不变。\n" + detail);
-    }
-    // The same with the connection's last error as the reason.
-    Status FailOnDatabase() const { return Fail(m_database.GetLastErrorString()); }
-    // Keeps what the routine wrote.
-    Status Finish() { return m_transaction.commit() ? Status::Ok() : FailOnDatabase(); }
-    // Deletes the project's rows of the field-work category from a statistics table.
-    bool DeleteRows(const char* table, int project)
-    {
-        return m_database.Execute(std::string("Delete from ") + table + " Where GongChengXuHao=? AND BiaoZhunXuHao=?",
-                                  {project, kFieldWork});
-    }
-
-private:
-    CADODataBase& m_database;
-    const char* m_table;
-    ScopedTransaction m_transaction;
-};
-
-int16_t ProgressUpper(std::size_t count)
-{
-    return static_cast<int16_t>(std::min<std::size_t>(count, 32767));
-}
 
 // Reads the price rows of the project and category with their bands, in the order the cutting
 // scans them (grade, then band start). The beyond-depth row decides which ordinary rows take part:
@@ -225,30 +189,24 @@ bool ReadPriceRows(CADODataBase& database, const std::string& table, int project
         error = RecordsetError(rows);
         return false;
     }
-    int order = -1, price = -1, grade = -1, kind = -1, number = -1, start = -1, startSign = -1, end = -1, endSign = -1;
+    int order = -1, price = -1, grade = -1, kind = -1, number = -1;
+    BandFields band;
     if (!ResolveFields(rows,
                        {{(table + ".ShunXuHao").c_str(), &order},
                         {(table + ".ShouFeiJiJia").c_str(), &price},
                         {(table + ".TuShiLeiBie").c_str(), &grade},
                         {(table + ".TuShiHuaFen").c_str(), &kind},
-                        {"u_ShenDuHF.ShenDuXuHao", &number},
-                        {"u_ShenDuHF.ShenDuQiShiZhi", &start},
-                        {"u_ShenDuHF.QiShiFuHao", &startSign},
-                        {"u_ShenDuHF.ShenDuZhongZhiZhi", &end},
-                        {"u_ShenDuHF.ZhongZhiFuHao", &endSign}},
-                       error))
+                        {"u_ShenDuHF.ShenDuXuHao", &number}},
+                       error) ||
+        !ResolveBandFields(rows, band, error))
         return false;
     for (; !rows.IsEof(); rows.MoveNext()) {
         PriceRow row;
         row.beyond = AsInt(rows.GetValue(order), 0) == -1;
-        row.price = AsDouble(rows.GetValue(price), 0.0);
+        row.price = ReadPrice(rows.GetValue(price), row.priceEmpty);
         row.grade = AsInt(rows.GetValue(grade), -1);
         row.soilRockDivision = AsInt(rows.GetValue(kind), -1);
-        row.division.number = AsInt(rows.GetValue(number), -1);
-        row.division.start = AsDouble(rows.GetValue(start), -1.0);
-        row.division.startKind = DepthBands::IsInclusiveSymbol(AsText(rows.GetValue(startSign)));
-        row.division.end = AsDouble(rows.GetValue(end), -1.0);
-        row.division.endKind = DepthBands::IsInclusiveSymbol(AsText(rows.GetValue(endSign)));
+        row.division = ReadBand(rows, band, AsInt(rows.GetValue(number), -1));
         if (row.beyond && std::fabs(row.division.end - 9999.0) > 0.0001)
             row.division.end = 9999.0;
         prices.push_back(row);
@@ -287,10 +245,11 @@ bool CStatCalculator::ReadHoleItems(const HoleKind& kind, int category, const st
                             {"ChangDiMiaoShu", &siteField}},
                            error))
             return false;
-        int layerKindField = -1, drillingField = -1, verticalField = -1, tunnelField = -1, waterField = -1,
-            nightField = -1, waterKindField = -1;
+        int layerKindField = -1, knownTypeField = -1, drillingField = -1, verticalField = -1, tunnelField = -1,
+            waterField = -1, nightField = -1, waterKindField = -1;
         if (kind.boreholes && !ResolveFields(recordset,
                                              {{"TuShiLeiXing", &layerKindField},
+                                              {"KnownLayerType", &knownTypeField},
                                               {"TuCengZuanTanLeiXing", &drillingField},
                                               {"ShiFouChuiZhi", &verticalField},
                                               {"ShiFouKengDao", &tunnelField},
@@ -314,6 +273,7 @@ bool CStatCalculator::ReadHoleItems(const HoleKind& kind, int category, const st
             item.newHole = !old.isNull() && old.toDouble() == 0.0;
             if (kind.boreholes) {
                 item.layerKind = AsInt(recordset.GetValue(layerKindField), -1);
+                item.layerKnown = !recordset.GetValue(knownTypeField).isNull();
                 item.drillingKind = AsInt(recordset.GetValue(drillingField), -1);
                 item.vertical = AsInt(recordset.GetValue(verticalField), -1);
                 item.tunnel = AsInt(recordset.GetValue(tunnelField), -1);
@@ -338,11 +298,7 @@ Status CStatCalculator::StatHolesDK(const HoleKind& kind, int pass)
     if (!routine.IsActive())
         return routine.FailOnDatabase();
 
-    if (pass == 1 && !routine.DeleteRows(kind.detailTable, m_nProjectNo))
-        return routine.FailOnDatabase();
-    if (!m_database.Execute("Delete from g_TJResult Where GongChengXuHao=? AND BiaoZhunXuHao=? AND TableName=? "
-                            "AND HaveJiuZuanKong=?",
-                            {m_nProjectNo, kFieldWork, kind.detailTable, pass}))
+    if (!routine.DeletePassRows(kind.detailTable, m_nProjectNo, kFieldWork, pass))
         return routine.FailOnDatabase();
 
     std::string error;
@@ -354,12 +310,21 @@ Status CStatCalculator::StatHolesDK(const HoleKind& kind, int pass)
     if (!ReadHoleItems(kind, kFieldWork, allItems, error))
         return routine.Fail(error);
     std::vector<const StatHoleItem*> items;
-    for (const StatHoleItem& item : *allItems)
-        if (pass == 1 || item.newHole)
+    // Items no price row takes, and pieces priced from an empty price, are counted for the user.
+    long unmatched = 0, emptyPrices = 0;
+    for (const StatHoleItem& item : *allItems) {
+        if (pass != 1 && !item.newHole)
+            continue;
+        if (item.layerKnown)
             items.push_back(&item);
+        else
+            ++unmatched;
+    }
     // No participating hole.
-    if (items.empty())
+    if (items.empty()) {
+        CountUnpriced(kind.detailTable, pass, unmatched, emptyPrices);
         return endWithoutSum();
+    }
 
     if (m_pProgress) {
         m_pProgress->SetProgressText(pass == 1 ? kind.textAllHoles : kind.textNewHoles);
@@ -372,8 +337,11 @@ Status CStatCalculator::StatHolesDK(const HoleKind& kind, int pass)
     if (!ReadPriceRows(m_database, kind.priceTable, m_nProjectNo, kFieldWork, prices, error))
         return routine.Fail(error);
     // No price rows.
-    if (prices.empty())
+    if (prices.empty()) {
+        unmatched += static_cast<long>(items.size());
+        CountUnpriced(kind.detailTable, pass, unmatched, emptyPrices);
         return endWithoutSum();
+    }
 
     double elevation = -1.0, temperature = -1.0, investment = -1.0;
     GetProjectConditions(elevation, temperature, investment);
@@ -395,6 +363,7 @@ Status CStatCalculator::StatHolesDK(const HoleKind& kind, int pass)
         work.Reset();
         double s = item.start;
         const double e = item.end;
+        bool priced = false;
         std::size_t next = 0;
         while (next < prices.size()) {
             const PriceRow& price = prices[next];
@@ -411,6 +380,9 @@ Status CStatCalculator::StatHolesDK(const HoleKind& kind, int pass)
                 continue;
             }
             const double pieceEnd = whole ? e : price.division.end;
+            priced = true;
+            if (price.priceEmpty)
+                ++emptyPrices;
 
             StatRow row;
             row.sequenceNo = static_cast<int32_t>(rows.size() + 1);
@@ -456,19 +428,14 @@ Status CStatCalculator::StatHolesDK(const HoleKind& kind, int pass)
             s = restart;
             next = 0;
         }
+        if (!priced)
+            ++unmatched;
     }
+    CountUnpriced(kind.detailTable, pass, unmatched, emptyPrices);
     MergeStatRows(&rows, 1);
 
-    double sum = 0.0;
-    if (pass == 1) {
-        if (!AppendStatRows(kind.detailTable, kind.itemColumn, kFieldWork, rows, sum, error))
-            return routine.Fail(error);
-    } else {
-        // The new-holes sum counts every merged piece, also those too small to be written.
-        for (const StatRow& row : rows)
-            sum += StatAmount(row.coefficient, row.unitPrice, row.quantity);
-    }
-    if (!AppendResultRow(kFieldWork, kind.detailTable, pass, sum, error) || !RenumberResultRows(error))
+    const StatTableLayout layout{kind.itemColumn, "TuShiLeiXingXuHao", "ShenDuHuaFenXuHao", "TuShiLeiXing"};
+    if (!WritePassResult(kind.detailTable, layout, kFieldWork, pass, rows, error))
         return routine.Fail(error);
     return routine.Finish();
 }
@@ -482,7 +449,7 @@ Status CStatCalculator::StatHolesSummary(const HoleKind& kind)
     if (!routine.IsActive())
         return routine.FailOnDatabase();
 
-    if (!routine.DeleteRows(kind.summaryTable, m_nProjectNo))
+    if (!routine.DeleteRows(kind.summaryTable, m_nProjectNo, kFieldWork))
         return routine.FailOnDatabase();
 
     const std::string detailQuery =
@@ -543,7 +510,8 @@ Status CStatCalculator::StatHolesSummary(const HoleKind& kind)
 
     MergeStatRows(&rows, 2);
     double sum = 0.0;
-    if (!AppendStatRows(kind.summaryTable, nullptr, kFieldWork, rows, sum, error))
+    const StatTableLayout layout{nullptr, "TuShiLeiXingXuHao", "ShenDuHuaFenXuHao", "TuShiLeiXing"};
+    if (!AppendStatRows(kind.summaryTable, layout, kFieldWork, rows, sum, error))
         return routine.Fail(error);
     return routine.Finish();
 }

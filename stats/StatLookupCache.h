@@ -63,6 +63,71 @@ struct StatHoleItem
     std::string site;
     // ShiFouJiuZK is 0: the hole counts in the new-holes pass.
     bool newHole = false;
+    // The project's g_TuCeng has the layer type (boreholes price only such layers).
+    bool layerKnown = true;
+};
+
+// A participating sample as the sampling statistics read it; -1 (texts empty) where a column is
+// null.
+struct StatSampleItem
+{
+    // TuYangXuHao.
+    int itemNo = -1;
+    // QuYangShenDu (m).
+    double depth = -1.0;
+    // QuYangQiXuHao.
+    int sampler = -1;
+    // The project's u_QuYangQi has the sampler: only such samples are priced.
+    bool samplerKnown = false;
+    int lineWork = -1;
+    int onWater = -1;
+    int nightWork = -1;
+    double waterDepth = -1.0;
+    int waterKind = -1;
+    std::string site;
+    // TuYangBianHao: finds the sample's hole.
+    std::string code;
+};
+
+// A participating laboratory test with its item, as the laboratory statistics read it.
+struct StatLabItem
+{
+    // ShiYanXiangMuXuHao of the test.
+    int itemNo = -1;
+    // ShiYanBiaoHao: finds the hole and asks for extra prices.
+    std::string code;
+    // XiangShu: number of items, the quantity (0 when empty).
+    int count = 0;
+    // ShiFouXianChang: 1 a test done on site (0 when empty).
+    int onSite = 0;
+    // ShiYanLeiXing of the item: its price table 1..5.
+    int kind = -1;
+    // XiangMuMiaoShu1 and 2 of the item.
+    std::string text1;
+    std::string text2;
+    // The project's u_ShiNeiSYXM has the item: only such tests are priced.
+    bool itemKnown = false;
+};
+
+// One tested interval of a participating in-situ test point.
+struct StatInSituItem
+{
+    // YuanWeiXuHao.
+    int pointNo = -1;
+    // KaiShiShenDu, JieShuShenDu (m).
+    double start = -1.0;
+    double end = -1.0;
+    // TuCengLeiXingXuHao.
+    int layerType = -1;
+    // YuanWeiBianHao: the static cone flags come from it.
+    std::string code;
+    double waterDepth = -1.0;
+    int lineWork = -1;
+    int onWater = -1;
+    int waterKind = -1;
+    std::string site;
+    // ShiFouJiuZK is 0: the point counts in the new-holes pass.
+    bool newHole = false;
 };
 
 struct StatLookupCache
@@ -80,8 +145,8 @@ struct StatLookupCache
     // exactly as asked.
     std::optional<std::vector<SpecialCoefficientRow>> specialRows;
     std::unordered_map<std::string, double> specialValues;
-    // Laboratory extra prices by "item,text1,text2".
-    std::unordered_map<std::string, double> labExtraPrices;
+    // Laboratory extra prices by "item,text1,text2" (nothing: no row fits).
+    std::unordered_map<std::string, std::optional<double>> labExtraPrices;
 
     // Type and test-item look-ups by (category, text1, text2), after trimming.
     std::map<std::tuple<int, std::string, std::string>, int> investigationTypes;
@@ -93,4 +158,13 @@ struct StatLookupCache
 
     // g_TuCeng of the project by layer type (the last row of a type wins); read on first use.
     std::optional<std::unordered_map<int, LayerGradeRow>> layers;
+
+    // Old-hole flag (ShiFouJiuZK) by hole code of the category-0 boreholes and test pits.
+    std::optional<std::unordered_map<std::string, int>> holeFlags;
+    // Participating samples and laboratory tests in the order the routines take them, and the
+    // tested intervals of the participating in-situ points by test type (XuHao): both passes
+    // of a computation walk one reading.
+    std::optional<std::vector<StatSampleItem>> samples;
+    std::optional<std::vector<StatLabItem>> labTests;
+    std::map<int, std::vector<StatInSituItem>> inSituItems;
 };

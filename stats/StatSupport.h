@@ -6,11 +6,30 @@
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/DbValue.h"
+#include "db/DepthBands.h"
 #include "platform/AsciiText.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+
+// Which columns of a statistics table keep which StatRow fields (null: not kept). ShunXuHao,
+// ShuLiang, DanJia, XiShu and JinE are kept by every table.
+struct StatTableLayout
+{
+    // StatRow::itemNo (ZuanKongXuHao, ShiNeiXiangMuXuHao, ...).
+    const char* itemColumn = nullptr;
+    // StatRow::gradeNo (TuShiLeiXingXuHao, QuYangQiXuHao).
+    const char* gradeColumn = nullptr;
+    // StatRow::depthNo (ShenDuHuaFenXuHao, ShenDuXuHao).
+    const char* depthColumn = nullptr;
+    // StatRow::soilRock (TuShiLeiXing).
+    const char* soilRockColumn = nullptr;
+    // A number written unchanged to every row (LeiXingXuHao of the in-situ tables).
+    const char* typeColumn = nullptr;
+    int typeValue = 0;
+};
 
 namespace statdetail
 {
@@ -38,8 +57,25 @@ struct FieldSlot
 };
 // Finds each named column of the open result; false with a message naming the first one missing.
 bool ResolveFields(const CADORecordset& recordset, std::initializer_list<FieldSlot> fields, std::string& error);
+// Positions of the u_ShenDuHF columns of a price query joined with its depth bands.
+struct BandFields
+{
+    int start = -1;
+    int startSign = -1;
+    int end = -1;
+    int endSign = -1;
+};
+// Finds the four band columns as "u_ShenDuHF.<column>"; false with a message as ResolveFields.
+bool ResolveBandFields(const CADORecordset& recordset, BandFields& fields, std::string& error);
+// The band of the current row, numbered number: empty bounds read -1, empty signs have no kind.
+DepthDivision ReadBand(const CADORecordset& recordset, const BandFields& fields, int number);
+// A library price: 0 when the column is empty, and empty says so (a gap of the library).
+double ReadPrice(const DbValue& value, bool& empty);
+
 // The recordset's last error text.
 std::string RecordsetError(const CADORecordset& recordset);
+// The upper end of a progress range of count steps (the progress bar counts in 16 bits).
+int16_t ProgressUpper(std::size_t count);
 // Keeps the connection's current SQLite error (of a statement of sql) as its last error and
 // returns that text.
 std::string DatabaseError(CADODataBase& database, const std::string& sql);

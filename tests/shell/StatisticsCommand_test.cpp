@@ -92,11 +92,12 @@ private slots:
     {
         RunningProgram program;
         QVERIFY(program.openStatisticsProject());
-        QVERIFY(program.exec("UPDATE g_GongCheng SET BiaoZhunXuHao = 1 WHERE GongChengXuHao = 1"));
+        // The fixture project has both categories: without its field-work record only the laboratory is left.
+        QVERIFY(program.exec("DELETE FROM g_GongCheng WHERE GongChengXuHao = 1 AND BiaoZhunXuHao = 0"));
         g_bStandardSelected[0] = 1;
         QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongDKTJ", *program.messages, nullptr));
         QCOMPARE(program.count("g_ZuanKongDKTJ"), 0);
-        QVERIFY(program.exec("UPDATE g_GongCheng SET BiaoZhunXuHao = 0 WHERE GongChengXuHao = 1"));
+        QVERIFY(program.exec("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH) VALUES (1, 0, 'P1')"));
         QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongDKTJ", *program.messages, nullptr));
         QVERIFY(program.count("g_ZuanKongDKTJ") > 0);
         QVERIFY(program.messages->texts().empty());

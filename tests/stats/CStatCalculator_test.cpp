@@ -1,10 +1,9 @@
 #include "stats/CStatCalculator.h"
 
+#include "StatProjectTest.h"
 #include "db/CADODataBase.h"
-#include "support/FeeDatabaseFixture.h"
-#include "support/FixtureDatabase.h"
+#include "stats/StatTableRegistry.h"
 #include "support/RecordingProgress.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -77,20 +76,9 @@ std::array<int, 16> fieldWork()
     return flags;
 }
 
-class CStatCalculatorTest : public ::testing::Test
+class CStatCalculatorTest : public StatProjectTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(FeeDatabaseFixture::Create(m_path, FeeDatabaseFixture::Content::Schema, {"stats_project.sql"}));
-        ASSERT_TRUE(m_db.Open(FixtureDatabase::connectionString(m_path))) << m_db.GetLastErrorString();
-        m_calculator.SetProjectNo(1);
-        m_calculator.SetStandardSelected(fieldWork());
-    }
-
-    std::vector<std::string> rows(const std::string& sql) { return FixtureDatabase::rows(m_path, sql); }
-    void exec(const std::string& sql) { ASSERT_TRUE(FixtureDatabase::exec(m_path, sql)); }
-
     std::vector<std::string> boreholeRows(int project = 1)
     {
         return rows("SELECT ShunXuHao, ZuanKongXuHao, ShenDuHuaFenXuHao, TuShiLeiXingXuHao, TuShiLeiXing, ShuLiang, "
@@ -107,12 +95,6 @@ protected:
     {
         return rows("SELECT ShunXuHao, TanJingXuHao, ShenDuHuaFenXuHao, TuShiLeiXingXuHao, TuShiLeiXing, ShuLiang, "
                     "DanJia, XiShu, JinE FROM g_TanJingDKTJ WHERE GongChengXuHao=1 ORDER BY ShunXuHao");
-    }
-    std::vector<std::string> resultRows(int project = 1)
-    {
-        return rows("SELECT ShunXuHao, BiaoZhunXuHao, TableName, HaveJiuZuanKong, dSum FROM g_TJResult "
-                    "WHERE GongChengXuHao=" +
-                    std::to_string(project) + " ORDER BY ShunXuHao");
     }
     // Everything the four tables and their sums hold, for before/after comparisons.
     std::vector<std::string> snapshot()
@@ -135,11 +117,6 @@ protected:
             ASSERT_TRUE(status.ok()) << table << ": " << status.message();
         }
     }
-
-    TempDir m_dir;
-    std::filesystem::path m_path = m_dir / "fee.db";
-    CADODataBase m_db;
-    CStatCalculator m_calculator{m_db};
 };
 
 TEST_F(CStatCalculatorTest, ComputesTheHandCheckedProject)
@@ -188,17 +165,29 @@ TEST_F(CStatCalculatorTest, TableNamesIgnoreCaseAndUnknownNamesDoNothing)
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(CStatCalculatorTest, TablesOfOtherRoutinesReportThatTheyAreNotComputed)
+// The six other tables have routines of their own: computing them (named in any case) writes their
+// sums and changes neither the hole tables nor the hole sums.
+TEST_F(CStatCalculatorTest, TablesOfOtherRoutinesLeaveTheHoleTablesAlone)
 {
     computeAll();
-    const auto before = snapshot();
-    for (const char* name : {"g_QuYangTJ", "G_SHINEISYTJ", "g_ShiZiBanTJ", "g_JingTanTJ", "g_BiaoGuanTJ", "g_DongTanTJ"}) {
+    auto holeRows = [&]() {
+        std::vector<std::string> all;
+        for (const auto& part : {boreholeRows(), summaryRows("g_ZuanKongTJ"), pitRows(), summaryRows("g_TanJingTJ"),
+                                 rows("SELECT TableName, HaveJiuZuanKong, dSum FROM g_TJResult WHERE GongChengXuHao=1 "
+                                      "AND TableName IN ('g_ZuanKongDKTJ', 'g_TanJingDKTJ') ORDER BY ShunXuHao")})
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const auto before = holeRows();
+    m_calculator.SetStandardSelected(chosen({0, 1}));
+    for (const char* name : {"g_QuYangTJ", "G_SHINEISYTJ", "g_ShiZiBanTJ", "g_jingtantj", "g_BiaoGuanTJ", "g_DongTanTJ"}) {
         SCOPED_TRACE(name);
-        Status status = m_calculator.ComputeTable(name);
-        EXPECT_FALSE(status.ok());
-        EXPECT_NE(status.message().find("尚未提供"), std::string::npos) << status.message();
+        compute(name);
+        EXPECT_NE(rows(std::string("SELECT count(*) FROM g_TJResult WHERE GongChengXuHao=1 AND TableName='") + name +
+                       "'"),
+                  std::vector<std::string>{"0"});
     }
-    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(holeRows(), before);
 }
 
 TEST_F(CStatCalculatorTest, CategoryNotChosenKeepsTheOldRows)
@@ -356,6 +345,72 @@ TEST_F(CStatCalculatorTest, ReportsProgressPerPassAndHidesItAtTheEnd)
     EXPECT_FALSE(m_calculator.ComputeTable("g_TanJingTJ").ok());
     ASSERT_FALSE(progress.calls.empty());
     EXPECT_EQ(progress.calls.back(), "hide");
+}
+
+// ---- All ten tables ----
+
+// The ten statistics tables in computing order.
+std::vector<std::string> allTables()
+{
+    std::vector<std::string> tables;
+    for (const StatTableInfo& table : StatTableRegistry::Tables())
+        tables.emplace_back(table.tableName);
+    return tables;
+}
+
+// Every row of the ten statistics tables and of the sums, table by table, as stored.
+std::vector<std::string> allStatisticsRows(const std::filesystem::path& path)
+{
+    std::vector<std::string> all;
+    std::vector<std::string> tables = allTables();
+    tables.push_back("g_TJResult");
+    for (const std::string& table : tables) {
+        all.push_back("-- " + table);
+        const auto part = FixtureDatabase::rows(path, "SELECT * FROM " + table + " ORDER BY GongChengXuHao, rowid");
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+TEST_F(CStatCalculatorTest, AllTablesComputedTwiceGiveIdenticalTables)
+{
+    m_calculator.SetStandardSelected(chosen({0, 1}));
+    for (const std::string& table : allTables())
+        compute(table);
+    const auto first = allStatisticsRows(m_path);
+    // Four hole sums, two each of samples, laboratory tests, standard penetration and vane shear,
+    // five of dynamic cone (no super-heavy test is new) and six of static cone penetration.
+    EXPECT_EQ(rows("SELECT count(*), min(ShunXuHao), max(ShunXuHao) FROM g_TJResult WHERE GongChengXuHao = 1"),
+              std::vector<std::string>{"23|1|23"});
+
+    for (const std::string& table : allTables())
+        compute(table);
+    EXPECT_EQ(allStatisticsRows(m_path), first);
+}
+
+TEST_F(CStatCalculatorTest, AFailureInAnyTableKeepsTheOldRowsOfEveryTable)
+{
+    m_calculator.SetStandardSelected(chosen({0, 1}));
+    for (const std::string& table : allTables())
+        compute(table);
+    const auto before = allStatisticsRows(m_path);
+    // New prices would change every amount, so rows that survive are the old ones.
+    exec("UPDATE u_QuYangJJ SET ShouFeiJiJia = ShouFeiJiJia + 1; UPDATE u_TuGongSYJJ SET JiJia = JiJia + 1;"
+         "UPDATE u_YuanWeiCSJJ SET ShouFeiJiJia = ShouFeiJiJia + 1");
+
+    // Each fails on its first new-holes sum, after the all-holes pass has replaced the table's rows.
+    for (const char* table :
+         {"g_QuYangTJ", "g_ShiNeiSYTJ", "g_BiaoGuanTJ", "g_DongTanTJ", "g_JingTanTJ", "g_ShiZiBanTJ"}) {
+        SCOPED_TRACE(table);
+        exec(std::string("CREATE TRIGGER injected BEFORE INSERT ON g_TJResult WHEN NEW.TableName = '") + table +
+             "' AND NEW.HaveJiuZuanKong = 0 BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+        Status status = m_calculator.ComputeTable(table);
+        EXPECT_FALSE(status.ok());
+        EXPECT_NE(status.message().find("injected failure"), std::string::npos) << status.message();
+        EXPECT_NE(status.message().find("原有统计数据保持不变"), std::string::npos) << status.message();
+        EXPECT_EQ(allStatisticsRows(m_path), before);
+        exec("DROP TRIGGER injected");
+    }
 }
 
 // A project of one band [0, 10) priced 1000 per metre, with no coefficient tables (coefficient 1).

@@ -46,6 +46,37 @@ TEST_F(StatsCommandTest, ComputesTheNamedTablesOfAProjectByNumberOrCode)
               std::vector<std::string>{"8|2005.5"});
 }
 
+TEST_F(StatsCommandTest, AllComputesTheTenTablesInOrderAndSaysWhatItCouldNotPrice)
+{
+    ASSERT_EQ(run({m_path.string(), "P1", "ALL"}), StatsCommand::kDone) << m_err.str();
+    std::vector<std::string> done;
+    std::istringstream lines(m_out.str());
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("已统计 ", 0) == 0 || line.rfind("  g_", 0) == 0)
+            done.push_back(line);
+    // The counts come from the tests of tests/stats: samples, laboratory and in-situ tests.
+    EXPECT_EQ(done, (std::vector<std::string>{"已统计 g_ZuanKongDKTJ",
+                                              "已统计 g_ZuanKongTJ",
+                                              "已统计 g_TanJingDKTJ",
+                                              "已统计 g_TanJingTJ",
+                                              "已统计 g_QuYangTJ",
+                                              "  g_QuYangTJ: 2 项没有匹配的单价，未计费",
+                                              "  g_QuYangTJ: 1 项的单价为空，按 0 计费",
+                                              "已统计 g_ShiNeiSYTJ",
+                                              "  g_ShiNeiSYTJ: 3 项没有匹配的单价，未计费",
+                                              "  g_ShiNeiSYTJ: 1 项的单价为空，按 0 计费",
+                                              "已统计 g_BiaoGuanTJ",
+                                              "  g_BiaoGuanTJ: 3 项没有匹配的单价，未计费",
+                                              "已统计 g_DongTanTJ",
+                                              "  g_DongTanTJ: 1 项的单价为空，按 0 计费",
+                                              "已统计 g_JingTanTJ",
+                                              "  g_JingTanTJ: 1 项没有匹配的单价，未计费",
+                                              "已统计 g_ShiZiBanTJ"}));
+    // Both categories of the project were computed.
+    EXPECT_EQ(rows("SELECT BiaoZhunXuHao, count(*) FROM g_TJResult WHERE GongChengXuHao = 1 GROUP BY BiaoZhunXuHao"),
+              (std::vector<std::string>{"0|21", "1|2"}));
+}
+
 TEST_F(StatsCommandTest, FollowsTheOptionsOfTheIniFile)
 {
     ASSERT_EQ(run({m_path.string(), "1", "g_ZuanKongDKTJ"}), StatsCommand::kDone) << m_err.str();
@@ -76,7 +107,7 @@ TEST_F(StatsCommandTest, FailuresGiveTheReasonAndANonZeroExit)
         {{m_path.string(), "9", "g_ZuanKongTJ"}, StatsCommand::kFailed, "不存在"},
         {{m_path.string(), "P9", "g_ZuanKongTJ"}, StatsCommand::kFailed, "不存在"},
         {{(m_dir / "missing.db").string(), "1", "g_ZuanKongTJ"}, StatsCommand::kFailed, "连接概算数据库错误"},
-        {{m_path.string(), "1", "g_QuYangTJ"}, StatsCommand::kFailed, "尚未提供"},
+        {{m_path.string(), "1", "all", "g_NoSuchTJ"}, StatsCommand::kUsage, "未知的统计表"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());

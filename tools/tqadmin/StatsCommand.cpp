@@ -4,16 +4,16 @@
 #include "db/GlobalConnections.h"
 #include "tools/tqadmin/ConsoleProgress.h"
 #include "tools/tqadmin/FeeDatabaseSession.h"
+#include "platform/AsciiText.h"
 #include "stats/CStatCalculator.h"
 #include "stats/StatTableRegistry.h"
 
 #include <charconv>
 #include <ostream>
 
-
 const char* StatsCommand::Usage()
 {
-    return "tqadmin stats 数据库文件 工程序号或工程编号 统计表...";
+    return "tqadmin stats 数据库文件 工程序号或工程编号 统计表...|all";
 }
 
 int StatsCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -22,7 +22,14 @@ int StatsCommand::Run(const std::vector<std::string>& args, std::ostream& out, s
         err << "用法: " << Usage() << "\n";
         return kUsage;
     }
-    const std::vector<std::string> tables(args.begin() + 2, args.end());
+    std::vector<std::string> tables;
+    for (auto arg = args.begin() + 2; arg != args.end(); ++arg) {
+        if (AsciiText::equalsNoCase(*arg, "all"))
+            for (const StatTableInfo& known : StatTableRegistry::Tables())
+                tables.emplace_back(known.tableName);
+        else
+            tables.push_back(*arg);
+    }
     for (const std::string& table : tables) {
         if (!CStatCalculator::IsStatisticsTable(table)) {
             err << "未知的统计表: " << table << "\n用法: " << Usage() << "\n统计表:";
@@ -72,6 +79,13 @@ int StatsCommand::Run(const std::vector<std::string>& args, std::ostream& out, s
             return kFailed;
         }
         out << "已统计 " << table << "\n";
+        // The rows stand as computed; the user learns what they leave out.
+        for (const StatUnpricedCount& count : calculator.GetUnpricedCounts()) {
+            if (count.unmatchedItems > 0)
+                out << "  " << count.table << ": " << count.unmatchedItems << " 项没有匹配的单价，未计费\n";
+            if (count.emptyPrices > 0)
+                out << "  " << count.table << ": " << count.emptyPrices << " 项的单价为空，按 0 计费\n";
+        }
     }
     return kDone;
 }

@@ -1,0 +1,373 @@
+// In-situ test statistics: standard penetration (g_BiaoGuanTJ), dynamic cone penetration
+// (g_DongTanTJ), static cone penetration (g_JingTanTJ) and vane shear (g_ShiZiBanTJ), with one
+// g_TJResult sum per test type, sub-kind and pass.
+//
+// Every tested interval of a participating test point is priced by the price rows of its test type
+// (u_YuanWeiCSJJ) whose grade and soil/rock kind are those of its layer: a row whose band holds the
+// rest of the interval takes it whole; a row whose band holds only its start takes it up to the
+// band's end, and the rest starts again 0.0001 m lower. The cone tests count metres; standard
+// penetration and vane shear count one per test:
+//   interval 5..15 m over bands [0, 10] and (10, open): by length 5 m + 4.9999 m, by count 1 in
+//   the band [0, 10], where it starts.
+// Static cone penetration with a double-bridge probe or with pore pressure measured is priced from
+// the single-bridge rows; its probe factors multiply the unit price (GetAdjustCoefficient).
+
+#include "db/CADODataBase.h"
+#include "db/CADORecordset.h"
+#include "db/DepthBands.h"
+#include "platform/IProgress.h"
+#include "platform/ProgressGuard.h"
+#include "stats/CStatCalculator.h"
+#include "stats/RoutineTransaction.h"
+#include "stats/StatLookupCache.h"
+#include "stats/StatSupport.h"
+
+#include <algorithm>
+
+using namespace statdetail;
+
+namespace
+{
+constexpr int kFieldWork = 0;
+
+const char* const kStandardPenetration = "标准贯入试验";
+const char* const kVaneShear = "十字板剪切试验";
+const char* const kStaticCone = "静力触探试验";
+const char* const kDynamicCone = "圆锥动力触探试验";
+
+// The statistics table of a test name; null for a name that is no in-situ test.
+const char* TableOf(const std::string& testName)
+{
+    static const std::pair<const char*, const char*> tables[] = {{kStandardPenetration, "g_BiaoGuanTJ"},
+                                                                 {kVaneShear, "g_ShiZiBanTJ"},
+                                                                 {kStaticCone, "g_JingTanTJ"},
+                                                                 {kDynamicCone, "g_DongTanTJ"}};
+    for (const auto& [name, table] : tables)
+        if (EqualsNoCase(testName, name))
+            return table;
+    return nullptr;
+}
+
+// A row of u_YuanWeiCSJJ with its band; an empty column reads as its default, in every row afresh.
+struct InSituPrice
+{
+    // The band; number is the row's ShenDuXuHao.
+    DepthDivision band;
+    // TuShiLeiBie: the layer grade the row prices.
+    int grade = -1;
+    // TuShiHuaFen, truncated: the soil/rock kind the row prices (1 soil, 0 rock).
+    int soilRock = -1;
+    // ShouFeiJiJia; 0 when empty.
+    double price = 0.0;
+    bool priceEmpty = false;
+};
+
+bool ReadInSituPrices(CADODataBase& database, int project, int category, int type, std::vector<InSituPrice>& prices,
+                      std::string& error)
+{
+    CADORecordset rows(&database);
+    // Rows of one grade and band start keep the order they were added in.
+    if (!rows.Open("Select u_YuanWeiCSJJ.*,u_ShenDuHF.* from u_YuanWeiCSJJ,u_ShenDuHF "
+                   " Where u_YuanWeiCSJJ.GongChengXuHao=? AND u_YuanWeiCSJJ.BiaoZhunXuHao=? AND "
+                   " u_YuanWeiCSJJ.XuHao=? AND u_YuanWeiCSJJ.ShenDuXuHao=u_ShenDuHF.ShenDuXuHao AND "
+                   " u_YuanWeiCSJJ.GongChengXuHao=u_ShenDuHF.GongChengXuHao AND "
+                   " u_YuanWeiCSJJ.BiaoZhunXuHao=u_ShenDuHF.BiaoZhunXuHao "
+                   " Order By u_YuanWeiCSJJ.TuShiLeiBie,u_ShenDuHF.ShenDuQiShiZhi,u_YuanWeiCSJJ.rowid",
+                   CADORecordset::openQuery, {project, category, type})) {
+        error = RecordsetError(rows);
+        return false;
+    }
+    int depthNo = -1, grade = -1, kind = -1, price = -1;
+    BandFields band;
+    if (!ResolveFields(rows,
+                       {{"u_YuanWeiCSJJ.ShenDuXuHao", &depthNo},
+                        {"u_YuanWeiCSJJ.TuShiLeiBie", &grade},
+                        {"u_YuanWeiCSJJ.TuShiHuaFen", &kind},
+                        {"u_YuanWeiCSJJ.ShouFeiJiJia", &price}},
+                       error) ||
+        !ResolveBandFields(rows, band, error))
+        return false;
+    for (; !rows.IsEof(); rows.MoveNext()) {
+        // Mend: every row is read afresh; an empty column used to keep the previous row's value.
+        InSituPrice row;
+        row.band = ReadBand(rows, band, AsInt(rows.GetValue(depthNo), -1));
+        row.grade = AsInt(rows.GetValue(grade), -1);
+        row.soilRock = AsInt(rows.GetValue(kind), -1);
+        row.price = ReadPrice(rows.GetValue(price), row.priceEmpty);
+        prices.push_back(row);
+    }
+    return true;
+}
+
+bool ReadInSituItems(CADODataBase& database, int project, int category, int type, std::vector<StatInSituItem>& items,
+                     std::string& error)
+{
+    CADORecordset recordset(&database);
+    if (!recordset.Open("Select g_YuanWeiMX1.YuanWeiXuHao, g_YuanWeiMX1.KaiShiShenDu, g_YuanWeiMX1.JieShuShenDu, "
+                        " g_YuanWeiMX1.TuCengLeiXingXuHao, g_YuanWeiCS.YuanWeiBianHao, g_YuanWeiCS.ShuiWeiShenDu, "
+                        " g_YuanWeiCS.ShiFouXianLuZuoYe, g_YuanWeiCS.ShiFouShuiShangZuoYe, g_YuanWeiCS.ShuiLeiXing, "
+                        " g_YuanWeiCS.ChangDiMiaoShu, g_YuanWeiCS.ShiFouJiuZK from g_YuanWeiMX1, g_YuanWeiCS "
+                        " Where g_YuanWeiMX1.GongChengXuHao=? AND g_YuanWeiMX1.BiaoZhunXuHao=? AND "
+                        " g_YuanWeiCS.XuHao=? AND g_YuanWeiCS.ShiFouCanYu=1 AND "
+                        " g_YuanWeiMX1.YuanWeiXuHao=g_YuanWeiCS.YuanWeiXuHao AND "
+                        " g_YuanWeiMX1.GongChengXuHao=g_YuanWeiCS.GongChengXuHao AND "
+                        " g_YuanWeiMX1.BiaoZhunXuHao=g_YuanWeiCS.BiaoZhunXuHao "
+                        " Order By g_YuanWeiCS.YuanWeiXuHao,g_YuanWeiMX1.CengXuHao,g_YuanWeiMX1.rowid",
+                        CADORecordset::openQuery, {project, category, type})) {
+        error = RecordsetError(recordset);
+        return false;
+    }
+    int point = -1, start = -1, end = -1, layer = -1, code = -1, waterDepth = -1, line = -1, water = -1,
+        waterKind = -1, site = -1, old = -1;
+    if (!ResolveFields(recordset,
+                       {{"g_YuanWeiMX1.YuanWeiXuHao", &point},
+                        {"g_YuanWeiMX1.KaiShiShenDu", &start},
+                        {"g_YuanWeiMX1.JieShuShenDu", &end},
+                        {"g_YuanWeiMX1.TuCengLeiXingXuHao", &layer},
+                        {"g_YuanWeiCS.YuanWeiBianHao", &code},
+                        {"g_YuanWeiCS.ShuiWeiShenDu", &waterDepth},
+                        {"g_YuanWeiCS.ShiFouXianLuZuoYe", &line},
+                        {"g_YuanWeiCS.ShiFouShuiShangZuoYe", &water},
+                        {"g_YuanWeiCS.ShuiLeiXing", &waterKind},
+                        {"g_YuanWeiCS.ChangDiMiaoShu", &site},
+                        {"g_YuanWeiCS.ShiFouJiuZK", &old}},
+                       error))
+        return false;
+    items.reserve(static_cast<std::size_t>(recordset.GetRecordCount()));
+    for (; !recordset.IsEof(); recordset.MoveNext()) {
+        StatInSituItem item;
+        item.pointNo = AsInt(recordset.GetValue(point), -1);
+        item.start = AsDouble(recordset.GetValue(start), -1.0);
+        item.end = AsDouble(recordset.GetValue(end), -1.0);
+        item.layerType = AsInt(recordset.GetValue(layer), -1);
+        item.code = AsText(recordset.GetValue(code));
+        item.waterDepth = AsDouble(recordset.GetValue(waterDepth), -1.0);
+        item.lineWork = AsInt(recordset.GetValue(line), -1);
+        item.onWater = AsInt(recordset.GetValue(water), -1);
+        item.waterKind = AsInt(recordset.GetValue(waterKind), -1);
+        item.site = AsText(recordset.GetValue(site));
+        // The new-holes pass takes the points whose ShiFouJiuZK = 0 holds (not null).
+        const DbValue oldValue = recordset.GetValue(old);
+        item.newHole = !oldValue.isNull() && oldValue.toDouble() == 0.0;
+        items.push_back(std::move(item));
+    }
+    return true;
+}
+
+// The probe of a static cone test, from its code: "双桥" a double-bridge probe (vertical flag 0),
+// "加测孔压" with "单桥" or "双桥" pore pressure measured (tunnel flag 1). -1: not said.
+void ConeFlags(const std::string& code, int& vertical, int& tunnel)
+{
+    const std::string text = Trim(code);
+    const bool doubleBridge = text.find("双桥") != std::string::npos;
+    const bool singleBridge = text.find("单桥") != std::string::npos;
+    const bool porePressure = text.find("加测孔压") != std::string::npos;
+    vertical = doubleBridge ? 0 : -1;
+    tunnel = porePressure && (singleBridge || doubleBridge) ? 1 : -1;
+}
+} // namespace
+
+Status CStatCalculator::StatInSituByLength(int haveJiuZuanKong, const std::string& testName,
+                                           const std::string& subKind)
+{
+    return StatInSitu(haveJiuZuanKong, testName, subKind, false);
+}
+
+Status CStatCalculator::StatInSituByCount(int haveJiuZuanKong, const std::string& testName,
+                                          const std::string& subKind)
+{
+    return StatInSitu(haveJiuZuanKong, testName, subKind, true);
+}
+
+Status CStatCalculator::StatShiZiBan()
+{
+    ComputationScope scope(*this);
+    RoutineTransaction routine(m_database, "g_ShiZiBanTJ");
+    if (!routine.IsActive())
+        return routine.FailOnDatabase();
+    for (int pass : {1, 0})
+        if (Status status = StatInSituByCount(pass, kVaneShear, ""); !status)
+            return status;
+    return routine.Finish();
+}
+
+Status CStatCalculator::StatJingTan()
+{
+    ComputationScope scope(*this);
+    RoutineTransaction routine(m_database, "g_JingTanTJ");
+    if (!routine.IsActive())
+        return routine.FailOnDatabase();
+    for (int pass : {1, 0})
+        for (const char* subKind : {"单桥", "双桥", "加测孔压"})
+            if (Status status = StatInSituByLength(pass, kStaticCone, subKind); !status)
+                return status;
+    return routine.Finish();
+}
+
+Status CStatCalculator::StatDongTan()
+{
+    ComputationScope scope(*this);
+    RoutineTransaction routine(m_database, "g_DongTanTJ");
+    if (!routine.IsActive())
+        return routine.FailOnDatabase();
+    for (int pass : {1, 0})
+        for (const char* subKind : {"轻型", "重型", "超重型"})
+            if (Status status = StatInSituByLength(pass, kDynamicCone, subKind); !status)
+                return status;
+    return routine.Finish();
+}
+
+Status CStatCalculator::StatInSitu(int pass, const std::string& testName, const std::string& subKind, bool byCount)
+{
+    ComputationScope scope(*this);
+    const char* table = TableOf(testName);
+    if (!table)
+        return Status::Error("没有原位测试“" + testName + "”的统计表，统计表未改动。");
+    // A category the project has not chosen keeps its old rows: nothing is deleted or written.
+    if (!CategoryChosen(kFieldWork))
+        return Status::Ok();
+    const bool staticCone = EqualsNoCase(testName, kStaticCone);
+    // The first sub-kind of a test clears the table and the test's sums of the pass; the later
+    // ones append their rows and sums to it.
+    const bool appends = (EqualsNoCase(testName, kDynamicCone) && (subKind == "重型" || subKind == "超重型")) ||
+                         (staticCone && (subKind == "双桥" || subKind == "加测孔压"));
+    RoutineTransaction routine(m_database, table);
+    if (!routine.IsActive())
+        return routine.FailOnDatabase();
+    if (!appends && !routine.DeletePassRows(table, m_nProjectNo, kFieldWork, pass))
+        return routine.FailOnDatabase();
+
+    std::string error;
+    auto endWithoutSum = [&]() { return RenumberResultRows(error) ? routine.Finish() : routine.Fail(error); };
+
+    const int type = FindInvestigationType(testName, subKind, kFieldWork);
+    StatLookupCache& cache = Cache();
+    auto cached = cache.inSituItems.find(type);
+    if (cached == cache.inSituItems.end()) {
+        std::vector<StatInSituItem> read;
+        if (!ReadInSituItems(m_database, m_nProjectNo, kFieldWork, type, read, error))
+            return routine.Fail(error);
+        cached = cache.inSituItems.emplace(type, std::move(read)).first;
+    }
+    std::vector<const StatInSituItem*> items;
+    for (const StatInSituItem& item : cached->second)
+        if (pass == 1 || item.newHole)
+            items.push_back(&item);
+    if (items.empty())
+        return endWithoutSum();
+
+    if (m_pProgress) {
+        std::string text = "正在统计" + testName + (subKind.empty() ? "" : "的" + subKind) + "数据";
+        m_pProgress->SetProgressText(text + (pass == 1 ? "..." : "(仅新钻孔)..."));
+        m_pProgress->SetProgressRange(0, ProgressUpper(items.size()));
+        m_pProgress->LayoutProgressBar();
+    }
+    ProgressGuard progressGuard(m_pProgress);
+
+    // Items no price row takes, and pieces priced from an empty price, are counted for the user.
+    long unmatched = 0, emptyPrices = 0;
+
+    // The double-bridge and pore-pressure tests take the single-bridge prices when there are such.
+    int priceType = type;
+    if (staticCone && (subKind == "双桥" || subKind == "加测孔压")) {
+        const int singleBridge = FindInvestigationType(kStaticCone, "单桥", kFieldWork);
+        if (singleBridge != -1)
+            priceType = singleBridge;
+    }
+    std::vector<InSituPrice> prices;
+    if (!ReadInSituPrices(m_database, m_nProjectNo, kFieldWork, priceType, prices, error))
+        return routine.Fail(error);
+    if (prices.empty()) {
+        unmatched += static_cast<long>(items.size());
+        CountUnpriced(table, pass, unmatched, emptyPrices);
+        return endWithoutSum();
+    }
+    double elevation = -1.0, temperature = -1.0, investment = -1.0;
+    GetProjectConditions(elevation, temperature, investment);
+
+    StatRowArray rows;
+    StatWorkRecord work;
+    for (const StatInSituItem* current : items) {
+        if (m_pProgress)
+            m_pProgress->SetProgressPos(static_cast<int>(rows.size() + 1));
+        const StatInSituItem& item = *current;
+        // A layer type the project does not know has no kind, and no price row takes it.
+        int soilRock = -1;
+        const int grade = GetLayerGrade(item.layerType, soilRock);
+        // Mend: only static cone tests read their probe from the code; a standard penetration
+        // test whose code says "双桥" got the surcharge of an inclined hole.
+        int vertical = -1, tunnel = -1;
+        if (staticCone)
+            ConeFlags(item.code, vertical, tunnel);
+        const int complexSite = IsComplexSite(item.site);
+
+        double s = item.start;
+        const double e = item.end;
+        bool priced = false;
+        std::size_t next = 0;
+        while (soilRock >= 0 && next < prices.size()) {
+            const InSituPrice& price = prices[next];
+            const bool applies = price.grade == grade && price.soilRock == soilRock;
+            const bool whole = applies && price.band.TakesWhole(s, e);
+            const bool crossing = applies && !whole && price.band.TakesCrossing(s, e);
+            if (!whole && !crossing) {
+                ++next;
+                continue;
+            }
+            priced = true;
+            if (price.priceEmpty)
+                ++emptyPrices;
+
+            StatRow row;
+            row.sequenceNo = static_cast<int32_t>(rows.size() + 1);
+            row.itemNo = item.pointNo;
+            row.gradeNo = price.grade;
+            row.depthNo = price.band.number;
+            // Mend: a test counted by number that crosses a band end counts once, in the band
+            // where it starts; it used to be counted nowhere and its fee was lost.
+            row.quantity = byCount ? 1.0 : (whole ? e : price.band.end) - s;
+            row.unitPrice = price.price;
+            row.soilRock = soilRock;
+
+            work.Reset();
+            work.elevation = elevation;
+            work.temperature = temperature;
+            work.beyond = 0;
+            work.divisionStart = price.band.start;
+            work.divisionWidth = -1;
+            work.pieceStart = s;
+            work.pieceEnd = whole ? e : price.band.end;
+            work.unitPrice = price.price;
+            work.waterDepth = item.waterDepth;
+            work.vertical = vertical;
+            work.complexSite = complexSite;
+            work.tunnel = tunnel;
+            work.lineWork = item.lineWork;
+            work.onWater = item.onWater;
+            work.waterKind = item.waterKind;
+            work.nightWork = -1;
+            work.drillingKind = -1;
+            // The static cone probe factors multiply the row's unit price here.
+            row.coefficient = GetAdjustCoefficient(testName, subKind, work, &row, &rows, 1);
+            rows.push_back(row);
+            if (whole || byCount)
+                break;
+            const double restart = price.band.end + 0.0001;
+            if (!(restart > s))
+                break; // a band end too large to move past: nothing more can be cut
+            s = restart;
+            next = 0;
+        }
+        if (!priced)
+            ++unmatched;
+    }
+    CountUnpriced(table, pass, unmatched, emptyPrices);
+    MergeStatRows(&rows, 2);
+
+    // Every sub-kind numbers its rows from 1: the table keeps them beside the first sub-kind's.
+    const StatTableLayout layout{nullptr, "TuShiLeiXingXuHao", "ShenDuHuaFenXuHao", "TuShiLeiXing", "LeiXingXuHao",
+                                 type};
+    if (!WritePassResult(table, layout, kFieldWork, pass, rows, error))
+        return routine.Fail(error);
+    return routine.Finish();
+}

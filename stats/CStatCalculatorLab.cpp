@@ -1,0 +1,298 @@
+// Laboratory statistics (g_ShiNeiSYTJ and its g_TJResult sums, work category 1).
+//
+// Every participating test is priced from the price table of its item's kind (ShiYanLeiXing:
+// 1 u_TuGongSYJJ, 2 u_ShuiZhiFXJJ, 3 u_YanYangJGJJ, 4 u_YanShiWLFXJJ, 5 u_YanShiHXFXJJ): the first
+// row of its item gives JiJia per item, and XiangShu is the quantity. A test code can ask for extra
+// prices (ClassifyLabItem): they are added to the unit price, except for a standard consolidation,
+// whose extra acts as a factor in the coefficient. Example: a compression test by the fast method,
+// JiJia 80, code "ZK2-1-四级荷载-3", extra 20 per step: 1 item at 80 + 3 × 20 = 140.
+
+#include "db/CADODataBase.h"
+#include "db/CADORecordset.h"
+#include "platform/IProgress.h"
+#include "platform/ProgressGuard.h"
+#include "stats/CStatCalculator.h"
+#include "stats/RoutineTransaction.h"
+#include "stats/StatLookupCache.h"
+#include "stats/StatSupport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <optional>
+
+using namespace statdetail;
+
+namespace
+{
+constexpr int kLaboratory = 1;
+const char* const kTable = "g_ShiNeiSYTJ";
+
+// The price tables by ShiYanLeiXing 1..5.
+const char* const kPriceTables[] = {"u_TuGongSYJJ", "u_ShuiZhiFXJJ", "u_YanYangJGJJ", "u_YanShiWLFXJJ",
+                                    "u_YanShiHXFXJJ"};
+
+// A row of a laboratory price table; an empty column reads as its default, in every row afresh.
+struct LabPrice
+{
+    // ShiYanXiangMuXuHao.
+    int itemNo = -1;
+    // JiJia; 0 when empty.
+    double price = 0.0;
+    bool priceEmpty = false;
+};
+
+bool ReadLabPrices(CADODataBase& database, const char* table, int project, int category,
+                   std::vector<LabPrice>& prices, std::string& error)
+{
+    CADORecordset rows(&database);
+    // The tables have no order column: the first row of an item is the first added.
+    if (!rows.Open(std::string("Select ShiYanXiangMuXuHao, JiJia from ") + table +
+                       " Where GongChengXuHao=? AND BiaoZhunXuHao=? ORDER BY rowid",
+                   CADORecordset::openQuery, {project, category})) {
+        error = RecordsetError(rows);
+        return false;
+    }
+    for (; !rows.IsEof(); rows.MoveNext()) {
+        // Mend: every row is read afresh; an empty price used to take the previous row's.
+        LabPrice row;
+        row.itemNo = AsInt(rows.GetValue(0), -1);
+        row.price = ReadPrice(rows.GetValue(1), row.priceEmpty);
+        prices.push_back(row);
+    }
+    return true;
+}
+
+bool ReadLabTests(CADODataBase& database, int project, int category, std::vector<StatLabItem>& tests,
+                  std::string& error)
+{
+    CADORecordset recordset(&database);
+    // A test whose item the library lacks is read too, to be counted as unpriced.
+    if (!recordset.Open("Select g_ShiNeiSY.ShiYanXiangMuXuHao, g_ShiNeiSY.ShiYanBiaoHao, g_ShiNeiSY.XiangShu, "
+                        " g_ShiNeiSY.ShiFouXianChang, u_ShiNeiSYXM.ShiYanLeiXing, u_ShiNeiSYXM.XiangMuMiaoShu1, "
+                        " u_ShiNeiSYXM.XiangMuMiaoShu2, u_ShiNeiSYXM.ShiYanXiangMuXuHao AS KnownItem "
+                        " from g_ShiNeiSY LEFT JOIN u_ShiNeiSYXM ON "
+                        " u_ShiNeiSYXM.ShiYanXiangMuXuHao=g_ShiNeiSY.ShiYanXiangMuXuHao AND "
+                        " u_ShiNeiSYXM.GongChengXuHao=g_ShiNeiSY.GongChengXuHao AND "
+                        " u_ShiNeiSYXM.BiaoZhunXuHao=g_ShiNeiSY.BiaoZhunXuHao "
+                        " Where g_ShiNeiSY.GongChengXuHao=? AND g_ShiNeiSY.BiaoZhunXuHao=? AND "
+                        " g_ShiNeiSY.ShiFouCanYu=1 Order By g_ShiNeiSY.ShunXuHao, g_ShiNeiSY.rowid",
+                        CADORecordset::openQuery, {project, category})) {
+        error = RecordsetError(recordset);
+        return false;
+    }
+    int item = -1, code = -1, count = -1, onSite = -1, kind = -1, text1 = -1, text2 = -1, known = -1;
+    if (!ResolveFields(recordset,
+                       {{"g_ShiNeiSY.ShiYanXiangMuXuHao", &item},
+                        {"g_ShiNeiSY.ShiYanBiaoHao", &code},
+                        {"g_ShiNeiSY.XiangShu", &count},
+                        {"g_ShiNeiSY.ShiFouXianChang", &onSite},
+                        {"u_ShiNeiSYXM.ShiYanLeiXing", &kind},
+                        {"u_ShiNeiSYXM.XiangMuMiaoShu1", &text1},
+                        {"u_ShiNeiSYXM.XiangMuMiaoShu2", &text2},
+                        {"KnownItem", &known}},
+                       error))
+        return false;
+    tests.reserve(static_cast<std::size_t>(recordset.GetRecordCount()));
+    for (; !recordset.IsEof(); recordset.MoveNext()) {
+        StatLabItem test;
+        test.itemNo = AsInt(recordset.GetValue(item), -1);
+        test.code = AsText(recordset.GetValue(code));
+        test.count = AsInt(recordset.GetValue(count), 0);
+        test.onSite = AsInt(recordset.GetValue(onSite), 0);
+        test.kind = AsInt(recordset.GetValue(kind), -1);
+        test.text1 = AsText(recordset.GetValue(text1));
+        test.text2 = AsText(recordset.GetValue(text2));
+        test.itemKnown = !recordset.GetValue(known).isNull();
+        tests.push_back(std::move(test));
+    }
+    return true;
+}
+
+// The number of extra prices a "-四级荷载" code asks for: the leading digits after the next "-"
+// ("-四级荷载-3" gives 3); none, 0 or a number too large gives 1.
+int LoadStepCount(const std::string& code, std::size_t marker)
+{
+    const std::string rest = code.substr(marker + 1);
+    const auto dash = rest.find('-');
+    if (dash == std::string::npos || rest.size() - dash < 2)
+        return 1;
+    const char* first = rest.data() + dash + 1;
+    const char* last = rest.data() + rest.size();
+    // Only digits count (from_chars would take a sign too).
+    if (!std::isdigit(static_cast<unsigned char>(*first)))
+        return 1;
+    int count = 0;
+    const auto result = std::from_chars(first, last, count);
+    return result.ec != std::errc() || count <= 0 ? 1 : count;
+}
+} // namespace
+
+int CStatCalculator::ClassifyLabItem(const std::string& code, int itemNo, int& count)
+{
+    ComputationScope scope(*this);
+    count = 1;
+    auto isItem = [&](const char* text1, const char* text2) {
+        return itemNo == FindLabTestItem(text1, text2, kLaboratory);
+    };
+    if (code.find("-002") != std::string::npos)
+        return isItem("颗粒分析", "密度计法") ? 1 : 0;
+    if (code.find("-回弹指数") != std::string::npos)
+        return isItem("标准固结", "快速法") || isItem("标准固结", "慢速法") ? 1 : 0;
+    if (code.find("-四级荷载") != std::string::npos) {
+        if (!isItem("压缩", "快速法") && !isItem("压缩", "慢速法"))
+            return 0;
+        const std::string trimmed = Trim(code);
+        count = LoadStepCount(trimmed, trimmed.find("-四级荷载"));
+        return 1;
+    }
+    if (code.find("-重塑土") != std::string::npos)
+        return isItem("无侧限抗压强度", "应变法") || isItem("无侧限抗压强度", "测灵敏度") ||
+                       isItem("直接剪切", "快剪") || isItem("直接剪切", "固结快剪") || isItem("直接剪切", "固结慢剪")
+                   ? 1
+                   : 0;
+    return 0;
+}
+
+Status CStatCalculator::StatShiNeiSY(int haveJiuZuanKong)
+{
+    ComputationScope scope(*this);
+    const int pass = haveJiuZuanKong;
+    // A category the project has not chosen keeps its old rows: nothing is deleted or written.
+    if (!CategoryChosen(kLaboratory))
+        return Status::Ok();
+    RoutineTransaction routine(m_database, kTable);
+    if (!routine.IsActive())
+        return routine.FailOnDatabase();
+
+    if (!routine.DeletePassRows(kTable, m_nProjectNo, kLaboratory, pass))
+        return routine.FailOnDatabase();
+
+    std::string error;
+    StatLookupCache& cache = Cache();
+    if (!cache.labTests) {
+        std::vector<StatLabItem> read;
+        if (!ReadLabTests(m_database, m_nProjectNo, kLaboratory, read, error))
+            return routine.Fail(error);
+        cache.labTests = std::move(read);
+    }
+    // Mend: a hole list that cannot be read fails the computation; read as "no old holes", it put
+    // the old holes' tests into the new-holes sum.
+    if (!ReadHoleFlags(error))
+        return routine.Fail(error);
+    std::vector<const StatLabItem*> tests;
+    // Items no price row takes, and pieces priced from an empty price, are counted for the user.
+    long unmatched = 0, emptyPrices = 0;
+    for (const StatLabItem& test : *cache.labTests) {
+        if (test.itemKnown)
+            tests.push_back(&test);
+        else
+            ++unmatched;
+    }
+    // No participating test: no sum either (a pass whose tests are all of old holes writes 0).
+    if (tests.empty()) {
+        CountUnpriced(kTable, pass, unmatched, emptyPrices);
+        return RenumberResultRows(error) ? routine.Finish() : routine.Fail(error);
+    }
+
+    if (m_pProgress) {
+        m_pProgress->SetProgressText(pass == 1 ? "正在统计全部室内试验数据..." : "正在统计室内试验数据(仅新钻孔)...");
+        m_pProgress->SetProgressRange(0, ProgressUpper(tests.size()));
+        m_pProgress->LayoutProgressBar();
+    }
+    ProgressGuard progressGuard(m_pProgress);
+
+    // The soil test prices are read first, the other tables when a test first needs them.
+    std::optional<std::vector<LabPrice>> priceTables[5];
+    auto pricesOf = [&](int kind) -> const std::vector<LabPrice>* {
+        auto& prices = priceTables[kind - 1];
+        if (!prices) {
+            std::vector<LabPrice> read;
+            if (!ReadLabPrices(m_database, kPriceTables[kind - 1], m_nProjectNo, kLaboratory, read, error))
+                return nullptr;
+            prices = std::move(read);
+        }
+        return &*prices;
+    };
+    if (!pricesOf(1))
+        return routine.Fail(error);
+    double elevation = -1.0, temperature = -1.0, investment = -1.0;
+    GetProjectConditions(elevation, temperature, investment);
+
+    StatRowArray rows;
+    StatWorkRecord work;
+    for (const StatLabItem* current : tests) {
+        if (m_pProgress)
+            m_pProgress->SetProgressPos(static_cast<int>(std::max<std::size_t>(rows.size(), 1)));
+        const StatLabItem& test = *current;
+        if (pass == 0 && LoadHoleNumbers(test.code) == 1)
+            continue;
+        // Mend: a test of no known kind has no price table and is counted as unpriced; it used to
+        // be priced from the table of the test before it.
+        if (test.kind < 1 || test.kind > 5) {
+            ++unmatched;
+            continue;
+        }
+        const std::vector<LabPrice>* prices = pricesOf(test.kind);
+        if (!prices)
+            return routine.Fail(error);
+        const auto price = std::find_if(prices->begin(), prices->end(),
+                                        [&](const LabPrice& row) { return row.itemNo == test.itemNo; });
+        if (price == prices->end()) {
+            ++unmatched;
+            continue;
+        }
+        if (price->priceEmpty)
+            ++emptyPrices;
+
+        work.Reset();
+        work.nightWork = -1;
+        work.waterKind = -1;
+        double unitPrice = price->price;
+        int count = 1;
+        if (ClassifyLabItem(test.code, price->itemNo, count) == 1) {
+            if (test.text1 == "标准固结" && (test.text2 == "快速法" || test.text2 == "慢速法")) {
+                // The extra of the method acts as a factor of the coefficient instead.
+                work.nightWork = 1;
+                work.waterKind = test.text2 == "快速法" ? 1 : 0;
+            } else {
+                // Mend: an extra price the library lacks adds nothing; it used to add 1 yuan per
+                // extra, the neutral value of a coefficient.
+                unitPrice += count * FindLabExtraPrice(price->itemNo, "", "").value_or(0.0);
+            }
+        }
+
+        StatRow row;
+        row.sequenceNo = static_cast<int32_t>(rows.size() + 1);
+        row.itemNo = price->itemNo;
+        row.gradeNo = -1;
+        row.depthNo = -1;
+        row.quantity = test.count;
+        row.unitPrice = unitPrice;
+
+        work.elevation = elevation;
+        work.temperature = temperature;
+        work.beyond = 0;
+        work.divisionStart = -1.0;
+        work.divisionWidth = 0;
+        work.pieceStart = -1.0;
+        work.pieceEnd = -1.0;
+        work.unitPrice = price->price;
+        work.waterDepth = -1.0;
+        work.vertical = -1;
+        work.complexSite = IsComplexSite("");
+        work.tunnel = -1;
+        work.lineWork = test.onSite;
+        work.onWater = -1;
+        work.drillingKind = -1;
+        row.coefficient = GetAdjustCoefficient("室内试验", "", work, nullptr, nullptr, 1);
+        rows.push_back(row);
+    }
+    CountUnpriced(kTable, pass, unmatched, emptyPrices);
+    MergeStatRows(&rows, 1);
+
+    const StatTableLayout layout{"ShiNeiXiangMuXuHao", nullptr, nullptr, nullptr};
+    if (!WritePassResult(kTable, layout, kLaboratory, pass, rows, error))
+        return routine.Fail(error);
+    return routine.Finish();
+}

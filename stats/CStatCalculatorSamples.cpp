@@ -1,0 +1,352 @@
+// Sampling statistics (g_QuYangTJ and its g_TJResult sums), and two look-ups the laboratory
+// statistics share: the old-hole flag of a sample or test code, and the sampler by name.
+//
+// Every participating sample is one count. It is priced by the first price row of its sampler, in
+// ShunXuHao order, whose band holds its depth: the start bound by its sign, the end bound always
+// included (a sample at exactly 30 m takes the band 0..30 even when that band ends "<"). Four
+// samplers are priced whatever the depth: "扰动取土", "取岩芯样", "人工取样" and "取水". Samples
+// of one sampler, band, price and coefficient are then merged into one row:
+//   samples at 5 m and 10 m of sampler 1, bands [0, 10) at 50 and [10, 20) at 60 (coefficient 1.1)
+//   -> one row of sampler 1, band 1: 2 × 50 × 1.1 = 110.0.
+
+#include "db/CADODataBase.h"
+#include "db/CADORecordset.h"
+#include "db/DepthBands.h"
+#include "platform/IProgress.h"
+#include "platform/ProgressGuard.h"
+#include "stats/CStatCalculator.h"
+#include "stats/RoutineTransaction.h"
+#include "stats/StatLookupCache.h"
+#include "stats/StatSupport.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace statdetail;
+
+namespace
+{
+constexpr int kFieldWork = 0;
+const char* const kTable = "g_QuYangTJ";
+
+// A row of u_QuYangJJ with its band; an empty column reads as its default, in every row afresh.
+struct SamplePrice
+{
+    // ShunXuHao -1 (or empty): the beyond-depth row.
+    bool beyond = false;
+    // The band; number is the row's ShenDuXuHao.
+    DepthDivision band;
+    // QuYangQiXuHao.
+    int sampler = -1;
+    // ShouFeiJiJia; 0 when empty.
+    double price = 0.0;
+    bool priceEmpty = false;
+};
+
+bool ReadSamplePrices(CADODataBase& database, int project, int category, std::vector<SamplePrice>& prices,
+                      std::string& error)
+{
+    CADORecordset rows(&database);
+    // Rows of one ShunXuHao keep the order they were added in.
+    if (!rows.Open("Select u_QuYangJJ.*,u_ShenDuHF.* from u_QuYangJJ,u_ShenDuHF "
+                   " Where u_QuYangJJ.GongChengXuHao=? AND u_QuYangJJ.BiaoZhunXuHao=? AND "
+                   " u_QuYangJJ.ShenDuXuHao=u_ShenDuHF.ShenDuXuHao AND "
+                   " u_QuYangJJ.GongChengXuHao=u_ShenDuHF.GongChengXuHao AND "
+                   " u_QuYangJJ.BiaoZhunXuHao=u_ShenDuHF.BiaoZhunXuHao "
+                   " Order By u_QuYangJJ.ShunXuHao, u_QuYangJJ.rowid",
+                   CADORecordset::openQuery, {project, category})) {
+        error = RecordsetError(rows);
+        return false;
+    }
+    int order = -1, depthNo = -1, sampler = -1, price = -1;
+    BandFields band;
+    if (!ResolveFields(rows,
+                       {{"u_QuYangJJ.ShunXuHao", &order},
+                        {"u_QuYangJJ.ShenDuXuHao", &depthNo},
+                        {"u_QuYangJJ.QuYangQiXuHao", &sampler},
+                        {"u_QuYangJJ.ShouFeiJiJia", &price}},
+                       error) ||
+        !ResolveBandFields(rows, band, error))
+        return false;
+    for (; !rows.IsEof(); rows.MoveNext()) {
+        // Mend: every row is read afresh; an empty column used to keep the previous row's value,
+        // so an empty price took the price of the row before.
+        SamplePrice row;
+        row.beyond = AsInt(rows.GetValue(order), -1) == -1;
+        row.band = ReadBand(rows, band, AsInt(rows.GetValue(depthNo), -1));
+        row.sampler = AsInt(rows.GetValue(sampler), -1);
+        row.price = ReadPrice(rows.GetValue(price), row.priceEmpty);
+        if (row.beyond && std::fabs(row.band.end - 9999.0) > 0.0001)
+            row.band.end = 9999.0;
+        prices.push_back(row);
+    }
+    return true;
+}
+
+bool ReadSamples(CADODataBase& database, int project, int category, std::vector<StatSampleItem>& samples,
+                 std::string& error)
+{
+    CADORecordset recordset(&database);
+    // A sample whose sampler the library lacks is read too, to be counted as unpriced.
+    if (!recordset.Open("Select g_QuYang.TuYangXuHao, g_QuYang.QuYangShenDu, g_QuYang.QuYangQiXuHao, "
+                        " g_QuYang.ShiFouXianLuZuoYe, g_QuYang.ShiFouShuiShangZuoYe, g_QuYang.ShiFouYeJianZuoYe, "
+                        " g_QuYang.ShuiWeiShenDu, g_QuYang.ShuiLeiXing, g_QuYang.ChangDiMiaoShu, g_QuYang.TuYangBianHao, "
+                        " u_QuYangQi.QuYangQiXuHao AS KnownSampler "
+                        " from g_QuYang LEFT JOIN u_QuYangQi ON u_QuYangQi.QuYangQiXuHao=g_QuYang.QuYangQiXuHao AND "
+                        " u_QuYangQi.GongChengXuHao=g_QuYang.GongChengXuHao AND "
+                        " u_QuYangQi.BiaoZhunXuHao=g_QuYang.BiaoZhunXuHao "
+                        " Where g_QuYang.GongChengXuHao=? AND g_QuYang.BiaoZhunXuHao=? AND g_QuYang.ShiFouCanYu=1 "
+                        " Order By g_QuYang.TuYangXuHao, g_QuYang.rowid",
+                        CADORecordset::openQuery, {project, category})) {
+        error = RecordsetError(recordset);
+        return false;
+    }
+    int number = -1, depth = -1, sampler = -1, line = -1, water = -1, night = -1, waterDepth = -1, waterKind = -1,
+        site = -1, code = -1, known = -1;
+    if (!ResolveFields(recordset,
+                       {{"g_QuYang.TuYangXuHao", &number},
+                        {"g_QuYang.QuYangShenDu", &depth},
+                        {"g_QuYang.QuYangQiXuHao", &sampler},
+                        {"g_QuYang.ShiFouXianLuZuoYe", &line},
+                        {"g_QuYang.ShiFouShuiShangZuoYe", &water},
+                        {"g_QuYang.ShiFouYeJianZuoYe", &night},
+                        {"g_QuYang.ShuiWeiShenDu", &waterDepth},
+                        {"g_QuYang.ShuiLeiXing", &waterKind},
+                        {"g_QuYang.ChangDiMiaoShu", &site},
+                        {"g_QuYang.TuYangBianHao", &code},
+                        {"KnownSampler", &known}},
+                       error))
+        return false;
+    samples.reserve(static_cast<std::size_t>(recordset.GetRecordCount()));
+    for (; !recordset.IsEof(); recordset.MoveNext()) {
+        StatSampleItem sample;
+        sample.itemNo = AsInt(recordset.GetValue(number), -1);
+        // No depth reads -1 m: a sampler priced by depth then finds no band.
+        sample.depth = AsDouble(recordset.GetValue(depth), -1.0);
+        sample.sampler = AsInt(recordset.GetValue(sampler), -1);
+        sample.samplerKnown = !recordset.GetValue(known).isNull();
+        sample.lineWork = AsInt(recordset.GetValue(line), -1);
+        sample.onWater = AsInt(recordset.GetValue(water), -1);
+        sample.nightWork = AsInt(recordset.GetValue(night), -1);
+        sample.waterDepth = AsDouble(recordset.GetValue(waterDepth), -1.0);
+        sample.waterKind = AsInt(recordset.GetValue(waterKind), -1);
+        sample.site = AsText(recordset.GetValue(site));
+        sample.code = AsText(recordset.GetValue(code));
+        samples.push_back(std::move(sample));
+    }
+    return true;
+}
+
+// The price row takes the sample. A row whose band lacks a sign never takes one, not even for a
+// sampler priced whatever the depth.
+bool TakesSample(const SamplePrice& price, const StatSampleItem& sample, bool depthFree)
+{
+    if (!price.band.HasSigns() || price.sampler != sample.sampler)
+        return false;
+    if (depthFree)
+        return true;
+    const bool afterStart =
+        price.band.startKind == 1 ? sample.depth >= price.band.start : sample.depth > price.band.start;
+    // The end is included whatever its sign: samples have always been priced so.
+    return afterStart && (sample.depth <= price.band.end || DepthBands::IsOpenForTests(price.band.end));
+}
+} // namespace
+
+bool CStatCalculator::ReadHoleFlags(std::string& error)
+{
+    StatLookupCache& cache = Cache();
+    if (cache.holeFlags)
+        return true;
+    std::unordered_map<std::string, int> flags;
+    struct HoleTable
+    {
+        const char* sql;
+        const char* codeColumn;
+    };
+    // Every hole of field work counts, boreholes first; a code met twice keeps the later flag.
+    // Mend: all codes are kept; beyond 2,000 holes the old look-up took every sample for new.
+    const HoleTable tables[] = {
+        {"Select ZuanKongBianHao, ShiFouJiuZK from g_ZuanKong Where GongChengXuHao=? AND BiaoZhunXuHao=0 "
+         "ORDER BY ZuanKongXuHao, rowid",
+         "ZuanKongBianHao"},
+        {"Select TanJingBianHao, ShiFouJiuZK from g_TanJing Where GongChengXuHao=? AND BiaoZhunXuHao=0 "
+         "ORDER BY TanJingXuHao, rowid",
+         "TanJingBianHao"},
+    };
+    for (const HoleTable& table : tables) {
+        CADORecordset recordset(&m_database);
+        if (!recordset.Open(table.sql, CADORecordset::openQuery, {m_nProjectNo})) {
+            error = RecordsetError(recordset);
+            return false;
+        }
+        int code = -1, old = -1;
+        if (!ResolveFields(recordset, {{table.codeColumn, &code}, {"ShiFouJiuZK", &old}}, error))
+            return false;
+        for (; !recordset.IsEof(); recordset.MoveNext()) {
+            std::string text = AsText(recordset.GetValue(code));
+            if (!text.empty())
+                flags[std::move(text)] = AsInt(recordset.GetValue(old), 0);
+        }
+    }
+    cache.holeFlags = std::move(flags);
+    return true;
+}
+
+int CStatCalculator::LoadHoleNumbers(const std::string& code)
+{
+    ComputationScope scope(*this);
+    std::string error;
+    if (!ReadHoleFlags(error))
+        return 0;
+    const auto& flags = *Cache().holeFlags;
+    // Mend: the hole is the one whose code begins the sample code, the longest such; only when none
+    // does, the longest code found anywhere in it (the leftmost of equal length). Taking the first
+    // code found in any order gave sample "ZK10-1" to hole ZK1.
+    for (std::size_t length = code.size(); length > 0; --length)
+        if (const auto found = flags.find(code.substr(0, length)); found != flags.end())
+            return found->second;
+    for (std::size_t length = code.size(); length > 0; --length)
+        for (std::size_t at = 1; at + length <= code.size(); ++at)
+            if (const auto found = flags.find(code.substr(at, length)); found != flags.end())
+                return found->second;
+    return 0;
+}
+
+int CStatCalculator::GetSamplerIndex(const std::string& name, int project, int category)
+{
+    CADORecordset recordset(&m_database);
+    if (!recordset.Open("Select QuYangQiXuHao from u_QuYangQi Where GongChengXuHao=? AND BiaoZhunXuHao=? AND "
+                        "XiangMuMingCheng=? ORDER BY rowid",
+                        CADORecordset::openQuery, {project, category, Trim(name)}) ||
+        recordset.IsEof())
+        return -1;
+    return AsInt(recordset.GetValue(0), -1);
+}
+
+Status CStatCalculator::StatQuYang(int haveJiuZuanKong)
+{
+    ComputationScope scope(*this);
+    const int pass = haveJiuZuanKong;
+    // A category the project has not chosen keeps its old rows: nothing is deleted or written.
+    if (!CategoryChosen(kFieldWork))
+        return Status::Ok();
+    RoutineTransaction routine(m_database, kTable);
+    if (!routine.IsActive())
+        return routine.FailOnDatabase();
+
+    if (!routine.DeletePassRows(kTable, m_nProjectNo, kFieldWork, pass))
+        return routine.FailOnDatabase();
+
+    std::string error;
+    auto endWithoutSum = [&]() { return RenumberResultRows(error) ? routine.Finish() : routine.Fail(error); };
+
+    StatLookupCache& cache = Cache();
+    if (!cache.samples) {
+        std::vector<StatSampleItem> read;
+        if (!ReadSamples(m_database, m_nProjectNo, kFieldWork, read, error))
+            return routine.Fail(error);
+        cache.samples = std::move(read);
+    }
+    // Mend: a hole list that cannot be read fails the computation; read as "no old holes", it put
+    // the old holes' samples into the new-holes sum.
+    if (!ReadHoleFlags(error))
+        return routine.Fail(error);
+    std::vector<const StatSampleItem*> samples;
+    // Items no price row takes, and pieces priced from an empty price, are counted for the user.
+    long unmatched = 0, emptyPrices = 0;
+    for (const StatSampleItem& sample : *cache.samples) {
+        if (sample.samplerKnown)
+            samples.push_back(&sample);
+        else
+            ++unmatched;
+    }
+    // No participating sample: no sum either (a pass whose samples are all of old holes writes 0).
+    if (samples.empty()) {
+        CountUnpriced(kTable, pass, unmatched, emptyPrices);
+        return endWithoutSum();
+    }
+
+    if (m_pProgress) {
+        m_pProgress->SetProgressText(pass == 1 ? "正在统计全部取样数据..." : "正在统计取样数据(仅新钻孔)...");
+        m_pProgress->SetProgressRange(0, ProgressUpper(samples.size()));
+        m_pProgress->LayoutProgressBar();
+    }
+    ProgressGuard progressGuard(m_pProgress);
+
+    std::vector<SamplePrice> prices;
+    if (!ReadSamplePrices(m_database, m_nProjectNo, kFieldWork, prices, error))
+        return routine.Fail(error);
+    if (prices.empty()) {
+        unmatched += static_cast<long>(samples.size());
+        CountUnpriced(kTable, pass, unmatched, emptyPrices);
+        return endWithoutSum();
+    }
+
+    // Samplers priced whatever the depth (-1: the library has no such sampler).
+    int depthFree[4];
+    const char* const depthFreeNames[] = {"扰动取土", "取岩芯样", "人工取样", "取水"};
+    for (int i = 0; i < 4; ++i)
+        depthFree[i] = GetSamplerIndex(depthFreeNames[i], m_nProjectNo, kFieldWork);
+    double elevation = -1.0, temperature = -1.0, investment = -1.0;
+    GetProjectConditions(elevation, temperature, investment);
+
+    StatRowArray rows;
+    StatWorkRecord work;
+    for (const StatSampleItem* current : samples) {
+        if (m_pProgress)
+            m_pProgress->SetProgressPos(static_cast<int>(std::max<std::size_t>(rows.size(), 1)));
+        const StatSampleItem& sample = *current;
+        if (pass == 0 && LoadHoleNumbers(sample.code) == 1)
+            continue;
+        const bool isDepthFree = sample.sampler >= 0 && std::find(std::begin(depthFree), std::end(depthFree),
+                                                                  sample.sampler) != std::end(depthFree);
+        const auto price = std::find_if(prices.begin(), prices.end(), [&](const SamplePrice& row) {
+            return TakesSample(row, sample, isDepthFree);
+        });
+        if (price == prices.end()) {
+            ++unmatched; // no band of its sampler holds its depth
+            continue;
+        }
+        if (price->priceEmpty)
+            ++emptyPrices;
+
+        StatRow row;
+        row.sequenceNo = static_cast<int32_t>(rows.size() + 1);
+        row.itemNo = sample.itemNo;
+        row.gradeNo = price->sampler;
+        row.depthNo = price->band.number;
+        row.quantity = 1.0;
+        row.unitPrice = price->price;
+        row.beyond = price->beyond ? 1 : 0;
+
+        work.Reset();
+        work.elevation = elevation;
+        work.temperature = temperature;
+        // Mend: a beyond-depth row prices the sample as one ordinary count. Its depth-step walk
+        // knows no step width and no end for a sample, and wrote one row of a negative count.
+        work.beyond = 0;
+        work.divisionStart = price->band.start;
+        work.divisionWidth = -1;
+        work.pieceStart = sample.depth;
+        work.pieceEnd = -1.0;
+        work.unitPrice = price->price;
+        work.waterDepth = sample.waterDepth;
+        work.vertical = -1;
+        work.complexSite = IsComplexSite(sample.site);
+        work.tunnel = -1;
+        work.lineWork = sample.lineWork;
+        work.onWater = sample.onWater;
+        work.waterKind = sample.waterKind;
+        work.nightWork = sample.nightWork;
+        work.drillingKind = -1;
+        row.coefficient = GetAdjustCoefficient("取样", "", work, nullptr, nullptr, 1);
+        rows.push_back(row);
+    }
+    CountUnpriced(kTable, pass, unmatched, emptyPrices);
+    MergeStatRows(&rows, 2);
+
+    const StatTableLayout layout{nullptr, "QuYangQiXuHao", "ShenDuXuHao", nullptr};
+    if (!WritePassResult(kTable, layout, kFieldWork, pass, rows, error))
+        return routine.Fail(error);
+    return routine.Finish();
+}
