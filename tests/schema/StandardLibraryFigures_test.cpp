@@ -145,10 +145,17 @@ TEST_F(StandardLibraryFigures, InSituPricesSitInTheirTestBandClassAndKindOfGroun
         {"圆锥动力触探试验", "轻型", 0, 10, 3, 1, 82},
         {"圆锥动力触探试验", "重型", 10, 20, 4, 1, 375},
         {"圆锥动力触探试验", "重型", 40, 50, 5, 0, 795},
-        {"圆锥动力触探试验", "重型", 0, 10, 6, 1, std::nullopt},
+        {"圆锥动力触探试验", "重型", 0, 10, 6, 1, 425},
+        {"圆锥动力触探试验", "重型", 40, 50, 6, 0, 901},
+        {"圆锥动力触探试验", "超重型", 0, 10, 3, 1, 140},
         {"圆锥动力触探试验", "超重型", 0, 10, 5, 1, 413},
+        {"圆锥动力触探试验", "超重型", 20, 30, 3, 0, 210},
         {"圆锥动力触探试验", "超重型", 30, 40, 4, 0, 587},
-        {"圆锥动力触探试验", "超重型", 30, 40, 5, 1, std::nullopt},
+        {"圆锥动力触探试验", "超重型", 30, 40, 5, 1, 734},
+        {"圆锥动力触探试验", "超重型", 30, 40, 6, 0, 832},
+        {"圆锥动力触探试验", "超重型", 40, 50, 3, 1, 297},
+        {"圆锥动力触探试验", "超重型", 40, 50, 4, 0, 700},
+        {"圆锥动力触探试验", "超重型", 40, 50, 6, 1, 991},
         {"静力触探试验", "单桥", 20, 30, 3, 1, 122},
         {"静力触探试验", "单桥", 50, 60, 2, 0, 116},
         {"静力触探试验", "单桥", 80, 100, 3, 1, 236},
@@ -178,9 +185,19 @@ TEST_F(StandardLibraryFigures, SamplingPricesBelongToTheirSamplerAndDepth)
 {
     const SamplingFigure figures[] = {
         {"扰动取土", 0, kOpen, 15},
-        {"厚壁取土器（锤击法）", 0, 30, 40},
-        {"厚壁取土器（锤击法）", 30, kOpen, 50},
-        {"薄壁取土器（活塞法）", 30, kOpen, 460},
+        {"锤击法厚壁取土器", 0, 30, 40},
+        {"锤击法厚壁取土器", 30, kOpen, 50},
+        {"静压法厚壁取土器", 0, 30, 65},
+        {"静压法厚壁取土器", 30, kOpen, 95},
+        {"敞口或自由活塞薄壁取土器", 0, 30, 310},
+        {"敞口或自由活塞薄壁取土器", 30, kOpen, 460},
+        {"固定活塞薄壁取土器", 0, 30, 360},
+        {"固定活塞薄壁取土器", 30, kOpen, 560},
+        {"水压固定活塞薄壁取土器", 30, kOpen, 620},
+        {"束节式取土器", 0, 30, 150},
+        {"黄土取土器", 30, kOpen, 120},
+        {"回转型单动、双动三重管取土器", 0, 30, 310},
+        {"探井取土", 30, kOpen, 150},
         {"取岩芯样", 0, kOpen, 25},
         {"人工取样", 0, kOpen, 200},
         {"取水", 0, kOpen, 40},
@@ -193,6 +210,40 @@ TEST_F(StandardLibraryFigures, SamplingPricesBelongToTheirSamplerAndDepth)
                          {f.from, f.to, std::string(f.sampler)}),
                   f.price);
     }
+}
+
+struct SamplerSize
+{
+    const char* sampler;
+    Price diameterFrom, diameterTo, lengthFrom, lengthTo; // mm; a single value fills only "from"
+};
+
+TEST_F(StandardLibraryFigures, SamplersOfTheSamplingTableCarryTheirSizes)
+{
+    const SamplerSize sizes[] = {
+        {"锤击法厚壁取土器", 80, 100, 150, 200},
+        {"静压法厚壁取土器", 80, 100, 150, 200},
+        {"固定活塞薄壁取土器", 75, std::nullopt, 800, std::nullopt},
+        {"束节式取土器", 75, std::nullopt, 200, std::nullopt},
+        {"黄土取土器", 120, std::nullopt, 150, std::nullopt},
+        {"回转型单动、双动三重管取土器", 75, std::nullopt, 1250, std::nullopt},
+        {"探井取土", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"取水", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+    };
+    const char* const columns[] = {"QiJuZhiJingStartValue", "QiJuZhiJingEndValue", "StartLength", "EndLength"};
+    for (const SamplerSize& size : sizes) {
+        const Price expected[] = {size.diameterFrom, size.diameterTo, size.lengthFrom, size.lengthTo};
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(std::string(size.sampler) + " " + columns[i]);
+            expectOne(prices(std::string("SELECT ") + columns[i] +
+                                 " FROM u_QuYangQi WHERE GongChengXuHao = -1 AND BiaoZhunXuHao = 0"
+                                 " AND XiangMuMingCheng = ?",
+                             {std::string(size.sampler)}),
+                      expected[i]);
+        }
+    }
+    // Thirteen samplers: the nine of the standard's table and four priced whatever the depth.
+    EXPECT_EQ(m_db->scalar("SELECT count(*) FROM u_QuYangQi WHERE GongChengXuHao = -1"), "13");
 }
 
 struct LabFigure
