@@ -292,7 +292,7 @@ void CStatCalculator::GetProjectConditions(double& elevation, double& temperatur
 {
     elevation = temperature = investment = -1.0;
     CADORecordset recordset(&m_database);
-    if (!recordset.Open("Select * from g_GongCheng Where GongChengXuHao=? ORDER BY GongChengXuHao",
+    if (!recordset.Open("Select * from g_GongCheng Where GongChengXuHao=? ORDER BY GongChengXuHao, rowid",
                         CADORecordset::openQuery, {m_nProjectNo}) ||
         recordset.IsEof())
         return;
@@ -324,7 +324,7 @@ int CStatCalculator::GetLayerGrade(int layerType, int& soilRock)
         cache.layers.emplace();
         CADORecordset recordset(&m_database);
         // A table that cannot be read gives every layer the neutral grade 1.
-        if (recordset.Open("Select * from g_TuCeng Where GongChengXuHao=?", CADORecordset::openQuery,
+        if (recordset.Open("Select * from g_TuCeng Where GongChengXuHao=? ORDER BY rowid", CADORecordset::openQuery,
                            {m_nProjectNo})) {
             const int typeField = recordset.FindField("TuCengLeiXingXuHao");
             const int gradeField = recordset.FindField("JiBieXuHao");
@@ -478,8 +478,8 @@ bool CStatCalculator::RenumberResultRows(std::string& error)
     CADORecordset recordset(&m_database);
     // Walked in number order, so the sums keep their order; the first walk lifts every row above
     // the old numbers, so no two rows share a number while the second walk numbers them 1..n.
-    if (!recordset.Open("Select * from g_TJResult Where GongchengXuhao=? ORDER BY ShunXuHao", CADORecordset::openQuery,
-                        {m_nProjectNo})) {
+    if (!recordset.Open("Select * from g_TJResult Where GongchengXuhao=? ORDER BY ShunXuHao, rowid",
+                        CADORecordset::openQuery, {m_nProjectNo})) {
         error = RecordsetError(recordset);
         return false;
     }

@@ -177,8 +177,10 @@ double CStatCalculator::RangeCoefficient(bool elevation, double value)
     auto& rows = elevation ? cache.elevationRows : cache.temperatureRows;
     if (!rows) {
         rows.emplace();
-        const char* sql = elevation ? "Select * from u_GaoChengXS Where GongChengXuHao=? ORDER BY KaiShiGaoCheng"
-                                    : "Select * from u_QiWenXS Where GongChengXuHao=? ORDER BY KaiShiQiWen";
+        // Rows of one start keep the order they were added in.
+        const char* sql = elevation
+                              ? "Select * from u_GaoChengXS Where GongChengXuHao=? ORDER BY KaiShiGaoCheng, rowid"
+                              : "Select * from u_QiWenXS Where GongChengXuHao=? ORDER BY KaiShiQiWen, rowid";
         CADORecordset recordset(&m_database);
         int start = -1, startSign = -1, end = -1, endSign = -1, coefficient = -1;
         std::string error;
@@ -252,7 +254,7 @@ double CStatCalculator::GetSpecialCoefficient(int typeNo, const std::string& tex
                            " u_YTKTYYWFJTZXS.GongChengXuHao = u_ShenDuHF.GongChengXuHao AND "
                            " u_YTKTYYWFJTZXS.BiaoZhunXuHao = u_ShenDuHF.BiaoZhunXuHao AND "
                            " u_YTKTYYWFJTZXS.ShenDuXuHao = u_ShenDuHF.ShenDuXuHao "
-                           " ORDER BY u_YTKTYYWFJTZXS.ShunXuHao",
+                           " ORDER BY u_YTKTYYWFJTZXS.ShunXuHao, u_YTKTYYWFJTZXS.rowid",
                            CADORecordset::openQuery, {m_nProjectNo}) &&
             ResolveFields(recordset,
                           {{"u_YTKTYYWFJTZXS.XuHao", &type},
@@ -315,7 +317,7 @@ std::optional<double> CStatCalculator::FindLabExtraPrice(int testItemNo, const s
             params.emplace_back(second);
         }
     }
-    sql += "ORDER BY u_ShiNeiSYZJJJ.ShunXuHao";
+    sql += "ORDER BY u_ShiNeiSYZJJJ.ShunXuHao, u_ShiNeiSYZJJJ.rowid";
 
     std::optional<double> result;
     CADORecordset recordset(&m_database);

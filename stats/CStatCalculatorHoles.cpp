@@ -69,7 +69,7 @@ const CStatCalculator::HoleKind& CStatCalculator::Boreholes()
         " g_ZuanKongMX.BiaoZhunXuHao=g_TuCeng.BiaoZhunXuHao AND "
         " g_ZuanKongMX.TuCengLeiXingXuHao = g_TuCeng.TuCengLeiXingXuHao "
         " Where g_ZuanKongMX.GongChengXuHao=? AND g_ZuanKongMX.BiaoZhunXuHao=? AND g_ZuanKong.ShiFouCanYu=1 ",
-        " Order By g_ZuanKongMX.ZuanKongXuHao,g_ZuanKongMX.CengXuHao",
+        " Order By g_ZuanKongMX.ZuanKongXuHao,g_ZuanKongMX.CengXuHao,g_ZuanKongMX.rowid",
         true,
         "钻孔",
         "正在统计全部钻孔单孔数据...",
@@ -94,7 +94,7 @@ const CStatCalculator::HoleKind& CStatCalculator::TestPits()
         " g_TanJingMX.TanJingXuHao=g_TanJing.TanJingXuHao AND  g_TanJing.ShiFouCanYu=1 AND "
         " g_TanJingMX.GongChengXuHao=g_TanJing.GongChengXuHao AND "
         " g_TanJingMX.BiaoZhunXuHao=g_TanJing.BiaoZhunXuHao ",
-        " Order By g_TanJingMX.TanJingXuHao,g_TanJingMX.CengXuHao",
+        " Order By g_TanJingMX.TanJingXuHao,g_TanJingMX.CengXuHao,g_TanJingMX.rowid",
         false,
         "探井",
         "正在统计全部探井单孔数据...",
@@ -183,8 +183,9 @@ bool ReadPriceRows(CADODataBase& database, const std::string& table, int project
         params.emplace_back(NumberFormat::RoundDecimal(threshold, 3));
     }
     CADORecordset rows(&database);
+    // Rows that tie (one grade, one band start) keep the order they were added in.
     if (!rows.Open(select + table + ".ShenDuXuHao=u_ShenDuHF.ShenDuXuHao AND " + thresholdCondition + joined +
-                       " Order By " + table + ".TuShiLeiBie,u_ShenDuHF.ShenDuQiShiZhi",
+                       " Order By " + table + ".TuShiLeiBie,u_ShenDuHF.ShenDuQiShiZhi," + table + ".rowid",
                    CADORecordset::openQuery, params)) {
         error = RecordsetError(rows);
         return false;
@@ -453,7 +454,7 @@ Status CStatCalculator::StatHolesSummary(const HoleKind& kind)
         return routine.FailOnDatabase();
 
     const std::string detailQuery =
-        std::string("Select * from ") + kind.detailTable + " Where GongChengXuHao=? AND BiaoZhunXuHao=? Order By ShunXuHao";
+        std::string("Select * from ") + kind.detailTable + " Where GongChengXuHao=? AND BiaoZhunXuHao=? Order By ShunXuHao, rowid";
     CADORecordset detail(&m_database);
     if (!detail.Open(detailQuery, CADORecordset::openQuery, {m_nProjectNo, kFieldWork}))
         return routine.Fail(RecordsetError(detail));

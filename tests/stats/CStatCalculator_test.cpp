@@ -486,6 +486,24 @@ TEST_F(CStatCalculatorTest, TheBeyondDepthSignChoosesTheOrdinaryRows)
     }
 }
 
+// Two price rows that tie in the scan order (same grade, same band start) take a layer in the order
+// they were added, whatever their numbers: the one added first (ShunXuHao 2, band 0-10 at 10)
+// prices the pit's 1-3 m, not the one numbered first (ShunXuHao 1, band 0-5 at 20).
+TEST_F(CStatCalculatorTest, PriceRowsThatTieTakeTheirTurnInTheOrderTheyWereAdded)
+{
+    exec("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH) VALUES (5, 0, 'P5');"
+         "INSERT INTO u_ShenDuHF VALUES (5, 0, 1, 0, '>=', 5, '<'), (5, 0, 2, 0, '>=', 10, '<');"
+         "INSERT INTO u_TanJingJJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, ShenDuXuHao, TuShiHuaFen, TuShiLeiBie,"
+         " ShouFeiJiJia) VALUES (5, 0, 2, 2, 1, 1, 10.0), (5, 0, 1, 1, 1, 1, 20.0);"
+         "INSERT INTO g_TanJing (BiaoZhunXuHao, GongChengXuHao, TanJingXuHao) VALUES (0, 5, 1);"
+         "INSERT INTO g_TanJingMX (BiaoZhunXuHao, GongChengXuHao, TanJingXuHao, CengXuHao, KaiShiShenDu, JieShuShenDu,"
+         " TuCengLeiXingXuHao) VALUES (0, 5, 1, 1, 1, 3, 1)");
+    m_calculator.SetProjectNo(5);
+    compute("g_TanJingDKTJ");
+    EXPECT_EQ(rows("SELECT ShenDuHuaFenXuHao, ShuLiang, DanJia, JinE FROM g_TanJingDKTJ WHERE GongChengXuHao = 5"),
+              std::vector<std::string>{"2|2.0|10.0|20.0"});
+}
+
 // ---- Merge and amount ----
 
 StatRow piece(int item, int depth, int grade, int soil, double quantity, double price, double coefficient)
