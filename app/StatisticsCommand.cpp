@@ -70,15 +70,31 @@ std::string StatisticsCommand::Summary(const std::vector<Result>& results, bool&
         else
             it->second += "、" + result.title;
     }
-    warning = !failures.empty();
-    if (failures.empty())
-        return "全部数据统计完成，" + std::to_string(computed) + "个统计表均已统计。";
-    std::string text = computed == 0 ? "全部数据统计未能完成，统计表均保持原有数据：\n"
-                                     : "全部数据统计完成，但以下统计表未能统计（保持原有数据）：\n";
-    for (const auto& [reason, tables] : failures)
-        text += "\n" + tables + "：\n" + reason + "\n";
-    if (computed > 0)
-        text += "\n其余" + std::to_string(computed) + "个统计表已统计。";
+    std::string text;
+    if (failures.empty()) {
+        text = "全部数据统计完成，" + std::to_string(computed) + "个统计表均已统计。";
+    } else {
+        text = computed == 0 ? "全部数据统计未能完成，统计表均保持原有数据：\n"
+                             : "全部数据统计完成，但以下统计表未能统计（保持原有数据）：\n";
+        for (const auto& [reason, tables] : failures)
+            text += "\n" + tables + "：\n" + reason + "\n";
+        if (computed > 0)
+            text += "\n其余" + std::to_string(computed) + "个统计表已统计。";
+    }
+    std::string unpriced;
+    for (const Result& result : results) {
+        if (result.unmatchedItems <= 0 && result.emptyPrices <= 0)
+            continue;
+        std::string counts;
+        if (result.unmatchedItems > 0)
+            counts = std::to_string(result.unmatchedItems) + "项没有对应的基价";
+        if (result.emptyPrices > 0)
+            counts += (counts.empty() ? "" : "，") + std::to_string(result.emptyPrices) + "项按空单价（0元）计价";
+        unpriced += "\n" + result.title + "：" + counts;
+    }
+    if (!unpriced.empty())
+        text += "\n\n以下统计表有未能计价的内容，相应费用不足：" + unpriced;
+    warning = !failures.empty() || !unpriced.empty();
     return text;
 }
 

@@ -30,12 +30,17 @@ public:
         bool ok = false;
         // Why it failed; empty when ok.
         std::string message;
+        // What the computation could not price: items no price row took, and pieces priced from
+        // an empty library price (at 0 yuan).
+        long unmatchedItems = 0;
+        long emptyPrices = 0;
     };
     // Computes every table of the statistics registry in its order (each per-hole table before its
     // summary), each whatever the others gave, and returns what each gave.
     static std::vector<Result> ComputeAll(IProgress* progress);
     // The one message that ends "全部数据统计": which tables failed and why (tables that failed for
-    // the same reason named together). warning is set when any failed.
+    // the same reason named together), then which tables hold items that could not be priced or
+    // were priced from an empty price. warning is set when any failed or any such item was met.
     static std::string Summary(const std::vector<Result>& results, bool& warning);
 
     // The Chinese title of a statistics table name (compared without regard to case); the name

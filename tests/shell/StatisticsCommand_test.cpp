@@ -120,6 +120,15 @@ private slots:
             << "全部数据统计完成，但以下统计表未能统计（保持原有数据）：\n\n取样统计表、室内试验统计表：\n甲\n"
                "\n标贯统计表：\n乙\n\n其余1个统计表已统计。"
             << true;
+        QTest::newRow("unpriced items")
+            << std::vector<R>{{"钻孔统计表", "g_ZuanKongTJ", true, "", 0, 0},
+                              {"取样统计表", "g_QuYangTJ", true, "", 3, 0},
+                              {"标贯统计表", "g_BiaoGuanTJ", true, "", 0, 2},
+                              {"室内试验统计表", "g_ShiNeiSYTJ", true, "", 1, 4}}
+            << "全部数据统计完成，4个统计表均已统计。\n\n以下统计表有未能计价的内容，相应费用不足：\n"
+               "取样统计表：3项没有对应的基价\n标贯统计表：2项按空单价（0元）计价\n"
+               "室内试验统计表：1项没有对应的基价，4项按空单价（0元）计价"
+            << true;
         QTest::newRow("all failed") << std::vector<R>{{"钻孔统计表", "g_ZuanKongTJ", false, "丙"},
                                                       {"探井统计表", "g_TanJingTJ", false, "丙"}}
                                     << "全部数据统计未能完成，统计表均保持原有数据：\n\n钻孔统计表、探井统计表：\n丙\n"
