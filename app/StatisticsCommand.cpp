@@ -2,6 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "db/CProjectDataTool.h"
+#include "platform/AsciiText.h"
 #include "platform/IMessageService.h"
 #include "stats/CStatCalculator.h"
 #include "stats/StatTableRegistry.h"
@@ -33,11 +34,18 @@ bool StatisticsCommand::ComputeOne(const std::string& tableName, IMessageService
         WaitCursor wait;
         return calculator.ComputeTable(tableName);
     }();
-    if (status)
-        return true;
-    messages.messageBox(TitleOf(tableName) + "未能统计：\n\n" + status.message(), "警告", IMessageService::Buttons::Ok,
-                        IMessageService::Icon::Warning);
-    return false;
+    if (!status) {
+        messages.messageBox(TitleOf(tableName) + "未能统计：\n\n" + status.message(), "警告",
+                            IMessageService::Buttons::Ok, IMessageService::Icon::Warning);
+        return false;
+    }
+    std::vector<Result> unpriced;
+    for (const StatUnpricedCount& count : calculator.GetUnpricedCounts())
+        unpriced.push_back({TitleOf(count.table), count.table, true, {}, count.unmatchedItems, count.emptyPrices});
+    if (!unpriced.empty())
+        messages.messageBox(TitleOf(tableName) + "已统计。" + UnpricedText(unpriced), "警告", IMessageService::Buttons::Ok,
+                            IMessageService::Icon::Warning);
+    return true;
 }
 
 std::vector<StatisticsCommand::Result> StatisticsCommand::ComputeAll(IProgress* progress)
@@ -48,7 +56,16 @@ std::vector<StatisticsCommand::Result> StatisticsCommand::ComputeAll(IProgress* 
     std::vector<Result> results;
     for (const StatTableInfo& table : StatTableRegistry::Tables()) {
         Status status = calculator.ComputeTable(table.tableName);
-        results.push_back({table.title, table.tableName, status.ok(), status.message()});
+        Result result{table.title, table.tableName, status.ok(), status.message()};
+        // Only the table's own counts: a summary table that recomputes its per-hole table first
+        // meets the per-hole table's items again, and those were counted with it.
+        for (const StatUnpricedCount& count : calculator.GetUnpricedCounts()) {
+            if (AsciiText::equalsNoCase(count.table, table.tableName)) {
+                result.unmatchedItems += count.unmatchedItems;
+                result.emptyPrices += count.emptyPrices;
+            }
+        }
+        results.push_back(result);
     }
     return results;
 }
@@ -81,7 +98,15 @@ std::string StatisticsCommand::Summary(const std::vector<Result>& results, bool&
         if (computed > 0)
             text += "\n其余" + std::to_string(computed) + "个统计表已统计。";
     }
-    std::string unpriced;
+    const std::string unpriced = UnpricedText(results);
+    text += unpriced;
+    warning = !failures.empty() || !unpriced.empty();
+    return text;
+}
+
+std::string StatisticsCommand::UnpricedText(const std::vector<Result>& results)
+{
+    std::string lines;
     for (const Result& result : results) {
         if (result.unmatchedItems <= 0 && result.emptyPrices <= 0)
             continue;
@@ -90,12 +115,9 @@ std::string StatisticsCommand::Summary(const std::vector<Result>& results, bool&
             counts = std::to_string(result.unmatchedItems) + "项没有对应的基价";
         if (result.emptyPrices > 0)
             counts += (counts.empty() ? "" : "，") + std::to_string(result.emptyPrices) + "项按空单价（0元）计价";
-        unpriced += "\n" + result.title + "：" + counts;
+        lines += "\n" + result.title + "：" + counts;
     }
-    if (!unpriced.empty())
-        text += "\n\n以下统计表有未能计价的内容，相应费用不足：" + unpriced;
-    warning = !failures.empty() || !unpriced.empty();
-    return text;
+    return lines.empty() ? lines : "\n\n以下统计表有未能计价的内容，相应费用不足：" + lines;
 }
 
 std::string StatisticsCommand::TitleOf(const std::string& tableName)

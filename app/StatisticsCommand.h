@@ -19,7 +19,8 @@ public:
     static void Prepare(CStatCalculator& calculator, IProgress* progress);
 
     // Computes one statistics table of the current project. A failure is shown once (caption
-    // "警告"); the table then keeps its rows. True when it was computed.
+    // "警告"); the table then keeps its rows. A computation that met items it could not price, or
+    // priced from an empty price, says so (caption "警告"). True when it was computed.
     static bool ComputeOne(const std::string& tableName, IMessageService& messages, IProgress* progress);
 
     struct Result
@@ -43,6 +44,9 @@ public:
     // were priced from an empty price. warning is set when any failed or any such item was met.
     static std::string Summary(const std::vector<Result>& results, bool& warning);
 
+    // The lines that name the tables with items not priced or priced from an empty price; empty
+    // when there are none.
+    static std::string UnpricedText(const std::vector<Result>& results);
     // The Chinese title of a statistics table name (compared without regard to case); the name
     // itself when it names no statistics table.
     static std::string TitleOf(const std::string& tableName);

@@ -34,7 +34,7 @@ private:
     }
 
 private slots:
-    void allStatisticsComputesEveryTableInOrderAndSumsUpOnce()
+    void allStatisticsFillsEveryTableAndSumsUpOnce()
     {
         RunningProgram program;
         QVERIFY(program.openStatisticsProject());
@@ -43,23 +43,19 @@ private slots:
         QCOMPARE(shown.size(), std::size_t(1));
         const std::string summary = shown[0].text;
 
-        bool allComputed = true;
-        for (const StatTableInfo& table : StatTableRegistry::Tables()) {
-            const bool named = summary.find(table.title) != std::string::npos;
-            // A table with a routine is computed and not named; one without is named as failed.
-            QCOMPARE(named, table.compute == nullptr);
-            allComputed = allComputed && table.compute != nullptr;
-        }
-        for (const char* table : {"g_ZuanKongDKTJ", "g_ZuanKongTJ", "g_TanJingDKTJ", "g_TanJingTJ"})
-            QVERIFY(program.count(table) > 0);
-        const std::string caption = shown[0].caption;
-        if (allComputed) {
-            QCOMPARE(summary, std::string("全部数据统计完成，10个统计表均已统计。"));
-            QCOMPARE(caption, std::string("信息"));
-        } else {
-            QVERIFY(summary.rfind("全部数据统计完成，但以下统计表未能统计（保持原有数据）：", 0) == 0);
-            QCOMPARE(caption, std::string("警告"));
-        }
+        // Every table is filled, in the registry's order, and the summary says so; it names the
+        // tables of the items that the fixture leaves without a price or with an empty price, each
+        // counted once (a summary table's recomputed per-hole items are not counted again).
+        for (const StatTableInfo& table : StatTableRegistry::Tables())
+            QVERIFY2(program.count(table.tableName) > 0, table.tableName);
+        QCOMPARE(summary, std::string("全部数据统计完成，10个统计表均已统计。\n\n"
+                                      "以下统计表有未能计价的内容，相应费用不足：\n"
+                                      "取样统计表：2项没有对应的基价，1项按空单价（0元）计价\n"
+                                      "室内试验统计表：3项没有对应的基价，1项按空单价（0元）计价\n"
+                                      "标贯统计表：3项没有对应的基价\n"
+                                      "动探统计表：1项按空单价（0元）计价\n"
+                                      "静探统计表：1项没有对应的基价"));
+        QCOMPARE(shown[0].caption, std::string("警告"));
 
         // Each table's computation replaces the project's rows: a second run gives the same tables.
         const auto first = snapshot(program);
@@ -101,6 +97,19 @@ private slots:
         QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongDKTJ", *program.messages, nullptr));
         QVERIFY(program.count("g_ZuanKongDKTJ") > 0);
         QVERIFY(program.messages->texts().empty());
+    }
+
+    // One table computed from the statistics tab tells what it could not price too.
+    void oneTableTellsWhatItCouldNotPrice()
+    {
+        RunningProgram program;
+        QVERIFY(program.openStatisticsProject());
+        QVERIFY(StatisticsCommand::ComputeOne("g_QuYangTJ", *program.messages, nullptr));
+        QCOMPARE(program.messages->texts(),
+                 std::vector<std::string>{"取样统计表已统计。\n\n以下统计表有未能计价的内容，相应费用不足：\n"
+                                          "取样统计表：2项没有对应的基价，1项按空单价（0元）计价"});
+        QCOMPARE(program.messages->shown()[0].caption, std::string("警告"));
+        QVERIFY(program.count("g_QuYangTJ") > 0);
     }
 
     void summaryNamesTablesThatFailedForOneReasonTogether_data()
