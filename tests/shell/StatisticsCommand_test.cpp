@@ -5,9 +5,16 @@
 #include "RunningProgram.h"
 
 #include "app/AppGlobals.h"
+#include "app/COptionsDialog.h"
+#include "app/CSumView.h"
 #include "app/CommandIds.h"
 #include "app/StatisticsCommand.h"
+#include "platform/IniFile.h"
 #include "stats/StatTableRegistry.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QTimer>
 
 #include <QtTest>
 
@@ -96,6 +103,40 @@ private slots:
         QVERIFY(program.exec("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH) VALUES (1, 0, 'P1')"));
         QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongDKTJ", *program.messages, nullptr));
         QVERIFY(program.count("g_ZuanKongDKTJ") > 0);
+        QVERIFY(program.messages->texts().empty());
+    }
+
+    // The options chosen in the options dialog are the ones the next computation uses: with
+    // "首先统计单孔统计表" unticked, the summary table is built from the per-hole rows as they stand.
+    void optionsOfTheDialogReachTheEngine()
+    {
+        RunningProgram program;
+        QVERIFY(program.openStatisticsProject());
+        QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongDKTJ", *program.messages, nullptr));
+        QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongTJ", *program.messages, nullptr));
+        const double computed =
+            std::stod(program.rows("SELECT SUM(ShuLiang) FROM g_ZuanKongTJ WHERE GongChengXuHao=1")[0]);
+        QVERIFY(program.exec("UPDATE g_ZuanKongDKTJ SET ShuLiang = ShuLiang * 2 WHERE GongChengXuHao=1"));
+
+        auto untickSingleHoleFirst = [](QDialog& dialog) {
+            auto& options = dynamic_cast<COptionsDialog&>(dialog);
+            options.SingleHoleCheck()->setChecked(false);
+            return ScriptedDialogs::PressOk(dialog);
+        };
+        // The dialog is modal: answered through the program's dialog runner, or as soon as it shows.
+        program.dialogs.push(untickSingleHoleFirst);
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<COptionsDialog*>(QApplication::activeModalWidget()))
+                untickSingleHoleFirst(*dialog);
+        });
+        program.frame()->RunCommand(CommandId::Options);
+        QCOMPARE(IniFile::GetPrivateProfileString("TQ_KC", "ALL_TJ_DK", "", "QUIRN6.INI"), std::string("0"));
+
+        CSumView* view = program.frame()->SumView();
+        view->List()->setCurrentRow(1);
+        view->OnMakeStatistics();
+        QCOMPARE(std::stod(program.rows("SELECT SUM(ShuLiang) FROM g_ZuanKongTJ WHERE GongChengXuHao=1")[0]),
+                 2 * computed);
         QVERIFY(program.messages->texts().empty());
     }
 
