@@ -4,6 +4,7 @@
 #include "tools/tqadmin/ImportCommand.h"
 #include "tools/tqadmin/InitDbCommand.h"
 #include "tools/tqadmin/ProjectCommands.h"
+#include "tools/tqadmin/ReportCommand.h"
 #include "tools/tqadmin/SettingCommand.h"
 #include "tools/tqadmin/StatsCommand.h"
 
@@ -28,6 +29,7 @@ const Subcommand kSubcommands[] = {
     {"stats", &StatsCommand::Run, &StatsCommand::Usage},
     {"setting", &SettingCommand::Run, &SettingCommand::Usage},
     {"import", &ImportCommand::Run, &ImportCommand::Usage},
+    {"report", &ReportCommand::Run, &ReportCommand::Usage},
 };
 
 int usage(std::ostream& err)

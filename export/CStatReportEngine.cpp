@@ -1,0 +1,288 @@
+#include "export/CStatReportEngine.h"
+
+#include "db/CADODataBase.h"
+#include "db/CADORecordset.h"
+#include "db/GlobalConnections.h"
+#include "export/TransferFile.h"
+#include "platform/AsciiText.h"
+#include "platform/DispatchDriver.h"
+#include "platform/IDesktopOpener.h"
+#include "platform/IMessageService.h"
+#include "platform/IProgress.h"
+#include "platform/PordexDispIds.h"
+#include "platform/ReportFileNames.h"
+#include "platform/ReportFolders.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace
+{
+using Answer = IMessageService::Answer;
+using Buttons = IMessageService::Buttons;
+using Icon = IMessageService::Icon;
+
+// The one connection to the report component, shared by every engine of the run.
+DispatchDriver g_ReportComponent;
+
+enum class Builder { Drill, PerHole, Sampling, LabTest, InSitu };
+}
+
+// One statistics table's export: its builder, the component property and method, its templates.
+struct CStatReportEngine::ExportKind
+{
+    const char* table;
+    Builder builder;
+    DispId kindProperty; // nZK_TJ_Type or nYuanWeiLX
+    int kindValue;
+    DispId method;
+    ReportTemplate plain;
+    std::optional<ReportTemplate> money; // none: the per-hole workbooks have no with-money form
+};
+
+namespace
+{
+using namespace PordexDispIds;
+using T = ReportTemplate;
+
+const CStatReportEngine::ExportKind kKinds[] = {
+    {"g_ZuanKongDKTJ", Builder::PerHole, nZK_TJ_Type, 1, fnCreateZK_DK, T::ZK_DK, std::nullopt},
+    {"g_ZuanKongTJ", Builder::Drill, nZK_TJ_Type, 1, fnCreateZK, T::ZK, T::ZK_M},
+    {"g_TanJingDKTJ", Builder::PerHole, nZK_TJ_Type, 2, fnCreateZK_DK, T::TJ_DK, std::nullopt},
+    {"g_TanJingTJ", Builder::Drill, nZK_TJ_Type, 2, fnCreateZK, T::TJ, T::TJ_M},
+    {"g_QuYangTJ", Builder::Sampling, nZK_TJ_Type, 1, fnCreateQY, T::QY, T::QY_M},
+    {"g_ShiNeiSYTJ", Builder::LabTest, nZK_TJ_Type, 1, fnCreateShNSY, T::SHN, T::SHN_M},
+    {"g_ShiZiBanTJ", Builder::InSitu, nYuanWeiLX, 4, fnCreateYuanWei, T::SHZB, T::SHZB_M},
+    {"g_JingTanTJ", Builder::InSitu, nYuanWeiLX, 3, fnCreateYuanWei, T::JT, T::JT_M},
+    {"g_BiaoGuanTJ", Builder::InSitu, nYuanWeiLX, 1, fnCreateYuanWei, T::BG, T::BG_M},
+    {"g_DongTanTJ", Builder::InSitu, nYuanWeiLX, 2, fnCreateYuanWei, T::DT, T::DT_M},
+};
+
+const CStatReportEngine::ExportKind* findKind(const std::string& table)
+{
+    for (const auto& kind : kKinds)
+        if (AsciiText::equalsNoCase(kind.table, table))
+            return &kind;
+    return nullptr;
+}
+
+// Hides the progress on every way out of an export.
+struct ProgressHider
+{
+    IProgress* progress;
+    ~ProgressHider()
+    {
+        if (progress)
+            progress->HideProgress();
+    }
+};
+}
+
+CStatReportEngine::CStatReportEngine(IMessageService& messages, IDesktopOpener& opener, CADODataBase* database)
+    : m_messages(messages), m_opener(opener), m_database(database),
+      m_Calculator(database ? *database : g_Databases[2])
+{
+}
+
+CStatReportEngine::~CStatReportEngine() = default;
+
+CADODataBase& CStatReportEngine::Database() const
+{
+    return m_database ? *m_database : g_Databases[2];
+}
+
+void CStatReportEngine::SetProject(const std::string& code, const std::string& name)
+{
+    m_projectCode = code;
+    m_projectName = name;
+}
+
+bool CStatReportEngine::CategoryChosen(int category) const
+{
+    return category >= 0 && category < 15 && m_bStandardSelected[std::size_t(category)] != 0;
+}
+
+std::string CStatReportEngine::HeaderFields() const
+{
+    return TransferFile::Field(m_projectName) + "," + TransferFile::Field(m_projectCode) + "," +
+           TransferFile::Field(m_strTeam) + "," + TransferFile::Field(m_strTechLead) + "," +
+           TransferFile::Field(m_strDate);
+}
+
+std::string CStatReportEngine::ResultPath(const std::string& tableName) const
+{
+    std::optional<ReportTemplate> which;
+    if (tableName.empty()) {
+        which = ReportTemplate::Report;
+    } else if (const ExportKind* kind = findKind(tableName)) {
+        which = m_bWithMoney ? kind->money : std::optional<ReportTemplate>(kind->plain);
+    }
+    if (!which)
+        return {};
+    return (ReportFolders::ProjectOutputFolder(m_projectCode) / ResultFileName(*which)).string();
+}
+
+int CStatReportEngine::CheckOutputFile(const std::string& tableName)
+{
+    const std::string path = ResultPath(tableName);
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+        return -1;
+    const Answer answer = m_messages.messageBox(
+        path + " 文件已存在,重新生成吗? \n\n<是>--重新生成 <否>--打开文件 <取消>--退出", "警告", Buttons::YesNoCancel,
+        Icon::Warning, Answer::Yes);
+    if (answer == Answer::Yes)
+        return 6;
+    if (answer == Answer::No) {
+        if (!m_opener.OpenFile(path))
+            m_messages.messageBox("无法打开文件 " + path, "警告", Buttons::Ok, Icon::Warning);
+        return 7;
+    }
+    return 0;
+}
+
+void CStatReportEngine::AskOpenOutputFile(const std::string& path)
+{
+    if (m_messages.messageBox("文件名: " + path + " 现在打开吗?", "提示", Buttons::YesNo, Icon::Warning, Answer::Yes) ==
+        Answer::Yes) {
+        if (m_pMainFrame)
+            m_pMainFrame->LayoutProgressBar();
+        // Mend: a file that cannot be opened is said, not passed over.
+        if (!m_opener.OpenFile(path))
+            m_messages.messageBox("无法打开文件 " + path, "警告", Buttons::Ok, Icon::Warning);
+    }
+    TransferFile::Remove();
+}
+
+bool CStatReportEngine::CreateReportComponent()
+{
+    if (!g_ReportComponent.IsCreated()) {
+        if (Status s = g_ReportComponent.CreateDispatch(kProgId); !s) {
+            // Mend: the export stops here; it used to go on and make a transfer file for nothing.
+            m_messages.messageBox("创建表对象失败!\n" + s.message(), "警告", Buttons::Ok, Icon::Error);
+            return false;
+        }
+    }
+    const std::pair<DispId, Variant> puts[] = {
+        {strGCBH, Variant::String(m_projectCode)},
+        {nGongChengXuHao, Variant::I4(m_nProjectNo)},
+        {nBiaoZhunXuHao, Variant::I4(0)},
+        {bWithMoney, Variant::I4(m_bWithMoney)},
+    };
+    for (const auto& [id, value] : puts)
+        if (Status s = g_ReportComponent.SetProperty(id, value); !s) {
+            m_messages.messageBox("报表组件设置失败: " + s.message(), "警告", Buttons::Ok, Icon::Error);
+            return false;
+        }
+    return true;
+}
+
+void CStatReportEngine::ReleaseReportComponent()
+{
+    if (!g_ReportComponent.IsCreated())
+        return;
+    Variant ignored;
+    (void)g_ReportComponent.InvokeHelper(fnQuitExcel, ignored);
+    (void)g_ReportComponent.InvokeHelper(fnQuitWord, ignored);
+    g_ReportComponent.ReleaseDispatch();
+}
+
+bool CStatReportEngine::GenerateTableExcel(const std::string& tableName)
+{
+    const ExportKind* kind = findKind(tableName);
+    if (!kind)
+        return false;
+    return RunExport(*kind, tableName);
+}
+
+bool CStatReportEngine::RunExport(const ExportKind& kind, const std::string& tableName)
+{
+    ProgressHider hider{m_pMainFrame};
+    if (Status s = ReportFolders::CheckProjectCode(m_projectCode); !s) {
+        m_messages.messageBox(s.message(), "警告", Buttons::Ok, Icon::Warning);
+        return false;
+    }
+    if (!CreateReportComponent())
+        return false;
+    const int check = CheckOutputFile(tableName);
+    if (check == 7)
+        return true;
+    if (check == 0)
+        return false;
+
+    // Mend: no report is ever filled from an earlier export's data: the transfer file goes
+    // before the export and after it, whatever happened.
+    TransferFile::Remove();
+    m_HoleCodes.clear();
+    std::vector<std::string> lines;
+    Status built = Status::Ok();
+    switch (kind.builder) {
+    case Builder::Drill: built = BuildDrillStatText(kind.table, lines); break;
+    case Builder::PerHole: built = BuildPerHoleStatText(kind.table, lines); break;
+    case Builder::Sampling: built = BuildSamplingStatText(lines); break;
+    case Builder::LabTest: built = BuildLabTestStatText(lines); break;
+    case Builder::InSitu: built = BuildInSituStatText(kind.kindValue, lines); break;
+    }
+    if (built)
+        built = TransferFile::WriteLinesToFile(ReportFolders::TransferFile(), lines);
+    if (!built) {
+        TransferFile::Remove();
+        m_messages.messageBox("没有生成Excel文件!\n" + built.message(), "警告", Buttons::Ok, Icon::Error);
+        return false;
+    }
+    if (!m_transferCopy.empty()) {
+        std::error_code ignored;
+        std::filesystem::copy_file(ReportFolders::TransferFile(), m_transferCopy,
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+    }
+
+    Variant result;
+    Status called = g_ReportComponent.SetProperty(kind.kindProperty, Variant::I4(kind.kindValue));
+    if (called)
+        called = g_ReportComponent.InvokeHelper(kind.method, result);
+    std::int16_t produced = 0;
+    if (!called || !result.toInt16(produced))
+        produced = 0;
+    if (m_pMainFrame)
+        m_pMainFrame->HideProgress();
+    if (produced == 0) {
+        TransferFile::Remove();
+        // Mend: a report that was not made is said, once, with the component's reason.
+        const std::string reason = called ? g_ReportComponent.GetProperty(strLastError).toString() : called.message();
+        m_messages.messageBox("没有生成Excel文件!\n" + reason, "警告", Buttons::Ok, Icon::Warning);
+        return false;
+    }
+    AskOpenOutputFile(ResultPath(tableName));
+    return true;
+}
+
+Status CStatReportEngine::EnsureRows(const std::string& tableName, const std::string& countSql,
+                                     const std::vector<int>& params)
+{
+    const auto count = [&](long& rows) -> Status {
+        CADORecordset set(&Database());
+        std::vector<DbValue> values(params.begin(), params.end());
+        if (!set.Open(countSql, CADORecordset::openQuery, values))
+            return Status::Error(tableName + " 打开失败!\n" + set.GetLastErrorString());
+        int32_t n = 0;
+        set.GetFieldValue(0, n);
+        rows = n;
+        return Status::Ok();
+    };
+    long rows = 0;
+    if (Status s = count(rows); !s)
+        return s;
+    if (rows > 0)
+        return Status::Ok();
+    m_Calculator.SetProjectNo(m_nProjectNo);
+    m_Calculator.SetStandardSelected(m_bStandardSelected);
+    m_Calculator.SetOptions(m_statOptions);
+    m_Calculator.SetProgress(m_pMainFrame);
+    if (Status s = m_Calculator.ComputeTable(tableName); !s)
+        return s;
+    if (Status s = count(rows); !s)
+        return s;
+    if (rows == 0)
+        return Status::Error("统计表 " + tableName + " 中没有本工程的数据");
+    return Status::Ok();
+}

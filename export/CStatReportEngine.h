@@ -1,0 +1,130 @@
+#pragma once
+// CStatReportEngine: the program's side of every report. It holds a report's header data (team,
+// technical lead, date, with-money choice, project), turns the project's statistics tables into
+// the transfer file "1.txt", drives the report component (loaded once per run by its ProgID and
+// shared by every engine), asks before an existing result is replaced, offers to open the
+// produced file, and removes the transfer file afterwards.
+//
+// The engine is Qt-free: it asks and tells the user through IMessageService, opens files
+// through IDesktopOpener and shows progress through the IProgress its holder gives it. Every
+// export reports its outcome once: a result, or one message saying why there is none.
+
+#include "platform/Status.h"
+#include "stats/CStatCalculator.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+class CADODataBase;
+class IDesktopOpener;
+class IMessageService;
+class IProgress;
+
+// One statistics row as the exports collect, merge and print it.
+struct ReportRow
+{
+    int32_t nItemNo = -1;     // item number of the row; -1 none yet
+    std::string strKey1;      // first text (the depth band, for most kinds)
+    std::string strKey2;      // second text (grade symbol, sampler or item texts)
+    double dQuantity = 0;     // quantity (metres, samples, tests)
+    double dCoefficient = 1.0; // coefficient
+    double dUnitPrice = 0;    // unit price (yuan)
+    double dAmount = 0;       // quantity × coefficient × unit price (yuan)
+    int32_t nOrder = 1;       // sequence number of the statistics row
+    std::string strKey3;      // third text (the hole code of a per-hole row)
+    // The hole's sequence number (per-hole rows); identifies the hole, not its code text.
+    int32_t nHoleNo = 0;
+
+    void Reset() { *this = ReportRow(); }
+};
+
+class CStatReportEngine
+{
+public:
+    // The engine works on the fee database connection (g_Databases[2]) unless given another.
+    CStatReportEngine(IMessageService& messages, IDesktopOpener& opener, CADODataBase* database = nullptr);
+    ~CStatReportEngine();
+    CStatReportEngine(const CStatReportEngine&) = delete;
+    CStatReportEngine& operator=(const CStatReportEngine&) = delete;
+
+    // --- Set by the holder before an export ---
+    IProgress* m_pMainFrame = nullptr; // progress display, may be null
+    std::string m_strTechLead;         // 工程技术负责人
+    std::string m_strDate;             // 统计日期, "%ld年%2d月%2d日"
+    std::string m_strTeam;             // 施工队别
+    int m_bWithMoney = 0;              // 1 workload and estimate, 0 workload only
+    int m_nProjectNo = 0;              // GongChengXuHao of the project
+
+    // The current project's code and name (the shell's g_strCurProjectCode / Name) and its
+    // chosen work categories (g_bStandardSelected).
+    void SetProject(const std::string& code, const std::string& name);
+    void SetStandardSelected(const std::array<int, 16>& flags) { m_bStandardSelected = flags; }
+    // The statistics options used when a table has to be computed first.
+    void SetStatOptions(const StatOptions& options) { m_statOptions = options; }
+    // For checks: every transfer file written is also copied to path (empty: none).
+    void SetTransferCopy(const std::filesystem::path& path) { m_transferCopy = path; }
+
+    // The statistics tab's and the table window's command: the workbook of one statistics
+    // table, named without regard to case. True when a workbook was produced (or the user chose
+    // to open the existing one); every other outcome has been told to the user once.
+    bool GenerateTableExcel(const std::string& tableName);
+
+    // -1 no result file exists, 6 the user chose to regenerate it, 7 the user chose to open the
+    // existing file (opened), 0 the user cancelled. An empty table name checks the fee report.
+    int CheckOutputFile(const std::string& tableName);
+    // Offers to open the produced file; the transfer file is removed in every case.
+    void AskOpenOutputFile(const std::string& path);
+    // The result file of a table's workbook (or of the fee report for ""), or "" when the table
+    // has none (a per-hole table with money).
+    std::string ResultPath(const std::string& tableName) const;
+
+    // At exit: quits and releases the report component shared by all engines.
+    static void ReleaseReportComponent();
+
+    // --- The builders: the transfer file's lines (each ending in "\n") of one kind. An error
+    // says why nothing can be written (category not chosen, no rows, a failed computation). ---
+    Status BuildDrillStatText(const std::string& tableName, std::vector<std::string>& lines);
+    Status BuildPerHoleStatText(const std::string& tableName, std::vector<std::string>& lines);
+    Status BuildSamplingStatText(std::vector<std::string>& lines);
+    Status BuildLabTestStatText(std::vector<std::string>& lines);
+    Status BuildInSituStatText(int kind, std::vector<std::string>& lines);
+
+    // Lines of one depth band whose grades complement each other become one line.
+    static void MergeSameBandLines(std::vector<std::string>& lines);
+    // Equal rows (texts, item, coefficient and unit price) become one with the summed quantity.
+    static void MergeReportRows(std::vector<ReportRow>& rows);
+    // The grade symbol of a grade number (JiBieFuHao of u_TuZhiFZCD), "" when there is none.
+    std::string GetGradeSymbol(int gradeNumber);
+    // The hole code of a hole of kind 1 (borehole) or 2 (test pit) of the engine's project.
+    std::string GetHoleCode(int holeNumber, int kind);
+
+    // The header line of a workbook's transfer file (without its line end).
+    std::string HeaderFields() const;
+
+    // One statistics table's export (its builder, component member and templates).
+    struct ExportKind;
+
+private:
+    bool RunExport(const ExportKind& kind, const std::string& tableName);
+    bool CreateReportComponent();
+    // Makes sure the table has rows for the project: computes it once when it has none.
+    Status EnsureRows(const std::string& tableName, const std::string& countSql, const std::vector<int>& params);
+    bool CategoryChosen(int category) const;
+    CADODataBase& Database() const;
+
+    IMessageService& m_messages;
+    IDesktopOpener& m_opener;
+    CADODataBase* m_database;
+    CStatCalculator m_Calculator;
+    std::string m_projectCode;
+    std::string m_projectName;
+    std::array<int, 16> m_bStandardSelected{};
+    StatOptions m_statOptions;
+    std::filesystem::path m_transferCopy;
+    // Hole codes by project, kind and hole number; cleared at every export.
+    std::map<std::array<int, 3>, std::string> m_HoleCodes;
+};

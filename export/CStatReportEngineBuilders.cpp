@@ -1,0 +1,681 @@
+// The builders of CStatReportEngine: the transfer file's lines for the summary, per-hole,
+// sampling, laboratory and in-situ workbooks, from the project's statistics tables.
+
+#include "export/CStatReportEngine.h"
+
+#include "db/CADODataBase.h"
+#include "db/CADORecordset.h"
+#include "db/DepthBands.h"
+#include "export/TransferFile.h"
+#include "platform/AsciiText.h"
+#include "platform/IProgress.h"
+#include "platform/NumberFormat.h"
+#include "platform/ShellServices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+const char* const kGrades[7] = {"Ⅰ", "Ⅱ", "Ⅲ", "Ⅳ", "Ⅴ", "Ⅵ", "Ⅶ"};
+constexpr int kHolesPerBlock = 23;
+constexpr int kLabRowsPerPage = 36;
+
+int gradeIndex(const std::string& symbol)
+{
+    for (int g = 0; g < 7; ++g)
+        if (AsciiText::equalsNoCase(AsciiText::trim(symbol), kGrades[g]))
+            return g;
+    return -1;
+}
+
+double number(CADORecordset& set, const char* field)
+{
+    double value = 0;
+    if (set.IsFieldNull(field) || !set.GetFieldValue(field, value))
+        return 0;
+    return value;
+}
+
+int32_t integer(CADORecordset& set, const char* field, int32_t fallback = 0)
+{
+    int32_t value = fallback;
+    if (set.IsFieldNull(field) || !set.GetFieldValue(field, value))
+        return fallback;
+    return value;
+}
+
+std::string text(CADORecordset& set, const char* field, const std::string& fallback = {})
+{
+    std::string value;
+    if (set.IsFieldNull(field) || !set.GetFieldValue(field, value))
+        return fallback;
+    return value;
+}
+
+// The band of the record as the user reads it ("0.0≤D＜10.0", "20.0＜D").
+std::string bandText(CADORecordset& set)
+{
+    const double start = number(set, "ShenDuQiShiZhi");
+    const double end = number(set, "ShenDuZhongZhiZhi");
+    std::string band = DepthBands::BandText(start, DepthBands::IsInclusiveSymbol(text(set, "QiShiFuHao")), end,
+                                            DepthBands::IsInclusiveSymbol(text(set, "ZhongZhiFuHao")));
+    if (band.empty()) // a bound without a sign: its bounds, neutrally
+        band = NumberFormat::Fixed(start, 1) + "～" + NumberFormat::Fixed(end, 1);
+    return band;
+}
+
+bool containsNoCase(const std::vector<std::string>& list, const std::string& value)
+{
+    return std::any_of(list.begin(), list.end(),
+                       [&](const std::string& item) { return AsciiText::equalsNoCase(item, value); });
+}
+
+std::size_t indexNoCase(const std::vector<std::string>& list, const std::string& value)
+{
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (AsciiText::equalsNoCase(list[i], value))
+            return i;
+    return list.size();
+}
+
+Status openFailed(const std::string& table, const CADORecordset& set)
+{
+    return Status::Error(table + " 打开失败!\n" + set.GetLastErrorString());
+}
+
+Status categoryMissing(int category)
+{
+    // Mend: a workbook whose category is not chosen used to leave the transfer file unwritten
+    // and let the component read whatever an earlier export had left.
+    return Status::Error(category == 0 ? "本工程未选择\"岩土工程勘察\"工作类别, 没有可统计的外业数据。"
+                                       : "本工程未选择\"室内试验\"工作类别, 没有可统计的试验数据。");
+}
+
+struct Progress
+{
+    IProgress* progress;
+    Progress(IProgress* p, const std::string& text, long count) : progress(p)
+    {
+        if (!progress)
+            return;
+        progress->SetProgressText(text);
+        progress->SetProgressRange(0, int16_t(std::min<long>(count, 32767)));
+        progress->LayoutProgressBar();
+        progress->ShowProgress();
+    }
+    void step(int position)
+    {
+        if (progress)
+            progress->SetProgressPos(position);
+    }
+};
+
+// A priced item's groups: one line, or more when a later row would overwrite a filled group
+// with another price (Mend: that row used to replace the earlier one, losing its quantity).
+struct ItemLines
+{
+    std::vector<std::vector<const ReportRow*>> lines; // per line, per group slot
+
+    void place(const ReportRow& row, std::size_t slot, std::size_t slots)
+    {
+        for (auto& line : lines) {
+            const ReportRow*& at = line[slot];
+            if (!at || std::fabs(at->dUnitPrice - row.dUnitPrice) < 0.001) {
+                at = &row; // the last row of the same price wins, as before
+                return;
+            }
+        }
+        lines.emplace_back(slots, nullptr);
+        lines.back()[slot] = &row;
+    }
+};
+
+std::string groupOf(const ReportRow* row)
+{
+    return row ? TransferFile::Group(row->dQuantity, row->dUnitPrice, row->dCoefficient, row->dAmount)
+               : std::string(TransferFile::kEmptyGroup);
+}
+}
+
+std::string CStatReportEngine::GetGradeSymbol(int gradeNumber)
+{
+    CADORecordset set(&Database());
+    if (!set.Open("Select * from u_TuZhiFZCD Where GongChengXuHao=? AND BiaoZhunXuHao=? AND JiBieXuHao=?",
+                  CADORecordset::openQuery, {m_nProjectNo, 0, gradeNumber}))
+        return {};
+    std::string symbol;
+    for (; !set.IsEof(); set.MoveNext())
+        symbol = text(set, "JiBieFuHao");
+    return symbol;
+}
+
+std::string CStatReportEngine::GetHoleCode(int holeNumber, int kind)
+{
+    // Mend: codes are kept per project (and cleared at every export), so that another
+    // project's or an edited hole's code never stands in a workbook.
+    const std::array<int, 3> key = {m_nProjectNo, kind, holeNumber};
+    if (auto it = m_HoleCodes.find(key); it != m_HoleCodes.end())
+        return it->second;
+    const bool borehole = kind == 1;
+    CADORecordset set(&Database());
+    const std::string sql = borehole ? "Select * from g_ZuanKong Where GongChengXuHao=? AND BiaoZhunXuHao=0 AND "
+                                       "ZuanKongXuHao=?"
+                                     : "Select * from g_TanJing Where GongChengXuHao=? AND BiaoZhunXuHao=0 AND "
+                                       "TanJingXuHao=?";
+    std::string code;
+    if (set.Open(sql, CADORecordset::openQuery, {m_nProjectNo, holeNumber}))
+        for (; !set.IsEof(); set.MoveNext())
+            code = text(set, borehole ? "ZuanKongBianHao" : "TanJingBianHao");
+    m_HoleCodes[key] = code;
+    return code;
+}
+
+Status CStatReportEngine::BuildDrillStatText(const std::string& tableName, std::vector<std::string>& lines)
+{
+    lines.clear();
+    if (!CategoryChosen(0))
+        return categoryMissing(0);
+    const bool boreholes = AsciiText::equalsNoCase(tableName, "g_ZuanKongTJ");
+    if (!boreholes && !AsciiText::equalsNoCase(tableName, "g_TanJingTJ"))
+        return Status::Error(tableName + " 不是钻孔或探井统计表");
+    const std::string table = boreholes ? "g_ZuanKongTJ" : "g_TanJingTJ";
+    if (Status s = EnsureRows(table, "Select Count(*) from " + table + " Where GongChengXuHao=? AND BiaoZhunXuHao=0",
+                              {m_nProjectNo});
+        !s)
+        return s;
+    CADORecordset set(&Database());
+    if (!set.Open("Select t.ShunXuHao, t.TuShiLeiXingXuHao, t.ShuLiang, t.DanJia, t.XiShu, h.ShenDuQiShiZhi, "
+                  "h.QiShiFuHao, h.ShenDuZhongZhiZhi, h.ZhongZhiFuHao from " +
+                      table +
+                      " t, u_ShenDuHF h Where t.GongChengXuHao=? AND t.BiaoZhunXuHao=0 AND "
+                      "t.ShenDuHuaFenXuHao=h.ShenDuXuHao AND h.GongChengXuHao=t.GongChengXuHao AND "
+                      "h.BiaoZhunXuHao=t.BiaoZhunXuHao Order by t.ShunXuHao",
+                  CADORecordset::openQuery, {m_nProjectNo}))
+        return openFailed(table, set);
+    Progress progress(m_pMainFrame, boreholes ? "正在生成钻孔Excel文件..." : "正在生成探井Excel文件...",
+                      set.GetRecordCount());
+    std::vector<ReportRow> rows;
+    std::map<int, std::string> symbols;
+    for (int position = 1; !set.IsEof(); set.MoveNext(), ++position) {
+        progress.step(position);
+        ReportRow row;
+        row.nItemNo = integer(set, "TuShiLeiXingXuHao");
+        row.strKey1 = bandText(set);
+        if (!symbols.count(row.nItemNo))
+            symbols[row.nItemNo] = GetGradeSymbol(row.nItemNo);
+        row.strKey2 = symbols[row.nItemNo];
+        row.dQuantity = number(set, "ShuLiang");
+        row.dCoefficient = number(set, "XiShu");
+        row.dUnitPrice = number(set, "DanJia");
+        row.dAmount = row.dQuantity * row.dCoefficient * row.dUnitPrice;
+        row.nOrder = integer(set, "ShunXuHao");
+        rows.push_back(row);
+    }
+
+    lines.push_back(HeaderFields() + "\n");
+    const auto keyOf = [](const ReportRow& r) {
+        return r.strKey1 + "," + TransferFile::Number(r.dCoefficient, 3) + "," + TransferFile::Number(r.dUnitPrice, 3);
+    };
+    std::vector<std::string> keys;
+    for (const ReportRow& first : rows) {
+        const std::string key = keyOf(first);
+        if (containsNoCase(keys, key))
+            continue;
+        keys.push_back(key);
+        struct Group
+        {
+            bool set = false;
+            double quantity = 0, unitPrice = 0, coefficient = 0, amount = 0;
+        } groups[7];
+        for (const ReportRow& row : rows) {
+            if (!AsciiText::equalsNoCase(keyOf(row), key))
+                continue;
+            const int g = gradeIndex(row.strKey2);
+            if (g < 0)
+                continue;
+            Group& group = groups[g];
+            if (!group.set) {
+                group = {true, row.dQuantity, row.dUnitPrice, row.dCoefficient, row.dAmount};
+            } else if (std::fabs(row.dUnitPrice - group.unitPrice) < 0.001 &&
+                       std::fabs(row.dCoefficient - group.coefficient) < 0.001) {
+                group.quantity += row.dQuantity;
+                group.amount = group.quantity * row.dUnitPrice * row.dCoefficient;
+            }
+        }
+        std::string line = TransferFile::Field(first.strKey1) + ",";
+        for (const Group& group : groups)
+            line += group.set ? TransferFile::Group(group.quantity, group.unitPrice, group.coefficient, group.amount)
+                              : std::string(TransferFile::kEmptyGroup);
+        lines.push_back(line + "\n");
+    }
+    MergeSameBandLines(lines);
+    return Status::Ok();
+}
+
+void CStatReportEngine::MergeSameBandLines(std::vector<std::string>& lines)
+{
+    if (lines.size() < 2)
+        return;
+    std::vector<std::vector<std::string>> fields(lines.size());
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        SplitByComma(line, fields[i]);
+    }
+    const auto empty = [](const std::vector<std::string>& f, int k) {
+        const auto value = [&](std::size_t at) {
+            double v = 0;
+            return at < f.size() && NumberFormat::Parse(f[at], v) ? v : 0.0;
+        };
+        const std::size_t q = std::size_t(4 * k - 2);
+        return value(q) < 0.001 && value(q + 1) < 0.001 && value(q + 3) < 0.001;
+    };
+    std::vector<bool> removed(lines.size(), false);
+    for (std::size_t l = 1; l < lines.size(); ++l) {
+        if (removed[l] || fields[l].size() < 2)
+            continue;
+        for (std::size_t m = l + 1; m < lines.size(); ++m) {
+            if (removed[m] || fields[m].size() < 2 || !AsciiText::equalsNoCase(fields[l][1], fields[m][1]))
+                continue;
+            bool both = false, one = false;
+            for (int k = 1; k <= 7; ++k) {
+                const bool inL = !empty(fields[l], k), inM = !empty(fields[m], k);
+                both = both || (inL && inM);
+                one = one || (inL != inM);
+            }
+            if (both || !one)
+                continue;
+            for (int k = 1; k <= 7; ++k)
+                if (empty(fields[l], k) && !empty(fields[m], k))
+                    for (std::size_t at = std::size_t(4 * k - 2); at <= std::size_t(4 * k + 1); ++at)
+                        if (at < fields[l].size() && at < fields[m].size())
+                            fields[l][at] = fields[m][at];
+            removed[m] = true;
+        }
+    }
+    std::vector<std::string> kept = {lines[0]};
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (removed[i])
+            continue;
+        std::string line;
+        for (std::size_t f = 1; f + 1 < fields[i].size(); ++f)
+            line += fields[i][f] + ",";
+        line += fields[i].size() > 1 ? fields[i].back() : std::string();
+        kept.push_back(line + "\n");
+    }
+    lines = std::move(kept);
+}
+
+Status CStatReportEngine::BuildPerHoleStatText(const std::string& tableName, std::vector<std::string>& lines)
+{
+    lines.clear();
+    if (!CategoryChosen(0))
+        return categoryMissing(0);
+    const bool boreholes = AsciiText::equalsNoCase(tableName, "g_ZuanKongDKTJ");
+    if (!boreholes && !AsciiText::equalsNoCase(tableName, "g_TanJingDKTJ"))
+        return Status::Error(tableName + " 不是单孔统计表");
+    const std::string table = boreholes ? "g_ZuanKongDKTJ" : "g_TanJingDKTJ";
+    const std::string holeColumn = boreholes ? "ZuanKongXuHao" : "TanJingXuHao";
+    if (Status s = EnsureRows(table, "Select Count(*) from " + table + " Where GongChengXuHao=? AND BiaoZhunXuHao=0",
+                              {m_nProjectNo});
+        !s)
+        return s;
+    CADORecordset set(&Database());
+    if (!set.Open("Select t.ShunXuHao, t.TuShiLeiXingXuHao, t.ShuLiang, t.DanJia, t.XiShu, t." + holeColumn +
+                      " As HoleNo, h.ShenDuQiShiZhi, h.QiShiFuHao, h.ShenDuZhongZhiZhi, h.ZhongZhiFuHao from " + table +
+                      " t, u_ShenDuHF h Where t.GongChengXuHao=? AND t.BiaoZhunXuHao=0 AND "
+                      "t.ShenDuHuaFenXuHao=h.ShenDuXuHao AND h.GongChengXuHao=t.GongChengXuHao AND "
+                      "h.BiaoZhunXuHao=t.BiaoZhunXuHao Order by t.TuShiLeiXingXuHao, t." +
+                      holeColumn + ", t.ShunXuHao, t.ShenDuHuaFenXuHao",
+                  CADORecordset::openQuery, {m_nProjectNo}))
+        return openFailed(table, set);
+    Progress progress(m_pMainFrame, boreholes ? "正在生成钻孔单孔Excel文件..." : "正在生成探井单孔Excel文件...",
+                      set.GetRecordCount());
+    std::vector<ReportRow> rows;
+    std::vector<double> starts;
+    std::vector<int> holes; // hole numbers in order of first appearance
+    std::map<int, std::string> symbols;
+    for (int position = 1; !set.IsEof(); set.MoveNext(), ++position) {
+        progress.step(position);
+        ReportRow row;
+        row.nItemNo = integer(set, "ShunXuHao");
+        row.strKey1 = bandText(set);
+        const int grade = integer(set, "TuShiLeiXingXuHao");
+        if (!symbols.count(grade))
+            symbols[grade] = GetGradeSymbol(grade);
+        row.strKey2 = symbols[grade];
+        row.nHoleNo = integer(set, "HoleNo");
+        row.strKey3 = GetHoleCode(row.nHoleNo, boreholes ? 1 : 2);
+        row.dQuantity = number(set, "ShuLiang");
+        row.dCoefficient = number(set, "XiShu");
+        row.dUnitPrice = number(set, "DanJia");
+        row.dAmount = row.dQuantity * row.dCoefficient * row.dUnitPrice;
+        // Mend: holes are told apart by their number; two holes with the same code text (or
+        // none) used to fall into one column and add up.
+        if (std::find(holes.begin(), holes.end(), row.nHoleNo) == holes.end())
+            holes.push_back(row.nHoleNo);
+        rows.push_back(row);
+        starts.push_back(number(set, "ShenDuQiShiZhi"));
+    }
+
+    // Rows of each grade by rising start depth: for each row, the later row of the same grade
+    // with the smallest start below its own changes place with it.
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::size_t best = i;
+        for (std::size_t j = i + 1; j < rows.size(); ++j)
+            if (AsciiText::equalsNoCase(rows[j].strKey2, rows[i].strKey2) && starts[j] < starts[best])
+                best = j;
+        if (best != i) {
+            std::swap(rows[i], rows[best]);
+            std::swap(starts[i], starts[best]);
+        }
+    }
+
+    // One data line per grade symbol and band, each hole's quantity summed.
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::vector<std::vector<double>> sums;
+    std::vector<std::vector<bool>> has;
+    for (const ReportRow& row : rows) {
+        std::size_t p = 0;
+        while (p < pairs.size() && !(AsciiText::equalsNoCase(pairs[p].first, row.strKey2) &&
+                                     AsciiText::equalsNoCase(pairs[p].second, row.strKey1)))
+            ++p;
+        if (p == pairs.size()) {
+            pairs.emplace_back(row.strKey2, row.strKey1);
+            sums.emplace_back(holes.size(), 0.0);
+            has.emplace_back(holes.size(), false);
+        }
+        const std::size_t h = std::size_t(std::find(holes.begin(), holes.end(), row.nHoleNo) - holes.begin());
+        // Mend: summed as numbers and printed once; each addition used to round to cents again.
+        sums[p][h] += row.dQuantity;
+        has[p][h] = true;
+    }
+    const auto quantities = [&](std::size_t p, std::size_t first, std::size_t last) {
+        std::string out;
+        for (std::size_t h = first; h < last; ++h)
+            out += has[p][h] ? TransferFile::Number(sums[p][h], 2) + "," : std::string("0.0,");
+        return out;
+    };
+    const auto codes = [&](std::size_t first, std::size_t last) {
+        std::string out;
+        for (std::size_t h = first; h < last; ++h)
+            out += TransferFile::Field(GetHoleCode(holes[h], boreholes ? 1 : 2)) + ",";
+        return out;
+    };
+    const std::size_t n = holes.size();
+    const std::string count = std::to_string(pairs.size());
+    if (n <= std::size_t(kHolesPerBlock)) {
+        lines.push_back(HeaderFields() + "," + count + ",1\n");
+        lines.push_back(codes(0, n) + "\n");
+        lines.push_back("1.0,1," + std::to_string(n) + "\n");
+        for (std::size_t p = 0; p < pairs.size(); ++p)
+            lines.push_back(TransferFile::Field(pairs[p].first) + "," + TransferFile::Field(pairs[p].second) + "," +
+                            quantities(p, 0, n) + "\n");
+        return Status::Ok();
+    }
+    const std::size_t blocks = (n + kHolesPerBlock - 1) / kHolesPerBlock;
+    lines.push_back(HeaderFields() + "," + count + "," + std::to_string(blocks) + "\n");
+    for (std::size_t k = 0; k < blocks; ++k) {
+        const std::size_t first = k * kHolesPerBlock, last = std::min(n, first + kHolesPerBlock);
+        lines.push_back(codes(first, last) + "\n");
+        lines.push_back(std::to_string(k + 1) + "," + std::to_string(first + 1) + "," + std::to_string(last) + "\n");
+        for (std::size_t p = 0; p < pairs.size(); ++p) {
+            // The last block's lines take the closing empty field too, as they always have.
+            const std::string tail = last == n ? "," : "";
+            lines.push_back(TransferFile::Field(pairs[p].first) + "," + TransferFile::Field(pairs[p].second) + "," +
+                            quantities(p, first, last) + tail + "\n");
+        }
+    }
+    return Status::Ok();
+}
+
+void CStatReportEngine::MergeReportRows(std::vector<ReportRow>& rows)
+{
+    // Mend: rows are taken out by their place, not by their sequence number: rows with a NULL
+    // or a repeated ShunXuHao used to be removed without being added to any row.
+    std::vector<ReportRow> merged;
+    std::vector<bool> used(rows.size(), false);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (used[i])
+            continue;
+        ReportRow a = rows[i];
+        double total = a.dQuantity;
+        for (std::size_t j = i + 1; j < rows.size(); ++j) {
+            const ReportRow& b = rows[j];
+            if (used[j] || a.strKey1 != b.strKey1 || a.strKey2 != b.strKey2 || a.strKey3 != b.strKey3 ||
+                a.nItemNo != b.nItemNo || std::fabs(a.dCoefficient - b.dCoefficient) >= 0.001 ||
+                std::fabs(a.dUnitPrice - b.dUnitPrice) >= 0.001)
+                continue;
+            total += b.dQuantity;
+            used[j] = true;
+        }
+        a.dQuantity = total;
+        a.dAmount = total * a.dCoefficient * a.dUnitPrice;
+        merged.push_back(a);
+    }
+    rows = std::move(merged);
+}
+
+Status CStatReportEngine::BuildSamplingStatText(std::vector<std::string>& lines)
+{
+    lines.clear();
+    if (!CategoryChosen(0))
+        return categoryMissing(0);
+    if (Status s = EnsureRows("g_QuYangTJ", "Select Count(*) from g_QuYangTJ Where GongChengXuHao=? AND BiaoZhunXuHao=0",
+                              {m_nProjectNo});
+        !s)
+        return s;
+    CADORecordset set(&Database());
+    if (!set.Open("Select t.ShunXuHao, t.QuYangQiXuHao As ItemNo, t.ShuLiang, t.DanJia, t.XiShu, q.XiangMuMingCheng, "
+                  "q.QiJuZhiJingStartValue, q.QiJuZhiJingEndValue, q.StartLength, q.EndLength, q.TuShiFenLei, "
+                  "h.ShenDuQiShiZhi, h.QiShiFuHao, h.ShenDuZhongZhiZhi, h.ZhongZhiFuHao "
+                  "from g_QuYangTJ t, u_QuYangQi q, u_ShenDuHF h Where t.GongChengXuHao=? AND t.BiaoZhunXuHao=0 AND "
+                  "t.QuYangQiXuHao=q.QuYangQiXuHao AND t.ShenDuXuHao=h.ShenDuXuHao AND "
+                  "q.GongChengXuHao=t.GongChengXuHao AND q.BiaoZhunXuHao=t.BiaoZhunXuHao AND "
+                  "h.GongChengXuHao=t.GongChengXuHao AND h.BiaoZhunXuHao=t.BiaoZhunXuHao "
+                  "Order by t.QuYangQiXuHao, t.ShunXuHao",
+                  CADORecordset::openQuery, {m_nProjectNo}))
+        return openFailed("g_QuYangTJ", set);
+    Progress progress(m_pMainFrame, "正在生成取样Excel文件...", set.GetRecordCount());
+    std::vector<ReportRow> rows;
+    std::vector<std::string> bands;
+    for (int position = 1; !set.IsEof(); set.MoveNext(), ++position) {
+        progress.step(position);
+        ReportRow row;
+        row.nItemNo = integer(set, "ItemNo");
+        row.strKey1 = bandText(set);
+        const int kind = integer(set, "TuShiFenLei");
+        const char* kindText = kind == 1 ? "取土" : kind == 2 ? "取石" : kind == 3 ? "取水" : "";
+        const double d1 = number(set, "QiJuZhiJingStartValue"), d2 = number(set, "QiJuZhiJingEndValue");
+        const double l1 = number(set, "StartLength"), l2 = number(set, "EndLength");
+        const auto set_ = [](double v) { return std::fabs(v) > 0.001; };
+        const auto f1 = [](double v) { return NumberFormat::Fixed(v, 1); };
+        // Mend: every sampler gets its two size fields, also for size combinations outside the
+        // three usual ones (which used to leave the line without any text field).
+        std::string diameter = " ", length = " ";
+        if (set_(d1) && set_(d2))
+            diameter = "Φ=" + f1(d1) + " ～" + f1(d2) + "mm";
+        else if (set_(d1) || set_(d2))
+            diameter = "Φ=" + f1(set_(d1) ? d1 : d2) + "mm";
+        if (set_(l1) && set_(l2))
+            length = "L=" + f1(l1) + "～" + f1(l2) + "mm";
+        else if (set_(l1) || set_(l2))
+            length = "L=" + f1(set_(l1) ? l1 : l2) + "mm";
+        row.strKey2 = std::string(kindText) + "," + TransferFile::Field(text(set, "XiangMuMingCheng")) + "," +
+                      diameter + "," + length + ",";
+        row.dQuantity = std::trunc(number(set, "ShuLiang"));
+        row.dCoefficient = number(set, "XiShu");
+        row.dUnitPrice = number(set, "DanJia");
+        row.dAmount = row.dQuantity * row.dCoefficient * row.dUnitPrice;
+        row.nOrder = integer(set, "ShunXuHao");
+        if (!containsNoCase(bands, row.strKey1))
+            bands.push_back(row.strKey1);
+        rows.push_back(row);
+    }
+    MergeReportRows(rows);
+
+    lines.push_back(HeaderFields() + "\n");
+    std::string bandLine;
+    for (const std::string& band : bands)
+        bandLine += TransferFile::Field(band) + ",";
+    lines.push_back(bandLine + "\n");
+    std::vector<std::string> keys;
+    for (const ReportRow& first : rows) {
+        const std::string key = TransferFile::Number(first.dCoefficient, 3) + "," + std::to_string(first.nItemNo);
+        if (containsNoCase(keys, key))
+            continue;
+        keys.push_back(key);
+        ItemLines item;
+        for (const ReportRow& row : rows)
+            if (AsciiText::equalsNoCase(TransferFile::Number(row.dCoefficient, 3) + "," + std::to_string(row.nItemNo),
+                                        key))
+                item.place(row, indexNoCase(bands, row.strKey1), bands.size());
+        for (const auto& line : item.lines) {
+            std::string out = first.strKey2;
+            for (const ReportRow* group : line)
+                out += groupOf(group);
+            lines.push_back(out + "\n");
+        }
+    }
+    return Status::Ok();
+}
+
+Status CStatReportEngine::BuildLabTestStatText(std::vector<std::string>& lines)
+{
+    lines.clear();
+    if (!CategoryChosen(1))
+        return categoryMissing(1);
+    if (Status s = EnsureRows("g_ShiNeiSYTJ",
+                              "Select Count(*) from g_ShiNeiSYTJ Where GongChengXuHao=? AND BiaoZhunXuHao=1",
+                              {m_nProjectNo});
+        !s)
+        return s;
+    CADORecordset set(&Database());
+    if (!set.Open("Select t.ShunXuHao, t.ShiNeiXiangMuXuHao As ItemNo, t.ShuLiang, t.DanJia, t.XiShu, x.ShiYanLeiXing, "
+                  "x.XiangMuMiaoShu1, x.XiangMuMiaoShu2 from g_ShiNeiSYTJ t, u_ShiNeiSYXM x Where "
+                  "t.GongChengXuHao=? AND t.BiaoZhunXuHao=1 AND t.ShiNeiXiangMuXuHao=x.ShiYanXiangMuXuHao AND "
+                  "x.GongChengXuHao=t.GongChengXuHao AND x.BiaoZhunXuHao=t.BiaoZhunXuHao "
+                  "Order by t.ShiNeiXiangMuXuHao, t.ShunXuHao",
+                  CADORecordset::openQuery, {m_nProjectNo}))
+        return openFailed("g_ShiNeiSYTJ", set);
+    Progress progress(m_pMainFrame, "正在生成室内试验Excel文件...", set.GetRecordCount());
+    std::vector<ReportRow> rows;
+    for (int position = 1; !set.IsEof(); set.MoveNext(), ++position) {
+        progress.step(position);
+        ReportRow row;
+        row.nItemNo = integer(set, "ItemNo");
+        const int kind = integer(set, "ShiYanLeiXing");
+        const char* kindText = kind == 1 ? "土工" : kind == 2 ? "水质" : kind == 3 ? "岩样" : "";
+        row.strKey2 = std::string(kindText) + "," + TransferFile::Field(text(set, "XiangMuMiaoShu1")) + "," +
+                      TransferFile::Field(text(set, "XiangMuMiaoShu2")) + ",";
+        row.dQuantity = std::trunc(number(set, "ShuLiang"));
+        row.dCoefficient = number(set, "XiShu");
+        row.dUnitPrice = number(set, "DanJia");
+        row.dAmount = row.dQuantity * row.dCoefficient * row.dUnitPrice;
+        row.nOrder = integer(set, "ShunXuHao");
+        rows.push_back(row);
+    }
+    MergeReportRows(rows);
+
+    std::vector<std::string> body;
+    std::vector<std::string> keys;
+    for (const ReportRow& first : rows) {
+        const std::string key = TransferFile::Number(first.dCoefficient, 3) + "," + std::to_string(first.nItemNo);
+        if (containsNoCase(keys, key))
+            continue;
+        keys.push_back(key);
+        ItemLines item;
+        for (const ReportRow& row : rows)
+            if (AsciiText::equalsNoCase(TransferFile::Number(row.dCoefficient, 3) + "," + std::to_string(row.nItemNo),
+                                        key))
+                item.place(row, 0, 1);
+        for (const auto& line : item.lines)
+            body.push_back(first.strKey2 + groupOf(line[0]) + "\n");
+    }
+    const std::size_t pages = (body.size() + kLabRowsPerPage - 1) / kLabRowsPerPage;
+    lines.push_back(HeaderFields() + "\n");
+    lines.push_back(std::to_string(pages) + "," + std::to_string(kLabRowsPerPage) + "\n");
+    lines.insert(lines.end(), body.begin(), body.end());
+    return Status::Ok();
+}
+
+Status CStatReportEngine::BuildInSituStatText(int kind, std::vector<std::string>& lines)
+{
+    lines.clear();
+    static const char* const kTables[] = {"g_BiaoGuanTJ", "g_DongTanTJ", "g_JingTanTJ", "g_ShiZiBanTJ"};
+    static const char* const kTexts[] = {"正在生成标贯Excel文件...", "正在生成动探Excel文件...",
+                                         "正在生成静探Excel文件...", "正在生成十字板剪切Excel文件..."};
+    if (kind < 1 || kind > 4)
+        return Status::Error("未知原位测试类型 " + std::to_string(kind));
+    if (!CategoryChosen(0))
+        return categoryMissing(0);
+    const std::string table = kTables[kind - 1];
+    if (Status s = EnsureRows(table, "Select Count(*) from " + table + " Where GongChengXuHao=? AND BiaoZhunXuHao=0",
+                              {m_nProjectNo});
+        !s)
+        return s;
+    CADORecordset set(&Database());
+    if (!set.Open("Select t.ShunXuHao, t.TuShiLeiXingXuHao, t.ShuLiang, t.DanJia, t.XiShu, k.LeiXingMiaoShu1, "
+                  "k.LeiXingMiaoShu2, h.ShenDuQiShiZhi, h.QiShiFuHao, h.ShenDuZhongZhiZhi, h.ZhongZhiFuHao from " +
+                      table +
+                      " t, u_ShenDuHF h, u_KanChaLX k Where t.GongChengXuHao=? AND t.BiaoZhunXuHao=0 AND "
+                      "t.ShenDuHuaFenXuHao=h.ShenDuXuHao AND t.LeiXingXuHao=k.XuHao AND "
+                      "h.GongChengXuHao=t.GongChengXuHao AND h.BiaoZhunXuHao=t.BiaoZhunXuHao AND "
+                      "k.GongChengXuHao=t.GongChengXuHao AND k.BiaoZhunXuHao=t.BiaoZhunXuHao "
+                      "Order by k.XuHao, t.ShunXuHao",
+                  CADORecordset::openQuery, {m_nProjectNo}))
+        return openFailed(table, set);
+    Progress progress(m_pMainFrame, kTexts[kind - 1], set.GetRecordCount());
+    std::vector<ReportRow> rows;
+    std::map<int, std::string> symbols;
+    for (int position = 1; !set.IsEof(); set.MoveNext(), ++position) {
+        progress.step(position);
+        ReportRow row;
+        row.strKey1 = bandText(set) + "," + TransferFile::Field(text(set, "LeiXingMiaoShu1", " ")) + "," +
+                      TransferFile::Field(text(set, "LeiXingMiaoShu2", " "));
+        const int grade = integer(set, "TuShiLeiXingXuHao");
+        if (!symbols.count(grade))
+            symbols[grade] = GetGradeSymbol(grade);
+        row.strKey2 = symbols[grade];
+        row.dQuantity = number(set, "ShuLiang");
+        row.dCoefficient = number(set, "XiShu");
+        row.dUnitPrice = number(set, "DanJia");
+        row.dAmount = row.dQuantity * row.dCoefficient * row.dUnitPrice;
+        row.nOrder = integer(set, "ShunXuHao", -1);
+        rows.push_back(row);
+    }
+
+    lines.push_back(HeaderFields() + "\n");
+    const auto keyOf = [](const ReportRow& r) {
+        return r.strKey1 + "," + TransferFile::Number(r.dCoefficient, 3) + "," + TransferFile::Number(r.dUnitPrice, 3);
+    };
+    std::vector<std::string> keys;
+    for (const ReportRow& first : rows) {
+        const std::string key = keyOf(first);
+        if (containsNoCase(keys, key))
+            continue;
+        keys.push_back(key);
+        std::string groups[7];
+        double sums[7] = {};
+        for (std::string& g : groups)
+            g = TransferFile::kEmptyGroup;
+        for (const ReportRow& row : rows) {
+            if (!AsciiText::equalsNoCase(keyOf(row), key))
+                continue;
+            const int g = gradeIndex(row.strKey2);
+            if (g < 0)
+                continue;
+            sums[g] += row.dQuantity;
+            groups[g] = TransferFile::Group(sums[g], row.dUnitPrice, row.dCoefficient,
+                                            sums[g] * row.dUnitPrice * row.dCoefficient);
+        }
+        std::string line = first.strKey1 + ",";
+        for (const std::string& g : groups)
+            line += g;
+        lines.push_back(line + "\n");
+    }
+    return Status::Ok();
+}

@@ -1,0 +1,114 @@
+#include "tools/tqadmin/ReportCommand.h"
+
+#include "db/CADORecordset.h"
+#include "db/CProjectDataTool.h"
+#include "db/GlobalConnections.h"
+#include "export/CStatReportEngine.h"
+#include "platform/IDesktopOpener.h"
+#include "stats/StatTableRegistry.h"
+#include "tools/tqadmin/ConsoleMessages.h"
+#include "tools/tqadmin/ConsoleProgress.h"
+#include "tools/tqadmin/FeeDatabaseSession.h"
+
+#include <clocale>
+#include <filesystem>
+#include <map>
+
+namespace
+{
+// Nothing is opened headlessly: the path is printed instead.
+class NoOpener : public IDesktopOpener
+{
+public:
+    bool OpenFile(const std::string&) override { return true; }
+};
+}
+
+const char* ReportCommand::Usage()
+{
+    return "tqadmin report 数据库文件 工程序号或工程编号 统计表 [--money 0|1] [--out 文件夹] [--team 队别] "
+           "[--lead 负责人] [--date 日期] [--transfer-out 文件]";
+}
+
+int ReportCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() < 3 || (args.size() - 3) % 2 != 0) {
+        err << "用法: " << Usage() << "\n";
+        return kUsage;
+    }
+    // The user's locale, as the program has it (its toolkit sets it): numbers in the transfer
+    // file must not follow it.
+    std::setlocale(LC_ALL, "");
+    std::map<std::string, std::string> options = {{"--money", "0"}};
+    for (std::size_t i = 3; i + 1 < args.size(); i += 2)
+        options[args[i]] = args[i + 1];
+    const std::string table = args[2];
+    if (!StatTableRegistry::Find(table)) {
+        err << "未知的统计表: " << table << "\n用法: " << Usage() << "\n";
+        return kUsage;
+    }
+
+    FeeDatabaseSession database(args[0]);
+    if (!database.isOpen()) {
+        err << "连接概算数据库错误!\n" << g_Databases[2].GetLastErrorString() << "\n";
+        return kFailed;
+    }
+    CProjectDataTool tool;
+    int project = -2;
+    if (!FeeDatabaseSession::ParseInt(args[1], project)) {
+        int found = 0;
+        project = tool.LoadProjectNumbers(args[1], found);
+        if (!found) {
+            err << "工程 " << args[1] << " 不存在。\n";
+            return kFailed;
+        }
+    }
+    CategoryFlags flags{};
+    tool.GetProjectStandard(project, flags);
+    std::string code, name;
+    CADORecordset set(&g_Databases[2]);
+    if (set.Open("Select GCBH, GCMC from g_GongCheng Where GongChengXuHao=? Order by BiaoZhunXuHao",
+                 CADORecordset::openQuery, {project}) &&
+        !set.IsEof()) {
+        set.GetFieldValue("GCBH", code);
+        set.GetFieldValue("GCMC", name);
+    } else {
+        err << "工程 " << args[1] << " 不存在或没有工程记录。\n";
+        return kFailed;
+    }
+
+    // Questions get their answer: an existing result is made again, and nothing is opened.
+    ConsoleMessages messages(err, IMessageService::Answer::No, {IMessageService::Answer::Yes});
+    NoOpener opener;
+    ConsoleProgress progress(out);
+    CStatReportEngine engine(messages, opener);
+    engine.m_pMainFrame = &progress;
+    engine.m_nProjectNo = project;
+    engine.m_bWithMoney = options["--money"] == "1" ? 1 : 0;
+    engine.m_strTeam = options["--team"];
+    engine.m_strTechLead = options["--lead"];
+    engine.m_strDate = options["--date"];
+    engine.SetProject(code, name);
+    engine.SetStandardSelected(flags);
+    engine.SetStatOptions(StatOptions::ReadFromIni());
+    if (options.count("--transfer-out"))
+        engine.SetTransferCopy(options["--transfer-out"]);
+    if (!engine.GenerateTableExcel(table))
+        return kFailed;
+    const std::filesystem::path result = engine.ResultPath(table);
+    if (options.count("--out")) {
+        std::error_code error;
+        std::filesystem::create_directories(options["--out"], error);
+        const std::filesystem::path copy = std::filesystem::path(options["--out"]) / result.filename();
+        std::filesystem::copy_file(result, copy, std::filesystem::copy_options::overwrite_existing, error);
+        if (error) {
+            err << "无法复制到 " << copy.string() << ": " << error.message() << "\n";
+            return kFailed;
+        }
+        out << copy.string() << "\n";
+    } else {
+        out << result.string() << "\n";
+    }
+    CStatReportEngine::ReleaseReportComponent();
+    return kDone;
+}
