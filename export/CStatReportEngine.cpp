@@ -214,6 +214,7 @@ bool CStatReportEngine::RunExport(const ExportKind& kind, const std::string& tab
     // before the export and after it, whatever happened.
     TransferFile::Remove();
     m_HoleCodes.clear();
+    m_gradeSymbols.clear();
     std::vector<std::string> lines;
     Status built = Status::Ok();
     switch (kind.builder) {

@@ -114,6 +114,9 @@ private:
     // Makes sure the table has rows for the project: computes it once when it has none.
     Status EnsureRows(const std::string& tableName, const std::string& countSql, const std::vector<int>& params);
     bool CategoryChosen(int category) const;
+    // The table's category is chosen and the table has rows for the project (computed first
+    // when it has none); otherwise an error saying which.
+    Status PrepareTable(int category, const std::string& table);
     CADODataBase& Database() const;
 
     IMessageService& m_messages;
@@ -127,4 +130,6 @@ private:
     std::filesystem::path m_transferCopy;
     // Hole codes by project, kind and hole number; cleared at every export.
     std::map<std::array<int, 3>, std::string> m_HoleCodes;
+    // Grade symbols by project and grade number; cleared at every export.
+    std::map<std::array<int, 3>, std::string> m_gradeSymbols;
 };

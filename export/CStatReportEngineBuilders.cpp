@@ -93,6 +93,47 @@ Status categoryMissing(int category)
                                        : "本工程未选择\"室内试验\"工作类别, 没有可统计的试验数据。");
 }
 
+// Quantity, coefficient and unit price of the record, and the amount worked out from them (the
+// stored JinE is not used).
+void readPrices(CADORecordset& set, ReportRow& row)
+{
+    row.dQuantity = number(set, "ShuLiang");
+    row.dCoefficient = number(set, "XiShu");
+    row.dUnitPrice = number(set, "DanJia");
+    row.dAmount = row.dQuantity * row.dCoefficient * row.dUnitPrice;
+}
+
+// The key of a priced line: its first text, coefficient and unit price ("%s,%.3lf,%.3lf").
+std::string priceKey(const ReportRow& r)
+{
+    return r.strKey1 + "," + TransferFile::Number(r.dCoefficient, 3) + "," + TransferFile::Number(r.dUnitPrice, 3);
+}
+
+// The key of a priced item: coefficient and item number ("%.3lf,%d").
+std::string itemKey(const ReportRow& r)
+{
+    return TransferFile::Number(r.dCoefficient, 3) + "," + std::to_string(r.nItemNo);
+}
+
+// Calls visit(first row, rows of its key) once per distinct key, letter case ignored, in the
+// order the keys first occur.
+template <typename Visit>
+void forEachKey(const std::vector<ReportRow>& rows, std::string (*keyOf)(const ReportRow&), Visit visit)
+{
+    std::vector<std::string> keys;
+    for (const ReportRow& first : rows) {
+        const std::string key = keyOf(first);
+        if (containsNoCase(keys, key))
+            continue;
+        keys.push_back(key);
+        std::vector<const ReportRow*> same;
+        for (const ReportRow& row : rows)
+            if (AsciiText::equalsNoCase(keyOf(row), key))
+                same.push_back(&row);
+        visit(first, same);
+    }
+}
+
 struct Progress
 {
     IProgress* progress;
@@ -141,6 +182,9 @@ std::string groupOf(const ReportRow* row)
 
 std::string CStatReportEngine::GetGradeSymbol(int gradeNumber)
 {
+    const std::array<int, 3> key = {m_nProjectNo, 0, gradeNumber};
+    if (auto it = m_gradeSymbols.find(key); it != m_gradeSymbols.end())
+        return it->second;
     CADORecordset set(&Database());
     if (!set.Open("Select * from u_TuZhiFZCD Where GongChengXuHao=? AND BiaoZhunXuHao=? AND JiBieXuHao=?",
                   CADORecordset::openQuery, {m_nProjectNo, 0, gradeNumber}))
@@ -148,6 +192,7 @@ std::string CStatReportEngine::GetGradeSymbol(int gradeNumber)
     std::string symbol;
     for (; !set.IsEof(); set.MoveNext())
         symbol = text(set, "JiBieFuHao");
+    m_gradeSymbols[key] = symbol;
     return symbol;
 }
 
@@ -175,15 +220,11 @@ std::string CStatReportEngine::GetHoleCode(int holeNumber, int kind)
 Status CStatReportEngine::BuildDrillStatText(const std::string& tableName, std::vector<std::string>& lines)
 {
     lines.clear();
-    if (!CategoryChosen(0))
-        return categoryMissing(0);
     const bool boreholes = AsciiText::equalsNoCase(tableName, "g_ZuanKongTJ");
     if (!boreholes && !AsciiText::equalsNoCase(tableName, "g_TanJingTJ"))
         return Status::Error(tableName + " 不是钻孔或探井统计表");
     const std::string table = boreholes ? "g_ZuanKongTJ" : "g_TanJingTJ";
-    if (Status s = EnsureRows(table, "Select Count(*) from " + table + " Where GongChengXuHao=? AND BiaoZhunXuHao=0",
-                              {m_nProjectNo});
-        !s)
+    if (Status s = PrepareTable(0, table); !s)
         return s;
     CADORecordset set(&Database());
     if (!set.Open("Select t.ShunXuHao, t.TuShiLeiXingXuHao, t.ShuLiang, t.DanJia, t.XiShu, h.ShenDuQiShiZhi, "
@@ -197,51 +238,35 @@ Status CStatReportEngine::BuildDrillStatText(const std::string& tableName, std::
     Progress progress(m_pMainFrame, boreholes ? "正在生成钻孔Excel文件..." : "正在生成探井Excel文件...",
                       set.GetRecordCount());
     std::vector<ReportRow> rows;
-    std::map<int, std::string> symbols;
     for (int position = 1; !set.IsEof(); set.MoveNext(), ++position) {
         progress.step(position);
         ReportRow row;
         row.nItemNo = integer(set, "TuShiLeiXingXuHao");
         row.strKey1 = bandText(set);
-        if (!symbols.count(row.nItemNo))
-            symbols[row.nItemNo] = GetGradeSymbol(row.nItemNo);
-        row.strKey2 = symbols[row.nItemNo];
-        row.dQuantity = number(set, "ShuLiang");
-        row.dCoefficient = number(set, "XiShu");
-        row.dUnitPrice = number(set, "DanJia");
-        row.dAmount = row.dQuantity * row.dCoefficient * row.dUnitPrice;
+        row.strKey2 = GetGradeSymbol(row.nItemNo);
+        readPrices(set, row);
         row.nOrder = integer(set, "ShunXuHao");
         rows.push_back(row);
     }
 
     lines.push_back(HeaderFields() + "\n");
-    const auto keyOf = [](const ReportRow& r) {
-        return r.strKey1 + "," + TransferFile::Number(r.dCoefficient, 3) + "," + TransferFile::Number(r.dUnitPrice, 3);
-    };
-    std::vector<std::string> keys;
-    for (const ReportRow& first : rows) {
-        const std::string key = keyOf(first);
-        if (containsNoCase(keys, key))
-            continue;
-        keys.push_back(key);
+    forEachKey(rows, &priceKey, [&](const ReportRow& first, const std::vector<const ReportRow*>& same) {
         struct Group
         {
             bool set = false;
             double quantity = 0, unitPrice = 0, coefficient = 0, amount = 0;
         } groups[7];
-        for (const ReportRow& row : rows) {
-            if (!AsciiText::equalsNoCase(keyOf(row), key))
-                continue;
-            const int g = gradeIndex(row.strKey2);
+        for (const ReportRow* row : same) {
+            const int g = gradeIndex(row->strKey2);
             if (g < 0)
                 continue;
             Group& group = groups[g];
             if (!group.set) {
-                group = {true, row.dQuantity, row.dUnitPrice, row.dCoefficient, row.dAmount};
-            } else if (std::fabs(row.dUnitPrice - group.unitPrice) < 0.001 &&
-                       std::fabs(row.dCoefficient - group.coefficient) < 0.001) {
-                group.quantity += row.dQuantity;
-                group.amount = group.quantity * row.dUnitPrice * row.dCoefficient;
+                group = {true, row->dQuantity, row->dUnitPrice, row->dCoefficient, row->dAmount};
+            } else if (std::fabs(row->dUnitPrice - group.unitPrice) < 0.001 &&
+                       std::fabs(row->dCoefficient - group.coefficient) < 0.001) {
+                group.quantity += row->dQuantity;
+                group.amount = group.quantity * row->dUnitPrice * row->dCoefficient;
             }
         }
         std::string line = TransferFile::Field(first.strKey1) + ",";
@@ -249,7 +274,7 @@ Status CStatReportEngine::BuildDrillStatText(const std::string& tableName, std::
             line += group.set ? TransferFile::Group(group.quantity, group.unitPrice, group.coefficient, group.amount)
                               : std::string(TransferFile::kEmptyGroup);
         lines.push_back(line + "\n");
-    }
+    });
     MergeSameBandLines(lines);
     return Status::Ok();
 }
@@ -312,16 +337,12 @@ void CStatReportEngine::MergeSameBandLines(std::vector<std::string>& lines)
 Status CStatReportEngine::BuildPerHoleStatText(const std::string& tableName, std::vector<std::string>& lines)
 {
     lines.clear();
-    if (!CategoryChosen(0))
-        return categoryMissing(0);
     const bool boreholes = AsciiText::equalsNoCase(tableName, "g_ZuanKongDKTJ");
     if (!boreholes && !AsciiText::equalsNoCase(tableName, "g_TanJingDKTJ"))
         return Status::Error(tableName + " 不是单孔统计表");
     const std::string table = boreholes ? "g_ZuanKongDKTJ" : "g_TanJingDKTJ";
     const std::string holeColumn = boreholes ? "ZuanKongXuHao" : "TanJingXuHao";
-    if (Status s = EnsureRows(table, "Select Count(*) from " + table + " Where GongChengXuHao=? AND BiaoZhunXuHao=0",
-                              {m_nProjectNo});
-        !s)
+    if (Status s = PrepareTable(0, table); !s)
         return s;
     CADORecordset set(&Database());
     if (!set.Open("Select t.ShunXuHao, t.TuShiLeiXingXuHao, t.ShuLiang, t.DanJia, t.XiShu, t." + holeColumn +
@@ -337,22 +358,15 @@ Status CStatReportEngine::BuildPerHoleStatText(const std::string& tableName, std
     std::vector<ReportRow> rows;
     std::vector<double> starts;
     std::vector<int> holes; // hole numbers in order of first appearance
-    std::map<int, std::string> symbols;
     for (int position = 1; !set.IsEof(); set.MoveNext(), ++position) {
         progress.step(position);
         ReportRow row;
         row.nItemNo = integer(set, "ShunXuHao");
         row.strKey1 = bandText(set);
-        const int grade = integer(set, "TuShiLeiXingXuHao");
-        if (!symbols.count(grade))
-            symbols[grade] = GetGradeSymbol(grade);
-        row.strKey2 = symbols[grade];
+        row.strKey2 = GetGradeSymbol(integer(set, "TuShiLeiXingXuHao"));
         row.nHoleNo = integer(set, "HoleNo");
         row.strKey3 = GetHoleCode(row.nHoleNo, boreholes ? 1 : 2);
-        row.dQuantity = number(set, "ShuLiang");
-        row.dCoefficient = number(set, "XiShu");
-        row.dUnitPrice = number(set, "DanJia");
-        row.dAmount = row.dQuantity * row.dCoefficient * row.dUnitPrice;
+        readPrices(set, row);
         // Mend: holes are told apart by their number; two holes with the same code text (or
         // none) used to fall into one column and add up.
         if (std::find(holes.begin(), holes.end(), row.nHoleNo) == holes.end())
@@ -462,11 +476,7 @@ void CStatReportEngine::MergeReportRows(std::vector<ReportRow>& rows)
 Status CStatReportEngine::BuildSamplingStatText(std::vector<std::string>& lines)
 {
     lines.clear();
-    if (!CategoryChosen(0))
-        return categoryMissing(0);
-    if (Status s = EnsureRows("g_QuYangTJ", "Select Count(*) from g_QuYangTJ Where GongChengXuHao=? AND BiaoZhunXuHao=0",
-                              {m_nProjectNo});
-        !s)
+    if (Status s = PrepareTable(0, "g_QuYangTJ"); !s)
         return s;
     CADORecordset set(&Database());
     if (!set.Open("Select t.ShunXuHao, t.QuYangQiXuHao As ItemNo, t.ShuLiang, t.DanJia, t.XiShu, q.XiangMuMingCheng, "
@@ -506,9 +516,8 @@ Status CStatReportEngine::BuildSamplingStatText(std::vector<std::string>& lines)
             length = "L=" + f1(set_(l1) ? l1 : l2) + "mm";
         row.strKey2 = std::string(kindText) + "," + TransferFile::Field(text(set, "XiangMuMingCheng")) + "," +
                       diameter + "," + length + ",";
-        row.dQuantity = std::trunc(number(set, "ShuLiang"));
-        row.dCoefficient = number(set, "XiShu");
-        row.dUnitPrice = number(set, "DanJia");
+        readPrices(set, row);
+        row.dQuantity = std::trunc(row.dQuantity); // a count of samples or tests
         row.dAmount = row.dQuantity * row.dCoefficient * row.dUnitPrice;
         row.nOrder = integer(set, "ShunXuHao");
         if (!containsNoCase(bands, row.strKey1))
@@ -522,36 +531,24 @@ Status CStatReportEngine::BuildSamplingStatText(std::vector<std::string>& lines)
     for (const std::string& band : bands)
         bandLine += TransferFile::Field(band) + ",";
     lines.push_back(bandLine + "\n");
-    std::vector<std::string> keys;
-    for (const ReportRow& first : rows) {
-        const std::string key = TransferFile::Number(first.dCoefficient, 3) + "," + std::to_string(first.nItemNo);
-        if (containsNoCase(keys, key))
-            continue;
-        keys.push_back(key);
+    forEachKey(rows, &itemKey, [&](const ReportRow& first, const std::vector<const ReportRow*>& same) {
         ItemLines item;
-        for (const ReportRow& row : rows)
-            if (AsciiText::equalsNoCase(TransferFile::Number(row.dCoefficient, 3) + "," + std::to_string(row.nItemNo),
-                                        key))
-                item.place(row, indexNoCase(bands, row.strKey1), bands.size());
+        for (const ReportRow* row : same)
+            item.place(*row, indexNoCase(bands, row->strKey1), bands.size());
         for (const auto& line : item.lines) {
             std::string out = first.strKey2;
             for (const ReportRow* group : line)
                 out += groupOf(group);
             lines.push_back(out + "\n");
         }
-    }
+    });
     return Status::Ok();
 }
 
 Status CStatReportEngine::BuildLabTestStatText(std::vector<std::string>& lines)
 {
     lines.clear();
-    if (!CategoryChosen(1))
-        return categoryMissing(1);
-    if (Status s = EnsureRows("g_ShiNeiSYTJ",
-                              "Select Count(*) from g_ShiNeiSYTJ Where GongChengXuHao=? AND BiaoZhunXuHao=1",
-                              {m_nProjectNo});
-        !s)
+    if (Status s = PrepareTable(1, "g_ShiNeiSYTJ"); !s)
         return s;
     CADORecordset set(&Database());
     if (!set.Open("Select t.ShunXuHao, t.ShiNeiXiangMuXuHao As ItemNo, t.ShuLiang, t.DanJia, t.XiShu, x.ShiYanLeiXing, "
@@ -571,9 +568,8 @@ Status CStatReportEngine::BuildLabTestStatText(std::vector<std::string>& lines)
         const char* kindText = kind == 1 ? "土工" : kind == 2 ? "水质" : kind == 3 ? "岩样" : "";
         row.strKey2 = std::string(kindText) + "," + TransferFile::Field(text(set, "XiangMuMiaoShu1")) + "," +
                       TransferFile::Field(text(set, "XiangMuMiaoShu2")) + ",";
-        row.dQuantity = std::trunc(number(set, "ShuLiang"));
-        row.dCoefficient = number(set, "XiShu");
-        row.dUnitPrice = number(set, "DanJia");
+        readPrices(set, row);
+        row.dQuantity = std::trunc(row.dQuantity); // a count of samples or tests
         row.dAmount = row.dQuantity * row.dCoefficient * row.dUnitPrice;
         row.nOrder = integer(set, "ShunXuHao");
         rows.push_back(row);
@@ -581,20 +577,13 @@ Status CStatReportEngine::BuildLabTestStatText(std::vector<std::string>& lines)
     MergeReportRows(rows);
 
     std::vector<std::string> body;
-    std::vector<std::string> keys;
-    for (const ReportRow& first : rows) {
-        const std::string key = TransferFile::Number(first.dCoefficient, 3) + "," + std::to_string(first.nItemNo);
-        if (containsNoCase(keys, key))
-            continue;
-        keys.push_back(key);
+    forEachKey(rows, &itemKey, [&](const ReportRow& first, const std::vector<const ReportRow*>& same) {
         ItemLines item;
-        for (const ReportRow& row : rows)
-            if (AsciiText::equalsNoCase(TransferFile::Number(row.dCoefficient, 3) + "," + std::to_string(row.nItemNo),
-                                        key))
-                item.place(row, 0, 1);
+        for (const ReportRow* row : same)
+            item.place(*row, 0, 1);
         for (const auto& line : item.lines)
             body.push_back(first.strKey2 + groupOf(line[0]) + "\n");
-    }
+    });
     const std::size_t pages = (body.size() + kLabRowsPerPage - 1) / kLabRowsPerPage;
     lines.push_back(HeaderFields() + "\n");
     lines.push_back(std::to_string(pages) + "," + std::to_string(kLabRowsPerPage) + "\n");
@@ -610,12 +599,8 @@ Status CStatReportEngine::BuildInSituStatText(int kind, std::vector<std::string>
                                          "正在生成静探Excel文件...", "正在生成十字板剪切Excel文件..."};
     if (kind < 1 || kind > 4)
         return Status::Error("未知原位测试类型 " + std::to_string(kind));
-    if (!CategoryChosen(0))
-        return categoryMissing(0);
     const std::string table = kTables[kind - 1];
-    if (Status s = EnsureRows(table, "Select Count(*) from " + table + " Where GongChengXuHao=? AND BiaoZhunXuHao=0",
-                              {m_nProjectNo});
-        !s)
+    if (Status s = PrepareTable(0, table); !s)
         return s;
     CADORecordset set(&Database());
     if (!set.Open("Select t.ShunXuHao, t.TuShiLeiXingXuHao, t.ShuLiang, t.DanJia, t.XiShu, k.LeiXingMiaoShu1, "
@@ -630,52 +615,45 @@ Status CStatReportEngine::BuildInSituStatText(int kind, std::vector<std::string>
         return openFailed(table, set);
     Progress progress(m_pMainFrame, kTexts[kind - 1], set.GetRecordCount());
     std::vector<ReportRow> rows;
-    std::map<int, std::string> symbols;
     for (int position = 1; !set.IsEof(); set.MoveNext(), ++position) {
         progress.step(position);
         ReportRow row;
         row.strKey1 = bandText(set) + "," + TransferFile::Field(text(set, "LeiXingMiaoShu1", " ")) + "," +
                       TransferFile::Field(text(set, "LeiXingMiaoShu2", " "));
-        const int grade = integer(set, "TuShiLeiXingXuHao");
-        if (!symbols.count(grade))
-            symbols[grade] = GetGradeSymbol(grade);
-        row.strKey2 = symbols[grade];
-        row.dQuantity = number(set, "ShuLiang");
-        row.dCoefficient = number(set, "XiShu");
-        row.dUnitPrice = number(set, "DanJia");
-        row.dAmount = row.dQuantity * row.dCoefficient * row.dUnitPrice;
+        row.strKey2 = GetGradeSymbol(integer(set, "TuShiLeiXingXuHao"));
+        readPrices(set, row);
         row.nOrder = integer(set, "ShunXuHao", -1);
         rows.push_back(row);
     }
 
     lines.push_back(HeaderFields() + "\n");
-    const auto keyOf = [](const ReportRow& r) {
-        return r.strKey1 + "," + TransferFile::Number(r.dCoefficient, 3) + "," + TransferFile::Number(r.dUnitPrice, 3);
-    };
-    std::vector<std::string> keys;
-    for (const ReportRow& first : rows) {
-        const std::string key = keyOf(first);
-        if (containsNoCase(keys, key))
-            continue;
-        keys.push_back(key);
+    forEachKey(rows, &priceKey, [&](const ReportRow& first, const std::vector<const ReportRow*>& same) {
         std::string groups[7];
         double sums[7] = {};
         for (std::string& g : groups)
             g = TransferFile::kEmptyGroup;
-        for (const ReportRow& row : rows) {
-            if (!AsciiText::equalsNoCase(keyOf(row), key))
-                continue;
-            const int g = gradeIndex(row.strKey2);
+        for (const ReportRow* row : same) {
+            const int g = gradeIndex(row->strKey2);
             if (g < 0)
                 continue;
-            sums[g] += row.dQuantity;
-            groups[g] = TransferFile::Group(sums[g], row.dUnitPrice, row.dCoefficient,
-                                            sums[g] * row.dUnitPrice * row.dCoefficient);
+            sums[g] += row->dQuantity;
+            groups[g] = TransferFile::Group(sums[g], row->dUnitPrice, row->dCoefficient,
+                                            sums[g] * row->dUnitPrice * row->dCoefficient);
         }
         std::string line = first.strKey1 + ",";
         for (const std::string& g : groups)
             line += g;
         lines.push_back(line + "\n");
-    }
+    });
     return Status::Ok();
+}
+
+Status CStatReportEngine::PrepareTable(int category, const std::string& table)
+{
+    if (!CategoryChosen(category))
+        return categoryMissing(category);
+    return EnsureRows(table,
+                      "Select Count(*) from " + table + " Where GongChengXuHao=? AND BiaoZhunXuHao=" +
+                          std::to_string(category),
+                      {m_nProjectNo});
 }

@@ -25,3 +25,28 @@ bool FeeDatabaseSession::ParseInt(const std::string& text, int& value)
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end && !text.empty();
 }
+
+bool FeeDatabaseSession::FindProject(const std::string& numberOrCode, int& project, CategoryFlags& flags,
+                                     std::ostream& err)
+{
+    CProjectDataTool tool;
+    project = -2;
+    if (!ParseInt(numberOrCode, project)) {
+        int found = 0;
+        project = tool.LoadProjectNumbers(numberOrCode, found);
+        if (!found) {
+            err << "工程 " << numberOrCode << " 不存在。\n";
+            return false;
+        }
+    }
+    flags.fill(0);
+    tool.GetProjectStandard(project, flags);
+    bool anyCategory = false;
+    for (int i = 0; i < 15; ++i)
+        anyCategory = anyCategory || flags[static_cast<std::size_t>(i)] != 0;
+    if (project < 0 || !anyCategory) {
+        err << "工程 " << numberOrCode << " 不存在或没有工程记录。\n";
+        return false;
+    }
+    return true;
+}

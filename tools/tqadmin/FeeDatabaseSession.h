@@ -3,6 +3,9 @@
 // program's own fee database (g_Databases[2]) for the duration of one command, and whole-number
 // arguments.
 
+#include "db/CProjectDataTool.h"
+
+#include <ostream>
 #include <string>
 
 class FeeDatabaseSession
@@ -19,6 +22,11 @@ public:
 
     // The whole number text stands for, with nothing else around it.
     static bool ParseInt(const std::string& text, int& value);
+
+    // The project a command names by number or code (GCBH), with its chosen work categories.
+    // False, with the reason written to err, when there is no such project or it has no
+    // project record.
+    static bool FindProject(const std::string& numberOrCode, int& project, CategoryFlags& flags, std::ostream& err);
 
 private:
     bool m_open = false;

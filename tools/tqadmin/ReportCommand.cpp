@@ -53,18 +53,10 @@ int ReportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
         err << "连接概算数据库错误!\n" << g_Databases[2].GetLastErrorString() << "\n";
         return kFailed;
     }
-    CProjectDataTool tool;
     int project = -2;
-    if (!FeeDatabaseSession::ParseInt(args[1], project)) {
-        int found = 0;
-        project = tool.LoadProjectNumbers(args[1], found);
-        if (!found) {
-            err << "工程 " << args[1] << " 不存在。\n";
-            return kFailed;
-        }
-    }
     CategoryFlags flags{};
-    tool.GetProjectStandard(project, flags);
+    if (!FeeDatabaseSession::FindProject(args[1], project, flags, err))
+        return kFailed;
     std::string code, name;
     CADORecordset set(&g_Databases[2]);
     if (set.Open("Select GCBH, GCMC from g_GongCheng Where GongChengXuHao=? Order by BiaoZhunXuHao",

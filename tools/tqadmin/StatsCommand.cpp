@@ -46,25 +46,10 @@ int StatsCommand::Run(const std::vector<std::string>& args, std::ostream& out, s
         return kFailed;
     }
 
-    CProjectDataTool tool;
     int project = -2;
-    if (!FeeDatabaseSession::ParseInt(args[1], project)) {
-        int found = 0;
-        project = tool.LoadProjectNumbers(args[1], found);
-        if (!found) {
-            err << "工程 " << args[1] << " 不存在。\n";
-            return kFailed;
-        }
-    }
     CategoryFlags flags{};
-    tool.GetProjectStandard(project, flags);
-    bool anyCategory = false;
-    for (int i = 0; i < 15; ++i)
-        anyCategory = anyCategory || flags[static_cast<std::size_t>(i)] != 0;
-    if (project < 0 || !anyCategory) {
-        err << "工程 " << args[1] << " 不存在或没有工程记录。\n";
+    if (!FeeDatabaseSession::FindProject(args[1], project, flags, err))
         return kFailed;
-    }
 
     ConsoleProgress progress(out);
     CStatCalculator calculator;
