@@ -5,6 +5,7 @@
 #include "app/CMakeTableDialog.h"
 #include "app/CTQ_MainApp.h"
 #include "app/StatisticsCommand.h"
+#include "export/CStatReportEngine.h"
 #include "db/ProjectCatalogueLists.h"
 #include "platform/AsciiText.h"
 #include "stats/StatTableRegistry.h"
@@ -28,15 +29,12 @@ CSumView::CSumView(QWidget* parent) : WorkspaceListView(kCaption, kColumnWidth, 
     SetRows(rows);
 }
 
-bool CSumView::ReportAvailable()
-{
-    // The report export is not part of this build yet: the command stays disabled.
-    return false;
-}
+CSumView::~CSumView() = default;
 
-const char* CSumView::ReportMissingText()
+void CSumView::SetApplication(CTQ_MainApp* app)
 {
-    return "生成统计表格的功能尚未提供";
+    m_pApp = app;
+    m_engine = app ? std::make_unique<CStatReportEngine>(app->Messages(), app->DesktopOpener()) : nullptr;
 }
 
 std::vector<int> CSumView::StyleCommandIds() const
@@ -54,9 +52,6 @@ void CSumView::AddCommands(QMenu& menu)
     connect(statistics, &QAction::triggered, this, &CSumView::OnMakeStatistics);
     QAction* table = menu.addAction("生成表格(&E)");
     table->setData(IdMakeTable);
-    table->setEnabled(ReportAvailable());
-    if (!ReportAvailable())
-        table->setToolTip(ReportMissingText());
     connect(table, &QAction::triggered, this, &CSumView::OnMakeTable);
 }
 
@@ -114,14 +109,27 @@ void CSumView::OnMakeStatistics()
 
 void CSumView::OnMakeTable()
 {
-    if (!m_pApp || !ReportAvailable())
+    if (!m_pApp || !m_engine)
         return;
     const std::string name = ChosenTableName();
     if (name.empty())
         return;
-    CMakeTableDialog dialog(name, m_pApp->Messages(), m_pApp->GetMainFrame());
+    m_engine->m_nProjectNo = g_nCurProjectNo;
+    CMainFrame* frame = m_pApp->GetMainFrame();
+    CMakeTableDialog dialog(name, m_pApp->Messages(), frame);
     if (m_pApp->GetDialogRunner()(dialog) != QDialog::Accepted)
         return;
-    if (CMainFrame* frame = m_pApp->GetMainFrame())
+    if (frame)
         frame->RefreshWorkspaceBar();
+    m_engine->m_bWithMoney = dialog.WithMoney();
+    m_engine->m_strTechLead = dialog.TechLead();
+    m_engine->m_strTeam = dialog.CrewName();
+    m_engine->m_strDate = CMakeTableDialog::FormatStatDate(dialog.StatDate());
+    m_engine->m_nProjectNo = g_nCurProjectNo;
+    m_engine->m_pMainFrame = frame;
+    // The typed name and code head this workbook (and name its output folder) only.
+    m_engine->SetProject(dialog.ProjectCode(), dialog.ProjectName());
+    m_engine->SetStandardSelected(StatisticsCommand::CurrentCategories());
+    m_engine->SetStatOptions(StatisticsCommand::CurrentOptions());
+    m_engine->GenerateTableExcel(name);
 }

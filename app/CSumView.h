@@ -6,9 +6,11 @@
 
 #include "app/WorkspaceListView.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class CStatReportEngine;
 class CTQ_MainApp;
 
 class CSumView : public WorkspaceListView
@@ -23,8 +25,14 @@ public:
     static constexpr int IdMakeTable = 32863;      // 生成表格(&E)
 
     explicit CSumView(QWidget* parent = nullptr);
+    ~CSumView() override;
 
-    void SetApplication(CTQ_MainApp* app) { m_pApp = app; }
+    // The application whose commands open the windows, and whose message service and desktop
+    // serve the tab's report engine.
+    void SetApplication(CTQ_MainApp* app);
+    // The engine of every "生成表格" of this tab; it keeps the last workbook's heading values.
+    // Null before the application is set.
+    CStatReportEngine* Engine() const { return m_engine.get(); }
 
     // Opens, or brings to the front and re-queries, the window of a statistics table by its
     // title; any other title does nothing.
@@ -35,11 +43,6 @@ public:
     void OnOpen();
     void OnMakeStatistics();
     void OnMakeTable();
-
-    // True while the workbooks can be produced; until then "生成表格" is shown disabled with
-    // ReportMissingText() as its tip.
-    static bool ReportAvailable();
-    static const char* ReportMissingText();
 
 protected:
     std::vector<int> StyleCommandIds() const override;
@@ -52,4 +55,5 @@ private:
     std::string LookupTableName(const std::string& title) const;
 
     CTQ_MainApp* m_pApp = nullptr;
+    std::unique_ptr<CStatReportEngine> m_engine;
 };

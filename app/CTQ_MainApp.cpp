@@ -18,6 +18,7 @@
 #include "app/QtProjectChooser.h"
 #include "platform/ProcessGuard.h"
 #include "db/CProjectDataTool.h"
+#include "export/CStatReportEngine.h"
 #include "db/GlobalConnections.h"
 #include "db/TableNameMap.h"
 #include "editor/CTQ_MainView.h"
@@ -197,7 +198,8 @@ int CTQ_MainApp::ExitInstance()
         m_mainFrame.reset();
     }
     m_pMainFrameCache = nullptr;
-    // The report component is released here once the report export exists; nothing is loaded yet.
+    // The report component quits its office work and is released, once, for every engine.
+    CStatReportEngine::ReleaseReportComponent();
     CloseDatabases();
     if (g_bEditorDatabaseOpen) {
         g_EditorDatabase.Close();

@@ -10,19 +10,29 @@
 
 #include <algorithm>
 
-void StatisticsCommand::Prepare(CStatCalculator& calculator, IProgress* progress)
+StatOptions StatisticsCommand::CurrentOptions()
 {
-    calculator.SetProjectNo(g_nCurProjectNo);
-    // The categories as the project's records hold them, not as a dialog last left them.
-    CategoryFlags flags{};
-    CProjectDataTool tool;
-    tool.GetProjectStandard(g_nCurProjectNo, flags);
-    calculator.SetStandardSelected(flags);
     StatOptions options;
     options.cutInSituBeyondLayer = g_bCutInSituBeyondLayer;
     options.statSingleHoleFirst = g_bStatSingleHoleFirst;
     options.sptLayerPosition = g_nSptLayerPosition;
-    calculator.SetOptions(options);
+    return options;
+}
+
+std::array<int, 16> StatisticsCommand::CurrentCategories()
+{
+    // The categories as the project's records hold them, not as a dialog last left them.
+    CategoryFlags flags{};
+    CProjectDataTool tool;
+    tool.GetProjectStandard(g_nCurProjectNo, flags);
+    return flags;
+}
+
+void StatisticsCommand::Prepare(CStatCalculator& calculator, IProgress* progress)
+{
+    calculator.SetProjectNo(g_nCurProjectNo);
+    calculator.SetStandardSelected(CurrentCategories());
+    calculator.SetOptions(CurrentOptions());
     calculator.SetProgress(progress);
 }
 

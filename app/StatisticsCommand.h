@@ -4,16 +4,23 @@
 // project, the work categories its records choose and the options in force, the tables are
 // computed, and a failure is told once.
 
+#include "stats/CStatCalculator.h"
+
+#include <array>
 #include <string>
 #include <vector>
 
-class CStatCalculator;
 class IMessageService;
 class IProgress;
 
 class StatisticsCommand
 {
 public:
+    // The options of this run (QUIRN6.INI [TQ_KC] as start-up read it or the options dialog set it).
+    static StatOptions CurrentOptions();
+    // The work categories of the current project as its records hold them (all 0 without one).
+    static std::array<int, 16> CurrentCategories();
+
     // Sets the calculator up for the current project (g_nCurProjectNo): its categories from the
     // project's records, the options of this run and the progress display (null: none).
     static void Prepare(CStatCalculator& calculator, IProgress* progress);

@@ -4,11 +4,15 @@
 #include "RunningProgram.h"
 
 #include "app/AppGlobals.h"
+#include "app/CMakeTableDialog.h"
 #include "app/CommandIds.h"
+#include "export/CStatReportEngine.h"
+#include "platform/RegistryStore.h"
 #include "app/CSumView.h"
 #include "db/ProjectCatalogueLists.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -52,12 +56,46 @@ private slots:
         QCOMPARE(texts, QStringList({"显示方式(&F)", "-", "打开(&O)", "生成统计表(&C)", "生成表格(&E)"}));
         QCOMPARE(menu->actions()[0]->menu()->actions().size(), 4);
         QAction* makeTable = menu->actions()[4];
-        QCOMPARE(makeTable->isEnabled(), CSumView::ReportAvailable());
-        if (!CSumView::ReportAvailable())
-            QCOMPARE(makeTable->toolTip(), QString(CSumView::ReportMissingText()));
+        QVERIFY(makeTable->isEnabled());
     }
 
-    // The fee report of the main menu, like "生成表格", waits for the report export: shown
+    // "生成表格" asks for the heading and produces the chosen table's workbook. Mend: the project
+    // name and code typed there head this workbook (and name its output folder) only; the current
+    // project keeps its own, and the engine keeps the values for the next workbook of the tab.
+    void makeTableProducesTheWorkbookUnderTheTypedProject()
+    {
+        RunningProgram program;
+        QVERIFY(program.openStatisticsProject());
+        const std::filesystem::path programPath = program.database().parent_path();
+        std::filesystem::copy(TQ_TEMPLET_DIR, programPath / "templet", std::filesystem::copy_options::recursive);
+        RegistryStore settings;
+        QVERIFY(settings.SetValue("Software\\Varnholt\\Components", "Pordex.TQKCExcel", TQ_PORDEX_LIBRARY).ok());
+
+        program.dialogs.push(ScriptedDialogs::Accept<CMakeTableDialog>([](CMakeTableDialog& dialog) {
+            dialog.ProjectCodeEdit()->setText("P-8");
+            dialog.ProjectNameEdit()->setText("南区勘察");
+            dialog.CrewEdit()->setText("勘察一队");
+        }));
+        program.messages->script({IMessageService::Answer::No}); // do not open the workbook now
+        CSumView* view = program.frame()->SumView();
+        view->List()->setCurrentRow(1);
+        view->OnMakeTable();
+        QCOMPARE(program.dialogs.shown, std::vector<std::string>{"生成表格"});
+        const auto result = programPath / "Output" / "P-8" / "ResTQTJ_ZK_M.xlsx";
+        QVERIFY2(std::filesystem::exists(result), result.c_str());
+        QCOMPARE(view->Engine()->ResultPath("g_ZuanKongTJ"), result.string());
+        QCOMPARE(view->Engine()->m_strTeam, std::string("勘察一队"));
+        QCOMPARE(view->Engine()->m_bWithMoney, 1);
+        QCOMPARE(g_strCurProjectCode, std::string("P1"));
+        QCOMPARE(g_strCurProjectName, std::string("手算工程"));
+
+        // Cancelled, the dialog produces nothing and the engine keeps the last values.
+        view->OnMakeTable();
+        QCOMPARE(view->Engine()->m_strTeam, std::string("勘察一队"));
+        QCOMPARE(view->Engine()->ResultPath("g_ZuanKongTJ"), result.string());
+    }
+
+    // The fee report of the main menu waits for the report export: shown
     // disabled with the reason as its tip, and doing nothing when run.
     void feeReportIsDisabledWithItsReasonUntilTheReportExists()
     {
