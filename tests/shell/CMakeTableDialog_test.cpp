@@ -92,6 +92,22 @@ private slots:
         QVERIFY(messages.texts().empty());
     }
 
+    // A settings folder that cannot be written: the dialog says once that crew and technical lead
+    // were not kept, and still closes with OK.
+    void unwritableSettingsAreToldOnce()
+    {
+        // A file where the settings folder should be.
+        const std::filesystem::path folder = IniFile::windowsDirectory();
+        std::filesystem::create_directories(folder.parent_path());
+        QVERIFY(TextFile::WriteAtomic(folder, "not a folder").ok());
+        RecordingMessageService messages;
+        CMakeTableDialog dialog("g_ZuanKongTJ", messages);
+        QCOMPARE(ScriptedDialogs::PressOk(dialog), int(QDialog::Accepted));
+        QCOMPARE(messages.texts().size(), std::size_t(1));
+        QVERIFY(messages.texts()[0].rfind("施工队别和工程技术负责人未能保存到QUIRN6.INI：", 0) == 0);
+        std::filesystem::remove(folder);
+    }
+
     // Mend: what is typed as project name and code heads the one workbook; the current project
     // keeps its own name and code.
     void typedProjectNameAndCodeStayWithTheWorkbook()
