@@ -3,19 +3,11 @@
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/ScopedTransaction.h"
+#include "db/SqliteStatement.h"
 #include "platform/DelimitedText.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace
 {
-bool isPlainIdentifier(const std::string& name)
-{
-    return !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) &&
-           std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
-}
-
 TableTextImport::Result failure(TableTextImport::Failure kind, int line, std::string message)
 {
     TableTextImport::Result result;
@@ -47,15 +39,13 @@ TableTextImport::Result TableTextImport::Run(CADODataBase& database, const Reque
     if (request.captionLine && !records.empty())
         records.erase(records.begin());
 
-    if (!isPlainIdentifier(request.table))
-        return failure(Failure::Database, 0, "Table name: " + request.table);
     // Mend: the whole file goes in one transaction. Rows written before a bad line used to stay,
     // and importing the corrected file again, as the message asks, doubled them.
     ScopedTransaction tx(database);
     if (!tx.isActive())
         return failure(Failure::Database, 0, database.GetLastErrorString());
     CADORecordset rs(&database);
-    if (!rs.Open("SELECT * FROM " + request.table + " WHERE 0"))
+    if (!rs.Open("SELECT * FROM " + SqliteStatement::QuoteIdentifier(request.table) + " WHERE 0"))
         return failure(Failure::Database, 0, rs.GetLastErrorString());
 
     std::vector<std::pair<int, DbValue>> fixed;

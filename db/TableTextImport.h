@@ -21,7 +21,7 @@ class TableTextImport
 public:
     struct Request
     {
-        // Table the rows go into; must be a plain identifier.
+        // Table the rows go into.
         std::string table;
         // Fields that take a record's values, in order.
         std::vector<std::string> fields;

@@ -1,0 +1,93 @@
+#include "db/TableRowBatch.h"
+
+#include "db/CADODataBase.h"
+#include "db/CADORecordset.h"
+#include "db/ScopedTransaction.h"
+#include "db/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+namespace
+{
+TableRowBatch::Result refused(int index, std::string error)
+{
+    TableRowBatch::Result result;
+    result.ok = false;
+    result.failedIndex = index;
+    result.error = std::move(error);
+    return result;
+}
+} // namespace
+
+TableRowBatch::Result TableRowBatch::DeleteRows(CADODataBase& database, const std::string& table,
+                                                const std::vector<int64_t>& rowids)
+{
+    // Mend: the rows go in one transaction. Deleting them one by one left the table half deleted
+    // when one delete was refused.
+    ScopedTransaction tx(database);
+    if (!tx.isActive())
+        return refused(-1, database.GetLastErrorString());
+    const std::string sql = "DELETE FROM " + SqliteStatement::QuoteIdentifier(table) + " WHERE _rowid_ = ?";
+    int deleted = 0;
+    for (std::size_t i = 0; i < rowids.size(); ++i) {
+        if (!database.Execute(sql, {DbValue(rowids[i])}))
+            return refused(int(i), database.GetLastErrorString());
+        deleted += sqlite3_changes(database.Handle());
+    }
+    if (!tx.commit())
+        return refused(-1, database.GetLastErrorString());
+    Result done;
+    done.rows = deleted;
+    return done;
+}
+
+TableRowBatch::Result TableRowBatch::SetValues(CADODataBase& database, const std::string& table,
+                                               const std::vector<int64_t>& rowids,
+                                               const std::vector<std::pair<std::string, std::string>>& values)
+{
+    // Mend: all chosen rows are written in one transaction; a row refused halfway through left
+    // the rows before it changed and the rows after it not.
+    ScopedTransaction tx(database);
+    if (!tx.isActive())
+        return refused(-1, database.GetLastErrorString());
+    const std::string sql = "SELECT * FROM " + SqliteStatement::QuoteIdentifier(table) + " WHERE _rowid_ = ?";
+    int written = 0;
+    for (std::size_t i = 0; i < rowids.size(); ++i) {
+        CADORecordset rs(&database);
+        if (!rs.Open(sql, CADORecordset::openQuery, {DbValue(rowids[i])}))
+            return refused(int(i), rs.GetLastErrorString());
+        if (rs.IsEof())
+            continue;
+        // The row as it would have been written, for the message about a refused row.
+        std::vector<std::string> fields;
+        std::vector<DbValue> row;
+        for (int column = 0; column < rs.GetFieldCount(); ++column) {
+            FieldInfoRecord info;
+            rs.GetFieldInfo(column, info);
+            fields.push_back(info.m_strName);
+            row.push_back(rs.GetValue(column));
+        }
+        rs.Edit();
+        bool fits = true;
+        for (const auto& [field, text] : values) {
+            fits = fits && rs.SetFieldValue(field, text);
+            const int column = rs.FindField(field);
+            if (column >= 0)
+                row[size_t(column)] = text.empty() ? DbValue() : DbValue(text);
+        }
+        if (!fits)
+            rs.CancelUpdate();
+        if (!fits || !rs.Update()) {
+            Result result = refused(int(i), rs.GetLastErrorString());
+            result.fields = std::move(fields);
+            result.values = std::move(row);
+            return result;
+        }
+        ++written;
+    }
+    if (!tx.commit())
+        return refused(-1, database.GetLastErrorString());
+    Result done;
+    done.rows = written;
+    return done;
+}

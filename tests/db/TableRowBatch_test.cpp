@@ -1,0 +1,89 @@
+// Deleting chosen rows and writing the batch values into them: all rows or none.
+
+#include "db/TableRowBatch.h"
+
+#include "db/CADODataBase.h"
+#include "support/FixtureDatabase.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Texts = std::vector<std::string>;
+
+class TableRowBatchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FixtureDatabase::create(m_dir / "fee.db", {std::string(TQ_SOURCE_DIR) + "/schema/fee_schema.sql"}));
+        // rowids 1, 2, 3
+        exec("INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao, ShuiLeiXing) "
+             "VALUES (0, 1, 1, 'ZK1', 0), (0, 1, 2, 'ZK2', 0), (0, 1, 3, 'ZK3', 0)");
+        ASSERT_TRUE(m_db.Open(FixtureDatabase::connectionString(m_dir / "fee.db")));
+    }
+    Texts holes()
+    {
+        return FixtureDatabase::rows(m_dir / "fee.db",
+                                     "SELECT ZuanKongBianHao, ShuiLeiXing, ChangDiMiaoShu FROM g_ZuanKong ORDER BY rowid");
+    }
+    void exec(const std::string& sql) { ASSERT_TRUE(FixtureDatabase::exec(m_dir / "fee.db", sql)); }
+
+    TempDir m_dir;
+    CADODataBase m_db;
+};
+} // namespace
+
+TEST_F(TableRowBatchTest, DeletesTheChosenRowsOnly)
+{
+    const TableRowBatch::Result result = TableRowBatch::DeleteRows(m_db, "g_ZuanKong", {3, 1});
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.rows, 2);
+    EXPECT_EQ(holes(), (Texts{"ZK2|0|"}));
+}
+
+TEST_F(TableRowBatchTest, ARefusedDeleteKeepsEveryRow)
+{
+    exec("CREATE TRIGGER keep BEFORE DELETE ON g_ZuanKong WHEN OLD.ZuanKongBianHao = 'ZK1' "
+         "BEGIN SELECT RAISE(ABORT, 'ZK1 is kept'); END");
+    // ZK3 goes first, then ZK1 is refused: ZK3 must come back.
+    const TableRowBatch::Result result = TableRowBatch::DeleteRows(m_db, "g_ZuanKong", {3, 1});
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failedIndex, 1);
+    EXPECT_NE(result.error.find("ZK1 is kept"), std::string::npos) << result.error;
+    EXPECT_EQ(holes().size(), 3u);
+}
+
+TEST_F(TableRowBatchTest, WritesTheValuesIntoTheChosenRowsOnly)
+{
+    const TableRowBatch::Result result =
+        TableRowBatch::SetValues(m_db, "g_ZuanKong", {1, 3}, {{"ShuiLeiXing", "2"}, {"ChangDiMiaoShu", "滑坡"}});
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.rows, 2);
+    EXPECT_EQ(holes(), (Texts{"ZK1|2|滑坡", "ZK2|0|", "ZK3|2|滑坡"}));
+}
+
+TEST_F(TableRowBatchTest, ARefusedRowLeavesEveryRowAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> values;
+        const char* error;
+    };
+    exec("CREATE TRIGGER refuse BEFORE UPDATE ON g_ZuanKong WHEN NEW.ZuanKongBianHao = 'ZK3' AND NEW.ShuiLeiXing = 4 "
+         "BEGIN SELECT RAISE(ABORT, 'no water on ZK3'); END");
+    const Case cases[] = {
+        {"refused by the database", {{"ShuiLeiXing", "4"}}, "no water on ZK3"},
+        {"text for a number", {{"ChangDiMiaoShu", "x"}, {"ShuiLeiXing", "abc"}}, "abc"},
+    };
+    const Texts before = holes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TableRowBatch::Result result = TableRowBatch::SetValues(m_db, "g_ZuanKong", {1, 3}, c.values);
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+        EXPECT_EQ(holes(), before);
+    }
+}
