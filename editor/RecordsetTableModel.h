@@ -34,6 +34,9 @@ public:
         RowIdRole = Qt::UserRole + 1,
         // The column's database field name.
         FieldNameRole,
+        // The entries of the column's coded-value list (QStringList; empty when the column offers
+        // none), for the cell's drop-down.
+        ValueListRole,
     };
 
     explicit RecordsetTableModel(QObject* parent = nullptr);

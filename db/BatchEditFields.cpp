@@ -1,0 +1,58 @@
+#include "db/BatchEditFields.h"
+
+#include "db/CADORecordset.h"
+#include "db/CodedValueLists.h"
+#include "db/SqliteStatement.h"
+#include "platform/AsciiText.h"
+
+std::string BatchEditFields::ReadBatchFields(CADODataBase& database, const std::string& configTable,
+                                             const std::string& table)
+{
+    CADORecordset rs(&database);
+    std::string fields;
+    // The layout scheme in use has always been -1.
+    if (rs.Open("SELECT * FROM " + SqliteStatement::QuoteIdentifier(configTable) + " WHERE FangAn = ? AND BiaoMing = ?",
+                CADORecordset::openQuery, {DbValue(-1), DbValue(table)}) &&
+        !rs.IsEof())
+        rs.GetFieldValue("YuMing", fields);
+    return fields;
+}
+
+std::vector<std::string> BatchEditFields::SplitFields(const std::string& text)
+{
+    std::vector<std::string> fields;
+    std::string rest(AsciiText::trim(text));
+    if (rest.empty())
+        return fields;
+    for (;;) {
+        const std::string::size_type at = rest.find(',');
+        if (at == std::string::npos || at == 0) {
+            fields.emplace_back(AsciiText::trim(rest));
+            return fields;
+        }
+        // Mend: every piece is trimmed, not only the last; "a, b" offered no field " b".
+        fields.emplace_back(AsciiText::trim(std::string_view(rest).substr(0, at)));
+        rest.erase(0, at + 1);
+    }
+}
+
+std::vector<BatchEditFields::Field> BatchEditFields::Read(CADODataBase& database, const std::string& configTable,
+                                                          const std::string& table,
+                                                          const std::map<std::string, std::string>& captions,
+                                                          IMessageService* messages)
+{
+    std::vector<Field> fields;
+    CodedValueLists lists(database, messages);
+    for (const std::string& name : SplitFields(ReadBatchFields(database, configTable, table))) {
+        const auto caption = captions.find(name);
+        if (caption == captions.end())
+            continue;
+        Field field{name, caption->second, {}};
+        if (!CodedValueLists::IsClassificationKey(table, name)) {
+            std::vector<int> numbers;
+            lists.ReadLookupValues(CodedValueLists::LookupNameForField(name), numbers, field.values);
+        }
+        fields.push_back(std::move(field));
+    }
+    return fields;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The cell editor of a coded column: a drop-down list of the column's entries
+// ("3  <TAB>0.0≤D＜10.0"), which the delegate asks the model for (RecordsetTableModel::
+// ValueListRole); a column without entries gets the plain text editor. The list can also be typed
+// into. Whatever is chosen or typed, the cell stores the text before its first blank, so a chosen
+// entry stores its number; picking an entry ends the edit of the cell at once.
+
+#include <QStyledItemDelegate>
+
+class ValueListDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    // How many entries the open list shows before it scrolls.
+    static constexpr int kVisibleEntries = 20;
+
+    explicit ValueListDelegate(QObject* parent = nullptr);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+    // The value a chosen or typed text stores: the text before its first blank (a TAB counts).
+    static QString StoredValue(const QString& text);
+};
