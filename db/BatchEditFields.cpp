@@ -3,7 +3,7 @@
 #include "db/CADORecordset.h"
 #include "db/CodedValueLists.h"
 #include "db/SqliteStatement.h"
-#include "platform/AsciiText.h"
+#include "platform/ListSplitter.h"
 
 std::string BatchEditFields::ReadBatchFields(CADODataBase& database, const std::string& configTable,
                                              const std::string& table)
@@ -20,20 +20,14 @@ std::string BatchEditFields::ReadBatchFields(CADODataBase& database, const std::
 
 std::vector<std::string> BatchEditFields::SplitFields(const std::string& text)
 {
-    std::vector<std::string> fields;
-    std::string rest(AsciiText::trim(text));
-    if (rest.empty())
-        return fields;
-    for (;;) {
-        const std::string::size_type at = rest.find(',');
-        if (at == std::string::npos || at == 0) {
-            fields.emplace_back(AsciiText::trim(rest));
-            return fields;
-        }
-        // Mend: every piece is trimmed, not only the last; "a, b" offered no field " b".
-        fields.emplace_back(AsciiText::trim(std::string_view(rest).substr(0, at)));
-        rest.erase(0, at + 1);
-    }
+    const std::string list = ListSplitter::Trim(text);
+    if (list.empty())
+        return {};
+    std::vector<std::string> fields = ListSplitter::Split(list, ',');
+    // Mend: every piece is trimmed, not only the last; "a, b" offered no field " b".
+    for (std::string& field : fields)
+        field = ListSplitter::Trim(field);
+    return fields;
 }
 
 std::vector<BatchEditFields::Field> BatchEditFields::Read(CADODataBase& database, const std::string& configTable,

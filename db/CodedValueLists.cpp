@@ -2,8 +2,10 @@
 
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
+#include "db/DbErrorTranslator.h"
 #include "db/ScopedTransaction.h"
 #include "platform/IMessageService.h"
+#include "platform/ListSplitter.h"
 #include "platform/NumberFormat.h"
 #include "db/DepthBands.h"
 
@@ -122,34 +124,6 @@ std::string entryText(CodedValueLists::Source source, CADORecordset& rs)
         return lead + text(rs, "YuanWeiBianHao");
     }
     return lead;
-}
-
-// The description of a recordset's or connection's error ("\tDescription = <text>\n"), or the
-// whole text when it has no description line.
-std::string errorDescription(const std::string& error)
-{
-    const std::string marker = "\tDescription = ";
-    const std::string::size_type at = error.find(marker);
-    if (at == std::string::npos)
-        return error;
-    const std::string::size_type from = at + marker.size();
-    const std::string::size_type end = error.find('\n', from);
-    return error.substr(from, end == std::string::npos ? std::string::npos : end - from);
-}
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string trimBlanks(const std::string& value)
-{
-    std::string::size_type first = 0, last = value.size();
-    while (first < last && isBlank(value[first]))
-        ++first;
-    while (last > first && isBlank(value[last - 1]))
-        --last;
-    return value.substr(first, last - first);
 }
 
 bool oneOf(const std::string& name, std::initializer_list<const char*> names)
@@ -285,7 +259,7 @@ int CodedValueLists::RewriteLookupRowsWithTag(const std::string& name, int tag, 
 {
     auto fail = [&](const std::string& error) {
         if (m_messages)
-            m_messages->messageBox(errorDescription(error), "提示", IMessageService::Buttons::Ok,
+            m_messages->messageBox(DbErrorTranslator::Description(error), "提示", IMessageService::Buttons::Ok,
                                    IMessageService::Icon::Warning);
         return 0;
     };
@@ -443,20 +417,14 @@ bool CodedValueLists::SourceOfTable(const std::string& table, Source& source)
 
 bool CodedValueLists::SplitAtBlank(const std::string& value, std::vector<std::string>& pieces)
 {
+    std::string text = ListSplitter::Trim(value);
     pieces.clear();
-    std::string rest = trimBlanks(value);
-    if (rest.empty())
+    if (text.empty())
         return false;
-    std::replace(rest.begin(), rest.end(), '\t', ' ');
-    for (;;) {
-        const std::string::size_type at = rest.find(' ');
-        if (at == std::string::npos || at == 0) {
-            pieces.push_back(trimBlanks(rest));
-            return true;
-        }
-        pieces.push_back(rest.substr(0, at));
-        rest.erase(0, at + 1);
-    }
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    pieces = ListSplitter::Split(text, ' ');
+    pieces.back() = ListSplitter::Trim(pieces.back());
+    return true;
 }
 
 std::string CodedValueLists::EntryValue(const std::string& value)
