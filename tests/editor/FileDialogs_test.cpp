@@ -14,6 +14,8 @@ class FileDialogsTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Every case starts from an empty profile (the test's own settings file).
+    void init() { QFile::remove(qEnvironmentVariable("TQ_REGISTRY_FILE")); }
     void separatorFollowsTheFirstWordOfTheChoice_data();
     void separatorFollowsTheFirstWordOfTheChoice();
     void exportChoicesAreRemembered();
