@@ -127,12 +127,39 @@ std::string plainText(const Decimal& decimal, int places)
     return (decimal.negative && !zero ? "-" : "") + scaled;
 }
 
+// The quick way to RoundDecimal for the everyday case: value scaled by 10^decimals stays below
+// 1e9 and lies clearly away from a half. The shortest decimal of value and value itself differ by
+// at most half a unit in the last place, and the scaling adds as much again: together less than
+// 3e-7 below 1e9. Away from a half by more than that, both round to the same whole number k, and
+// k / 10^decimals (an exact division of two exact numbers, rounded once) is the double the
+// decimal text k e-decimals reads as. Anything else takes the text route.
+bool roundQuickly(double value, int decimals, double& rounded)
+{
+    static constexpr double scales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (decimals < 0 || decimals > 8)
+        return false;
+    const double scaled = value * scales[decimals];
+    if (!(std::fabs(scaled) < 1e9))
+        return false;
+    const double whole = std::trunc(scaled);
+    const double fraction = std::fabs(scaled - whole);
+    if (std::fabs(fraction - 0.5) < 1e-6)
+        return false;
+    const double k = fraction > 0.5 ? whole + (scaled < 0 ? -1.0 : 1.0) : whole;
+    // A result of zero is a positive zero, as the text route gives.
+    rounded = k == 0 ? 0.0 : k / scales[decimals];
+    return true;
+}
+
 } // namespace
 
 double NumberFormat::RoundDecimal(double value, int decimals)
 {
     if (!std::isfinite(value))
         return value;
+    // The statistics round every quantity, price, coefficient and amount: most take the quick way.
+    if (double rounded = 0; roundQuickly(value, decimals, rounded))
+        return rounded;
     Decimal decimal = shortestDecimal(value);
     roundDecimal(decimal, std::clamp(decimals, -kMaxPlaces, kMaxPlaces));
     return toDouble(decimal);

@@ -331,6 +331,8 @@ private:
     void CountUnpriced(const std::string& table, int pass, long unmatchedItems, long emptyPrices);
     // Reads the hole codes and old-hole flags of the project once per computation (LoadHoleNumbers).
     bool ReadHoleFlags(std::string& error);
+    // FindInvestigationType without the memo of the last look-up.
+    int FindInvestigationTypeOnce(const std::string& text1, const std::string& text2, int category);
     // Additional laboratory price (GetLabExtraPrice), or nothing when no row fits.
     std::optional<double> FindLabExtraPrice(int testItemNo, const std::string& text1, const std::string& text2);
     Status StatInSitu(int pass, const std::string& testName, const std::string& subKind, bool byCount);

@@ -365,6 +365,17 @@ int CStatCalculator::FindInvestigationType(const std::string& text1, const std::
 {
     ComputationScope scope(*this);
     StatLookupCache& cache = Cache();
+    if (cache.lastType && cache.lastType->category == category && cache.lastType->text1 == text1 &&
+        cache.lastType->text2 == text2)
+        return cache.lastType->type;
+    const int type = FindInvestigationTypeOnce(text1, text2, category);
+    cache.lastType = StatLookupCache::LastType{category, text1, text2, type};
+    return type;
+}
+
+int CStatCalculator::FindInvestigationTypeOnce(const std::string& text1, const std::string& text2, int category)
+{
+    StatLookupCache& cache = Cache();
     auto key = std::make_tuple(category, Trim(text1), Trim(text2));
     if (const auto found = cache.investigationTypes.find(key); found != cache.investigationTypes.end())
         return found->second;

@@ -286,6 +286,7 @@ Status CStatCalculator::StatInSitu(int pass, const std::string& testName, const 
     GetProjectConditions(elevation, temperature, investment);
 
     StatRowArray rows;
+    rows.reserve(items.size());
     StatWorkRecord work;
     for (const StatInSituItem* current : items) {
         if (m_pProgress)

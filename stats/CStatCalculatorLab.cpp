@@ -132,25 +132,37 @@ int CStatCalculator::ClassifyLabItem(const std::string& code, int itemNo, int& c
 {
     ComputationScope scope(*this);
     count = 1;
-    auto isItem = [&](const char* text1, const char* text2) {
-        return itemNo == FindLabTestItem(text1, text2, kLaboratory);
+    // The items the rules name, looked up once per computation.
+    StatLookupCache& cache = Cache();
+    if (!cache.labRuleItems) {
+        static const char* const items[10][2] = {
+            {"颗粒分析", "密度计法"},       {"标准固结", "快速法"},         {"标准固结", "慢速法"},
+            {"压缩", "快速法"},             {"压缩", "慢速法"},             {"无侧限抗压强度", "应变法"},
+            {"无侧限抗压强度", "测灵敏度"}, {"直接剪切", "快剪"},           {"直接剪切", "固结快剪"},
+            {"直接剪切", "固结慢剪"},
+        };
+        std::array<int, 10> numbers{};
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            numbers[i] = FindLabTestItem(items[i][0], items[i][1], kLaboratory);
+        cache.labRuleItems = numbers;
+    }
+    const std::array<int, 10>& rule = *cache.labRuleItems;
+    auto isItem = [&](std::size_t first, std::size_t last) {
+        return std::find(rule.begin() + first, rule.begin() + last + 1, itemNo) != rule.begin() + last + 1;
     };
     if (code.find("-002") != std::string::npos)
-        return isItem("颗粒分析", "密度计法") ? 1 : 0;
+        return isItem(0, 0) ? 1 : 0;
     if (code.find("-回弹指数") != std::string::npos)
-        return isItem("标准固结", "快速法") || isItem("标准固结", "慢速法") ? 1 : 0;
+        return isItem(1, 2) ? 1 : 0;
     if (code.find("-四级荷载") != std::string::npos) {
-        if (!isItem("压缩", "快速法") && !isItem("压缩", "慢速法"))
+        if (!isItem(3, 4))
             return 0;
         const std::string trimmed = Trim(code);
         count = LoadStepCount(trimmed, trimmed.find("-四级荷载"));
         return 1;
     }
     if (code.find("-重塑土") != std::string::npos)
-        return isItem("无侧限抗压强度", "应变法") || isItem("无侧限抗压强度", "测灵敏度") ||
-                       isItem("直接剪切", "快剪") || isItem("直接剪切", "固结快剪") || isItem("直接剪切", "固结慢剪")
-                   ? 1
-                   : 0;
+        return isItem(5, 9) ? 1 : 0;
     return 0;
 }
 
@@ -220,6 +232,7 @@ Status CStatCalculator::StatShiNeiSY(int haveJiuZuanKong)
     GetProjectConditions(elevation, temperature, investment);
 
     StatRowArray rows;
+    rows.reserve(tests.size());
     StatWorkRecord work;
     for (const StatLabItem* current : tests) {
         if (m_pProgress)

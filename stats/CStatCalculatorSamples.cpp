@@ -157,7 +157,7 @@ bool CStatCalculator::ReadHoleFlags(std::string& error)
     StatLookupCache& cache = Cache();
     if (cache.holeFlags)
         return true;
-    std::unordered_map<std::string, int> flags;
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> flags;
     struct HoleTable
     {
         const char* sql;
@@ -188,7 +188,13 @@ bool CStatCalculator::ReadHoleFlags(std::string& error)
                 flags[std::move(text)] = AsInt(recordset.GetValue(old), 0);
         }
     }
+    std::vector<std::size_t> lengths;
+    for (const auto& entry : flags)
+        lengths.push_back(entry.first.size());
+    std::sort(lengths.begin(), lengths.end(), std::greater<>());
+    lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
     cache.holeFlags = std::move(flags);
+    cache.holeCodeLengths = std::move(lengths);
     return true;
 }
 
@@ -198,16 +204,19 @@ int CStatCalculator::LoadHoleNumbers(const std::string& code)
     std::string error;
     if (!ReadHoleFlags(error))
         return 0;
-    const auto& flags = *Cache().holeFlags;
+    const StatLookupCache& cache = Cache();
+    const auto& flags = *cache.holeFlags;
+    const std::string_view text(code);
     // Mend: the hole is the one whose code begins the sample code, the longest such; only when none
     // does, the longest code found anywhere in it (the leftmost of equal length). Taking the first
     // code found in any order gave sample "ZK10-1" to hole ZK1.
-    for (std::size_t length = code.size(); length > 0; --length)
-        if (const auto found = flags.find(code.substr(0, length)); found != flags.end())
-            return found->second;
-    for (std::size_t length = code.size(); length > 0; --length)
-        for (std::size_t at = 1; at + length <= code.size(); ++at)
-            if (const auto found = flags.find(code.substr(at, length)); found != flags.end())
+    for (std::size_t length : cache.holeCodeLengths)
+        if (length <= text.size())
+            if (const auto found = flags.find(text.substr(0, length)); found != flags.end())
+                return found->second;
+    for (std::size_t length : cache.holeCodeLengths)
+        for (std::size_t at = 1; at + length <= text.size(); ++at)
+            if (const auto found = flags.find(text.substr(at, length)); found != flags.end())
                 return found->second;
     return 0;
 }
@@ -291,6 +300,7 @@ Status CStatCalculator::StatQuYang(int haveJiuZuanKong)
     GetProjectConditions(elevation, temperature, investment);
 
     StatRowArray rows;
+    rows.reserve(samples.size());
     StatWorkRecord work;
     for (const StatSampleItem* current : samples) {
         if (m_pProgress)

@@ -12,10 +12,13 @@
 
 #include "db/DepthBands.h"
 
+#include <array>
 #include <climits>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -130,6 +133,13 @@ struct StatInSituItem
     bool newHole = false;
 };
 
+// Hash of a text for maps that are looked up by a part of a text without copying it.
+struct TextHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 struct StatLookupCache
 {
     // The project the cached values belong to.
@@ -151,6 +161,17 @@ struct StatLookupCache
     // Type and test-item look-ups by (category, text1, text2), after trimming.
     std::map<std::tuple<int, std::string, std::string>, int> investigationTypes;
     std::map<std::tuple<int, std::string, std::string>, int> labTestItems;
+    // The last type look-up as asked (every piece of a routine asks for its own type again).
+    struct LastType
+    {
+        int category = -1;
+        std::string text1;
+        std::string text2;
+        int type = -1;
+    };
+    std::optional<LastType> lastType;
+    // The laboratory items the extra-price rules name (ClassifyLabItem), in the order of the rules.
+    std::optional<std::array<int, 10>> labRuleItems;
 
     // Layer intervals of the participating holes by per-hole table ("g_ZuanKongDKTJ", ...), in
     // hole and layer order: both passes of a computation walk one reading.
@@ -159,8 +180,10 @@ struct StatLookupCache
     // g_TuCeng of the project by layer type (the last row of a type wins); read on first use.
     std::optional<std::unordered_map<int, LayerGradeRow>> layers;
 
-    // Old-hole flag (ShiFouJiuZK) by hole code of the category-0 boreholes and test pits.
-    std::optional<std::unordered_map<std::string, int>> holeFlags;
+    // Old-hole flag (ShiFouJiuZK) by hole code of the category-0 boreholes and test pits, and the
+    // lengths of those codes, longest first.
+    std::optional<std::unordered_map<std::string, int, TextHash, std::equal_to<>>> holeFlags;
+    std::vector<std::size_t> holeCodeLengths;
     // Participating samples and laboratory tests in the order the routines take them, and the
     // tested intervals of the participating in-situ points by test type (XuHao): both passes
     // of a computation walk one reading.

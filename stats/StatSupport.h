@@ -39,7 +39,7 @@ inline std::string Trim(const std::string& text)
     return std::string(AsciiText::trim(text));
 }
 // Equal without regard to ASCII letter case.
-inline bool EqualsNoCase(const std::string& a, const std::string& b)
+inline bool EqualsNoCase(std::string_view a, std::string_view b)
 {
     return AsciiText::equalsNoCase(a, b);
 }

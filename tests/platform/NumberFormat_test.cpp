@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -47,6 +48,50 @@ TEST(NumberFormatTest, RoundsTheDecimalAPersonReadsHalfAwayFromZero)
         SCOPED_TRACE(std::to_string(c.value) + " to " + std::to_string(c.decimals));
         EXPECT_EQ(c.expected, NumberFormat::RoundDecimal(c.value, c.decimals));
     }
+}
+
+// RoundDecimal takes a quick way for most numbers; it must give what the text route gives (the
+// fixed text, read back) for every number: plain ones, halves, near-halves and products such as
+// the statistics form.
+TEST(NumberFormatTest, RoundingAgreesWithTheFixedTextReadBack)
+{
+    std::uint64_t state = 88172645463325252ull;
+    auto next = [&]() {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    int checked = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const int decimals = static_cast<int>(next() % 5);
+        const double scale = std::pow(10.0, decimals);
+        const double whole = static_cast<double>(next() % 2000000) - 1000000.0;
+        double value = 0;
+        switch (next() % 4) {
+        case 0: // anything
+            value = whole / 997.0 + static_cast<double>(next() % 1000) / 1000.0;
+            break;
+        case 1: // exactly a half at these places, as written
+            value = (whole + 0.5) / scale;
+            break;
+        case 2: // a hair beside a half
+            value = (whole + 0.5) / scale + static_cast<double>(static_cast<int>(next() % 21) - 10) * 1e-12;
+            break;
+        default: // a product of three rounded factors, as an amount is formed
+            value = NumberFormat::RoundDecimal(1.0 + static_cast<double>(next() % 3000) / 1000.0, 3) *
+                    NumberFormat::RoundDecimal(static_cast<double>(next() % 1000000) / 1000.0, 3) *
+                    NumberFormat::RoundDecimal(static_cast<double>(next() % 100000) / 1000.0, 3);
+            break;
+        }
+        double expected = 0;
+        ASSERT_TRUE(NumberFormat::Parse(NumberFormat::Fixed(value, decimals), expected));
+        const double rounded = NumberFormat::RoundDecimal(value, decimals);
+        ASSERT_EQ(rounded, expected) << NumberFormat::Shortest(value) << " to " << decimals;
+        ASSERT_EQ(std::signbit(rounded), std::signbit(expected)) << NumberFormat::Shortest(value);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 200000);
 }
 
 TEST(NumberFormatTest, NonFiniteValuesComeBackUnchanged)
