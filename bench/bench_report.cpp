@@ -1,0 +1,185 @@
+// The summary and per-hole workbooks of a 2,000-hole project, timed in two steps: the export
+// (statistics tables -> transfer file "1.txt") and the build (transfer file -> workbook, by the
+// report component's builders). The project: 3 depth bands, 7 grades, 2,000 boreholes with 6
+// per-hole rows each (12,000 rows) and the 21 summary rows.
+//
+//     build/<dir>/bench/bench_report
+
+#include "db/CADODataBase.h"
+#include "export/CStatReportEngine.h"
+#include "export/TransferFile.h"
+#include "platform/IDesktopOpener.h"
+#include "platform/IMessageService.h"
+#include "platform/RegistryStore.h"
+#include "platform/ReportFolders.h"
+#include "platform/TextFile.h"
+#include "reportcomp/PordexState.h"
+#include "reportcomp/ReportBodies.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+constexpr int kHoles = 2000;
+
+class Silent : public IMessageService
+{
+public:
+    Answer messageBox(const std::string& text, const std::string&, Buttons, Icon, Answer) override
+    {
+        last = text;
+        return Answer::No;
+    }
+    std::string last;
+};
+
+class NoOpener : public IDesktopOpener
+{
+public:
+    bool OpenFile(const std::string&) override { return true; }
+};
+
+void run(sqlite3* db, const std::string& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "?";
+        sqlite3_free(error);
+        throw std::runtime_error(message);
+    }
+}
+
+// The project's database, settings and program folder below one temporary folder.
+class ReportProject
+{
+public:
+    ReportProject()
+    {
+        m_dir = fs::temp_directory_path() / ("tq_bench_report_" + std::to_string(::getpid()));
+        fs::create_directories(m_dir / "program");
+        fs::copy(TQ_TEMPLET_DIR, m_dir / "program" / "templet");
+        setenv("TQ_REGISTRY_FILE", (m_dir / "registry.ini").c_str(), 1);
+        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        if (!RegistryStore().SetValue("Software\\Varnholt\\ZUVEK", "Program Path", (m_dir / "program").string()))
+            throw std::runtime_error("settings");
+
+        sqlite3* db = nullptr;
+        sqlite3_open_v2((m_dir / "fee.db").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        std::string schema;
+        if (!TextFile::ReadAll(fs::path(TQ_SOURCE_DIR) / "schema" / "fee_schema.sql", schema))
+            throw std::runtime_error("no schema");
+        run(db, schema);
+        run(db, "BEGIN");
+        run(db, "INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC) VALUES (1, 0, 'B-1', '大工程')");
+        run(db, "INSERT INTO u_ShenDuHF VALUES (1, 0, 1, 0, '>=', 10, '<'), (1, 0, 2, 10, '>=', 20, '<'), "
+                "(1, 0, 3, 20, '>', 9999, '<=')");
+        const char* grades[] = {"Ⅰ", "Ⅱ", "Ⅲ", "Ⅳ", "Ⅴ", "Ⅵ", "Ⅶ"};
+        for (int g = 1; g <= 7; ++g)
+            run(db, "INSERT INTO u_TuZhiFZCD (GongChengXuHao, BiaoZhunXuHao, JiBieXuHao, JiBieFuHao) VALUES (1, 0, " +
+                        std::to_string(g) + ", '" + grades[g - 1] + "')");
+        int sequence = 0;
+        for (int h = 1; h <= kHoles; ++h) {
+            run(db, "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao) VALUES (0, 1, " +
+                        std::to_string(h) + ", 'ZK" + std::to_string(h) + "')");
+            for (int band = 1; band <= 3; ++band)
+                for (int grade : {1 + h % 7, 1 + (h + 3) % 7})
+                    run(db, "INSERT INTO g_ZuanKongDKTJ VALUES (1, 0, " + std::to_string(++sequence % 30000) + ", " +
+                                std::to_string(h) + ", 1, " + std::to_string(grade) + ", " + std::to_string(band) +
+                                ", 2.5, 50, 1.1, 137.5)");
+        }
+        sequence = 0;
+        for (int band = 1; band <= 3; ++band)
+            for (int grade = 1; grade <= 7; ++grade)
+                run(db, "INSERT INTO g_ZuanKongTJ VALUES (1, 0, " + std::to_string(++sequence) + ", 1, " +
+                            std::to_string(grade) + ", " + std::to_string(band) + ", 1000, 50, 1.1, 55000)");
+        run(db, "COMMIT");
+        sqlite3_close(db);
+        if (!m_db.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + (m_dir / "fee.db").string() + ";"))
+            throw std::runtime_error(m_db.GetLastErrorString());
+    }
+    ~ReportProject()
+    {
+        m_db.Close();
+        std::error_code ignored;
+        fs::remove_all(m_dir, ignored);
+    }
+
+    // The transfer file's lines of a table, as the export builds them.
+    std::vector<std::string> Export(const std::string& table)
+    {
+        Silent messages;
+        NoOpener opener;
+        CStatReportEngine engine(messages, opener, &m_db);
+        engine.m_nProjectNo = 1;
+        engine.SetProject("B-1", "大工程");
+        std::array<int, 16> flags{};
+        flags[0] = 1;
+        engine.SetStandardSelected(flags);
+        std::vector<std::string> lines;
+        const Status s = table == "g_ZuanKongTJ" ? engine.BuildDrillStatText(table, lines)
+                                                 : engine.BuildPerHoleStatText(table, lines);
+        if (!s)
+            throw std::runtime_error(s.message());
+        return lines;
+    }
+
+    CADODataBase m_db;
+
+private:
+    fs::path m_dir;
+};
+
+ReportProject& project()
+{
+    static ReportProject p;
+    return p;
+}
+
+void exportStep(benchmark::State& state, const char* table)
+{
+    for (auto _ : state) {
+        std::vector<std::string> lines = project().Export(table);
+        const Status written = TransferFile::WriteLinesToFile(ReportFolders::TransferFile(), lines);
+        if (!written)
+            state.SkipWithError(written.message().c_str());
+        benchmark::DoNotOptimize(lines);
+    }
+}
+
+void buildStep(benchmark::State& state, const char* table, void (*body)())
+{
+    const std::vector<std::string> lines = project().Export(table);
+    if (!TransferFile::WriteLinesToFile(ReportFolders::TransferFile(), lines))
+        state.SkipWithError("transfer file");
+    for (auto _ : state) {
+        PordexState& component = State();
+        component.strGCBH = "B-1";
+        component.nZK_TJ_Type = 1;
+        component.bWithMoney = table == std::string("g_ZuanKongTJ") ? -1 : 0;
+        component.status = 1;
+        component.lastError.clear();
+        body();
+        if (component.status != 1)
+            state.SkipWithError(component.lastError.c_str());
+    }
+}
+
+void BM_SummaryExport(benchmark::State& state) { exportStep(state, "g_ZuanKongTJ"); }
+void BM_SummaryBuild(benchmark::State& state) { buildStep(state, "g_ZuanKongTJ", &DoCreateZK); }
+void BM_PerHoleExport(benchmark::State& state) { exportStep(state, "g_ZuanKongDKTJ"); }
+void BM_PerHoleBuild(benchmark::State& state) { buildStep(state, "g_ZuanKongDKTJ", &DoCreateZK_DK); }
+}
+
+BENCHMARK(BM_SummaryExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PerHoleExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PerHoleBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
