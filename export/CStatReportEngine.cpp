@@ -187,6 +187,27 @@ void CStatReportEngine::ReleaseReportComponent()
     g_ReportComponent.ReleaseDispatch();
 }
 
+CStatReportEngine::Start CStatReportEngine::StartReport(const std::string& tableName)
+{
+    if (Status s = ReportFolders::CheckProjectCode(m_projectCode); !s) {
+        m_messages.messageBox(s.message(), "警告", Buttons::Ok, Icon::Warning);
+        return Start::Stop;
+    }
+    if (!CreateReportComponent())
+        return Start::Stop;
+    const int check = CheckOutputFile(tableName);
+    if (check == 7)
+        return Start::OpenedExisting;
+    if (check == 0)
+        return Start::Stop;
+    // Mend: no report is ever filled from an earlier export's data: the transfer file goes
+    // before the export and after it, whatever happened.
+    TransferFile::Remove();
+    m_HoleCodes.clear();
+    m_gradeSymbols.clear();
+    return Start::Go;
+}
+
 bool CStatReportEngine::GenerateTableExcel(const std::string& tableName)
 {
     const ExportKind* kind = findKind(tableName);
@@ -198,23 +219,8 @@ bool CStatReportEngine::GenerateTableExcel(const std::string& tableName)
 bool CStatReportEngine::RunExport(const ExportKind& kind, const std::string& tableName)
 {
     ProgressHider hider{m_pMainFrame};
-    if (Status s = ReportFolders::CheckProjectCode(m_projectCode); !s) {
-        m_messages.messageBox(s.message(), "警告", Buttons::Ok, Icon::Warning);
-        return false;
-    }
-    if (!CreateReportComponent())
-        return false;
-    const int check = CheckOutputFile(tableName);
-    if (check == 7)
-        return true;
-    if (check == 0)
-        return false;
-
-    // Mend: no report is ever filled from an earlier export's data: the transfer file goes
-    // before the export and after it, whatever happened.
-    TransferFile::Remove();
-    m_HoleCodes.clear();
-    m_gradeSymbols.clear();
+    if (const Start start = StartReport(tableName); start != Start::Go)
+        return start == Start::OpenedExisting;
     std::vector<std::string> lines;
     Status built = Status::Ok();
     switch (kind.builder) {
@@ -224,11 +230,20 @@ bool CStatReportEngine::RunExport(const ExportKind& kind, const std::string& tab
     case Builder::LabTest: built = BuildLabTestStatText(lines); break;
     case Builder::InSitu: built = BuildInSituStatText(kind.kindValue, lines); break;
     }
-    if (built)
-        built = TransferFile::WriteLinesToFile(ReportFolders::TransferFile(), lines);
     if (!built) {
-        TransferFile::Remove();
         m_messages.messageBox("没有生成Excel文件!\n" + built.message(), "警告", Buttons::Ok, Icon::Error);
+        return false;
+    }
+    return CallComponent(lines, kind.kindProperty, kind.kindValue, kind.method, ResultPath(tableName),
+                         "没有生成Excel文件!");
+}
+
+bool CStatReportEngine::CallComponent(const std::vector<std::string>& lines, DispId kindProperty, int kindValue,
+                                      DispId method, const std::string& resultPath, const std::string& failure)
+{
+    if (Status written = TransferFile::WriteLinesToFile(ReportFolders::TransferFile(), lines); !written) {
+        TransferFile::Remove();
+        m_messages.messageBox(failure + "\n" + written.message(), "警告", Buttons::Ok, Icon::Error);
         return false;
     }
     if (!m_transferCopy.empty()) {
@@ -236,11 +251,10 @@ bool CStatReportEngine::RunExport(const ExportKind& kind, const std::string& tab
         std::filesystem::copy_file(ReportFolders::TransferFile(), m_transferCopy,
                                    std::filesystem::copy_options::overwrite_existing, ignored);
     }
-
     Variant result;
-    Status called = g_ReportComponent.SetProperty(kind.kindProperty, Variant::I4(kind.kindValue));
+    Status called = g_ReportComponent.SetProperty(kindProperty, Variant::I4(kindValue));
     if (called)
-        called = g_ReportComponent.InvokeHelper(kind.method, result);
+        called = g_ReportComponent.InvokeHelper(method, result);
     std::int16_t produced = 0;
     if (!called || !result.toInt16(produced))
         produced = 0;
@@ -250,11 +264,25 @@ bool CStatReportEngine::RunExport(const ExportKind& kind, const std::string& tab
         TransferFile::Remove();
         // Mend: a report that was not made is said, once, with the component's reason.
         const std::string reason = called ? g_ReportComponent.GetProperty(strLastError).toString() : called.message();
-        m_messages.messageBox("没有生成Excel文件!\n" + reason, "警告", Buttons::Ok, Icon::Warning);
+        m_messages.messageBox(failure + "\n" + reason, "警告", Buttons::Ok, Icon::Warning);
         return false;
     }
-    AskOpenOutputFile(ResultPath(tableName));
+    AskOpenOutputFile(resultPath);
     return true;
+}
+
+bool CStatReportEngine::CreateWordReport()
+{
+    ProgressHider hider{m_pMainFrame};
+    if (const Start start = StartReport(""); start != Start::Go)
+        return start == Start::OpenedExisting;
+    std::vector<std::string> lines;
+    if (Status built = BuildReportText(lines); !built) {
+        if (!built.message().empty())
+            m_messages.messageBox("没有生成勘察报告!\n" + built.message(), "警告", Buttons::Ok, Icon::Error);
+        return false;
+    }
+    return CallComponent(lines, nZK_TJ_Type, 1, fnCreateReport, ResultPath(""), "没有生成勘察报告!");
 }
 
 Status CStatReportEngine::EnsureRows(const std::string& tableName, const std::string& countSql,

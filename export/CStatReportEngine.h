@@ -9,6 +9,7 @@
 // through IDesktopOpener and shows progress through the IProgress its holder gives it. Every
 // export reports its outcome once: a result, or one message saying why there is none.
 
+#include "platform/IDispatchObject.h"
 #include "platform/Status.h"
 #include "stats/CStatCalculator.h"
 
@@ -65,6 +66,14 @@ public:
     void SetStandardSelected(const std::array<int, 16>& flags) { m_bStandardSelected = flags; }
     // The statistics options used when a table has to be computed first.
     void SetStatOptions(const StatOptions& options) { m_statOptions = options; }
+    // The fee report's project data (the shell's g_nProjectGrade, g_dProjectInvestment and
+    // g_bSpecialStandards): grade 0 甲级, 1 乙级, 2 丙级; investment in 10,000 yuan.
+    void SetFeeContext(int projectGrade, double investment, int specialStandards)
+    {
+        m_nProjectGrade = projectGrade;
+        m_dProjectInvestment = investment;
+        m_bSpecialStandards = specialStandards;
+    }
     // For checks: every transfer file written is also copied to path (empty: none).
     void SetTransferCopy(const std::filesystem::path& path) { m_transferCopy = path; }
 
@@ -72,6 +81,10 @@ public:
     // table, named without regard to case. True when a workbook was produced (or the user chose
     // to open the existing one); every other outcome has been told to the user once.
     bool GenerateTableExcel(const std::string& tableName);
+
+    // The fee report command ("Olvenar报告(&C)"): the fee summary into the transfer file, the
+    // document made by the component. True when it was produced (or the existing one opened).
+    bool CreateWordReport();
 
     // -1 no result file exists, 6 the user chose to regenerate it, 7 the user chose to open the
     // existing file (opened), 0 the user cancelled. An empty table name checks the fee report.
@@ -93,6 +106,22 @@ public:
     Status BuildLabTestStatText(std::vector<std::string>& lines);
     Status BuildInSituStatText(int kind, std::vector<std::string>& lines);
 
+    // The fee report's eighteen and more lines (Part of the fee report's transfer file).
+    Status BuildReportText(std::vector<std::string>& lines);
+    // The chosen work categories of list 0 (common, 0..6) or 1 (special, 7..14), each + ",".
+    std::string GetWorkCategoryList(int list) const;
+    // Titles of the workbooks already made for the project, each + ",", in the fixed order.
+    std::string GetProducedTableList() const;
+    // Sum of g_TJResult of fee category k (1..8) and pass (1 all holes, 0 new holes); false
+    // when it cannot be read.
+    bool GetTableSum(int k, int pass, double& sum);
+    // JiShuBiLi of u_JiShuBL for the grade (category 0) or the laboratory (category 1); 1.0 with
+    // found false when there is no row (or no grade).
+    double GetTechRatio(int grade, int category, bool& found);
+    // (1 + FuDongXiShu) × (1 + FuDongXiShu2) of the u_FuDongXS row whose range holds the
+    // investment; 1.0 when none does.
+    double GetFloatCoefficient(double investment);
+
     // Lines of one depth band whose grades complement each other become one line.
     static void MergeSameBandLines(std::vector<std::string>& lines);
     // Equal rows (texts, item, coefficient and unit price) become one with the summed quantity.
@@ -109,6 +138,15 @@ public:
     struct ExportKind;
 
 private:
+    enum class Start { Go, Stop, OpenedExisting };
+    // The common start of a report: a safe project code, the component, the existing-result
+    // question; the transfer file of an earlier export removed.
+    Start StartReport(const std::string& tableName);
+    // Writes the transfer file, puts the report kind, calls the component's method and tells
+    // the outcome once (the open prompt, or why nothing was made). The transfer file is gone
+    // afterwards.
+    bool CallComponent(const std::vector<std::string>& lines, DispId kindProperty, int kindValue, DispId method,
+                       const std::string& resultPath, const std::string& failure);
     bool RunExport(const ExportKind& kind, const std::string& tableName);
     bool CreateReportComponent();
     // Makes sure the table has rows for the project: computes it once when it has none.
@@ -126,6 +164,9 @@ private:
     std::string m_projectCode;
     std::string m_projectName;
     std::array<int, 16> m_bStandardSelected{};
+    int m_nProjectGrade = -1;
+    double m_dProjectInvestment = 0;
+    int m_bSpecialStandards = 0;
     StatOptions m_statOptions;
     std::filesystem::path m_transferCopy;
     // Hole codes by project, kind and hole number; cleared at every export.

@@ -6,8 +6,10 @@
 
 #include "db/CADODataBase.h"
 #include "export/TransferFile.h"
+#include "ooxml/DocxDocument.h"
 #include "ooxml/XlsxWorkbook.h"
 #include "platform/GbkCodec.h"
+#include "platform/NumberFormat.h"
 #include "platform/RegistryStore.h"
 #include "platform/ReportFolders.h"
 #include "platform/TextFile.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <fstream>
 
 namespace
 {
@@ -376,4 +379,203 @@ TEST_F(CStatReportEngineTest, AComponentFailureIsToldWithItsReason)
     ASSERT_EQ(m_messages.shown().size(), 1u);
     EXPECT_NE(m_messages.shown()[0].text.find("TQTJ_SHN.xlsx"), std::string::npos) << m_messages.shown()[0].text;
     EXPECT_FALSE(fs::exists(ReportFolders::TransferFile()));
+}
+
+namespace
+{
+// The fee report's lines from "所有合计" on, for the fixture's subtotals:
+//   all holes: 钻孔 1719.50 + 室内试验 1692.00 + 标贯 1560.00 = 4971.50; new holes 1200 + 1692 + 960 = 3852.00.
+std::vector<std::string> feeLines(const std::string& rg, const std::string& geoTech, const std::string& techTotal,
+                                  const std::string& techExact, const std::string& base, const std::string& floatText,
+                                  const std::string& f, const std::string& fee)
+{
+    return {"所有合计：4971.50 (元)",
+            "所有合计(仅新孔)：3852.00 (元)",
+            "室内试验合计：1692.00 (元)",
+            "室内试验合计(仅新孔)：1692.00 (元)",
+            "岩土勘察技术比例系数：" + rg + "％",
+            "室内试验技术比例系数：15.00％",
+            "岩土勘察技术费用 = (4971.50 - 1692.00) × " + geoTech,
+            "室内试验技术费用 = 1692.00 × 0.15 = 253.80(元)", // 1692 × 0.15
+            "总计工程勘察技术工作收费 = " + techTotal,
+            "总计工程勘察实物工作收费 = 3852.00(元)",
+            "总计工程勘察收费基准价 = 3852.00 + " + techExact + " = " + base + " (元)",
+            "该工程浮动系数为 = " + floatText + "％",
+            "总计工程勘察收费 = " + base + " × " + f + " = " + fee + "(元) "};
+}
+}
+
+TEST_F(CStatReportEngineTest, FeeReportLinesOverGradesInvestmentsAndCategories)
+{
+    struct Case
+    {
+        const char* name;
+        int grade;
+        double investment;
+        std::vector<std::string> tail;
+    };
+    const Case cases[] = {
+        // 乙级 25 %: 3279.5 × 0.25 = 819.875 -> 819.88; + 253.80 = 1073.68. Exact: 819.875 + 253.8 =
+        // 1073.675 -> 1073.68; base 3852 + 1073.68 = 4925.68. Investment 300 from 100 on:
+        // 1.2 × 1.05 = 1.26; fee 4925.68 × 1.26 = 6206.3568 -> 6206.36.
+        {"乙级, 300", 1, 300,
+         feeLines("25.00", "0.25 = 819.88(元)", "819.88 + 253.80 = 1073.68(元)", "1073.68", "4925.68", "26.00", "1.26",
+                  "6206.36")},
+        // 甲级 30 %: 3279.5 × 0.3 = 983.85; + 253.80 = 1237.65; base 3852 + 1237.65 = 5089.65.
+        // Investment 100 is the first row's end: it falls into the next row (1.26);
+        // 5089.65 × 1.26 = 6412.959 -> 6412.96.
+        {"甲级, 100", 0, 100,
+         feeLines("30.00", "0.30 = 983.85(元)", "983.85 + 253.80 = 1237.65(元)", "1237.65", "5089.65", "26.00", "1.26",
+                  "6412.96")},
+        // 丙级 20 %: 3279.5 × 0.2 = 655.9; + 253.8 = 909.70; base 4761.70; investment 99.99: 1.1;
+        // 4761.7 × 1.1 = 5237.87.
+        {"丙级, 99.99", 2, 99.99,
+         feeLines("20.00", "0.20 = 655.90(元)", "655.90 + 253.80 = 909.70(元)", "909.70", "4761.70", "10.00", "1.10",
+                  "5237.87")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine().SetFeeContext(c.grade, c.investment, 0);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(engine().BuildReportText(lines).ok());
+        lines = stripped(lines);
+        ASSERT_EQ(lines.size(), 4u + 6u + 13u);
+        EXPECT_EQ(lines[0], "滨江\"综合楼\"，一期,GC-01");
+        EXPECT_EQ(lines[1], "岩土工程勘察,室内试验,");
+        EXPECT_EQ(lines[2], "");
+        EXPECT_EQ(lines[3], "");
+        EXPECT_EQ(lines[4], "钻孔概算小计：1719.50 (元)");
+        EXPECT_EQ(lines[5], "钻孔(仅新孔)概算小计：1200.00 (元)");
+        EXPECT_EQ(lines[9], "标贯(仅新孔)概算小计：960.00 (元)");
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 10, lines.end()), c.tail);
+    }
+}
+
+TEST_F(CStatReportEngineTest, FeeReportCategoriesWorkbooksAndTinySums)
+{
+    ASSERT_TRUE(m_db.Execute("UPDATE g_TJResult SET dSum = 0.0005 WHERE TableName = 'g_BiaoGuanTJ'"));
+    std::array<int, 16> flags{};
+    flags[0] = flags[4] = flags[8] = flags[14] = 1;
+    engine().SetStandardSelected(flags);
+    engine().SetFeeContext(1, 300, 1);
+    fs::create_directories(m_dir / "program" / "Output" / "GC-01");
+    for (const char* file : {"ResTQTJ_BG.xlsx", "ResTQTJ_ZK_M.xlsx"})
+        std::ofstream(m_dir / "program" / "Output" / "GC-01" / file) << "x";
+    std::vector<std::string> lines;
+    ASSERT_TRUE(engine().BuildReportText(lines).ok());
+    lines = stripped(lines);
+    EXPECT_EQ(lines[1], "岩土工程勘察,水文地质勘察,");
+    EXPECT_EQ(lines[2], "水利水电专业,海洋专业,");
+    EXPECT_EQ(lines[3], "钻孔工作量及概算表,标贯工作量表,");
+    // 标贯's 0.0005 writes no line but still counts in the totals: 1719.5 + 1692 + 0.0005.
+    EXPECT_EQ(lines[8], "所有合计：3411.50 (元)");
+    engine().SetFeeContext(1, 300, 0);
+    ASSERT_TRUE(engine().BuildReportText(lines).ok());
+    EXPECT_EQ(lines[2], "\n") << "special categories not enabled";
+}
+
+TEST_F(CStatReportEngineTest, AMissingTechnicalRatioIsAskedAboutBeforeTheReport)
+{
+    // No grade: the geotechnical ratio cannot be found.
+    engine().SetFeeContext(5, 300, 0);
+    m_messages.script({Answer::No});
+    std::vector<std::string> lines;
+    const Status refused = engine().BuildReportText(lines);
+    EXPECT_FALSE(refused.ok());
+    ASSERT_EQ(m_messages.shown().size(), 1u);
+    EXPECT_NE(m_messages.shown()[0].text.find("勘察等级"), std::string::npos) << m_messages.shown()[0].text;
+    EXPECT_EQ(m_messages.shown()[0].buttons, IMessageService::Buttons::YesNo);
+
+    m_messages.clear();
+    m_messages.script({Answer::Yes});
+    ASSERT_TRUE(engine().BuildReportText(lines).ok());
+    EXPECT_EQ(lines[14], "岩土勘察技术比例系数：100.00％\n");
+
+    // A laboratory ratio row missing while there is a laboratory subtotal.
+    ASSERT_TRUE(m_db.Execute("DELETE FROM u_JiShuBL WHERE BiaoZhunXuHao = 1"));
+    engine().SetFeeContext(1, 300, 0);
+    m_messages.clear();
+    m_messages.script({Answer::No});
+    EXPECT_FALSE(engine().BuildReportText(lines).ok());
+    ASSERT_EQ(m_messages.shown().size(), 1u);
+    EXPECT_NE(m_messages.shown()[0].text.find("室内试验的技术工作比例"), std::string::npos);
+}
+
+TEST_F(CStatReportEngineTest, FeeReportDocumentHoldsEveryFigure)
+{
+    engine().SetFeeContext(1, 300, 0);
+    m_messages.script({Answer::Yes}); // open it
+    ASSERT_TRUE(engine().CreateWordReport()) << ::testing::PrintToString(m_messages.texts());
+    const fs::path result = m_dir / "program" / "Output" / "GC-01" / "ResTQ_Report.docx";
+    ASSERT_EQ(m_opener.opened, std::vector<std::string>{result.string()});
+    DocxDocument doc;
+    ASSERT_TRUE(doc.Open(result).ok());
+    const std::string text = doc.Text();
+    for (const char* figure : {"工程名称：滨江\"综合楼\"，一期", "工程编号：GC-01", "(1)钻孔概算小计：1719.50 (元)",
+                               "\t(6)标贯(仅新孔)概算小计：960.00 (元)", "(1)所有合计：4971.50 (元)",
+                               "总计工程勘察收费 = 4925.68 × 1.26 = 6206.36(元)", "专业工作类别：(无)"})
+        EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
+    EXPECT_EQ(text.find("g_"), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(ReportFolders::TransferFile()));
+}
+
+// From project data to the fee report in one run: the hand-checked statistics project is
+// computed, then the fee report is made; its total is the statistics' sums with the ratios and
+// the floating coefficient applied.
+TEST(CStatReportEngineEndToEnd, FeeReportTotalFollowsTheComputedStatistics)
+{
+    TempDir dir;
+    ScopedEnv settingsFile("TQ_REGISTRY_FILE", (dir / "registry.ini").string());
+    ScopedEnv data("XDG_DATA_HOME", (dir / "data").string());
+    ASSERT_TRUE(FeeDatabaseFixture::Create(dir / "fee.db", FeeDatabaseFixture::Content::Schema, {"stats_project.sql"}));
+    ASSERT_TRUE(FixtureDatabase::exec(dir / "fee.db",
+                                      "INSERT INTO u_JiShuBL VALUES (1, 0, '乙级', 0.25), (1, 1, NULL, 0.15);"
+                                      "INSERT INTO u_FuDongXS VALUES (1, 0, 0, -1, 0.1, 0);"));
+    CADODataBase db;
+    ASSERT_TRUE(db.Open(FixtureDatabase::connectionString(dir / "fee.db")));
+    fs::create_directories(dir / "program");
+    fs::copy(TQ_TEMPLET_DIR, dir / "program" / "templet");
+    RegistryStore settings;
+    ASSERT_TRUE(settings.SetValue("Software\\Varnholt\\ZUVEK", "Program Path", (dir / "program").string()).ok());
+    ASSERT_TRUE(settings.SetValue("Software\\Varnholt\\Components", "Pordex.TQKCExcel", TQ_PORDEX_LIBRARY).ok());
+
+    std::array<int, 16> flags{};
+    flags[0] = 1;
+    CStatCalculator calculator(db);
+    calculator.SetProjectNo(1);
+    calculator.SetStandardSelected(flags);
+    for (const char* table : {"g_ZuanKongDKTJ", "g_TanJingDKTJ"})
+        ASSERT_TRUE(calculator.ComputeTable(table).ok()) << table;
+    // The sums as the statistics left them, all holes (1) and new holes only (0).
+    const auto sum = [&](int pass) {
+        double total = 0;
+        for (const std::string& v : FixtureDatabase::column(
+                 dir / "fee.db", "SELECT dSum FROM g_TJResult WHERE GongChengXuHao = 1 AND HaveJiuZuanKong = " +
+                                     std::to_string(pass)))
+            total += std::stod(v);
+        return total;
+    };
+    const double all = sum(1), fresh = sum(0);
+    ASSERT_GT(all, 0);
+
+    RecordingMessageService messages;
+    RecordingDesktopOpener opener;
+    CStatReportEngine engine(messages, opener, &db);
+    engine.m_nProjectNo = 1;
+    engine.SetProject("P1", "手算工程");
+    engine.SetStandardSelected(flags);
+    engine.SetFeeContext(1, 300, 0);
+    messages.script({Answer::No});
+    ASSERT_TRUE(engine.CreateWordReport()) << ::testing::PrintToString(messages.texts());
+
+    // No laboratory: the technical fee is 25 % of all holes' sum; the base adds the new holes'
+    // sum; the fee is the base × 1.10.
+    const double base = NumberFormat::RoundDecimal(fresh, 2) + NumberFormat::RoundDecimal(all * 0.25, 2);
+    const double fee = NumberFormat::RoundDecimal(NumberFormat::RoundDecimal(base, 2) * 1.1, 2);
+    DocxDocument doc;
+    ASSERT_TRUE(doc.Open(dir / "program" / "Output" / "P1" / "ResTQ_Report.docx").ok());
+    const std::string expected = "总计工程勘察收费 = " + NumberFormat::Fixed(base, 2) + " × 1.10 = " +
+                                 NumberFormat::Fixed(fee, 2) + "(元)";
+    EXPECT_NE(doc.Text().find(expected), std::string::npos) << expected << "\n" << doc.Text();
+    EXPECT_NE(doc.Text().find("所有合计：" + NumberFormat::Fixed(all, 2)), std::string::npos);
 }

@@ -46,3 +46,19 @@ for f in "${results[@]}"; do
 done
 echo "${#results[@]} produced workbooks converted"
 [ "${#results[@]}" -eq 8 ]
+
+# The fee report from its transfer file, as text: every figure, no placeholder word left, "(无)"
+# nowhere needed here, and the subtotals that did not fit between the others and the totals.
+run fnCreateReport --transfer "$fixtures/fee_report.txt"
+soffice -env:UserInstallation="file://$work/profile" --headless --convert-to txt:Text --outdir "$work/text" \
+  "$work/program/Output/GC-17/ResTQ_Report.docx" > "$work/soffice3.log" 2>&1 || { cat "$work/soffice3.log"; exit 1; }
+text="$work/text/ResTQ_Report.txt"
+for figure in "工程编号：GC-2024-017" "专业工作类别：铁路专业" "(10)标贯(仅新孔)概算小计：500.00 (元)" \
+              "总计工程勘察收费 = 18950.00 × 1.10 = 20845.00(元)" "3、标贯工作量及概算表"; do
+  grep -qF "$figure" "$text" || { echo "missing in the fee report: $figure"; cat "$text"; exit 1; }
+done
+if grep -q "g_" "$text"; then echo "a placeholder word is left"; cat "$text"; exit 1; fi
+# The overflow (entries 8 to 10) stands between the subtotals and the totals.
+awk '/\(7\)/{a=NR} /^\(8\)/{b=NR} /概算合计/{c=NR} END{exit !(a && b && c && a < b && b < c)}' "$text" \
+  || { echo "the subtotals beyond the room are not after the subtotals"; cat "$text"; exit 1; }
+echo "fee report converted and checked"

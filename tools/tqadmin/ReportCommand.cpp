@@ -5,8 +5,8 @@
 #include "db/GlobalConnections.h"
 #include "export/CStatReportEngine.h"
 #include "platform/IDesktopOpener.h"
+#include "platform/IMessageService.h"
 #include "stats/StatTableRegistry.h"
-#include "tools/tqadmin/ConsoleMessages.h"
 #include "tools/tqadmin/ConsoleProgress.h"
 #include "tools/tqadmin/FeeDatabaseSession.h"
 
@@ -16,6 +16,25 @@
 
 namespace
 {
+// The questions of a headless report: an existing result is made again, everything else (open
+// the result now? count a missing ratio as 100 %?) is answered No. Every box is printed.
+class ReportAnswers : public IMessageService
+{
+public:
+    explicit ReportAnswers(std::ostream& err) : m_err(err) {}
+    Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons, Icon,
+                      Answer defaultButton) override
+    {
+        m_err << caption << ": " << text << "\n";
+        if (buttons == Buttons::Ok)
+            return defaultButton;
+        return text.find("文件已存在") != std::string::npos ? Answer::Yes : Answer::No;
+    }
+
+private:
+    std::ostream& m_err;
+};
+
 // Nothing is opened headlessly: the path is printed instead.
 class NoOpener : public IDesktopOpener
 {
@@ -26,8 +45,8 @@ public:
 
 const char* ReportCommand::Usage()
 {
-    return "tqadmin report 数据库文件 工程序号或工程编号 统计表 [--money 0|1] [--out 文件夹] [--team 队别] "
-           "[--lead 负责人] [--date 日期] [--transfer-out 文件]";
+    return "tqadmin report 数据库文件 工程序号或工程编号 (统计表|--fee-report) [--money 0|1] [--out 文件夹] "
+           "[--team 队别] [--lead 负责人] [--date 日期] [--transfer-out 文件]";
 }
 
 int ReportCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -42,8 +61,9 @@ int ReportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     std::map<std::string, std::string> options = {{"--money", "0"}};
     for (std::size_t i = 3; i + 1 < args.size(); i += 2)
         options[args[i]] = args[i + 1];
-    const std::string table = args[2];
-    if (!StatTableRegistry::Find(table)) {
+    const bool feeReport = args[2] == "--fee-report";
+    const std::string table = feeReport ? std::string() : args[2];
+    if (!feeReport && !StatTableRegistry::Find(table)) {
         err << "未知的统计表: " << table << "\n用法: " << Usage() << "\n";
         return kUsage;
     }
@@ -58,19 +78,23 @@ int ReportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     if (!FeeDatabaseSession::FindProject(args[1], project, flags, err))
         return kFailed;
     std::string code, name;
+    int32_t grade = -1;
+    double investment = 0;
     CADORecordset set(&g_Databases[2]);
-    if (set.Open("Select GCBH, GCMC from g_GongCheng Where GongChengXuHao=? Order by BiaoZhunXuHao",
+    if (set.Open("Select GCBH, GCMC, YTDengJi, TouZeE from g_GongCheng Where GongChengXuHao=? Order by BiaoZhunXuHao",
                  CADORecordset::openQuery, {project}) &&
         !set.IsEof()) {
         set.GetFieldValue("GCBH", code);
         set.GetFieldValue("GCMC", name);
+        if (!set.IsFieldNull("YTDengJi"))
+            set.GetFieldValue("YTDengJi", grade);
+        set.GetFieldValue("TouZeE", investment);
     } else {
         err << "工程 " << args[1] << " 不存在或没有工程记录。\n";
         return kFailed;
     }
 
-    // Questions get their answer: an existing result is made again, and nothing is opened.
-    ConsoleMessages messages(err, IMessageService::Answer::No, {IMessageService::Answer::Yes});
+    ReportAnswers messages(err);
     NoOpener opener;
     ConsoleProgress progress(out);
     CStatReportEngine engine(messages, opener);
@@ -83,9 +107,13 @@ int ReportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     engine.SetProject(code, name);
     engine.SetStandardSelected(flags);
     engine.SetStatOptions(StatOptions::ReadFromIni());
+    int special = 0;
+    for (int i = 7; i < 15; ++i)
+        special = special || flags[static_cast<std::size_t>(i)] != 0;
+    engine.SetFeeContext(grade, investment, special);
     if (options.count("--transfer-out"))
         engine.SetTransferCopy(options["--transfer-out"]);
-    if (!engine.GenerateTableExcel(table))
+    if (!(feeReport ? engine.CreateWordReport() : engine.GenerateTableExcel(table)))
         return kFailed;
     const std::filesystem::path result = engine.ResultPath(table);
     if (options.count("--out")) {

@@ -1,0 +1,231 @@
+// The fee report's transfer file: the project's work categories, the workbooks made, the fee
+// subtotal of every statistics table in both passes, the technical-work ratios, the floating
+// coefficient and the fee worked out from them.
+
+#include "export/CStatReportEngine.h"
+
+#include "db/CADODataBase.h"
+#include "db/CADORecordset.h"
+#include "export/TransferFile.h"
+#include "platform/IMessageService.h"
+#include "platform/IProgress.h"
+#include "platform/NumberFormat.h"
+#include "platform/ReportFileNames.h"
+#include "platform/ReportFolders.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace
+{
+struct FeeCategory
+{
+    const char* name;  // as the report names it
+    const char* table; // its statistics table in g_TJResult
+    int category;      // BiaoZhunXuHao
+};
+
+constexpr FeeCategory kFeeCategories[8] = {
+    {"钻孔", "g_ZuanKongDKTJ", 0}, {"探井", "g_TanJingDKTJ", 0}, {"取样", "g_QuYangTJ", 0},
+    {"室内试验", "g_ShiNeiSYTJ", 1}, {"标贯", "g_BiaoGuanTJ", 0},  {"动探", "g_DongTanTJ", 0},
+    {"静探", "g_JingTanTJ", 0},     {"十字板", "g_ShiZiBanTJ", 0},
+};
+
+const char* const kCategoryTexts[15] = {
+    "岩土工程勘察,", "室内试验,",  "工程测量,",     "岩土工程设计与检测监测,", "水文地质勘察,",
+    "工程水文气象勘察,", "工程物探,", "煤炭专业,",   "水利水电专业,",          "电力专业,",
+    "长输管道专业,",   "铁路专业,", "公路专业,",     "通信专业,",              "海洋专业,",
+};
+
+// x to whole cents, as a person reads "%.2lf" back.
+double r2(double x)
+{
+    return NumberFormat::RoundDecimal(x, 2);
+}
+
+std::string f2(double x)
+{
+    return TransferFile::Number(x, 2);
+}
+
+const char* gradeText(int grade)
+{
+    return grade == 0 ? "甲级" : grade == 1 ? "乙级" : grade == 2 ? "丙级" : "";
+}
+}
+
+std::string CStatReportEngine::GetWorkCategoryList(int list) const
+{
+    std::string text;
+    const int first = list == 0 ? 0 : 7;
+    const int last = list == 0 ? 6 : 14;
+    if (list != 0 && !m_bSpecialStandards)
+        return text;
+    for (int i = first; i <= last; ++i)
+        if (m_bStandardSelected[std::size_t(i)])
+            text += kCategoryTexts[i];
+    return text;
+}
+
+std::string CStatReportEngine::GetProducedTableList() const
+{
+    std::string text;
+    const std::filesystem::path folder = ReportFolders::ProjectOutputFolder(m_projectCode);
+    for (const ReportTemplateInfo& info : AllReportTemplates()) {
+        std::error_code error;
+        if (info.id != ReportTemplate::Report && std::filesystem::is_regular_file(folder / ResultFileName(info.id), error))
+            text += std::string(info.title) + ",";
+    }
+    return text;
+}
+
+bool CStatReportEngine::GetTableSum(int k, int pass, double& sum)
+{
+    const FeeCategory& c = kFeeCategories[k - 1];
+    CADORecordset set(&Database());
+    if (!set.Open("Select dSum from g_TJResult Where GongChengXuHao=? AND BiaoZhunXuHao=? AND TableName=? AND "
+                  "HaveJiuZuanKong=?",
+                  CADORecordset::openQuery, {m_nProjectNo, c.category, std::string(c.table), pass}))
+        return false;
+    sum = 0;
+    for (; !set.IsEof(); set.MoveNext()) {
+        double value = 0;
+        if (!set.IsFieldNull("dSum") && set.GetFieldValue("dSum", value))
+            sum += value;
+    }
+    return true;
+}
+
+double CStatReportEngine::GetTechRatio(int grade, int category, bool& found)
+{
+    found = false;
+    CADORecordset set(&Database());
+    const bool opened =
+        category == 0 ? set.Open("Select JiShuBiLi from u_JiShuBL Where GongChengXuHao=? AND BiaoZhunXuHao=0 AND "
+                                 "XiangMu1=?",
+                                 CADORecordset::openQuery, {m_nProjectNo, std::string(gradeText(grade))})
+                      : set.Open("Select JiShuBiLi from u_JiShuBL Where GongChengXuHao=? AND BiaoZhunXuHao=1",
+                                 CADORecordset::openQuery, {m_nProjectNo});
+    if (!opened || set.IsEof())
+        return 1.0;
+    found = true;
+    double ratio = 0;
+    if (!set.IsFieldNull("JiShuBiLi"))
+        set.GetFieldValue("JiShuBiLi", ratio);
+    return ratio;
+}
+
+double CStatReportEngine::GetFloatCoefficient(double investment)
+{
+    CADORecordset set(&Database());
+    if (!set.Open("Select TouZiQiShiZhi, TouZiZhongZhiZhi, FuDongXiShu, FuDongXiShu2 from u_FuDongXS Where "
+                  "GongChengXuHao=? AND BiaoZhunXuHao=0 Order by rowid",
+                  CADORecordset::openQuery, {m_nProjectNo}))
+        return 1.0;
+    // A null column keeps the value of the row before (0 at the start), as the rows were read.
+    double values[4] = {};
+    const char* columns[4] = {"TouZiQiShiZhi", "TouZiZhongZhiZhi", "FuDongXiShu", "FuDongXiShu2"};
+    for (; !set.IsEof(); set.MoveNext()) {
+        for (int i = 0; i < 4; ++i)
+            if (!set.IsFieldNull(columns[i]))
+                set.GetFieldValue(columns[i], values[i]);
+        const bool open = std::fabs(values[1] + 1) < 0.001;
+        if (investment >= values[0] && (open || investment < values[1]))
+            return (1 + values[2]) * (1 + values[3]);
+    }
+    return 1.0;
+}
+
+Status CStatReportEngine::BuildReportText(std::vector<std::string>& lines)
+{
+    lines.clear();
+    if (m_pMainFrame) {
+        m_pMainFrame->SetProgressText("正在生成勘察报告Word文件...");
+        m_pMainFrame->SetProgressRange(0, 10);
+        m_pMainFrame->LayoutProgressBar();
+        m_pMainFrame->ShowProgress();
+        m_pMainFrame->SetProgressPos(1);
+    }
+    const auto step = [&](int position) {
+        if (m_pMainFrame)
+            m_pMainFrame->SetProgressPos(position);
+    };
+    lines.push_back(TransferFile::Field(m_projectName) + "," + TransferFile::Field(m_projectCode) + "\n");
+    step(2);
+    lines.push_back(GetWorkCategoryList(0) + "\n");
+    step(3);
+    lines.push_back(GetWorkCategoryList(1) + "\n");
+    step(4);
+    lines.push_back(GetProducedTableList() + "\n");
+    step(5);
+
+    double totalAll = 0, totalNew = 0, labAll = 0, labNew = 0;
+    for (int k = 1; k <= 8; ++k) {
+        double all = 0, fresh = 0;
+        const bool hasAll = GetTableSum(k, 1, all);
+        const bool hasNew = GetTableSum(k, 0, fresh);
+        const std::string name = kFeeCategories[k - 1].name;
+        if (hasAll && std::fabs(all) > 0.001) {
+            lines.push_back(name + "概算小计：" + f2(all) + " (元)\n");
+            if (k == 4)
+                labAll = all;
+        }
+        if (hasNew && hasAll && std::fabs(all) > 0.001) {
+            lines.push_back(name + "(仅新孔)概算小计：" + f2(fresh) + " (元)\n");
+            if (k == 4)
+                labNew = fresh;
+        }
+        if (hasAll)
+            totalAll += all;
+        if (hasNew)
+            totalNew += fresh;
+    }
+    step(6);
+
+    // Mend: a ratio that is not in the library (or a project without a grade) used to count as
+    // 100 % without a word; the user is asked before such a report is made.
+    bool geoFound = true, labFound = true;
+    const double rg = GetTechRatio(m_nProjectGrade, 0, geoFound);
+    const double rl = GetTechRatio(m_nProjectGrade, 1, labFound);
+    std::string missing;
+    if (!geoFound && std::fabs(totalAll - labAll) > 0.001)
+        missing += *gradeText(m_nProjectGrade) ? std::string("岩土工程勘察 ") + gradeText(m_nProjectGrade) +
+                                                     " 的技术工作比例 (u_JiShuBL) 没有记录。\n"
+                                               : std::string("工程没有勘察等级 (甲级、乙级或丙级), 找不到岩土工程勘察的技术工作比例。\n");
+    if (!labFound && std::fabs(labAll) > 0.001)
+        missing += "室内试验的技术工作比例 (u_JiShuBL) 没有记录。\n";
+    if (!missing.empty() &&
+        m_messages.messageBox(missing + "\n按 100% 计算技术工作费用并继续生成报告吗?", "警告",
+                              IMessageService::Buttons::YesNo, IMessageService::Icon::Warning,
+                              IMessageService::Answer::No) != IMessageService::Answer::Yes)
+        return Status::Error({});
+
+    lines.push_back("所有合计：" + f2(totalAll) + " (元)\n");
+    step(7);
+    lines.push_back("所有合计(仅新孔)：" + f2(totalNew) + " (元)\n");
+    step(8);
+    lines.push_back("室内试验合计：" + f2(labAll) + " (元)\n");
+    step(9);
+    lines.push_back("室内试验合计(仅新孔)：" + f2(labNew) + " (元)\n");
+    step(10);
+    lines.push_back("岩土勘察技术比例系数：" + f2(rg * 100) + "％\n");
+    lines.push_back("室内试验技术比例系数：" + f2(rl * 100) + "％\n");
+    const double geoTech = (r2(totalAll) - r2(labAll)) * r2(rg);
+    lines.push_back("岩土勘察技术费用 = (" + f2(totalAll) + " - " + f2(labAll) + ") × " + f2(rg) + " = " + f2(geoTech) +
+                    "(元)\n");
+    const double labTech = r2(labAll) * r2(rl);
+    lines.push_back("室内试验技术费用 = " + f2(labAll) + " × " + f2(rl) + " = " + f2(labTech) + "(元)\n");
+    const double techTotal = r2(geoTech) + r2(labTech);
+    lines.push_back("总计工程勘察技术工作收费 = " + f2(geoTech) + " + " + f2(labTech) + " = " + f2(techTotal) + "(元)\n");
+    lines.push_back("总计工程勘察实物工作收费 = " + f2(totalNew) + "(元)\n");
+    // The base price adds the technical fee unrounded, so its middle figure may differ by a
+    // cent from the line above: as the fee has always been worked out.
+    const double techExact = (totalAll - labAll) * rg + labAll * rl;
+    const double base = r2(totalNew) + r2(techExact);
+    lines.push_back("总计工程勘察收费基准价 = " + f2(totalNew) + " + " + f2(techExact) + " = " + f2(base) + " (元)\n");
+    const double f = GetFloatCoefficient(m_dProjectInvestment);
+    lines.push_back("该工程浮动系数为 = " + f2((f - 1) * 100) + "％\n");
+    const double fee = r2(base) * r2(f);
+    lines.push_back("总计工程勘察收费 = " + f2(base) + " × " + f2(f) + " = " + f2(fee) + "(元) \n");
+    return Status::Ok();
+}
