@@ -133,3 +133,22 @@ TEST_F(SamplingWorkbooksTest, LaboratoryWithoutMoneyAndAMisstatedPageCount)
     EXPECT_EQ(cell(book, 1, "H7"), "");
     EXPECT_EQ(cell(book, 1, "E44"), "3");
 }
+
+TEST_F(SamplingWorkbooksTest, MoreSamplersThanRowsGoOnTheNextPageWithTheTotalsAtTheEnd)
+{
+    std::string text = std::string(kHeader) + "0.0≤D,\n";
+    for (int i = 1; i <= 37; ++i) // a page holds 36; each sampler 2 samples
+        text += samplerLine("取土", "取土器" + std::to_string(i), 1, 2);
+    writeTransfer(text);
+    ASSERT_TRUE(run(&DoCreateQY)) << State().lastError;
+    XlsxWorkbook book;
+    ASSERT_TRUE(book.Open(resultPath("GC-7", "ResTQTJ_QY.xlsx")).ok());
+    ASSERT_EQ(book.SheetCount(), 3);
+    EXPECT_EQ(book.SheetName(1), "取样表(1)");
+    EXPECT_EQ(cell(book, 1, "B42"), "取土器36");
+    EXPECT_EQ(cell(book, 1, "D43"), "72"); // 36 × 2
+    EXPECT_EQ(cell(book, 1, "D44"), "");
+    EXPECT_EQ(cell(book, 2, "D6"), "0.0≤D");
+    EXPECT_EQ(cell(book, 2, "B7"), "取土器37");
+    EXPECT_EQ(cell(book, 2, "D44"), "74"); // 37 × 2
+}
