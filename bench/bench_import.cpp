@@ -1,0 +1,222 @@
+// The investigation import on a generated source project of 2,000 boreholes with 10 layers each:
+// the time of loading the source file into its private copy, the time of the whole import
+// sequence on that copy (layers, boreholes, test pits and every other step, in one transaction),
+// against the time of copying the same source rows once (every hole and layer row read from the
+// copy and written raw into g_ZuanKong and g_ZuanKongMX in one transaction). Goal: the sequence
+// within 3x of the copy.
+
+#include "db/CProjectDataTool.h"
+#include "db/GlobalConnections.h"
+#include "tools/tqadmin/FeeDatabaseBuilder.h"
+#include "tools/tqadmin/SchemaFiles.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr int kBoreholes = 2000;
+constexpr int kLayersPerHole = 10;
+constexpr int kProject = 0;
+constexpr int kSourceProject = 1;
+
+bool run(sqlite3* db, const std::string& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "bench_import: %s\n", error ? error : "?");
+        sqlite3_free(error);
+        return false;
+    }
+    return true;
+}
+
+// The investigation database: holes ZK1..ZK2000 of project 1, each with 10 layers of 1.5 m whose
+// layer numbers run through 20 codes.
+bool generateSource(const fs::path& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    std::string schema;
+    FILE* f = std::fopen((fs::path(TQ_SOURCE_DIR) / "schema" / "source_schema.sql").c_str(), "rb");
+    if (!f) {
+        sqlite3_close(db);
+        return false;
+    }
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        schema.append(buffer, n);
+    std::fclose(f);
+    bool ok = run(db, schema) && run(db, "INSERT INTO version VALUES ('QUIRN9.0(工勘版)');"
+                                         "INSERT INTO x_GongCheng VALUES ('BENCH', '基准工程', 1, 0); BEGIN");
+    sqlite3_stmt* hole = nullptr;
+    sqlite3_stmt* layer = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO z_ZuanKong (GCSY, ZKBH, ZKLX, ZKSFCY, ZKH, ZKV, ZKBG, ZKHSBG, ZKSD) "
+                       "VALUES (1, ?, '钻孔', 1, ?, 0, 100.0, ?, 15.0)",
+                       -1, &hole, nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO z_g_TuCeng (GCSY, ZKBH, TCCDSD, TCHD, TCZCBH, TCYCBH, TCCYCBH, TCLM, TCMSD, TCKSX, "
+                       "TCSID) VALUES (1, ?, ?, 1.5, ?, ?, '0', '粉质黏土', '稍密', '可塑', '湿')",
+                       -1, &layer, nullptr);
+    for (int h = 1; ok && h <= kBoreholes; ++h) {
+        const std::string code = "ZK" + std::to_string(h);
+        sqlite3_bind_text(hole, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(hole, 2, h);
+        sqlite3_bind_double(hole, 3, 100.0 + (h % 5));
+        ok = sqlite3_step(hole) == SQLITE_DONE;
+        sqlite3_reset(hole);
+        for (int l = 0; ok && l < kLayersPerHole; ++l) {
+            sqlite3_bind_text(layer, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(layer, 2, (l + 1) * 1.5);
+            sqlite3_bind_text(layer, 3, std::to_string(l % 5 + 1).c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(layer, 4, std::to_string((h + l) % 4).c_str(), -1, SQLITE_TRANSIENT);
+            ok = sqlite3_step(layer) == SQLITE_DONE;
+            sqlite3_reset(layer);
+        }
+    }
+    sqlite3_finalize(hole);
+    sqlite3_finalize(layer);
+    ok = ok && run(db, "COMMIT");
+    sqlite3_close(db);
+    return ok;
+}
+
+struct BenchDatabases
+{
+    fs::path folder;
+    bool ready = false;
+
+    BenchDatabases()
+    {
+        folder = fs::temp_directory_path() / ("bench_import_" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::vector<SchemaFile> scripts;
+        std::string message;
+        if (!SchemaFiles::ReadManifest(fs::path(TQ_SOURCE_DIR) / "schema", scripts) ||
+            FeeDatabaseBuilder(scripts).Create(folder / "fee.db", message) != FeeDatabaseBuilder::Result::Created ||
+            !generateSource(folder / "source.db"))
+            return;
+        if (!g_Databases[2].Open("Data Source=" + (folder / "fee.db").string() + ";"))
+            return;
+        g_bDatabaseOpen[2] = 1;
+        CProjectDataTool tool;
+        tool.m_nTargetProjectNo = kProject;
+        CategoryFlags flags{};
+        flags[0] = flags[1] = 1;
+        NewProjectValues values;
+        values.code = "BENCH";
+        values.name = "基准工程";
+        ready = tool.InitNewProject(values, flags, nullptr).ok() &&
+                CProjectDataTool::OpenInvestigationSource((folder / "source.db").string()).ok();
+    }
+    ~BenchDatabases()
+    {
+        CProjectDataTool::CloseInvestigationSource();
+        g_Databases[2].Close();
+        g_bDatabaseOpen[2] = 0;
+        fs::remove_all(folder);
+    }
+};
+
+BenchDatabases& databases()
+{
+    static BenchDatabases instance;
+    return instance;
+}
+
+void BM_LoadSource(benchmark::State& state)
+{
+    BenchDatabases& bench = databases();
+    if (!bench.ready) {
+        state.SkipWithError("the bench databases could not be built");
+        return;
+    }
+    for (auto _ : state) {
+        Status loaded = CProjectDataTool::OpenInvestigationSource((bench.folder / "source.db").string());
+        if (!loaded)
+            state.SkipWithError(loaded.message().c_str());
+    }
+}
+BENCHMARK(BM_LoadSource)->Unit(benchmark::kMillisecond);
+
+void BM_ImportSequence(benchmark::State& state)
+{
+    BenchDatabases& bench = databases();
+    if (!bench.ready) {
+        state.SkipWithError("the bench databases could not be built");
+        return;
+    }
+    CProjectDataTool tool;
+    tool.m_nTargetProjectNo = kProject;
+    tool.m_nSourceProjectIndex = kSourceProject;
+    tool.m_bStandardSelected[0] = tool.m_bStandardSelected[1] = 1;
+    for (auto _ : state) {
+        if (tool.RunFullImportSequence() != 0)
+            state.SkipWithError("a step of the import failed");
+    }
+    state.counters["rows"] = double(kBoreholes * (1 + kLayersPerHole));
+}
+BENCHMARK(BM_ImportSequence)->Unit(benchmark::kMillisecond);
+
+// The lower bound: the same hole and layer rows read once and written once, raw.
+void BM_CopySourceRows(benchmark::State& state)
+{
+    BenchDatabases& bench = databases();
+    if (!bench.ready) {
+        state.SkipWithError("the bench databases could not be built");
+        return;
+    }
+    sqlite3* source = g_Databases[0].Handle();
+    sqlite3* fee = g_Databases[2].Handle();
+    for (auto _ : state) {
+        run(fee, "BEGIN; DELETE FROM g_ZuanKong WHERE GongChengXuHao = 0; DELETE FROM g_ZuanKongMX WHERE "
+                 "GongChengXuHao = 0;");
+        sqlite3_stmt* read = nullptr;
+        sqlite3_stmt* write = nullptr;
+        sqlite3_prepare_v2(source, "SELECT * FROM z_ZuanKong WHERE GCSY = 1 ORDER BY rowid", -1, &read, nullptr);
+        sqlite3_prepare_v2(fee,
+                           "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao, "
+                           "ShuiWeiShenDu) VALUES (0, 0, ?, ?, ?)",
+                           -1, &write, nullptr);
+        for (int n = 1; sqlite3_step(read) == SQLITE_ROW; ++n) {
+            sqlite3_bind_int(write, 1, n);
+            sqlite3_bind_text(write, 2, reinterpret_cast<const char*>(sqlite3_column_text(read, 1)), -1,
+                              SQLITE_TRANSIENT);
+            sqlite3_bind_double(write, 3, sqlite3_column_double(read, 7) - sqlite3_column_double(read, 6));
+            sqlite3_step(write);
+            sqlite3_reset(write);
+        }
+        sqlite3_finalize(read);
+        sqlite3_finalize(write);
+        sqlite3_prepare_v2(source, "SELECT * FROM z_g_TuCeng WHERE GCSY = 1 ORDER BY rowid", -1, &read, nullptr);
+        sqlite3_prepare_v2(fee,
+                           "INSERT INTO g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao, "
+                           "KaiShiShenDu, JieShuShenDu, TuCengLeiXingXuHao) VALUES (0, 0, ?, ?, ?, ?, 1)",
+                           -1, &write, nullptr);
+        for (int n = 0; sqlite3_step(read) == SQLITE_ROW; ++n) {
+            sqlite3_bind_int(write, 1, n / kLayersPerHole + 1);
+            sqlite3_bind_int(write, 2, n % kLayersPerHole + 1);
+            sqlite3_bind_double(write, 3, sqlite3_column_double(read, 2) - sqlite3_column_double(read, 3));
+            sqlite3_bind_double(write, 4, sqlite3_column_double(read, 2));
+            sqlite3_step(write);
+            sqlite3_reset(write);
+        }
+        sqlite3_finalize(read);
+        sqlite3_finalize(write);
+        run(fee, "COMMIT");
+    }
+    state.counters["rows"] = double(kBoreholes * (1 + kLayersPerHole));
+}
+BENCHMARK(BM_CopySourceRows)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();
