@@ -354,8 +354,8 @@ public:
     // question gets the first answer. No message service counts as No.
     int ConfirmMissingItem(const std::string& title, const std::string& item, const std::string& subItem);
 
-    // Shows the failed steps of m_arrImportFailures in one message (nothing when none failed) and
-    // empties the list.
+    // Shows the failed steps of m_arrImportFailures and the rows left out of m_arrImportNotes in
+    // one message (nothing when both are empty) and empties both lists.
     void ReportImportFailures();
 
     // ---- Members (set by the owner where said) ----
@@ -401,6 +401,9 @@ public:
     IProjectChooser* m_pProjectChooser = nullptr;
     // The steps that failed since the last summary: "title: reason", in order.
     std::vector<std::string> m_arrImportFailures;
+    // Source rows the steps left out since the last summary (a sample of a kind without a kind
+    // text, ...): "title: what", in order.
+    std::vector<std::string> m_arrImportNotes;
 
     // Mend: the three numbers that steer an import and a renumbering were left unset, so an owner
     // that forgot one made the tool read garbage and write some random project.

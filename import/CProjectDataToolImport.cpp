@@ -43,6 +43,7 @@ double CProjectDataTool::RoundTo(double value, int decimals)
 void CProjectDataTool::RunImportStep(const std::string& title, const std::function<Status()>& step)
 {
     Status result = Status::Ok();
+    const size_t notes = m_arrImportNotes.size();
     // Mend: without a project the rows were written under project -2.
     if (m_nTargetProjectNo < 0) {
         result = Status::Error("没有打开的工程");
@@ -55,8 +56,11 @@ void CProjectDataTool::RunImportStep(const std::string& title, const std::functi
         else if ((result = step()) && !savepoint.commit())
             result = Status::Error(feeError());
     }
-    if (!result)
+    if (!result) {
+        // What a step that is rolled back left out does not matter any more.
+        m_arrImportNotes.resize(notes);
         m_arrImportFailures.push_back(title + ": " + result.message());
+    }
 }
 
 int CProjectDataTool::RunSequence(const std::vector<std::function<void()>>& steps)
@@ -83,14 +87,25 @@ int CProjectDataTool::RunSequence(const std::vector<std::function<void()>>& step
 
 void CProjectDataTool::ReportImportFailures()
 {
-    if (m_arrImportFailures.empty())
+    if (m_arrImportFailures.empty() && m_arrImportNotes.empty())
         return;
-    std::string text = "导入勘察数据时，以下各项没有导入，其数据保持导入前的样子：\n";
-    for (const std::string& line : m_arrImportFailures)
-        text += "\n" + line;
+    std::string text;
+    if (!m_arrImportFailures.empty()) {
+        text = "导入勘察数据时，以下各项没有导入，其数据保持导入前的样子：\n";
+        for (const std::string& line : m_arrImportFailures)
+            text += "\n" + line;
+    }
+    if (!m_arrImportNotes.empty()) {
+        text += text.empty() ? "导入勘察数据时，以下源数据没有导入：\n" : "\n\n以下源数据没有导入：\n";
+        for (const std::string& line : m_arrImportNotes)
+            text += "\n" + line;
+    }
+    const bool failed = !m_arrImportFailures.empty();
     m_arrImportFailures.clear();
+    m_arrImportNotes.clear();
     if (m_pMessages)
-        m_pMessages->messageBox(text, "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
+        m_pMessages->messageBox(text, failed ? "警告" : "提示", Msg::Buttons::Ok,
+                                failed ? Msg::Icon::Warning : Msg::Icon::Information);
 }
 
 namespace
@@ -257,23 +272,11 @@ int CProjectDataTool::ConfirmMissingItem(const std::string& title, const std::st
 
 // ---- Not provided yet ----
 
-void CProjectDataTool::ImportSamplesV9() {}
-void CProjectDataTool::ImportSamples() {}
 void CProjectDataTool::ImportSptTests() {}
 void CProjectDataTool::ImportDynamicPenetrationTests() {}
 void CProjectDataTool::ImportCptTestsMerged() {}
 void CProjectDataTool::ImportCptTests(const std::string&, int) {}
 void CProjectDataTool::ImportVaneShearTests() {}
-void CProjectDataTool::ImportLabTestsV9() {}
-void CProjectDataTool::ImportLabTests() {}
-void CProjectDataTool::ImportHighPressureConsolidationTests() {}
-void CProjectDataTool::ImportConsolidationTests() {}
-void CProjectDataTool::ImportCollapsibilityTests() {}
-void CProjectDataTool::ImportDirectShearTests() {}
-void CProjectDataTool::ImportTriaxialTests() {}
-void CProjectDataTool::ImportExpansiveSoilTests() {}
-void CProjectDataTool::ImportWaterAnalyses() {}
-void CProjectDataTool::ImportGrainSizeTests() {}
 void CProjectDataTool::SplitBoreholeSegmentsByProbes() {}
 void CProjectDataTool::SplitInSituSegmentsByProbes() {}
 void CProjectDataTool::TruncateInSituBelowLayers() {}

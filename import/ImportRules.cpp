@@ -2,6 +2,7 @@
 
 #include "db/CProjectDataTool.h"
 #include "platform/AsciiText.h"
+#include "platform/NumberFormat.h"
 
 namespace
 {
@@ -67,5 +68,24 @@ std::vector<PitSegment> SplitPitLayer(double top, double bottom, double pitDepth
     if (top < pitDepth)
         return {{false, pitDepth, bottom}, {true, top, pitDepth}};
     return {{false, top, bottom}};
+}
+
+std::optional<std::string> SampleKindText(const DbValue& kind, bool edition9)
+{
+    static const char* const kKinds[] = {"取土不扰动", "取土扰动", "取岩", "取水"};
+    const long long value = kind.isNull() ? 0 : (long long)kind.toDouble();
+    if (value < 0 || value > (edition9 ? 1 : 3))
+        return std::nullopt;
+    return std::string(kKinds[value]);
+}
+
+std::string SampleCode(const std::string& hole, const std::string& sample, const std::string& kind)
+{
+    return hole + "-" + sample + "-" + kind;
+}
+
+std::string SampleLabel(const std::string& hole, const std::string& sample, const std::string& kind, double depth)
+{
+    return SampleCode(hole, sample, kind) + "-" + NumberFormat::Fixed(depth, 2);
 }
 } // namespace ImportRules

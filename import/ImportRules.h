@@ -6,6 +6,7 @@
 
 #include "db/DbValue.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,4 +43,16 @@ struct PitSegment
 // across it gives borehole detail from the pit depth down first, then pit detail down to it;
 // wholly below (top >= pit depth) it is borehole detail.
 std::vector<PitSegment> SplitPitLayer(double top, double bottom, double pitDepth);
+
+// The kind text of a sample kind QYLX (a null counts as 0): 0 "取土不扰动", 1 "取土扰动", and,
+// in editions before 9.0 (whose rock and water samples share the sample table), 2 "取岩" and
+// 3 "取水". Nothing for any other value.
+std::optional<std::string> SampleKindText(const DbValue& kind, bool edition9);
+
+// A sample's code, its identity in the project: hole-sample-kind ("ZK1-3-取土扰动").
+std::string SampleCode(const std::string& hole, const std::string& sample, const std::string& kind);
+
+// The label of a sample's laboratory rows: hole-sample-kind-depth, the depth to 2 decimals
+// ("ZK1-QY1-取土不扰动-2.50"); a test's suffix follows it directly.
+std::string SampleLabel(const std::string& hole, const std::string& sample, const std::string& kind, double depth);
 } // namespace ImportRules
