@@ -449,11 +449,7 @@ bool CProjectInitDialog::CreateProject(const CategoryFlags& flags, const SiteVal
             reject();
             return false;
         }
-        // The project stays as it was when its records cannot be removed; it is simply opened.
-        if (!tool.DeleteProject(number, m_messages))
-            return true;
     }
-    tool.m_nTargetProjectNo = number;
     tool.m_nSourceProjectIndex = g_nSourceProjectIndex;
     StatusText status(m_statusLabel);
     NewProjectValues values;
@@ -463,15 +459,13 @@ bool CProjectInitDialog::CreateProject(const CategoryFlags& flags, const SiteVal
     values.minElevation = site.minimum;
     values.maxElevation = site.maximum;
     values.investment = site.investment;
+    values.grade = m_choice.grade;
     Status created = Status::Ok();
     {
         WaitCursor wait;
-        created = tool.InitNewProject(values, flags, &status);
-        // Mend: the chosen grade is stored with the project; it used to be lost.
-        if (!tool.SaveProjectRecords(number, site.temperature, site.minimum, site.maximum, site.investment,
-                                     m_choice.grade, flags) &&
-            created)
-            created = Status::Error("保存工程信息失败!");
+        int createdNumber = number;
+        created = tool.CreateProject(values, flags, found != 0, &status, createdNumber);
+        m_choice.number = createdNumber;
     }
     if (!created)
         warn(m_messages, created.message());

@@ -103,6 +103,8 @@ struct NewProjectValues
     double maxElevation = 0.0;
     // Investment in units of 10,000 yuan (TouZeE).
     double investment = 200.0;
+    // Geotechnical investigation grade (YTDengJi): 0 甲级, 1 乙级, 2 丙级.
+    int grade = 0;
 };
 
 class CProjectDataTool
@@ -189,6 +191,15 @@ public:
     // row of the project, status "正在导入基价数据......", InitProjectBasePrices. status (may be
     // null) receives the two texts through SetProgressText. The error collects what failed.
     Status InitNewProject(const NewProjectValues& values, const CategoryFlags& flags, IProgress* status);
+
+    // The one way a project is created, by the project dialog and by "tqadmin project-new": finds
+    // the number of values.code (the next free one for a new code), refuses an existing code unless
+    // reinitialise is set (then its g_GongCheng rows are removed first, its data rows stay), and
+    // gives the project its records, library copy, base prices, the dialog's values and the grade
+    // (InitNewProject). number receives the project's number (-2 when g_GongCheng cannot be read);
+    // m_nTargetProjectNo is set to it. The error says what failed.
+    Status CreateProject(const NewProjectValues& values, const CategoryFlags& flags, bool reinitialise,
+                         IProgress* status, int& number);
 
     // ---- Library item look-ups ----
 

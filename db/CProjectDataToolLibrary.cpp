@@ -260,6 +260,8 @@ Status CProjectDataTool::InitNewProject(const NewProjectValues& values, const Ca
             rs.SetFieldValue("QiShiGaoCheng", values.minElevation);
             rs.SetFieldValue("ZhongZhiGaoCheng", values.maxElevation);
             rs.SetFieldValue("TouZeE", values.investment);
+            // Mend: the chosen grade is stored with the project; it used to be lost.
+            rs.SetFieldValue("YTDengJi", int16_t(values.grade));
             if (!rs.Update())
                 return false;
         }
@@ -273,4 +275,21 @@ Status CProjectDataTool::InitNewProject(const NewProjectValues& values, const Ca
     note(InitProjectBasePrices(flags));
 
     return problems.empty() ? Status::Ok() : Status::Error(problems);
+}
+
+Status CProjectDataTool::CreateProject(const NewProjectValues& values, const CategoryFlags& flags, bool reinitialise,
+                                       IProgress* status, int& number)
+{
+    int found = 0;
+    number = LoadProjectNumbers(values.code, found);
+    if (number == -2 && !found)
+        return Status::Error("打开g_GongCheng失败!\n" + g_Databases[2].GetLastErrorString());
+    if (found) {
+        if (!reinitialise)
+            return Status::Error("工程" + values.code + "已存在。");
+        if (!g_Databases[2].Execute("Delete from g_GongCheng Where GongChengXuHao=?", {number}))
+            return Status::Error("删除工程失败！\n" + g_Databases[2].GetLastErrorString());
+    }
+    m_nTargetProjectNo = number;
+    return InitNewProject(values, flags, status);
 }

@@ -61,7 +61,7 @@ protected:
         for (const std::string& name : column("SELECT name FROM pragma_table_info('" + table + "')")) {
             // The project's own values are written over the copy: checked apart.
             static const std::set<std::string> kProjectValues = {"GCBH", "GCMC", "QiWen", "QiShiGaoCheng",
-                                                                 "ZhongZhiGaoCheng", "TouZeE"};
+                                                                 "ZhongZhiGaoCheng", "TouZeE", "YTDengJi"};
             if (name == "GongChengXuHao" || (table == "g_GongCheng" && kProjectValues.count(name)))
                 continue;
             columns += (columns.empty() ? "" : ", ") + name;
@@ -258,4 +258,33 @@ TEST_F(TemplateCopy, SetUpReportsOnlyCopiesThatFailed)
     // The other tables were copied all the same.
     EXPECT_EQ(3u, count("SELECT * FROM u_ZuanKongJJ WHERE GongChengXuHao = 9"));
     EXPECT_EQ(1u, count("SELECT * FROM g_GongCheng WHERE GongChengXuHao = 9"));
+}
+
+TEST_F(NewProject, CreateProjectStoresTheGradeOnEveryRecordAndRefusesAnExistingCode)
+{
+    openFreshDatabase();
+    NewProjectValues values{"G-1", "乙级工程"};
+    values.grade = 1;
+    values.investment = 350.0;
+    int number = -9;
+    Status created = m_tool.CreateProject(values, flagsOf({0, 1}), false, &m_status, number);
+    ASSERT_TRUE(created.ok()) << created.message();
+    EXPECT_EQ(0, number);
+    EXPECT_EQ(0, m_tool.m_nTargetProjectNo);
+    EXPECT_EQ((std::vector<std::string>{"0|G-1|1|350.0", "1|G-1|1|350.0"}),
+              rows("SELECT BiaoZhunXuHao, GCBH, YTDengJi, TouZeE FROM g_GongCheng WHERE GongChengXuHao = 0 "
+                   "ORDER BY BiaoZhunXuHao"));
+
+    // The same code again: refused, nothing changes, unless it is to be re-initialised.
+    const auto before = rowsOfProject(0);
+    values.grade = 2;
+    Status refused = m_tool.CreateProject(values, flagsOf({0}), false, nullptr, number);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(std::string::npos, refused.message().find("G-1")) << refused.message();
+    EXPECT_EQ(before, rowsOfProject(0));
+    Status reinitialised = m_tool.CreateProject(values, flagsOf({0}), true, nullptr, number);
+    ASSERT_TRUE(reinitialised.ok()) << reinitialised.message();
+    EXPECT_EQ(0, number);
+    EXPECT_EQ((std::vector<std::string>{"0|G-1|2|350.0"}),
+              rows("SELECT BiaoZhunXuHao, GCBH, YTDengJi, TouZeE FROM g_GongCheng WHERE GongChengXuHao = 0"));
 }

@@ -149,3 +149,20 @@ TEST_F(ProjectCommandsTest, MissingDatabaseIsReported)
     EXPECT_TRUE(contains(err.str(), "连接概算数据库错误!"));
     EXPECT_FALSE(std::filesystem::exists(m_dir / "none.db"));
 }
+
+TEST_F(ProjectCommandsTest, GradeIsStoredWithTheProject)
+{
+    Run created = projectNew({"C-3", "丙级", "--grade", "2"});
+    ASSERT_EQ(0, created.code) << created.err;
+    EXPECT_EQ((std::vector<std::string>{"2", "2"}),
+              FixtureDatabase::column(m_path, "SELECT YTDengJi FROM g_GongCheng WHERE GCBH = 'C-3'"));
+    Run plain = projectNew({"D-4", "甲级"});
+    ASSERT_EQ(0, plain.code) << plain.err;
+    EXPECT_EQ((std::vector<std::string>{"0", "0"}),
+              FixtureDatabase::column(m_path, "SELECT YTDengJi FROM g_GongCheng WHERE GCBH = 'D-4'"));
+    for (const char* grade : {"3", "-1", "x"}) {
+        Run refused = projectNew({"E-5", "错", "--grade", grade});
+        EXPECT_EQ(64, refused.code) << grade;
+        EXPECT_TRUE(contains(refused.err, "勘察等级")) << refused.err;
+    }
+}

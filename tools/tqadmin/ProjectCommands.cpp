@@ -37,10 +37,17 @@ int ProjectCommands::RunNew(const std::vector<std::string>& args, std::ostream& 
     CategoryFlags categories{};
     categories[0] = categories[1] = 1;
     bool reinit = false;
+    int grade = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--categories") {
             if (i + 1 >= args.size() || !parseCategories(args[i + 1], categories)) {
                 err << "类别应为 0 至 14 之间以逗号分隔的数字。\n用法: " << UsageNew() << "\n";
+                return kUsage;
+            }
+            ++i;
+        } else if (args[i] == "--grade") {
+            if (i + 1 >= args.size() || !FeeDatabaseSession::ParseInt(args[i + 1], grade) || grade < 0 || grade > 2) {
+                err << "勘察等级应为 0（甲级）、1（乙级）或 2（丙级）。\n用法: " << UsageNew() << "\n";
                 return kUsage;
             }
             ++i;
@@ -88,22 +95,20 @@ int ProjectCommands::RunNew(const std::vector<std::string>& args, std::ostream& 
         err << "打开g_GongCheng失败!\n";
         return kFailed;
     }
-    if (found) {
-        if (messages.messageBox("该工程已存在，需要重新导入数据吗?", "提示", IMessageService::Buttons::YesNo,
-                                IMessageService::Icon::Warning, IMessageService::Answer::No) != IMessageService::Answer::Yes)
-            return kFailed;
-        if (!tool.DeleteProject(number, messages))
-            return kFailed;
-    }
+    if (found && messages.messageBox("该工程已存在，需要重新导入数据吗?", "提示", IMessageService::Buttons::YesNo,
+                                     IMessageService::Icon::Warning,
+                                     IMessageService::Answer::No) != IMessageService::Answer::Yes)
+        return kFailed;
 
-    tool.m_nTargetProjectNo = number;
     NewProjectValues values;
     values.code = code;
     values.name = name;
+    values.grade = grade;
     // Without an investigation source the elevations stay 0, as in the dialog.
     tool.GetCollarElevationRange(&values.minElevation, &values.maxElevation);
-    Status status = tool.InitNewProject(values, categories, nullptr);
-    out << number << "\n";
+    int created = number;
+    Status status = tool.CreateProject(values, categories, found != 0, nullptr, created);
+    out << created << "\n";
     if (!status.ok()) {
         err << status.message() << "\n";
         return kFailed;
@@ -135,7 +140,7 @@ int ProjectCommands::RunDelete(const std::vector<std::string>& args, std::ostrea
 
 const char* ProjectCommands::UsageNew()
 {
-    return "tqadmin project-new DB CODE NAME [--categories 0,1] [--reinit]";
+    return "tqadmin project-new DB CODE NAME [--categories 0,1] [--grade 0|1|2] [--reinit]";
 }
 
 const char* ProjectCommands::UsageDelete()

@@ -2,9 +2,9 @@
 // The project subcommands of tqadmin, for checks and tests: they create and delete a project
 // through the project data tool exactly as the project dialog does.
 //
-//   tqadmin project-new DB CODE NAME [--categories 0,1] [--reinit]
+//   tqadmin project-new DB CODE NAME [--categories 0,1] [--grade 0|1|2] [--reinit]
 //       Creates the project CODE named NAME with the chosen work categories (default 0,1) and
-//       prints its number. An existing CODE is re-initialised only with --reinit (the dialog's
+//       investigation grade (default 0, 甲级) and prints its number. An existing CODE is re-initialised only with --reinit (the dialog's
 //       "该工程已存在，需要重新导入数据吗?" answered Yes); without it nothing changes.
 //   tqadmin project-delete DB NUMBER
 //       Deletes the project and every row of it, as the Open dialog's delete command does.
