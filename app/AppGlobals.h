@@ -3,6 +3,8 @@
 // the open-table bookkeeping and the administrator lock. Only the shell reads and writes these;
 // the core receives the values it needs as arguments.
 
+#include "stats/StatOptions.h"
+
 #include <string>
 
 // --- Start-up and options ---
@@ -60,3 +62,8 @@ extern int g_bStandardUnlocked;
 
 // Puts every value above back to its start-up value (for tests that start the program twice).
 void ResetAppGlobals();
+
+// The three statistics options as the globals above hold them, for a computation ...
+StatOptions CurrentStatOptions();
+// ... and set from options read or chosen (BG_POS only when it is 1, 2 or 3).
+void SetCurrentStatOptions(const StatOptions& options);

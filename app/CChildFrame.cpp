@@ -5,6 +5,7 @@
 #include "db/CProjectDataTool.h"
 #include "db/ProjectCatalogueLists.h"
 #include "editor/CTQ_MainView.h"
+#include "platform/IMessageService.h"
 #include "platform/IniFile.h"
 
 #include <QCloseEvent>
@@ -74,8 +75,15 @@ void CChildFrame::OnActivateFrame()
 
 void CChildFrame::StoreSize(int cx, int cy)
 {
-    (void)IniFile::WritePrivateProfileString("TQ_CHILDSIZE", "CX", std::to_string(cx), "QUIRN.INI");
-    (void)IniFile::WritePrivateProfileString("TQ_CHILDSIZE", "CY", std::to_string(cy), "QUIRN.INI");
+    Status written = IniFile::WritePrivateProfileString("TQ_CHILDSIZE", "CX", std::to_string(cx), "QUIRN.INI");
+    if (written.ok())
+        written = IniFile::WritePrivateProfileString("TQ_CHILDSIZE", "CY", std::to_string(cy), "QUIRN.INI");
+    // Mend: a size that cannot be stored is reported (once per window) instead of lost silently.
+    if (!written.ok() && m_messages && !m_bSizeErrorShown) {
+        m_bSizeErrorShown = true;
+        m_messages->messageBox("表格窗口的大小无法保存到QUIRN.INI。\n" + written.message(), "警告",
+                               IMessageService::Buttons::Ok, IMessageService::Icon::Warning);
+    }
 }
 
 void CChildFrame::resizeEvent(QResizeEvent* event)

@@ -12,6 +12,7 @@
 
 class CTQ_MainDoc;
 class CTQ_MainView;
+class IMessageService;
 
 class CChildFrame : public QMdiSubWindow
 {
@@ -25,6 +26,8 @@ public:
     void PreCreateWindow();
     // Hosts the view (the frame takes it as its widget).
     void SetView(CTQ_MainView* view);
+    // Where a size that cannot be stored is reported, once per window (not owned; null shows nothing).
+    void SetMessageService(IMessageService* messages) { m_messages = messages; }
 
     CTQ_MainDoc* Document() const { return m_document.get(); }
     CTQ_MainView* View() const { return m_view; }
@@ -52,4 +55,7 @@ private:
     int m_bShowTableInfo = 1;
     bool m_bDestroyed = false;
     bool m_bCreated = false;
+    IMessageService* m_messages = nullptr;
+    // Set once a failed size write was reported: a resize writes many times.
+    bool m_bSizeErrorShown = false;
 };

@@ -403,18 +403,12 @@ void CMainFrame::OnOptions()
     COptionsDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    g_bCutInSituBeyondLayer = dialog.CutInSituBeyondLayer();
-    g_bStatSingleHoleFirst = dialog.StatSingleHoleFirst();
-    const int position = dialog.SptLayerPosition();
-    if (position >= 1 && position <= 3)
-        g_nSptLayerPosition = position;
-    // A failed write is not reported: the options still hold for this run.
-    (void)IniFile::WritePrivateProfileString("TQ_KC", "YW_CUT_MORE", std::to_string(dialog.CutInSituBeyondLayer()),
-                                             "QUIRN6.INI");
-    (void)IniFile::WritePrivateProfileString("TQ_KC", "ALL_TJ_DK", std::to_string(dialog.StatSingleHoleFirst()),
-                                             "QUIRN6.INI");
-    if (position >= 1 && position <= 3)
-        (void)IniFile::WritePrivateProfileString("TQ_KC", "BG_POS", std::to_string(position), "QUIRN6.INI");
+    const StatOptions options = dialog.Options();
+    SetCurrentStatOptions(options);
+    // Mend: a failed write is reported; the options still hold for this run.
+    const Status written = options.WriteToIni();
+    if (!written.ok() && m_messages)
+        m_messages->messageBox(written.message(), "警告", IMessageService::Buttons::Ok, IMessageService::Icon::Warning);
 }
 
 void CMainFrame::Repaint()

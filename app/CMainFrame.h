@@ -10,6 +10,7 @@
 // arrangement and closing the active table window. Before a menu shows, every action asks the
 // enabling rule whether it is enabled.
 
+#include "platform/IMessageService.h"
 #include "platform/IProgress.h"
 
 #include <QMainWindow>
@@ -48,6 +49,8 @@ public:
     // a command is enabled (no answer: enabled).
     void SetCommandHandler(std::function<void(int)> handler) { m_commandHandler = std::move(handler); }
     void SetEnablingRule(std::function<std::optional<bool>(int)> rule) { m_enablingRule = std::move(rule); }
+    // Where the frame's own commands report a failure (not owned; null shows nothing).
+    void SetMessageService(IMessageService* messages) { m_messages = messages; }
 
     // IProgress: the step text and bar inside the status bar; each call repaints at once, since the
     // work runs on this thread.
@@ -118,4 +121,5 @@ private:
     CSumView* m_sumView = nullptr;
     std::function<void(int)> m_commandHandler;
     std::function<std::optional<bool>(int)> m_enablingRule;
+    IMessageService* m_messages = nullptr;
 };

@@ -49,16 +49,23 @@ COptionsDialog::COptionsDialog(QWidget* parent) : QDialog(parent)
 
 void COptionsDialog::OnInitDialog()
 {
-    auto number = [](const char* key, const char* fallback) {
-        return std::atoi(IniFile::GetPrivateProfileString("TQ_KC", key, fallback, "QUIRN6.INI").c_str());
-    };
-    m_cut->setChecked(number("YW_CUT_MORE", "1") != 0);
-    m_singleHole->setChecked(number("ALL_TJ_DK", "1") != 0);
-    switch (number("BG_POS", "2")) {
+    const StatOptions stored = StatOptions::ReadFromIni();
+    m_cut->setChecked(stored.cutInSituBeyondLayer != 0);
+    m_singleHole->setChecked(stored.statSingleHoleFirst != 0);
+    switch (stored.sptLayerPosition) {
     case 1: m_start->setChecked(true); break;
     case 3: m_end->setChecked(true); break;
     default: m_middle->setChecked(true); break;
     }
+}
+
+StatOptions COptionsDialog::Options() const
+{
+    StatOptions options;
+    options.cutInSituBeyondLayer = CutInSituBeyondLayer();
+    options.statSingleHoleFirst = StatSingleHoleFirst();
+    options.sptLayerPosition = SptLayerPosition();
+    return options;
 }
 
 int COptionsDialog::CutInSituBeyondLayer() const { return m_cut->isChecked() ? 1 : 0; }

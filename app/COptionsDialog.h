@@ -3,6 +3,8 @@
 // statistics. It shows the values of QUIRN6.INI [TQ_KC] (not the globals) and, on OK, gives the
 // chosen values through its getters; the options command stores and writes them.
 
+#include "stats/StatOptions.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -21,6 +23,8 @@ public:
     int StatSingleHoleFirst() const;
     // 1 start, 2 middle, 3 end depth: the first selected of the radios 1040-1042; 0 when none is.
     int SptLayerPosition() const;
+    // The three choices together (a position of 0 is neither applied nor written).
+    StatOptions Options() const;
 
     QCheckBox* CutCheck() const { return m_cut; }
     QCheckBox* SingleHoleCheck() const { return m_singleHole; }

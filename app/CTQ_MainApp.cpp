@@ -136,6 +136,7 @@ bool CTQ_MainApp::InitInstance(const QStringList& args)
     if (!FeeReportAvailable())
         m_mainFrame->Action(CommandId::FeeReport)->setToolTip(FeeReportMissingText());
     m_mainFrame->SetCommandHandler([this](int id) { OnCommand(id); });
+    m_mainFrame->SetMessageService(&m_messages);
     m_mainFrame->SetEnablingRule([this](int id) { return IsCommandEnabled(id); });
     m_mainFrame->UpdateCommandUI();
 
@@ -172,14 +173,7 @@ bool CTQ_MainApp::OpenProjectDatabase()
 
 void CTQ_MainApp::LoadOptions()
 {
-    auto number = [](const char* key, const char* fallback) {
-        return std::atoi(IniFile::GetPrivateProfileString("TQ_KC", key, fallback, "QUIRN6.INI").c_str());
-    };
-    g_bCutInSituBeyondLayer = number("YW_CUT_MORE", "1");
-    g_bStatSingleHoleFirst = number("ALL_TJ_DK", "1");
-    const int position = number("BG_POS", "2");
-    if (position >= 1 && position <= 3)
-        g_nSptLayerPosition = position;
+    SetCurrentStatOptions(StatOptions::ReadFromIni());
 }
 
 CMainFrame* CTQ_MainApp::GetMainFrame()
@@ -327,6 +321,7 @@ void CTQ_MainApp::CreateTableWindow()
     g_bShowTemplateRows = 0;
 
     auto* frame = new CChildFrame(std::move(document));
+    frame->SetMessageService(&m_messages);
     frame->PreCreateWindow();
     auto* view = new CTQ_MainView;
     view->SetMessageService(&m_messages);

@@ -10,7 +10,6 @@
 #include "db/GlobalConnections.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqliteStatement.h"
-#include "platform/IniFile.h"
 #include "platform/NumberFormat.h"
 #include "db/DepthBands.h"
 #include "stats/StatLookupCache.h"
@@ -152,17 +151,6 @@ bool CStatCalculator::CategoryChosen(int category) const
 {
     return m_nProjectNo >= 0 && category >= 0 && category < 15 &&
            m_bStandardSelected[static_cast<std::size_t>(category)] != 0;
-}
-
-StatOptions StatOptions::ReadFromIni()
-{
-    StatOptions options;
-    options.cutInSituBeyondLayer = IniFile::GetPrivateProfileInt("TQ_KC", "YW_CUT_MORE", 1, "QUIRN6.INI");
-    options.statSingleHoleFirst = IniFile::GetPrivateProfileInt("TQ_KC", "ALL_TJ_DK", 1, "QUIRN6.INI");
-    const int position = IniFile::GetPrivateProfileInt("TQ_KC", "BG_POS", 2, "QUIRN6.INI");
-    if (position >= 1 && position <= 3)
-        options.sptLayerPosition = position;
-    return options;
 }
 
 bool CStatCalculator::IsStatisticsTable(const std::string& tableName)

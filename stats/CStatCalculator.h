@@ -18,6 +18,7 @@
 // Status says why. Look-ups of the library are cached for one computation and one project.
 
 #include "platform/Status.h"
+#include "stats/StatOptions.h"
 
 #include <array>
 #include <cstdint>
@@ -99,21 +100,6 @@ struct StatWorkRecord
     int32_t drillingKind = 0;
 
     void Reset() { *this = StatWorkRecord(); }
-};
-
-// The options of QUIRN6.INI section "TQ_KC" that the statistics use.
-struct StatOptions
-{
-    // YW_CUT_MORE: in-situ segments below a hole's deepest layer are cut off (default 1).
-    int cutInSituBeyondLayer = 1;
-    // ALL_TJ_DK: a summary table always recomputes its per-hole table first (default 1).
-    int statSingleHoleFirst = 1;
-    // BG_POS: the depth that places an SPT test in a layer, 1 start, 2 middle, 3 end (default 2).
-    int sptLayerPosition = 2;
-
-    // Reads the three keys from QUIRN6.INI as start-up does: the numbers as written, BG_POS only
-    // when it is 1, 2 or 3. A missing file or key gives the default.
-    static StatOptions ReadFromIni();
 };
 
 // What one computation could not price, per statistics table: the rows computed stay as they
