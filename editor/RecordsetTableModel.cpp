@@ -55,6 +55,8 @@ int RecordsetTableModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
+    if (m_announcedRowCount >= 0)
+        return m_announcedRowCount;
     return storedRowCount() + (m_pendingNew ? 1 : 0);
 }
 
@@ -331,22 +333,24 @@ bool RecordsetTableModel::removeRows(int row, int count, const QModelIndex& pare
             discardPendingEdit();
             continue;
         }
-        if (m_pendingRow == r)
-            clearPending();
         m_recordset->SetAbsolutePosition(r + 1);
-        beginRemoveRows(QModelIndex(), r, r);
-        const bool deleted = m_recordset->Delete();
-        if (deleted && m_pendingRow > r)
-            --m_pendingRow;
-        endRemoveRows();
-        if (!deleted) {
-            // Nothing was removed: the rows are told again that they are all there.
-            beginResetModel();
-            endResetModel();
+        // Mend: the row leaves the view only once the database has deleted it; a refused delete
+        // used to be announced as a removal and then reset the view, losing the selection and
+        // the pending edit. The view keeps seeing the old row count until the removal is announced.
+        m_announcedRowCount = rowCount();
+        if (!m_recordset->Delete()) {
+            m_announcedRowCount = -1;
             m_lastError = QString::fromStdString(m_recordset->GetLastErrorString());
             emit commitFailed(m_lastError);
             return false;
         }
+        beginRemoveRows(QModelIndex(), r, r);
+        if (m_pendingRow == r)
+            clearPending();
+        else if (m_pendingRow > r)
+            --m_pendingRow;
+        m_announcedRowCount = -1;
+        endRemoveRows();
     }
     return true;
 }

@@ -123,6 +123,9 @@ private:
     std::vector<QString> m_captions;
     // Pending edit: its row, whether it is an appended unsaved row, and the edited values.
     int m_pendingRow = -1;
+    // The row count the view was last told while a delete runs (-1 otherwise): the rows are gone
+    // from the recordset before the removal may be announced.
+    int m_announcedRowCount = -1;
     bool m_pendingNew = false;
     bool m_pendingUserEdit = false;
     std::map<int, DbValue> m_pendingValues;
