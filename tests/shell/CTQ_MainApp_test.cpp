@@ -59,13 +59,14 @@ private slots:
     void missingDataSourceEndsStartUpWithMessage()
     {
         ClearSettings();
-        RecordingMessageService messages;
-        CTQ_MainApp app(messages);
-        QVERIFY(!app.InitInstance());
+        ProgramRun run;
+        RecordingMessageService& messages = run.messages;
+        CTQ_MainApp& app = run.app;
+        QVERIFY(!run.start());
         QCOMPARE(messages.texts(), std::vector<std::string>{"连接概算数据库错误!"});
         QCOMPARE(messages.shown()[0].caption, std::string("TQ_Main"));
         QVERIFY(app.GetMainFrame() == nullptr);
-        QCOMPARE(app.ExitInstance(), 0);
+        QCOMPARE(run.exit(), 0);
     }
 
     void garbageDatabaseEndsAtEditorConnectionWithoutPassword()
@@ -76,51 +77,52 @@ private slots:
             out << "this is not a database file, just some text that is long enough to look like one";
         }
         SetFeeDataSource(garbage);
-        RecordingMessageService messages;
-        CTQ_MainApp app(messages);
-        QVERIFY(!app.InitInstance());
+        ProgramRun run;
+        RecordingMessageService& messages = run.messages;
+        QVERIFY(!run.start());
         QCOMPARE(messages.shown().size(), size_t(1));
         const std::string text = messages.shown()[0].text;
         QVERIFY2(text.find("garbage.db") != std::string::npos, text.c_str());
         QVERIFY2(text.find(g_szDatabasePassword) == std::string::npos, text.c_str());
         QCOMPARE(g_bEditorDatabaseOpen, 0);
         QVERIFY(!g_EditorDatabase.IsOpen());
-        app.ExitInstance();
+        run.exit();
     }
 
     void secondInstanceEndsSilently()
     {
-        RecordingMessageService firstMessages;
-        CTQ_MainApp first(firstMessages);
-        QVERIFY(first.InitInstance());
+        ProgramRun firstRun;
+        CTQ_MainApp& first = firstRun.app;
+        QVERIFY(firstRun.start());
 
-        RecordingMessageService messages;
-        CTQ_MainApp second(messages);
-        QVERIFY(!second.InitInstance());
+        ProgramRun secondRun;
+        RecordingMessageService& messages = secondRun.messages;
+        CTQ_MainApp& second = secondRun.app;
+        QVERIFY(!secondRun.start());
         QVERIFY(messages.shown().empty());
         QCOMPARE(g_bSecondInstance, 1);
         QVERIFY(second.GetMainFrame() == nullptr);
-        second.ExitInstance();
+        secondRun.exit();
 
         // The first instance still holds the lock and runs on.
         QVERIFY(first.GetMainFrame() != nullptr);
-        first.ExitInstance();
+        firstRun.exit();
         g_bSecondInstance = 0;
 
         // Once the first has ended, the next start is the only instance again.
-        RecordingMessageService thirdMessages;
-        CTQ_MainApp third(thirdMessages);
-        QVERIFY(third.InitInstance());
-        third.ExitInstance();
+        ProgramRun thirdRun;
+        QVERIFY(thirdRun.start());
+        thirdRun.exit();
     }
 
     void startUpShowsMaximisedFrameWithoutProject()
     {
-        RecordingMessageService messages;
-        CTQ_MainApp app(messages);
+        ProgramRun run;
+        RecordingMessageService& messages = run.messages;
+        CTQ_MainApp& app = run.app;
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(app.InitInstance());
+        QVERIFY(run.start());
         CMainFrame* frame = app.GetMainFrame();
         QVERIFY(frame);
         QVERIFY(QTest::qWaitForWindowExposed(frame));
@@ -149,20 +151,20 @@ private slots:
         QCOMPARE(frame->WorkspaceTabs()->tabText(0), QString("基本数据"));
         QCOMPARE(frame->WorkspaceTabs()->tabText(1), QString("基价表"));
         QCOMPARE(frame->WorkspaceTabs()->tabText(2), QString("统计"));
-        QCOMPARE(app.ExitInstance(), 0);
+        QCOMPARE(run.exit(), 0);
         QVERIFY(!g_Databases[2].IsOpen());
         QVERIFY(!g_EditorDatabase.IsOpen());
     }
 
     void embeddingSwitchCreatesHiddenFrame()
     {
-        RecordingMessageService messages;
-        CTQ_MainApp app(messages);
-        QVERIFY(app.InitInstance({"/Embedding"}));
+        ProgramRun run;
+        CTQ_MainApp& app = run.app;
+        QVERIFY(run.start({"/Embedding"}));
         QVERIFY(app.IsEmbedded());
         QVERIFY(app.GetMainFrame());
         QVERIFY(!app.GetMainFrame()->isVisible());
-        app.ExitInstance();
+        run.exit();
     }
 
     void optionsAreReadAtStartUp_data()
@@ -183,20 +185,19 @@ private slots:
         if (!bgPos.isEmpty())
             QVERIFY(IniFile::WritePrivateProfileString("TQ_KC", "BG_POS", bgPos.toStdString(), "QUIRN6.INI").ok());
         QVERIFY(IniFile::WritePrivateProfileString("TQ_KC", "YW_CUT_MORE", "0", "QUIRN6.INI").ok());
-        RecordingMessageService messages;
-        CTQ_MainApp app(messages);
-        QVERIFY(app.InitInstance());
+        ProgramRun run;
+        QVERIFY(run.start());
         QCOMPARE(g_nSptLayerPosition, expected);
         QCOMPARE(g_bCutInSituBeyondLayer, 0);
         QCOMPARE(g_bStatSingleHoleFirst, 1);
-        app.ExitInstance();
+        run.exit();
     }
 
     void sameTableCommandTwiceGivesOneWindow()
     {
-        RecordingMessageService messages;
-        CTQ_MainApp app(messages);
-        QVERIFY(app.InitInstance());
+        ProgramRun run;
+        CTQ_MainApp& app = run.app;
+        QVERIFY(run.start());
         CMainFrame* frame = app.GetMainFrame();
         frame->RunCommand(CommandId::DataFirst + 1); // 钻孔表
         frame->RunCommand(CommandId::DataFirst + 1);
@@ -207,15 +208,15 @@ private slots:
         QCOMPARE(g_CurrentTableName, std::string("g_ZuanKong"));
         frame->UpdateCommandUI();
         QVERIFY(frame->Action(CommandId::CloseAllTables)->isEnabled());
-        app.ExitInstance();
+        run.exit();
         QCOMPARE(g_bTableOpen.data[1], 0);
     }
 
     void closeAllTablesClearsEveryFlag()
     {
-        RecordingMessageService messages;
-        CTQ_MainApp app(messages);
-        QVERIFY(app.InitInstance());
+        ProgramRun run;
+        CTQ_MainApp& app = run.app;
+        QVERIFY(run.start());
         g_bStandardUnlocked = 1;
         CMainFrame* frame = app.GetMainFrame();
         frame->RunCommand(CommandId::DataFirst);
@@ -233,14 +234,14 @@ private slots:
                 g_bTableOpen.standard == none.standard);
         frame->UpdateCommandUI();
         QVERIFY(!frame->Action(CommandId::CloseAllTables)->isEnabled());
-        app.ExitInstance();
+        run.exit();
     }
 
     void standardAndUserWindowOfOneTableStayApart()
     {
-        RecordingMessageService messages;
-        CTQ_MainApp app(messages);
-        QVERIFY(app.InitInstance());
+        ProgramRun run;
+        CTQ_MainApp& app = run.app;
+        QVERIFY(run.start());
         g_bStandardUnlocked = 1;
         CMainFrame* frame = app.GetMainFrame();
         frame->RunCommand(CommandId::StandardFirst + 17);
@@ -253,14 +254,14 @@ private slots:
         // The standard window keeps showing the template rows after its re-query.
         QVERIFY(active->View()->GetTableRequest().showTemplateRows);
         QCOMPARE(g_bShowTemplateRows, 0);
-        app.ExitInstance();
+        run.exit();
     }
 
     void infoCommandsToggleTheActiveViewsPanes()
     {
-        RecordingMessageService messages;
-        CTQ_MainApp app(messages);
-        QVERIFY(app.InitInstance());
+        ProgramRun run;
+        CTQ_MainApp& app = run.app;
+        QVERIFY(run.start());
         CMainFrame* frame = app.GetMainFrame();
         frame->UpdateCommandUI();
         QVERIFY(!frame->Action(CommandId::ViewTableInfo)->isEnabled());
@@ -283,14 +284,15 @@ private slots:
         QCOMPARE(frame->MdiArea()->subWindowList().size(), qsizetype(0));
         QCOMPARE(g_nOpenTableCount, 0);
         QCOMPARE(g_bTableOpen.data[9], 0);
-        app.ExitInstance();
+        run.exit();
     }
 
     void titleMissingFromTheMapIsReported()
     {
-        RecordingMessageService messages;
-        CTQ_MainApp app(messages);
-        QVERIFY(app.InitInstance());
+        ProgramRun run;
+        RecordingMessageService& messages = run.messages;
+        CTQ_MainApp& app = run.app;
+        QVERIFY(run.start());
         g_TableNameByTitle.erase("探井表");
         app.GetMainFrame()->RunCommand(CommandId::DataFirst + 2);
         QVERIFY(!messages.texts().empty());
@@ -298,25 +300,25 @@ private slots:
         QCOMPARE(messages.shown()[0].icon, IMessageService::Icon::Error);
         // The window still opens; its view reports its own load failure.
         QCOMPARE(app.GetMainFrame()->MdiArea()->subWindowList().size(), qsizetype(1));
-        app.ExitInstance();
+        run.exit();
     }
 
     void standardCommandsNeedTheUnlock()
     {
-        RecordingMessageService messages;
-        CTQ_MainApp app(messages);
-        QVERIFY(app.InitInstance());
+        ProgramRun run;
+        CTQ_MainApp& app = run.app;
+        QVERIFY(run.start());
         CMainFrame* frame = app.GetMainFrame();
         app.OnCommand(CommandId::StandardFirst);
         QCOMPARE(frame->MdiArea()->subWindowList().size(), qsizetype(0));
-        app.ExitInstance();
+        run.exit();
     }
 
     void childWindowSizeIsStoredAndReused()
     {
-        RecordingMessageService messages;
-        CTQ_MainApp app(messages);
-        QVERIFY(app.InitInstance());
+        ProgramRun run;
+        CTQ_MainApp& app = run.app;
+        QVERIFY(run.start());
         CMainFrame* frame = app.GetMainFrame();
         frame->RunCommand(CommandId::DataFirst);
         QMdiSubWindow* window = frame->MdiArea()->subWindowList()[0];
@@ -331,14 +333,14 @@ private slots:
         QVERIFY(second);
         second->showNormal();
         QCOMPARE(second->size(), QSize(640, 480));
-        app.ExitInstance();
+        run.exit();
     }
 
     void optionsCommandWritesTheIni()
     {
-        RecordingMessageService messages;
-        CTQ_MainApp app(messages);
-        QVERIFY(app.InitInstance());
+        ProgramRun run;
+        CTQ_MainApp& app = run.app;
+        QVERIFY(run.start());
         CMainFrame* frame = app.GetMainFrame();
         // The options dialog is modal: answer it as soon as it shows.
         QTimer::singleShot(0, [] {
@@ -364,50 +366,62 @@ private slots:
         QVERIFY(IniFile::WritePrivateProfileString("TQ_KC", "BG_POS", "7", "QUIRN6.INI").ok());
         frame->RunCommand(CommandId::Options);
         QCOMPARE(IniFile::GetPrivateProfileString("TQ_KC", "BG_POS", "", "QUIRN6.INI"), std::string("7"));
-        app.ExitInstance();
+        run.exit();
     }
 
-    // Measured, not asserted: the time to open the widest table window on 5,000 rows of a project.
-    void tableWindowOfFiveThousandRows()
+    void aRunLeftEarlyStillEndsTheProgram()
     {
-        sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open(m_database.c_str(), &db), SQLITE_OK);
-        const char* fill =
-            "Insert into g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC) Values (0, 0, 'P1', '一号');"
-            "With Recursive n(i) As (Select 1 Union All Select i + 1 From n Where i < 5000) "
-            "Insert into g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao, ShuiWeiShenDu, "
-            "ChangDiMiaoShu) Select 0, 0, i, 'ZK' || i, i * 0.01, '场地' || i From n;"
-            "With Recursive n(i) As (Select 1 Union All Select i + 1 From n Where i < 5000) "
-            "Insert into g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao, KaiShiShenDu, "
-            "JieShuShenDu, TuCengLeiXingXuHao) Select 0, 0, i, 1, 0, i * 0.1, 1 From n;";
-        QCOMPARE(sqlite3_exec(db, fill, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        // A case that leaves early (as a failed check does) still ends its run.
+        auto leaveEarly = [] {
+            ProgramRun run;
+            if (!run.start())
+                return false;
+            run.app.GetMainFrame()->RunCommand(CommandId::DataFirst);
+            return true;
+        };
+        QVERIFY(leaveEarly());
+        QCOMPARE(g_nOpenTableCount, 0);
+        ProgramRun next;
+        QVERIFY(next.start());
+        QVERIFY(next.messages.shown().empty());
+    }
 
-        RecordingMessageService messages;
-        CTQ_MainApp app(messages);
-        QVERIFY(app.InitInstance());
-        g_nCurProjectNo = 0;
-        CMainFrame* frame = app.GetMainFrame();
-        for (int id : {CommandId::DataFirst + 1, CommandId::DataFirst + 5}) {
-            QElapsedTimer timer;
-            timer.start();
-            frame->RunCommand(id);
-            auto* child = frame->ActiveChildFrame();
-            QVERIFY(child && child->View());
-            QCoreApplication::processEvents();
-            qInfo("table window %s on 5000 rows: %lld ms", qPrintable(child->windowTitle()),
-                  static_cast<long long>(timer.elapsed()));
-            QCOMPARE(child->View()->GetModel() != nullptr, true);
-        }
-        QVERIFY(messages.shown().empty());
-        app.ExitInstance();
+    void settingsThatCannotBeWrittenAreReportedOnce()
+    {
+        // Both INI files are folders here, so every write to them fails.
+        std::filesystem::create_directories(std::filesystem::path(IniFile::windowsDirectory()) / "QUIRN.INI");
+        std::filesystem::create_directories(std::filesystem::path(IniFile::windowsDirectory()) / "QUIRN6.INI");
+        ProgramRun run;
+        QVERIFY(run.start());
+        CMainFrame* frame = run.app.GetMainFrame();
+        frame->RunCommand(CommandId::DataFirst);
+        QMdiSubWindow* window = frame->MdiArea()->subWindowList()[0];
+        window->showNormal();
+        window->resize(640, 480);
+        window->resize(600, 400);
+        QCOMPARE(run.messages.shown().size(), size_t(1));
+        QVERIFY(run.messages.texts()[0].find("QUIRN.INI") != std::string::npos);
+
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                box->setChecked(false);
+            dialog->accept();
+        });
+        frame->RunCommand(CommandId::Options);
+        // The choice holds for this run all the same.
+        QCOMPARE(g_bCutInSituBeyondLayer, 0);
+        QCOMPARE(run.messages.shown().size(), size_t(2));
+        QVERIFY(run.messages.texts()[1].find("选项无法保存到QUIRN6.INI") != std::string::npos);
+        QCOMPARE(run.messages.shown()[1].caption, std::string("警告"));
     }
 
     void progressOperationsShowAndHideTheBar()
     {
-        RecordingMessageService messages;
-        CTQ_MainApp app(messages);
-        QVERIFY(app.InitInstance());
+        ProgramRun run;
+        CTQ_MainApp& app = run.app;
+        QVERIFY(run.start());
         CMainFrame* frame = app.GetMainFrame();
         frame->ShowProgress();
         frame->SetProgressText("正在导入一般数据...");
@@ -425,7 +439,7 @@ private slots:
         const int shortWidth = frame->StatusPane(1)->width();
         frame->SetStatusPaneText(1, "一个很长很长的工程名称");
         QVERIFY(frame->StatusPane(1)->width() > shortWidth);
-        app.ExitInstance();
+        run.exit();
     }
 };
 

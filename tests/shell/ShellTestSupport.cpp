@@ -137,3 +137,28 @@ void StopProgram(std::unique_ptr<CTQ_MainApp>& app)
     ResetProgramState();
 }
 }
+
+ProgramRun::ProgramRun()
+    : messagesOwned(std::make_unique<RecordingMessageService>()), messages(*messagesOwned),
+      appOwned(std::make_unique<CTQ_MainApp>(messages)), app(*appOwned)
+{
+}
+
+ProgramRun::~ProgramRun()
+{
+    exit();
+}
+
+bool ProgramRun::start(const QStringList& args)
+{
+    m_exited = false;
+    return app.InitInstance(args);
+}
+
+int ProgramRun::exit()
+{
+    if (m_exited)
+        return 0;
+    m_exited = true;
+    return app.ExitInstance();
+}

@@ -4,6 +4,7 @@
 // in one test process, and scripted modal dialogs.
 
 #include <QDialog>
+#include <QStringList>
 
 #include <deque>
 #include <filesystem>
@@ -59,6 +60,31 @@ private:
 
 class CTQ_MainApp;
 class RecordingMessageService;
+
+// One run of the program inside a test case: start() runs the start-up, exit() the exit, and when
+// a failed check leaves the case early the destructor runs the exit, so the instance lock, the
+// windows and the connections never leak into the next case. Messages are recorded.
+class ProgramRun
+{
+public:
+    ProgramRun();
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // InitInstance with the arguments; its answer.
+    bool start(const QStringList& args = {});
+    // ExitInstance, once; its exit code (0 when the run had ended already).
+    int exit();
+
+    std::unique_ptr<RecordingMessageService> messagesOwned;
+    RecordingMessageService& messages;
+    std::unique_ptr<CTQ_MainApp> appOwned;
+    CTQ_MainApp& app;
+
+private:
+    bool m_exited = false;
+};
 
 namespace ShellTestSupport
 {
