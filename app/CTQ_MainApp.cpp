@@ -61,7 +61,8 @@ CTQ_MainApp::CTQ_MainApp(IMessageService& messages, QObject* parent)
     : QObject(parent), m_messages(messages), m_folderChooser(std::make_unique<QtFolderChooser>(m_runDialog)),
       m_fileChooser(std::make_unique<QtFileChooser>(m_runDialog)),
       m_projectChooser(std::make_unique<QtProjectChooser>(m_runDialog, messages)),
-      m_desktopOpener(std::make_unique<QtDesktopOpener>())
+      m_desktopOpener(std::make_unique<QtDesktopOpener>()),
+      m_reportEngine(std::make_unique<CStatReportEngine>(messages, *m_desktopOpener))
 {
 }
 
@@ -133,8 +134,6 @@ bool CTQ_MainApp::InitInstance(const QStringList& args)
         for (int id : {CommandId::ReimportBremikTable, CommandId::ReimportBremikAll, CommandId::ReimportSorvigTable,
                        CommandId::ReimportSorvigAll})
             m_mainFrame->Action(id)->setToolTip(CBaseDataView::ImportMissingText());
-    if (!FeeReportAvailable())
-        m_mainFrame->Action(CommandId::FeeReport)->setToolTip(FeeReportMissingText());
     m_mainFrame->SetCommandHandler([this](int id) { OnCommand(id); });
     m_mainFrame->SetMessageService(&m_messages);
     m_mainFrame->SetEnablingRule([this](int id) { return IsCommandEnabled(id); });
@@ -230,7 +229,6 @@ std::optional<bool> CTQ_MainApp::IsCommandEnabled(int id) const
         const CBaseDataView* view = m_mainFrame ? m_mainFrame->BaseDataView() : nullptr;
         return view && view->WasClicked();
     }
-    case FeeReport: return FeeReportAvailable();
     default: return std::nullopt;
     }
 }
@@ -451,17 +449,6 @@ void CTQ_MainApp::OnAppAbout()
     m_runDialog(dialog);
 }
 
-bool CTQ_MainApp::FeeReportAvailable()
-{
-    // The report export is not part of this build yet: the command stays disabled.
-    return false;
-}
-
-const char* CTQ_MainApp::FeeReportMissingText()
-{
-    return "生成概算报告的功能尚未提供";
-}
-
 void CTQ_MainApp::OnStatAllTables()
 {
     const auto results = StatisticsCommand::ComputeAll(GetMainFrame());
@@ -473,6 +460,13 @@ void CTQ_MainApp::OnStatAllTables()
 
 void CTQ_MainApp::OnFeeReport()
 {
-    if (!FeeReportAvailable())
-        return;
+    CStatReportEngine& engine = *m_reportEngine;
+    engine.m_nProjectNo = g_nCurProjectNo;
+    engine.m_pMainFrame = GetMainFrame();
+    engine.m_bWithMoney = 0;
+    engine.SetProject(g_strCurProjectCode, g_strCurProjectName);
+    engine.SetStandardSelected(StatisticsCommand::CurrentCategories());
+    engine.SetStatOptions(StatisticsCommand::CurrentOptions());
+    engine.SetFeeContext(g_nProjectGrade, g_dProjectInvestment, g_bSpecialStandards);
+    engine.CreateWordReport();
 }

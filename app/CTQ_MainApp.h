@@ -18,6 +18,7 @@
 #include <optional>
 
 class CMainFrame;
+class CStatReportEngine;
 class IDesktopOpener;
 class IFileChooser;
 class IFolderChooser;
@@ -76,12 +77,13 @@ public:
     // "全部数据统计": the ten statistics tables of the current project in their fixed order, then
     // one summary of what failed and why.
     void OnStatAllTables();
-    // "Olvenar报告": the Word fee report of the current project.
+    // "Olvenar报告": the Word fee report of the current project, on the application's engine
+    // given the project, its categories, grade, investment and the main frame first. The engine
+    // asks and tells the user itself (an existing document, a missing ratio, the open prompt, a
+    // failure), once.
     void OnFeeReport();
-    // True while the fee report can be produced; until then its command is shown disabled with
-    // FeeReportMissingText() as its tip.
-    static bool FeeReportAvailable();
-    static const char* FeeReportMissingText();
+    // The engine of the fee report, kept for the whole run.
+    CStatReportEngine& ReportEngine() const { return *m_reportEngine; }
 
     // How modal dialogs are run (exec unless a test sets another).
     void SetDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
@@ -110,6 +112,7 @@ private:
     std::unique_ptr<IFileChooser> m_fileChooser;
     std::unique_ptr<IProjectChooser> m_projectChooser;
     std::unique_ptr<IDesktopOpener> m_desktopOpener;
+    std::unique_ptr<CStatReportEngine> m_reportEngine;
     std::unique_ptr<QLockFile> m_instanceLock;
     std::unique_ptr<CMainFrame> m_mainFrame;
     CMainFrame* m_pMainFrameCache = nullptr;

@@ -189,6 +189,12 @@ void CStatReportEngine::ReleaseReportComponent()
 
 CStatReportEngine::Start CStatReportEngine::StartReport(const std::string& tableName)
 {
+    // Mend: without an open project (-2) a report used to be attempted for that number, from
+    // rows of no project, into a folder named by an empty code.
+    if (m_nProjectNo < 0) {
+        m_messages.messageBox("没有打开的工程，不能生成报表！\n\n请先新建或打开工程。", "警告", Buttons::Ok, Icon::Warning);
+        return Start::Stop;
+    }
     if (Status s = ReportFolders::CheckProjectCode(m_projectCode); !s) {
         m_messages.messageBox(s.message(), "警告", Buttons::Ok, Icon::Warning);
         return Start::Stop;

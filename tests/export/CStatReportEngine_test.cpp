@@ -370,6 +370,18 @@ TEST_F(CStatReportEngineTest, RefusalsBeforeAnyFileIsMade)
         EXPECT_FALSE(fs::exists(m_dir / "program" / "Output" / "x"));
         EXPECT_FALSE(fs::exists(ReportFolders::TransferFile()));
     }
+
+    // No project open (-2): the workbook and the fee report each say so once and make nothing,
+    // whatever code the engine still holds.
+    engine().SetProject("GC-01", "工程");
+    engine().m_nProjectNo = -2;
+    for (bool feeReport : {false, true}) {
+        m_messages.clear();
+        EXPECT_FALSE(feeReport ? engine().CreateWordReport() : engine().GenerateTableExcel("g_ZuanKongTJ"));
+        ASSERT_EQ(m_messages.texts(), std::vector<std::string>{"没有打开的工程，不能生成报表！\n\n请先新建或打开工程。"});
+        EXPECT_FALSE(fs::exists(m_dir / "program" / "Output" / "GC-01"));
+        EXPECT_FALSE(fs::exists(ReportFolders::TransferFile()));
+    }
 }
 
 TEST_F(CStatReportEngineTest, AComponentFailureIsToldWithItsReason)

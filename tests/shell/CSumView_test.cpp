@@ -7,7 +7,6 @@
 #include "app/CMakeTableDialog.h"
 #include "app/CommandIds.h"
 #include "export/CStatReportEngine.h"
-#include "platform/RegistryStore.h"
 #include "app/CSumView.h"
 #include "db/ProjectCatalogueLists.h"
 
@@ -66,10 +65,8 @@ private slots:
     {
         RunningProgram program;
         QVERIFY(program.openStatisticsProject());
+        QVERIFY(program.installReports());
         const std::filesystem::path programPath = program.database().parent_path();
-        std::filesystem::copy(TQ_TEMPLET_DIR, programPath / "templet", std::filesystem::copy_options::recursive);
-        RegistryStore settings;
-        QVERIFY(settings.SetValue("Software\\Varnholt\\Components", "Pordex.TQKCExcel", TQ_PORDEX_LIBRARY).ok());
 
         program.dialogs.push(ScriptedDialogs::Accept<CMakeTableDialog>([](CMakeTableDialog& dialog) {
             dialog.ProjectCodeEdit()->setText("P-8");
@@ -95,22 +92,22 @@ private slots:
         QCOMPARE(view->Engine()->ResultPath("g_ZuanKongTJ"), result.string());
     }
 
-    // The fee report of the main menu waits for the report export: shown
-    // disabled with the reason as its tip, and doing nothing when run.
-    void feeReportIsDisabledWithItsReasonUntilTheReportExists()
+    // The fee report and the all-statistics commands are enabled on the menu and the toolbar
+    // even with no project open; run then, the fee report says so once and makes nothing.
+    void feeReportWithoutAProjectIsEnabledAndSaysSoOnce()
     {
         RunningProgram program;
         QVERIFY(program.started());
         CMainFrame* frame = program.frame();
         frame->UpdateCommandUI();
         QAction* report = frame->Action(CommandId::FeeReport);
-        QCOMPARE(report->isEnabled(), CTQ_MainApp::FeeReportAvailable());
-        if (!CTQ_MainApp::FeeReportAvailable()) {
-            QCOMPARE(report->toolTip(), QString(CTQ_MainApp::FeeReportMissingText()));
-            program.app->OnFeeReport();
-            QVERIFY(program.messages->texts().empty());
-        }
+        QVERIFY(report->isEnabled());
+        QCOMPARE(report->toolTip(), QString("Olvenar报告"));
         QVERIFY(frame->Action(CommandId::StatAllTables)->isEnabled());
+        frame->RunCommand(CommandId::FeeReport);
+        QCOMPARE(program.messages->texts(),
+                 std::vector<std::string>{"没有打开的工程，不能生成报表！\n\n请先新建或打开工程。"});
+        QVERIFY(!std::filesystem::exists(program.database().parent_path() / "Output"));
     }
 
     void makeStatisticsComputesTheSelectedTableAndOpensIt()

@@ -7,6 +7,7 @@
 #include "app/AppGlobals.h"
 #include "app/CMainFrame.h"
 #include "app/CTQ_MainApp.h"
+#include "platform/RegistryStore.h"
 #include "support/RecordingMessageService.h"
 #include "support/TempDir.h"
 
@@ -66,6 +67,19 @@ public:
         g_strCurProjectName = "手算工程";
         return true;
     }
+#if defined(TQ_TEMPLET_DIR) && defined(TQ_PORDEX_LIBRARY)
+    // The report templates and the report component where the program finds them (the program
+    // folder is the database's folder). For tests built with tq_add_report_qtest.
+    bool installReports() const
+    {
+        std::error_code error;
+        std::filesystem::copy(TQ_TEMPLET_DIR, m_database.parent_path() / "templet",
+                              std::filesystem::copy_options::recursive, error);
+        RegistryStore settings;
+        return !error &&
+               settings.SetValue("Software\\Varnholt\\Components", "Pordex.TQKCExcel", TQ_PORDEX_LIBRARY).ok();
+    }
+#endif
     // Rows of a project in a table.
     int count(const std::string& table, int project = 1) const
     {
