@@ -2,8 +2,9 @@
 // CTQ_MainApp: the application object. It starts the program (single instance, the two
 // connections to the fee database, the table-title map, the main frame, the options), ends it
 // (table windows, report component, connections, process guard), and handles the application's
-// commands: the table commands of the four ranges, close-all, New and Open project, the
-// administrator lock and About.
+// commands: the table commands of the four ranges, close-all, New and Open project, all
+// statistics, the fee report (on the engine it keeps for the run), the administrator lock and
+// About.
 //
 // Every message goes through the IMessageService given at construction, and every modal dialog
 // through the dialog runner, so the whole start-up and every command run headless in tests.

@@ -63,25 +63,24 @@ QWidget* openEditor(TableGridView& grid)
     return nullptr;
 }
 
-// Types one cell as the user does in the grid: the first key opens the cell's editor, the rest
-// goes into it, and Enter ends the cell and moves on; an empty text is just Enter. A pick list
-// that keeps the cell after Enter is left with a second Enter.
+// Types one cell as the user does in the grid: the first key opens the cell's editor (a text
+// field, or a pick list that can be typed into), the rest goes into it, and Enter ends the cell
+// and moves on; an empty text is just Enter. True when the grid moved on.
 bool typeCell(TableGridView& grid, const QString& text)
 {
     const QModelIndex before = grid.currentIndex();
-    if (!text.isEmpty()) {
+    if (text.isEmpty()) {
+        QTest::keyClick(&grid, Qt::Key_Return);
+    } else {
         typeText(&grid, text.left(1));
         QWidget* editor = openEditor(grid);
         if (!editor)
             return false;
         typeText(editor, text.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
     }
-    if (grid.currentIndex() == before && !openEditor(grid))
-        QTest::keyClick(&grid, Qt::Key_Return);
     QApplication::processEvents();
-    return grid.currentIndex() != before;
+    return grid.currentIndex() != before && !openEditor(grid);
 }
 
 // Types whole rows from the current cell on, one text per visible column ("" keeps the cell as
