@@ -11,7 +11,8 @@
 //   a standard consolidation whose code asks for its extra: the extra of its method as a factor
 //   (快速法 1.3: 1.45; 慢速法 1.2: 1.35), the unit price staying JiJia.
 // Items: 1 含水率 20, 2 压缩·快速法 80 (+20 per extra), 3 标准固结·快速法 100, 4 颗粒分析·密度计法 50
-// (no extra price row), 5 水质 60, 6 of kind 7, 7 empty price, 8 no price, 9 标准固结·慢速法 110.
+// (no extra price row), 5 水质 60, 6 of kind 7, 7 empty price, 8 no price, 9 标准固结·慢速法 110,
+// 10 岩样加工 36, 11 岩石物理力学 72, 12 岩石化学 90.
 //
 //    1 ZK2-1              item 1  4 × 20
 //    2 ZK2-1-四级荷载-3   item 2  80 + 3 × 20 = 140
@@ -29,6 +30,9 @@
 //   13 ZK2-9-四级荷载-3   item 1  not a compression: 20, no extra
 //   14 ZK2-5              item 3  no extra asked: 100 at 1.15
 //   15 ZK2-7              takes no part
+//   16 ZK3-R1             item 10 2 × 36 (rock sample preparation table)
+//   17 ZK3-R2             item 11 72 (rock physical table)
+//   18 ZK3-R3             item 12 90 (rock chemical table)
 //
 // Merged by item, price and coefficient (tests 1 and 13 share one row):
 //    1 item 1  5 × 20  × 1.15 = 115.0      6 item 7  1 × 0   × 1.15 =   0.0
@@ -36,7 +40,9 @@
 //    3 item 3  1 × 100 × 1.45 = 145.0      8 item 9  1 × 110 × 1.35 = 148.5
 //    4 item 4  2 × 50  × 1.15 = 115.0      9 item 2  1 × 100 × 1.15 = 115.0
 //    5 item 5  1 × 60  × 1.15 =  69.0     10 item 3  1 × 100 × 1.15 = 115.0
-//   all holes 1041.5; new holes (without test 3) 896.5.
+//   11 item 10 2 × 36  × 1.15 =  82.8     12 item 11 1 × 72  × 1.15 =  82.8
+//   13 item 12 1 × 90  × 1.15 = 103.5
+//   all holes 1310.6; new holes (without test 3) 1165.6.
 
 namespace
 {
@@ -63,10 +69,11 @@ TEST_F(CStatCalculatorLabTest, ComputesTheHandCheckedTests)
                              "1|1|1|5.0|20.0|1.15|115.0", "2|1|2|1.0|140.0|1.15|161.0", "3|1|3|1.0|100.0|1.45|145.0",
                              "4|1|4|2.0|50.0|1.15|115.0", "5|1|5|1.0|60.0|1.15|69.0", "6|1|7|1.0|0.0|1.15|0.0",
                              "7|1|1|2.0|20.0|1.45|58.0", "8|1|9|1.0|110.0|1.35|148.5", "9|1|2|1.0|100.0|1.15|115.0",
-                             "10|1|3|1.0|100.0|1.15|115.0"}));
+                             "10|1|3|1.0|100.0|1.15|115.0", "11|1|10|2.0|36.0|1.15|82.8",
+                             "12|1|11|1.0|72.0|1.15|82.8", "13|1|12|1.0|90.0|1.15|103.5"}));
     EXPECT_EQ(rows("SELECT BiaoZhunXuHao, TableName, HaveJiuZuanKong, dSum FROM g_TJResult WHERE GongChengXuHao=1 "
                    "ORDER BY ShunXuHao"),
-              (std::vector<std::string>{"1|g_ShiNeiSYTJ|1|1041.5", "1|g_ShiNeiSYTJ|0|896.5"}));
+              (std::vector<std::string>{"1|g_ShiNeiSYTJ|1|1310.6", "1|g_ShiNeiSYTJ|0|1165.6"}));
     ASSERT_EQ(m_calculator.GetUnpricedCounts().size(), 1u);
     EXPECT_EQ(m_calculator.GetUnpricedCounts()[0].table, "g_ShiNeiSYTJ");
     EXPECT_EQ(m_calculator.GetUnpricedCounts()[0].unmatchedItems, 3);
