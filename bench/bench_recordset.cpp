@@ -1,9 +1,12 @@
-// The recordset against raw prepared SQLite statements on the same work: walking a 30-column
-// table of 100,000 rows reading every field by name, and inserting 100,000 rows in one
-// transaction. The ratios of each pair are what matters (goal: walk within 3x, inserts within 2x).
+// The recordset against raw prepared SQLite statements on the same work: opening and walking a
+// 30-column table of 100,000 rows reading every field by name, and inserting 100,000 rows in one
+// transaction. The ratios of each pair are what matters (goal: open + walk within 2x of the raw
+// walk, inserts within 2x of raw inserts), and the memory an open result of 100,000 × 30 takes
+// (goal: at most 60 MB), reported by the open-only case as rowsMB: the bytes its rows take.
 
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
+#include "db/RecordsetData.h"
 #include "db/ScopedTransaction.h"
 
 #include <benchmark/benchmark.h>
@@ -220,6 +223,7 @@ void BM_OpenRecordsetOnly(benchmark::State& state)
         CADORecordset rs(&d.db);
         rs.Open("Select * from t_Big", 1);
         benchmark::DoNotOptimize(rs.GetRecordCount());
+        state.counters["rowsMB"] = double(rs.GetRecordset()->memoryBytes()) / (1024.0 * 1024.0);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }

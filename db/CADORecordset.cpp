@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -97,9 +98,9 @@ void adoTypeOf(const std::string& declared, int16_t& type, int32_t& size)
     size = 0;
 }
 
-int16_t adoTypeOfValue(const DbValue& v)
+int16_t adoTypeOfCell(const RecordsetCell& v)
 {
-    switch (v.type()) {
+    switch (v.type) {
     case DbValue::Type::Integer:
         return adInteger;
     case DbValue::Type::Real:
@@ -242,6 +243,9 @@ struct CADORecordset::Cursor
     EditStatus status = EditStatus::None;
     std::vector<DbValue> pendingRow;
     std::vector<bool> dirty;
+    // Work buffers of Update, kept for their capacity.
+    std::string statementKey;
+    std::string readBack;
     // Where the cursor was when AddNew began; a dropped new row returns it there.
     long posBeforeAddNew = 0;
     bool deletedBeforeAddNew = false;
@@ -249,7 +253,7 @@ struct CADORecordset::Cursor
     std::string lastError;
     uint32_t lastErrorCode = 0;
 
-    long rowCount() const { return data ? long(data->rows.size()) : 0; }
+    long rowCount() const { return data ? data->rowCount() : 0; }
     bool onRow() const { return data && pos >= 0 && pos < rowCount() && !currentDeleted; }
 
     // Follows the rows deleted through another cursor over the same rows (a clone): the cursor
@@ -279,8 +283,7 @@ struct CADORecordset::Cursor
     {
         if (data && pos >= 0 && pos < rowCount()) {
             // Usually the last row; a clone may have added one after it, and follows the removal.
-            data->rows.erase(data->rows.begin() + pos);
-            data->rowids.erase(data->rowids.begin() + pos);
+            data->eraseRow(pos);
             data->removedRows.push_back(pos);
             removalsSeen = data->removedRows.size();
         }
@@ -303,33 +306,56 @@ struct CADORecordset::Cursor
         reportError(uint32_t(ext), sqlite3_errstr(ext), sqlite3_errmsg(db));
     }
     // The value of column index of the current row as a read sees it (the pending value while an
-    // edit is pending), with its ADO type. Keeps an error and returns null on failure.
-    const DbValue* cellAt(int index, int16_t& type)
+    // edit is pending), with its ADO type, in cell. False with the error kept on failure.
+    bool cellAt(int index, RecordsetCell& cell, int16_t& type)
     {
         followRemovals();
-        if (!data) {
+        if (!data) [[unlikely]] {
             reportError(kErrObjectClosed, "Operation is not allowed when the object is closed.", "结果集未打开。");
-            return nullptr;
+            return false;
         }
-        if (index < 0 || index >= int(data->columns.size())) {
+        if (index < 0 || index >= int(data->columns.size())) [[unlikely]] {
             reportError(kErrItemNotFound, "Item cannot be found in the collection corresponding to the requested name or ordinal.",
                         "找不到字段(序号 " + std::to_string(index) + ")。");
-            return nullptr;
+            return false;
         }
-        if (!onRow()) {
+        if (!onRow()) [[unlikely]] {
             reportError(kErrNoCurrentRecord,
                         "Either BOF or EOF is True, or the current record has been deleted.",
                         "没有当前记录。");
-            return nullptr;
+            return false;
         }
-        const DbValue* v = status != EditStatus::None && size_t(index) < pendingRow.size()
-                               ? &pendingRow[size_t(index)]
-                               : &data->rows[size_t(pos)][size_t(index)];
+        cell = status != EditStatus::None && size_t(index) < pendingRow.size()
+                   ? RecordsetCell::of(pendingRow[size_t(index)])
+                   : data->cell(pos, index);
         type = data->columns[size_t(index)].adoType;
         if (type == adEmpty)
-            type = adoTypeOfValue(*v);
-        return v;
+            type = adoTypeOfCell(cell);
+        return true;
     }
+    // The column of a field name. The names a loop reads are the same strings each time, so the
+    // last names are kept by their address and compared byte for byte before the look-up by name.
+    int findField(const std::string& field)
+    {
+        NameCacheEntry& entry = nameCache[(reinterpret_cast<std::uintptr_t>(field.data()) >> 4) % nameCache.size()];
+        if (entry.address == field.data() && entry.name == field)
+            return entry.index;
+        const int index = findFieldUncached(field);
+        entry.address = field.data();
+        entry.name = field;
+        entry.index = index;
+        return index;
+    }
+    int findFieldUncached(const std::string& field) const;
+    void clearNameCache() { nameCache.fill(NameCacheEntry()); }
+
+    struct NameCacheEntry
+    {
+        const char* address = nullptr;
+        std::string name;
+        int index = -1;
+    };
+    std::array<NameCacheEntry, 64> nameCache;
     void fieldNotFound(const std::string& field)
     {
         reportError(kErrItemNotFound, "Item cannot be found in the collection corresponding to the requested name or ordinal.",
@@ -339,6 +365,7 @@ struct CADORecordset::Cursor
     {
         data.reset();
         nameIndex.clear();
+        clearNameCache();
         aliases.clear();
         statements.clear();
         statementsDb = nullptr;
@@ -461,18 +488,39 @@ bool CADORecordset::OpenEx(CADODataBase* database, const std::string& sql, int o
 
     int rc;
     while ((rc = st->step()) == SQLITE_ROW) {
-        std::vector<DbValue> row;
-        row.reserve(size_t(columns - first));
-        for (int i = first; i < columns; ++i)
-            row.push_back(st->column(i));
-        data->rows.push_back(std::move(row));
-        data->rowids.push_back(withRowid ? sqlite3_column_int64(h, 0) : 0);
+        const RecordsetData::RowCells row = data->appendRow(withRowid ? sqlite3_column_int64(h, 0) : 0);
+        for (int i = first; i < columns; ++i) {
+            const int column = i - first;
+            switch (sqlite3_column_type(h, i)) {
+            case SQLITE_INTEGER:
+                RecordsetData::setInteger(row, column, sqlite3_column_int64(h, i));
+                break;
+            case SQLITE_FLOAT:
+                RecordsetData::setReal(row, column, sqlite3_column_double(h, i));
+                break;
+            case SQLITE_TEXT: {
+                const char* chars = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
+                data->setBytes(row, column, DbValue::Type::Text,
+                               std::string_view(chars ? chars : "", size_t(sqlite3_column_bytes(h, i))));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const char* bytes = static_cast<const char*>(sqlite3_column_blob(h, i));
+                data->setBytes(row, column, DbValue::Type::Blob,
+                               std::string_view(bytes ? bytes : "", size_t(sqlite3_column_bytes(h, i))));
+                break;
+            }
+            default:
+                break;
+            }
+        }
     }
     if (rc != SQLITE_DONE) {
         c.reportSqlite(db);
         c.nameIndex.clear();
         return false;
     }
+    data->shrinkToFit();
     c.aliases = aliasesOf(text);
     c.data = std::move(data);
     c.openDatabase = database;
@@ -587,7 +635,12 @@ void CADORecordset::SetAbsolutePosition(int32_t position)
 
 int CADORecordset::FindField(const std::string& field) const
 {
-    const Cursor& c = *m_cursor;
+    return m_cursor->findField(field);
+}
+
+int CADORecordset::Cursor::findFieldUncached(const std::string& field) const
+{
+    const Cursor& c = *this;
     if (!c.data)
         return -1;
     auto it = c.nameIndex.find(std::string_view(field));
@@ -618,25 +671,26 @@ namespace
 {
 // Conversions of a stored value by the caller's type. Each returns false with a reason when the
 // value cannot be read that way; out is then not written.
-bool readDouble(const DbValue& v, int16_t type, double& out, std::string& why)
+bool readDouble(const RecordsetCell& v, int16_t type, double& out, std::string& why)
 {
-    switch (v.type()) {
+    switch (v.type) {
     case DbValue::Type::Null:
         out = 0.0;
         return true;
     case DbValue::Type::Integer:
-        out = type == adBoolean ? (v.integer() ? -1.0 : 0.0) : double(v.integer());
+        out = type == adBoolean ? (v.integer ? -1.0 : 0.0) : double(v.integer);
         return true;
     case DbValue::Type::Real:
-        out = type == adSingle ? double(float(v.real())) : v.real();
+        out = type == adSingle ? double(float(v.real)) : v.real;
         return true;
     case DbValue::Type::Text: {
+        const std::string text(v.bytes);
         double d;
-        if (type == adDate ? oleDate(v.text(), d) : NumberFormat::Parse(v.text(), d)) {
+        if (type == adDate ? oleDate(text, d) : NumberFormat::Parse(text, d)) {
             out = d;
             return true;
         }
-        why = "文本“" + v.text() + "”不是数值。";
+        why = "文本“" + text + "”不是数值。";
         return false;
     }
     default:
@@ -645,11 +699,11 @@ bool readDouble(const DbValue& v, int16_t type, double& out, std::string& why)
     }
 }
 
-bool readLong(const DbValue& v, int16_t type, int32_t& out, std::string& why)
+bool readLong(const RecordsetCell& v, int16_t type, int32_t& out, std::string& why)
 {
     double d = 0.0;
-    if (v.type() == DbValue::Type::Integer) {
-        int64_t i = type == adBoolean ? (v.integer() ? -1 : 0) : v.integer();
+    if (v.type == DbValue::Type::Integer) {
+        int64_t i = type == adBoolean ? (v.integer ? -1 : 0) : v.integer;
         if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) {
             why = "数值 " + std::to_string(i) + " 超出长整数范围。";
             return false;
@@ -668,7 +722,7 @@ bool readLong(const DbValue& v, int16_t type, int32_t& out, std::string& why)
     return true;
 }
 
-bool readShort(const DbValue& v, int16_t declaredType, int16_t type, int16_t& out, std::string& why)
+bool readShort(const RecordsetCell& v, int16_t declaredType, int16_t type, int16_t& out, std::string& why)
 {
     if (v.isNull()) {
         out = 0;
@@ -677,18 +731,18 @@ bool readShort(const DbValue& v, int16_t declaredType, int16_t type, int16_t& ou
     // A 16-bit read takes only 16-bit, byte and boolean fields. A computed column (Max(...), no
     // declared type) cannot tell its width, so it is read when its value fits.
     bool narrow = type == adSmallInt || type == adUnsignedTinyInt || type == adBoolean;
-    bool computed = declaredType == adEmpty && v.type() == DbValue::Type::Integer;
+    bool computed = declaredType == adEmpty && v.type == DbValue::Type::Integer;
     if (!narrow && !computed) {
         out = 0;
         why = "该字段不是短整数字段。";
         return false;
     }
-    if (v.type() != DbValue::Type::Integer) {
+    if (v.type != DbValue::Type::Integer) {
         out = 0;
         why = "该字段的值不是整数。";
         return false;
     }
-    int64_t i = type == adBoolean ? (v.integer() ? -1 : 0) : v.integer();
+    int64_t i = type == adBoolean ? (v.integer ? -1 : 0) : v.integer;
     if (i < std::numeric_limits<int16_t>::min() || i > std::numeric_limits<int16_t>::max()) {
         out = 0;
         why = "数值 " + std::to_string(i) + " 超出短整数范围。";
@@ -698,20 +752,23 @@ bool readShort(const DbValue& v, int16_t declaredType, int16_t type, int16_t& ou
     return true;
 }
 
-bool readText(const DbValue& v, int16_t type, const std::string& dateFormat, std::string& out, std::string& why)
+bool readText(const RecordsetCell& v, int16_t type, const std::string& dateFormat, std::string& out, std::string& why)
 {
-    switch (v.type()) {
+    switch (v.type) {
     case DbValue::Type::Null:
         out.clear();
         return true;
     case DbValue::Type::Integer:
-        out = type == adBoolean ? (v.integer() ? "-1" : "0") : std::to_string(v.integer());
+        out = type == adBoolean ? (v.integer ? "-1" : "0") : std::to_string(v.integer);
         return true;
     case DbValue::Type::Real:
-        out = type == adSingle ? NumberFormat::Gcvt(double(float(v.real())), 10) : NumberFormat::Gcvt(v.real(), 20);
+        out = type == adSingle ? NumberFormat::Gcvt(double(float(v.real)), 10) : NumberFormat::Gcvt(v.real, 20);
         return true;
     case DbValue::Type::Text:
-        out = type == adDate ? formatDate(v.text(), dateFormat) : v.text();
+        if (type == adDate)
+            out = formatDate(std::string(v.bytes), dateFormat);
+        else
+            out.assign(v.bytes);
         return true;
     default:
         out.clear();
@@ -725,8 +782,8 @@ bool readText(const DbValue& v, int16_t type, const std::string& dateFormat, std
 #define TQ_READ_BY_INDEX(CONVERT)                                                                                      \
     Cursor& c = *m_cursor;                                                                                             \
     int16_t type = adEmpty;                                                                                            \
-    const DbValue* v = c.cellAt(index, type);                                                                          \
-    if (!v)                                                                                                            \
+    RecordsetCell v;                                                                                                   \
+    if (!c.cellAt(index, v, type))                                                                                     \
         return false;                                                                                                  \
     std::string why;                                                                                                   \
     if (!(CONVERT)) {                                                                                                  \
@@ -738,28 +795,28 @@ bool readText(const DbValue& v, int16_t type, const std::string& dateFormat, std
 
 bool CADORecordset::GetFieldValue(int index, double& value)
 {
-    TQ_READ_BY_INDEX(readDouble(*v, type, value, why))
+    TQ_READ_BY_INDEX(readDouble(v, type, value, why))
 }
 
 bool CADORecordset::GetFieldValue(int index, int32_t& value)
 {
-    TQ_READ_BY_INDEX(readLong(*v, type, value, why))
+    TQ_READ_BY_INDEX(readLong(v, type, value, why))
 }
 
 bool CADORecordset::GetFieldValue(int index, int16_t& value)
 {
-    TQ_READ_BY_INDEX(readShort(*v, c.data->columns[size_t(index)].adoType, type, value, why))
+    TQ_READ_BY_INDEX(readShort(v, c.data->columns[size_t(index)].adoType, type, value, why))
 }
 
 bool CADORecordset::GetFieldValue(int index, std::string& value, const std::string& dateFormat)
 {
-    TQ_READ_BY_INDEX(readText(*v, type, dateFormat, value, why))
+    TQ_READ_BY_INDEX(readText(v, type, dateFormat, value, why))
 }
 #undef TQ_READ_BY_INDEX
 
 // Reads by name: resolve the name, then read by index.
 #define TQ_BY_NAME(CALL)                                                                                               \
-    int index = FindField(field);                                                                                      \
+    int index = m_cursor->findField(field);                                                                            \
     if (index < 0) {                                                                                                   \
         m_cursor->fieldNotFound(field);                                                                                \
         return false;                                                                                                  \
@@ -794,15 +851,15 @@ bool CADORecordset::IsFieldNull(const std::string& field)
 bool CADORecordset::IsFieldNull(int index)
 {
     int16_t type;
-    const DbValue* v = m_cursor->cellAt(index, type);
-    return v && v->isNull();
+    RecordsetCell cell;
+    return m_cursor->cellAt(index, cell, type) && cell.isNull();
 }
 
 DbValue CADORecordset::GetValue(int index) const
 {
     int16_t type;
-    const DbValue* v = m_cursor->cellAt(index, type);
-    return v ? *v : DbValue();
+    RecordsetCell cell;
+    return m_cursor->cellAt(index, cell, type) ? cell.toValue() : DbValue();
 }
 
 bool CADORecordset::GetFieldInfo(const std::string& field, FieldInfoRecord& info)
@@ -824,22 +881,22 @@ bool CADORecordset::GetFieldInfo(int index, FieldInfoRecord& info)
     info.m_nType = col.adoType;
     info.m_lDefinedSize = col.definedSize;
     if (c.onRow()) {
-        const DbValue& v = c.data->rows[size_t(c.pos)][size_t(index)];
-        info.m_varOriginalValue = v;
+        const RecordsetCell v = c.data->cell(c.pos, index);
+        info.m_varOriginalValue = v.toValue();
         if (info.m_nType == adEmpty)
-            info.m_nType = adoTypeOfValue(v);
-        switch (v.type()) {
+            info.m_nType = adoTypeOfCell(v);
+        switch (v.type) {
         case DbValue::Type::Text:
         case DbValue::Type::Blob:
-            info.m_lSize = int32_t(v.text().size());
+            info.m_lSize = int32_t(v.bytes.size());
             break;
         case DbValue::Type::Null:
             break;
         default:
             info.m_lSize = col.definedSize > 0 ? col.definedSize : 8;
         }
-    } else if (info.m_nType == adEmpty && !c.data->rows.empty()) {
-        info.m_nType = adoTypeOfValue(c.data->rows.front()[size_t(index)]);
+    } else if (info.m_nType == adEmpty && c.data->rowCount() > 0) {
+        info.m_nType = adoTypeOfCell(c.data->cell(0, index));
     }
     return true;
 }
@@ -994,8 +1051,7 @@ bool CADORecordset::AddNew()
     size_t n = c.data->columns.size();
     c.posBeforeAddNew = c.pos;
     c.deletedBeforeAddNew = c.currentDeleted;
-    c.data->rows.emplace_back(n);
-    c.data->rowids.push_back(0);
+    c.data->appendRow(0);
     c.pos = c.rowCount() - 1;
     c.currentDeleted = false;
     c.pendingRow.assign(n, DbValue());
@@ -1011,7 +1067,7 @@ void CADORecordset::Edit()
         return;
     c.followRemovals();
     if (c.onRow())
-        c.pendingRow = c.data->rows[size_t(c.pos)];
+        c.data->rowValues(c.pos, c.pendingRow);
     else
         c.pendingRow.assign(c.data ? c.data->columns.size() : 0, DbValue());
     c.dirty.assign(c.pendingRow.size(), false);
@@ -1058,10 +1114,10 @@ bool CADORecordset::Update()
     if (status == EditStatus::None)
         return true;
     c.status = EditStatus::None;
-    std::vector<DbValue> pending = std::move(c.pendingRow);
-    std::vector<bool> dirty = std::move(c.dirty);
-    c.pendingRow.clear();
-    c.dirty.clear();
+    // The values stay in the cursor's buffers, whose capacity serves the next edit; with the
+    // status none they are no longer pending.
+    std::vector<DbValue>& pending = c.pendingRow;
+    const std::vector<bool>& dirty = c.dirty;
 
     c.followRemovals();
     if (!c.data || !c.openDatabase || !c.openDatabase->IsOpen()) {
@@ -1079,23 +1135,24 @@ bool CADORecordset::Update()
         return false;
     }
     // The statement depends only on which columns were set and which must be read back.
-    std::string key(1, status == EditStatus::New ? 'I' : 'U');
-    std::string readBack(dirty.size(), '0');
-    std::vector<DbValue> params;
+    std::string& key = c.statementKey;
+    key.assign(1, status == EditStatus::New ? 'I' : 'U');
+    std::string& readBack = c.readBack;
+    readBack.assign(dirty.size(), '0');
+    bool anyDirty = false;
     for (size_t i = 0; i < dirty.size(); ++i) {
         const RecordsetColumn& col = data.columns[i];
         if (col.writable && (!dirty[i] || !storedAsWritten(pending[i], col.affinity)))
             readBack[i] = '1';
         key += dirty[i] ? '1' : '0';
-        if (dirty[i])
-            params.push_back(pending[i]);
+        anyDirty = anyDirty || dirty[i];
     }
     key += readBack;
-    if (status == EditStatus::Editing) {
-        if (params.empty())
-            return true;
-        params.push_back(DbValue(data.rowids[size_t(c.pos)]));
-    }
+    if (status == EditStatus::Editing && !anyDirty)
+        return true;
+    // A row whose every value is stored as written needs nothing read back: the insert's rowid
+    // and the update's count of changed rows tell the rest.
+    const bool returning = readBack.find('1') != std::string::npos;
     if (c.statementsDb != db) {
         c.statements.clear();
         c.statementsDb = db;
@@ -1122,11 +1179,21 @@ bool CADORecordset::Update()
             }
             sql = "UPDATE " + table + " SET " + sets + " WHERE _rowid_ = ?";
         }
-        st = std::make_shared<SqliteStatement>(db, sql + returningClause(data, readBack));
+        st = std::make_shared<SqliteStatement>(db, returning ? sql + returningClause(data, readBack) : sql);
     }
+    bool bound = st->ok();
+    int position = 0;
+    for (size_t i = 0; bound && i < dirty.size(); ++i) {
+        if (dirty[i])
+            bound = st->bindAt(++position, pending[i]);
+    }
+    if (bound && status == EditStatus::Editing)
+        bound = st->bindAt(++position, DbValue(data.rowids[size_t(c.pos)]));
+
     int rc = SQLITE_ERROR;
-    bool returned = false;
-    if (st->ok() && st->bind(params)) {
+    bool written = false;
+    int64_t rowid = data.rowids[size_t(c.pos)];
+    if (bound) {
         rc = st->step();
         if (rc == SQLITE_ROW) {
             // The row as stored: the values set, then what was read back over them.
@@ -1137,9 +1204,18 @@ bool CADORecordset::Update()
                 else if (!data.columns[i].writable && status == EditStatus::New)
                     pending[i] = DbValue(); // the query never computed this row's expressions
             }
-            data.rowids[size_t(c.pos)] = sqlite3_column_int64(st->get(), column);
-            returned = true;
+            rowid = sqlite3_column_int64(st->get(), column);
+            written = true;
             rc = st->step();
+        } else if (rc == SQLITE_DONE && !returning) {
+            written = sqlite3_changes(db) > 0;
+            if (status == EditStatus::New) {
+                rowid = sqlite3_last_insert_rowid(db);
+                for (size_t i = 0; i < dirty.size(); ++i) {
+                    if (!data.columns[i].writable)
+                        pending[i] = DbValue();
+                }
+            }
         }
     }
     if (rc != SQLITE_DONE) {
@@ -1151,13 +1227,15 @@ bool CADORecordset::Update()
         return false;
     }
     st->reset();
-    if (!returned) {
+    if (!written) {
         // An UPDATE that touched no row: the row was deleted behind this result's back.
         c.reportError(kErrNoCurrentRecord, "Either BOF or EOF is True, or the current record has been deleted.",
                       "该记录已被删除，无法更新。");
         return false;
     }
-    data.rows[size_t(c.pos)] = std::move(pending);
+    data.rowids[size_t(c.pos)] = rowid;
+    for (size_t i = 0; i < pending.size(); ++i)
+        data.setValue(c.pos, int(i), pending[i]);
     return true;
 }
 
@@ -1198,8 +1276,7 @@ bool CADORecordset::Delete()
         c.reportSqlite(db);
         return false;
     }
-    c.data->rows.erase(c.data->rows.begin() + c.pos);
-    c.data->rowids.erase(c.data->rowids.begin() + c.pos);
+    c.data->eraseRow(c.pos);
     c.data->removedRows.push_back(c.pos);
     c.removalsSeen = c.data->removedRows.size();
     c.currentDeleted = true;

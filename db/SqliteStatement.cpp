@@ -35,30 +35,33 @@ bool SqliteStatement::bind(const std::vector<DbValue>& params)
     if (!m_stmt || sqlite3_bind_parameter_count(m_stmt) != int(params.size()))
         return false;
     for (size_t i = 0; i < params.size(); ++i) {
-        const DbValue& v = params[i];
-        int idx = int(i) + 1;
-        int rc = SQLITE_OK;
-        switch (v.type()) {
-        case DbValue::Type::Null:
-            rc = sqlite3_bind_null(m_stmt, idx);
-            break;
-        case DbValue::Type::Integer:
-            rc = sqlite3_bind_int64(m_stmt, idx, v.integer());
-            break;
-        case DbValue::Type::Real:
-            rc = sqlite3_bind_double(m_stmt, idx, v.real());
-            break;
-        case DbValue::Type::Text:
-            rc = sqlite3_bind_text(m_stmt, idx, v.text().data(), int(v.text().size()), SQLITE_TRANSIENT);
-            break;
-        case DbValue::Type::Blob:
-            rc = sqlite3_bind_blob(m_stmt, idx, v.text().data(), int(v.text().size()), SQLITE_TRANSIENT);
-            break;
-        }
-        if (rc != SQLITE_OK)
+        if (!bindAt(int(i) + 1, params[i]))
             return false;
     }
     return true;
+}
+
+bool SqliteStatement::bindAt(int position, const DbValue& v)
+{
+    int rc = SQLITE_MISUSE;
+    switch (v.type()) {
+    case DbValue::Type::Null:
+        rc = sqlite3_bind_null(m_stmt, position);
+        break;
+    case DbValue::Type::Integer:
+        rc = sqlite3_bind_int64(m_stmt, position, v.integer());
+        break;
+    case DbValue::Type::Real:
+        rc = sqlite3_bind_double(m_stmt, position, v.real());
+        break;
+    case DbValue::Type::Text:
+        rc = sqlite3_bind_text(m_stmt, position, v.text().data(), int(v.text().size()), SQLITE_TRANSIENT);
+        break;
+    case DbValue::Type::Blob:
+        rc = sqlite3_bind_blob(m_stmt, position, v.text().data(), int(v.text().size()), SQLITE_TRANSIENT);
+        break;
+    }
+    return rc == SQLITE_OK;
 }
 
 int SqliteStatement::step()

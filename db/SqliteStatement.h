@@ -31,6 +31,8 @@ public:
 
     // Binds params to ?1..?n. False when the count does not match or a bind fails.
     bool bind(const std::vector<DbValue>& params);
+    // Binds one value to ?position (from 1). False when the bind fails.
+    bool bindAt(int position, const DbValue& value);
     int step();
     void reset();
     int columnCount() const;

@@ -48,7 +48,7 @@ void RecordsetTableModel::setRecordset(CADORecordset* recordset)
 
 int RecordsetTableModel::storedRowCount() const
 {
-    return m_data ? int(m_data->rows.size()) : 0;
+    return m_data ? int(m_data->rowCount()) : 0;
 }
 
 int RecordsetTableModel::rowCount(const QModelIndex& parent) const
@@ -71,7 +71,7 @@ DbValue RecordsetTableModel::storedValue(int row, int column) const
 {
     if (!m_data || column < 0 || column >= int(m_data->columns.size()) || row < 0 || row >= storedRowCount())
         return DbValue();
-    return m_data->rows[size_t(row)][size_t(column)];
+    return m_data->value(row, column);
 }
 
 DbValue RecordsetTableModel::value(int row, int column) const

@@ -623,13 +623,13 @@ TEST_F(CADORecordsetTest, TheGridReadsTheSharedRows)
     std::shared_ptr<RecordsetData> data = rs.GetRecordset();
     ASSERT_TRUE(data);
     EXPECT_EQ(data->updateTable, "t_Hole");
-    ASSERT_EQ(data->rows.size(), 3u);
+    ASSERT_EQ(data->rowCount(), 3);
     EXPECT_EQ(data->columns[1].name, "ZKBH");
-    EXPECT_EQ(data->rows[2][1], DbValue("ZK3"));
+    EXPECT_EQ(data->value(2, 1), DbValue("ZK3"));
     rs.SetAbsolutePosition(3);
     rs.Edit();
     rs.SetFieldValue("ShenDu", 31.5);
     ASSERT_TRUE(rs.Update());
-    EXPECT_EQ(data->rows[2][2], DbValue(31.5));
+    EXPECT_EQ(data->value(2, 2), DbValue(31.5));
 }
 } // namespace
