@@ -109,29 +109,18 @@ bool CBaseDataView::RefuseWithoutProject() const
 bool CBaseDataView::ChooseSource()
 {
     CProjectDataTool tool;
-    tool.m_pMainFrame = m_pApp ? m_pApp->GetMainFrame() : nullptr;
-    tool.m_nSourceMode = m_nImportSource == 1 ? 0 : 1;
-    const int chosen = m_nImportSource == 1 ? tool.SelectWorkPath() : tool.SelectInvestigationDatabase();
-    if (chosen == 0 || tool.SelectInvestigationProject() != 1) {
-        CProjectDataTool::CloseInvestigationSource();
+    PrepareImportTool(tool);
+    if (!tool.ChooseInvestigationSource())
         return false;
-    }
     g_nSourceProjectIndex = tool.m_nSourceProjectIndex;
-    return g_nSourceProjectIndex >= 0;
+    return true;
 }
 
 void CBaseDataView::PrepareImportTool(CProjectDataTool& tool) const
 {
-    tool.m_nTargetProjectNo = g_nCurProjectNo;
-    tool.m_nSourceProjectIndex = g_nSourceProjectIndex;
-    tool.m_nSourceMode = m_nImportSource == 1 ? 0 : 1;
-    tool.m_nProjectOpenMode = g_nProjectOpenMode;
-    tool.m_strCurProjectCode = g_strCurProjectCode;
-    tool.m_strCurProjectName = g_strCurProjectName;
-    tool.GetProjectStandard(g_nCurProjectNo, tool.m_bStandardSelected);
-    tool.m_bCutInSituBeyondLayer = g_bCutInSituBeyondLayer;
-    tool.m_pMessages = m_pApp ? &m_pApp->Messages() : nullptr;
-    tool.m_pMainFrame = m_pApp ? m_pApp->GetMainFrame() : nullptr;
+    // The view's choice: 1 a work folder, 0 a database file.
+    if (m_pApp)
+        m_pApp->PrepareImportTool(tool, m_nImportSource == 1 ? 0 : 1);
 }
 
 void CBaseDataView::OnReimportTable()

@@ -206,12 +206,10 @@ bool CProjectInitDialog::OnInitDialog()
     m_professionsCheck->setEnabled(false);
     ShowCategories(categories);
     m_statusLabel->clear();
-    m_bremikRadio->setEnabled(false);
-    m_sorvigRadio->setEnabled(false);
-    // The investigation import comes with its own release; until then the choice cannot be made.
+    // The source radios follow the import box (OnImportChoice).
     m_importCheck->setChecked(false);
-    m_importCheck->setEnabled(false);
-    m_importCheck->setToolTip("导入勘察数据的功能尚未提供");
+    m_importCheck->setEnabled(m_mode == NewMode);
+    OnImportChoice(false);
     if (m_mode == OpenMode)
         ShowEntry(0);
     return true;

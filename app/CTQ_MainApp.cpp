@@ -22,6 +22,7 @@
 #include "db/GlobalConnections.h"
 #include "db/TableNameMap.h"
 #include "editor/CTQ_MainView.h"
+#include "editor/WaitCursor.h"
 #include "platform/IMessageService.h"
 #include "platform/IniFile.h"
 #include "res/AppIcons.h"
@@ -355,16 +356,55 @@ void CTQ_MainApp::OnNewProject()
         return;
     }
     CMainFrame* frame = GetMainFrame();
-    if (m_bImportTicked) {
-        CProjectDataTool tool;
-        tool.m_pMainFrame = frame;
-        tool.m_nSourceMode = m_nImportSource;
-        tool.m_nTargetProjectNo = g_nCurProjectNo;
-        tool.m_nSourceProjectIndex = g_nSourceProjectIndex;
-        tool.ImportInvestigationData();
-    }
+    if (m_bImportTicked)
+        ImportIntoNewProject();
     if (frame)
         frame->ShowWorkspaceBar(true);
+}
+
+void CTQ_MainApp::PrepareImportTool(CProjectDataTool& tool, int sourceMode) const
+{
+    tool.m_nSourceMode = sourceMode;
+    tool.m_nTargetProjectNo = g_nCurProjectNo;
+    tool.m_nSourceProjectIndex = g_nSourceProjectIndex;
+    tool.m_nProjectOpenMode = g_nProjectOpenMode;
+    tool.m_strCurProjectCode = g_strCurProjectCode;
+    tool.m_strCurProjectName = g_strCurProjectName;
+    tool.GetProjectStandard(g_nCurProjectNo, tool.m_bStandardSelected);
+    tool.m_bCutInSituBeyondLayer = g_bCutInSituBeyondLayer;
+    tool.m_pMessages = &m_messages;
+    tool.m_pMainFrame = m_pMainFrameCache ? m_pMainFrameCache : m_mainFrame.get();
+    tool.m_pFolderChooser = m_folderChooser.get();
+    tool.m_pFileChooser = m_fileChooser.get();
+    tool.m_pProjectChooser = m_projectChooser.get();
+}
+
+void CTQ_MainApp::ImportIntoNewProject()
+{
+    CMainFrame* frame = GetMainFrame();
+    CProjectDataTool tool;
+    PrepareImportTool(tool, m_nImportSource);
+    // The choice runs with the normal cursor; the import behind the wait cursor.
+    if (g_nProjectOpenMode != 1 || !tool.ChooseInvestigationSource())
+        return;
+    g_nSourceProjectIndex = tool.m_nSourceProjectIndex;
+    if (frame)
+        frame->RefreshWorkspaceBar();
+    {
+        WaitCursor wait;
+        tool.RunFullImportSequence();
+    }
+    if (frame) {
+        frame->HideProgress();
+        frame->RefreshWorkspaceBar();
+    }
+    tool.MatchProjectToInvestigation();
+    g_strCurProjectCode = tool.m_strCurProjectCode;
+    g_strCurProjectName = tool.m_strCurProjectName;
+    if (frame) {
+        frame->SetStatusPaneText(1, g_strCurProjectName);
+        frame->SetStatusPaneText(2, g_strCurProjectCode);
+    }
 }
 
 void CTQ_MainApp::OnOpenProject()

@@ -19,6 +19,7 @@
 #include <optional>
 
 class CMainFrame;
+class CProjectDataTool;
 class CStatReportEngine;
 class IDesktopOpener;
 class IFileChooser;
@@ -70,6 +71,9 @@ public:
     // The table name of a title from the title map; "%s打开失败!" (stop icon) and "" when missing.
     std::string LookupWorkspaceTable(const std::string& title);
     void OnNewProject();
+    // The investigation import of a project just created: the source and project choice, then the
+    // whole import behind the wait cursor, then the project's code and name matched to it.
+    void ImportIntoNewProject();
     void OnOpenProject();
     bool SelectProject();
     void OnAdminUnlock();
@@ -96,6 +100,11 @@ public:
     IFileChooser& FileChooser() const;
     IProjectChooser& ProjectChooser() const;
     IDesktopOpener& DesktopOpener() const;
+    // Sets a project data tool up for an investigation import into the current project: target
+    // and source project, open mode, code and name, work categories, the option YW_CUT_MORE, the
+    // message service, the progress frame and the choosers. sourceMode 0 chooses a work folder,
+    // any other value a database file.
+    void PrepareImportTool(CProjectDataTool& tool, int sourceMode) const;
 
     // What the last New project dialog chose for the investigation import.
     int m_bImportTicked = 0;

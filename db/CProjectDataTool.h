@@ -269,10 +269,21 @@ public:
     // True when edition is "QUIRN9.0(工勘版)", letter case ignored.
     static bool IsEdition9(const std::string& edition);
 
-    // Whole import for a project just created (New project mode only): lets the user choose the
-    // source and the project, imports it and refreshes the workspace. On cancel or failure it
-    // closes the investigation-source connection and returns.
+    // Whole import for a project just created (New project mode only): ChooseInvestigationSource,
+    // RunFullImportSequence, MatchProjectToInvestigation. On cancel or failure of the choice the
+    // investigation-source connection is closed and nothing is imported.
     void ImportInvestigationData();
+    // The source chooser of m_nSourceMode (work folder 0, database file otherwise), then the
+    // project list. 1 when a project with a number was chosen and its source is open
+    // (m_nSourceProjectIndex, m_strSourceCode and m_strSourceName tell which); 0 otherwise, the
+    // source then closed when the choice failed.
+    int ChooseInvestigationSource();
+    // After an import of a new project: unless the investigation project's code equals the
+    // project's (letter case ignored), asks "修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?"
+    // and gives the project record the investigation project's code and name (Yes, unless another
+    // project has that code) or keeps its own (No); the collar elevations are written either way.
+    // m_strCurProjectCode and m_strCurProjectName follow a rename.
+    void MatchProjectToInvestigation();
     // Lets the user choose a work folder of the investigation product and collects its valid
     // projects. Nonzero when a folder with at least one valid project was chosen; 0 when cancelled
     // or none was found ("该工作路径下不存在合法工程！").

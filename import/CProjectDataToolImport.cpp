@@ -194,17 +194,24 @@ int CProjectDataTool::RunTableImportSequence(const std::string& title)
 
 void CProjectDataTool::ImportInvestigationData()
 {
-    if (m_nProjectOpenMode != 1)
+    if (m_nProjectOpenMode != 1 || !ChooseInvestigationSource())
         return;
+    RunFullImportSequence();
+    MatchProjectToInvestigation();
+}
+
+int CProjectDataTool::ChooseInvestigationSource()
+{
     const int chosen = m_nSourceMode == 0 ? SelectWorkPath() : SelectInvestigationDatabase();
     if (chosen == 0 || SelectInvestigationProject() != 1) {
         CloseInvestigationSource();
-        return;
+        return 0;
     }
-    if (m_nSourceProjectIndex < 0)
-        return;
-    RunFullImportSequence();
+    return m_nSourceProjectIndex >= 0 ? 1 : 0;
+}
 
+void CProjectDataTool::MatchProjectToInvestigation()
+{
     if (AsciiText::equalsNoCase(m_strSourceCode, m_strCurProjectCode))
         return;
     const bool rename = m_pMessages && m_pMessages->messageBox("修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?",

@@ -5,14 +5,19 @@
 #include "app/AppGlobals.h"
 #include "app/CMainFrame.h"
 #include "app/CProjectInitDialog.h"
+#include "app/CSelectProjectDialog.h"
 #include "app/CTQ_MainApp.h"
 #include "app/CommandIds.h"
+#include "support/FixtureDatabase.h"
 #include "support/RecordingMessageService.h"
 #include "support/TempDir.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -99,6 +104,48 @@ private slots:
         QCOMPARE(frame()->StatusPane(1)->text(), QString("二号工程"));
         QCOMPARE(frame()->StatusPane(2)->text(), QString("P2"));
         QVERIFY(frame()->StatusPane(1)->width() > 0);
+        QVERIFY(frame()->WorkspaceBar()->isVisible());
+    }
+
+    void newProjectImportsTheChosenInvestigationProject()
+    {
+        // An investigation database file with two projects; the user picks the first and lets
+        // the new project take its code and name.
+        const std::filesystem::path source = m_dir / "勘察.db";
+        QVERIFY(FixtureDatabase::create(source, {std::filesystem::path(TQ_SOURCE_DIR) / "schema/source_schema.sql",
+                                                 FixtureDatabase::fixture("import_source_holes.sql")}));
+        QVERIFY(FixtureDatabase::exec(source, "INSERT INTO version VALUES ('QUIRN9.0(工勘版)')"));
+        m_dialogs.push(ScriptedDialogs::Accept<CProjectInitDialog>([](CProjectInitDialog& d) {
+            d.CodeEdit()->setText("P9");
+            d.NameEdit()->setText("九号工程");
+            d.ImportCheck()->setChecked(true);
+            d.SourceRadio(1)->setChecked(true);
+        }));
+        m_dialogs.push([source](QDialog& d) {
+            auto& files = dynamic_cast<QFileDialog&>(d);
+            files.selectFile(QString::fromStdString(source.string()));
+            d.accept();
+            return d.result();
+        });
+        m_dialogs.push([](QDialog& d) {
+            auto& projects = dynamic_cast<CSelectProjectDialog&>(d);
+            projects.OnInitDialog();
+            if (projects.ProjectList()->rowCount() != 2)
+                return int(QDialog::Rejected);
+            projects.ProjectList()->selectRow(0);
+            d.accept();
+            return d.result();
+        });
+        m_messages->script({Answer::Yes});
+        m_app->OnNewProject();
+        QCOMPARE(m_messages->texts(), std::vector<std::string>{"修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?"});
+        QCOMPARE(g_strCurProjectCode, std::string("KC-2024-01"));
+        QCOMPARE(g_strCurProjectName, std::string("滨江花园勘察"));
+        QCOMPARE(g_nSourceProjectIndex, 1);
+        QCOMPARE(frame()->StatusPane(2)->text(), QString("KC-2024-01"));
+        QCOMPARE(count(m_database, "Select count(*) from g_ZuanKong Where GongChengXuHao=0"), std::string("8"));
+        QCOMPARE(Rows(m_database, "Select DISTINCT GCBH, ZhongZhiGaoCheng from g_GongCheng Where GongChengXuHao=0"),
+                 std::vector<std::string>{"KC-2024-01|101.235"});
         QVERIFY(frame()->WorkspaceBar()->isVisible());
     }
 
@@ -255,8 +302,13 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QString("新建工程"));
         QVERIFY(dialog.CategoryCheck(0)->isChecked() && dialog.CategoryCheck(1)->isChecked());
         QVERIFY(!dialog.CategoryCheck(2)->isEnabled());
-        QVERIFY(!dialog.ImportCheck()->isEnabled());
-        QVERIFY(!dialog.ImportCheck()->toolTip().isEmpty());
+        // The import box can be ticked; its source radios follow it.
+        QVERIFY(dialog.ImportCheck()->isEnabled());
+        QVERIFY(!dialog.ImportCheck()->isChecked());
+        QVERIFY(!dialog.SourceRadio(0)->isEnabled());
+        dialog.ImportCheck()->setChecked(true);
+        QVERIFY(dialog.SourceRadio(0)->isEnabled() && dialog.SourceRadio(1)->isEnabled());
+        dialog.ImportCheck()->setChecked(false);
         QCOMPARE(dialog.TemperatureEdit()->text(), QString("20"));
         QCOMPARE(dialog.InvestmentEdit()->text(), QString("200"));
 

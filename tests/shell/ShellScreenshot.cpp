@@ -1,7 +1,8 @@
 // Saves pictures of the program with a project open: the main window with each of the three
 // workspace tabs in front (workspace_data.png, workspace_price.png, workspace_stat.png), the
-// statistics tab's pop-up menu (workspace_stat_menu.png), the options dialog (options.png) and the
-// table-generation dialog (make_table.png), into the folder named by the first argument. Run it
+// statistics tab's pop-up menu (workspace_stat_menu.png), the options dialog (options.png), the
+// table-generation dialog (make_table.png) and the New project dialog with its investigation
+// import ticked (new_project_import.png), into the folder named by the first argument. Run it
 // under a display server (Xvfb).
 
 #include "RunningProgram.h"
@@ -9,11 +10,14 @@
 #include "app/AppGlobals.h"
 #include "app/CBaseDataView.h"
 #include "app/CMakeTableDialog.h"
+#include "app/CProjectInitDialog.h"
 #include "app/COptionsDialog.h"
 #include "app/CSumView.h"
 #include "app/StatisticsCommand.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QListWidget>
 #include <QMenu>
@@ -76,5 +80,15 @@ int main(int argc, char* argv[])
     makeTable.show();
     ok = save(&makeTable, folder, "make_table.png") && ok;
     makeTable.close();
+
+    CProjectInitDialog newProject(CProjectInitDialog::NewMode, *program.messages, frame);
+    newProject.m_strProjectCode = "工程编号1";
+    newProject.m_strProjectName = "工程名称1";
+    newProject.OnInitDialog();
+    newProject.ImportCheck()->setChecked(true);
+    newProject.SourceRadio(1)->setChecked(true);
+    newProject.show();
+    ok = save(&newProject, folder, "new_project_import.png") && ok;
+    newProject.close();
     return ok ? 0 : 1;
 }
