@@ -43,9 +43,8 @@ CBaseDataView::CBaseDataView(QWidget* parent) : WorkspaceListView(kCaption, kCol
 
 bool CBaseDataView::ImportAvailable()
 {
-    // The investigation import does not yet offer its source choosers and every importer: a
-    // re-import would choose nothing or leave tables out, so its commands stay disabled.
-    return false;
+    // The investigation import offers its source choosers and every importer.
+    return true;
 }
 
 const char* CBaseDataView::ImportMissingText()

@@ -355,11 +355,24 @@ public:
     void ImportExpansiveSoilTests();
     void ImportWaterAnalyses();
     void ImportGrainSizeTests();
+    // Edition 9.0 keeps its double- and multi-bridge cone readings in z_y_JingTanSQ. The merge
+    // works on the private copy of the source, never on the file: DeleteMergedCptRows removes the
+    // project's readings of kinds 2 and 3 from z_y_JingTan, MergeCptSourceRows copies the
+    // project's readings of kinds 2 and 3 from z_y_JingTanSQ into it, column by position.
+    // Run together they are idempotent. False when a statement fails.
+    bool DeleteMergedCptRows();
+    bool MergeCptSourceRows();
+
     // Post-import clean-ups of the borehole and in-situ segments; the last runs only while the
     // option YW_CUT_MORE is on (the caller tests it).
     void SplitBoreholeSegmentsByProbes();
     void SplitInSituSegmentsByProbes();
     void TruncateInSituBelowLayers();
+    // The bottom of the deepest layer of the hole of the target project's field-work test
+    // testNumber (YuanWeiXuHao), rounded to 3 decimals; 1000.0 when the test, its name, its hole
+    // or the hole's layers are not found. The hole is the longest hole code of the source's
+    // layers that, followed by "-", begins the test's name.
+    double GetTestHoleLayerBottom(int testNumber);
 
     // Fills m_arrLayerDepths from the source project's layers (one record per hole, codes trimmed
     // and grouped without regard to case, layers by bottom depth) and m_mapLayerIndex from the

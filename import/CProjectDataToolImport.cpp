@@ -276,14 +276,3 @@ int CProjectDataTool::ConfirmMissingItem(const std::string& title, const std::st
     m_mapMissingItemAnswers[key] = answer;
     return answer;
 }
-
-// ---- Not provided yet ----
-
-void CProjectDataTool::ImportSptTests() {}
-void CProjectDataTool::ImportDynamicPenetrationTests() {}
-void CProjectDataTool::ImportCptTestsMerged() {}
-void CProjectDataTool::ImportCptTests(const std::string&, int) {}
-void CProjectDataTool::ImportVaneShearTests() {}
-void CProjectDataTool::SplitBoreholeSegmentsByProbes() {}
-void CProjectDataTool::SplitInSituSegmentsByProbes() {}
-void CProjectDataTool::TruncateInSituBelowLayers() {}

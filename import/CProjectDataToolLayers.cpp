@@ -51,6 +51,8 @@ void CProjectDataTool::ImportSoilLayers()
     RunImportStep("土层表", [this]() -> Status {
         if (!m_bStandardSelected[0])
             return Status::Ok();
+        // The layer types change: the in-situ importers build their layer table anew.
+        m_bLayerMapBuilt = 0;
         // No order is asked for: the layer types are numbered in the source's stored order.
         QueryRows rows(g_Databases[0].Handle(), "Select * from z_g_TuCeng Where GCSY=? ORDER BY rowid",
                        {m_nSourceProjectIndex});

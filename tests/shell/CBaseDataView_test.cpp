@@ -5,11 +5,15 @@
 
 #include "app/AppGlobals.h"
 #include "app/CBaseDataView.h"
+#include "app/CSelectProjectDialog.h"
 #include "app/CommandIds.h"
 #include "db/ProjectCatalogueLists.h"
+#include "support/FixtureDatabase.h"
 
 #include <QAction>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QTableWidget>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMdiArea>
@@ -98,17 +102,66 @@ private slots:
         QCOMPARE(view->GetStyle(), WorkspaceListView::Style::Report);
     }
 
-    void mainMenuReimportsAreDisabledUntilTheImportExists()
+    void mainMenuReimportsWaitForAProjectCommand()
     {
         RunningProgram program;
         QVERIFY(program.started());
         CMainFrame* frame = program.frame();
         frame->UpdateCommandUI();
         for (int id : {CommandId::ReimportBremikTable, CommandId::ReimportBremikAll, CommandId::ReimportSorvigTable,
-                       CommandId::ReimportSorvigAll}) {
+                       CommandId::ReimportSorvigAll})
             QVERIFY(!frame->Action(id)->isEnabled());
-            QCOMPARE(frame->Action(id)->toolTip(), QString(CBaseDataView::ImportMissingText()));
-        }
+        QVERIFY(program.openStatisticsProject());
+        frame->UpdateCommandUI();
+        QVERIFY(frame->Action(CommandId::ReimportBremikAll)->isEnabled());
+        QVERIFY(frame->Action(CommandId::ReimportSorvigAll)->isEnabled());
+    }
+
+    // The data tab's re-imports from a database file: the source and project chosen, then all data
+    // or the table chosen in the tab.
+    void reimportFromADatabaseFile()
+    {
+        RunningProgram program;
+        QVERIFY(program.started());
+        QVERIFY(program.openStatisticsProject());
+        TempDir dir;
+        const std::filesystem::path source = dir / "勘察.db";
+        QVERIFY(FixtureDatabase::create(source, {std::filesystem::path(TQ_SOURCE_DIR) / "schema/source_schema.sql",
+                                                 FixtureDatabase::fixture("import_source_holes.sql")}));
+        QVERIFY(FixtureDatabase::exec(source, "INSERT INTO version VALUES ('QUIRN9.0(工勘版)')"));
+        auto chooseSource = [&] {
+            program.dialogs.push([source](QDialog& d) {
+                dynamic_cast<QFileDialog&>(d).selectFile(QString::fromStdString(source.string()));
+                d.accept();
+                return d.result();
+            });
+            program.dialogs.push([](QDialog& d) {
+                auto& projects = dynamic_cast<CSelectProjectDialog&>(d);
+                projects.OnInitDialog();
+                projects.ProjectList()->selectRow(0);
+                d.accept();
+                return d.result();
+            });
+        };
+        CBaseDataView* view = program.frame()->BaseDataView();
+        chooseSource();
+        view->OnMainMenuReimport(CommandId::ReimportSorvigAll);
+        QCOMPARE(program.messages->texts(), std::vector<std::string>{});
+        QCOMPARE(program.count("g_ZuanKong"), 8);
+        QCOMPARE(program.count("g_TuCeng"), 8);
+        // Only the elevations of the project record change.
+        QCOMPARE(program.rows("SELECT DISTINCT GCBH, QiShiGaoCheng, ZhongZhiGaoCheng FROM g_GongCheng WHERE "
+                              "GongChengXuHao=1"),
+                 std::vector<std::string>{"P1|99.9|101.235"});
+        QCOMPARE(g_bWaitBeforeActivate, 1);
+
+        // One table: the layers, chosen in the tab's list.
+        QVERIFY(program.exec("DELETE FROM g_TuCeng WHERE GongChengXuHao=1"));
+        view->List()->setCurrentRow(0);
+        QCOMPARE(view->List()->currentItem()->text().trimmed(), QString("土层表"));
+        chooseSource();
+        view->OnMainMenuReimport(CommandId::ReimportSorvigTable);
+        QCOMPARE(program.count("g_TuCeng"), 8);
     }
 
     // Mend: without an open project every re-import is refused before any source is chosen.

@@ -1,0 +1,266 @@
+// The import side of CProjectDataTool, eighth part: the depth clean-ups after an import. Each reads
+// its readings and rows, runs the functions of DepthCleanups over them and writes back what
+// changed, in the step's savepoint.
+
+#include "db/CProjectDataTool.h"
+
+#include "db/GlobalConnections.h"
+#include "import/DepthCleanups.h"
+#include "import/FeeWriter.h"
+#include "import/ImportProgress.h"
+#include "import/QueryRows.h"
+#include "platform/AsciiText.h"
+
+#include <map>
+#include <set>
+
+namespace
+{
+using DepthCleanups::CptReading;
+using DepthCleanups::DetailRow;
+using DepthCleanups::DptReading;
+
+Status sourceFailure(const QueryRows& rows)
+{
+    return Status::Error("读取勘察数据库失败: " + rows.error());
+}
+
+std::optional<double> depthOf(const QueryRows& rows, size_t r, int column)
+{
+    return rows.isNull(r, column) ? std::nullopt : std::optional<double>(rows.number(r, column));
+}
+
+// The cone readings of the source project, hole by hole in depth order. In edition 9.0 the
+// double- and multi-bridge readings are merged into the private copy first, as the import does.
+Status cptReadings(CProjectDataTool& tool, std::vector<CptReading>& out)
+{
+    if (CProjectDataTool::IsEdition9(g_strSourceEdition) && (!tool.DeleteMergedCptRows() || !tool.MergeCptSourceRows()))
+        tool.m_arrImportNotes.push_back("静力触探: 没有合并 z_y_JingTanSQ 中的双桥、多桥读数");
+    QueryRows rows(g_Databases[0].Handle(),
+                   "Select * from z_y_JingTan Where GCSY=? AND CY=1 Order By GCSY, trim(ZKBH) COLLATE NOCASE, JTDSD, rowid",
+                   {tool.m_nSourceProjectIndex});
+    if (!rows.ok())
+        return sourceFailure(rows);
+    const int hole = rows.column("ZKBH"), depth = rows.column("JTDSD"), kind = rows.column("JTLX");
+    const int single = rows.column("JTBGRZL"), tip = rows.column("JTZTZL"), friction = rows.column("JTCMZ");
+    for (size_t r = 0; r < rows.size(); ++r)
+        out.push_back({rows.code(r, hole), depthOf(rows, r, depth), int(rows.integer(r, kind, 1)),
+                       rows.number(r, single, 1.0), rows.number(r, tip, 1.0), rows.number(r, friction, 1.0)});
+    return Status::Ok();
+}
+
+// The detail rows of the target project's field work in the order owner, layer, start.
+Status detailRows(const CProjectDataTool& tool, const char* table, const char* owner, std::vector<DetailRow>& out)
+{
+    QueryRows rows(g_Databases[2].Handle(),
+                   std::string("Select rowid AS row_id, * from ") + table + " Where BiaoZhunXuHao=0 AND GongChengXuHao=? "
+                       "Order by " + owner + ", CengXuHao, KaiShiShenDu, rowid",
+                   {tool.m_nTargetProjectNo});
+    if (!rows.ok())
+        return Status::Error(std::string("读取") + table + "失败: " + rows.error());
+    const int id = rows.column("row_id"), number = rows.column(owner), layer = rows.column("CengXuHao");
+    const int start = rows.column("KaiShiShenDu"), end = rows.column("JieShuShenDu");
+    for (size_t r = 0; r < rows.size(); ++r)
+        out.push_back({rows.integer(r, id), int(rows.integer(r, number, -1)), int(rows.integer(r, layer, -1)),
+                       rows.number(r, start), rows.number(r, end), rows.value(r, rows.column("ShuiWeiKaiShiShenDu")),
+                       rows.value(r, rows.column("ShuiWeiJieShuShenDu")), rows.value(r, rows.column("TuCengLeiXingXuHao")),
+                       rows.value(r, rows.column("TuCengZuanTanLeiXing"))});
+    return Status::Ok();
+}
+
+// Deletes, shortens and adds the rows as the clean-up left them.
+Status writeBack(const CProjectDataTool& tool, const char* table, const std::vector<DetailRow>& rows)
+{
+    FeeWriter fee(g_Databases[2].Handle());
+    const std::string name = table;
+    for (const DetailRow& row : rows) {
+        Status s = Status::Ok();
+        if (row.id && row.deleted)
+            s = fee.execute("DELETE FROM " + name + " WHERE rowid=?", {int64_t(row.id)});
+        else if (row.id && row.changed)
+            s = fee.execute("UPDATE " + name + " SET KaiShiShenDu=?, JieShuShenDu=? WHERE rowid=?",
+                            {row.start, row.end, int64_t(row.id)});
+        else if (!row.id && !row.deleted)
+            s = fee.insert(name,
+                           {"BiaoZhunXuHao", "GongChengXuHao", "ZuanKongXuHao", "CengXuHao", "KaiShiShenDu", "JieShuShenDu",
+                            "ShuiWeiKaiShiShenDu", "ShuiWeiJieShuShenDu", "TuCengLeiXingXuHao", "TuCengZuanTanLeiXing"},
+                           {0, tool.m_nTargetProjectNo, row.owner, row.layer, row.start, row.end, row.waterStart,
+                            row.waterEnd, row.layerType, row.drillKind});
+        if (!s)
+            return s;
+    }
+    return Status::Ok();
+}
+
+// Code and number of the target project's participating field-work boreholes or tests.
+Status owners(const CProjectDataTool& tool, const char* table, const char* code, const char* number,
+              std::vector<std::pair<std::string, int>>& out)
+{
+    QueryRows rows(g_Databases[2].Handle(),
+                   std::string("Select ") + code + ", " + number + " from " + table +
+                       " Where BiaoZhunXuHao=0 AND GongChengXuHao=? AND ShiFouCanYu=1 ORDER BY rowid",
+                   {tool.m_nTargetProjectNo});
+    if (!rows.ok())
+        return Status::Error(std::string("读取") + table + "失败: " + rows.error());
+    for (size_t r = 0; r < rows.size(); ++r)
+        out.emplace_back(rows.text(r, 0), int(rows.integer(r, 1, -1)));
+    return Status::Ok();
+}
+} // namespace
+
+void CProjectDataTool::SplitBoreholeSegmentsByProbes()
+{
+    RunImportStep("钻孔明细表(静力触探分段)", [this]() -> Status {
+        if (!m_bStandardSelected[0])
+            return Status::Ok();
+        std::vector<CptReading> readings;
+        if (Status s = cptReadings(*this, readings); !s)
+            return s;
+        std::vector<ProbeSegment> segments = DepthCleanups::CptIntervalsWithValues(readings);
+        if (segments.empty())
+            return Status::Ok();
+        std::vector<std::pair<std::string, int>> boreholes;
+        std::vector<DetailRow> rows;
+        if (Status s = owners(*this, "g_ZuanKong", "ZuanKongBianHao", "ZuanKongXuHao", boreholes); !s)
+            return s;
+        if (Status s = detailRows(*this, "g_ZuanKongMX", "ZuanKongXuHao", rows); !s)
+            return s;
+        DepthCleanups::MatchSegments(segments, boreholes);
+        ImportProgress progress(m_pMainFrame);
+        progress.start("正在根据动探、静探数据修改钻孔表...", segments.size());
+        std::set<int> before;
+        for (const DetailRow& row : rows)
+            before.insert(row.owner);
+        DepthCleanups::CutBoreholeDetail(rows, segments);
+        if (Status s = writeBack(*this, "g_ZuanKongMX", rows); !s)
+            return s;
+        if (!RenumberColumnByGroup("g_ZuanKongMX", "ZuanKongXuHao", "KaiShiShenDu", "CengXuHao"))
+            return Status::Error("钻孔明细表重新编号失败");
+        progress.hide();
+
+        // Mend: every participating borehole without detail rows went, also one that never had
+        // any (a hole without layers), whenever some other hole had cone readings; only the
+        // boreholes whose rows this clean-up took all away go now.
+        std::set<int> left;
+        for (const DetailRow& row : rows)
+            if (!row.deleted)
+                left.insert(row.owner);
+        FeeWriter fee(g_Databases[2].Handle());
+        bool removed = false;
+        for (const auto& [code, number] : boreholes) {
+            if (!before.count(number) || left.count(number))
+                continue;
+            if (Status s = fee.execute("Delete from g_ZuanKong Where BiaoZhunXuHao=0 AND GongChengXuHao=? AND "
+                                       "ZuanKongXuHao=? AND ShiFouCanYu=1",
+                                       {m_nTargetProjectNo, number});
+                !s)
+                return s;
+            removed = true;
+        }
+        // The detail rows follow their borehole's new number (the schema carries the change over).
+        if (removed && !RenumberColumnByGroup("g_ZuanKong", "", "ZuanKongXuHao", "ZuanKongXuHao"))
+            return Status::Error("钻孔表重新编号失败");
+        return Status::Ok();
+    });
+}
+
+void CProjectDataTool::SplitInSituSegmentsByProbes()
+{
+    RunImportStep("原位测试明细表(无读数分段)", [this]() -> Status {
+        if (!m_bStandardSelected[0])
+            return Status::Ok();
+        QueryRows dptRows(g_Databases[0].Handle(),
+                          "Select * from z_y_DongTan Where GCSY=? AND CY=1 Order By GCSY, trim(ZKBH) COLLATE NOCASE, DTDSD, "
+                          "rowid",
+                          {m_nSourceProjectIndex});
+        if (!dptRows.ok())
+            return sourceFailure(dptRows);
+        std::vector<DptReading> dpt;
+        const int hole = dptRows.column("ZKBH"), depth = dptRows.column("DTDSD"), kind = dptRows.column("DTLX");
+        const int blows = dptRows.column("DTJS");
+        for (size_t r = 0; r < dptRows.size(); ++r)
+            dpt.push_back({dptRows.code(r, hole), depthOf(dptRows, r, depth), int(dptRows.integer(r, kind, 1)),
+                           dptRows.number(r, blows, 1.0)});
+        std::vector<CptReading> cpt;
+        if (Status s = cptReadings(*this, cpt); !s)
+            return s;
+        std::vector<ProbeSegment> intervals = DepthCleanups::IntervalsWithoutReadings(dpt, cpt);
+        if (intervals.empty())
+            return Status::Ok();
+        std::vector<std::pair<std::string, int>> tests;
+        if (Status s = owners(*this, "g_YuanWeiCS", "YuanWeiBianHao", "YuanWeiXuHao", tests); !s)
+            return s;
+        // Mend: a cone test named with its pore-pressure ending matched no interval and kept the
+        // depth without readings that the same test without pore pressure loses.
+        const std::string pore = "-加测孔压";
+        for (size_t i = 0, n = tests.size(); i < n; ++i) {
+            const std::string& name = tests[i].first;
+            if (name.size() > pore.size() && name.compare(name.size() - pore.size(), pore.size(), pore) == 0)
+                tests.emplace_back(name.substr(0, name.size() - pore.size()), tests[i].second);
+        }
+        std::vector<DetailRow> rows;
+        if (Status s = detailRows(*this, "g_YuanWeiMX1", "YuanWeiXuHao", rows); !s)
+            return s;
+        DepthCleanups::MatchSegments(intervals, tests);
+        ImportProgress progress(m_pMainFrame);
+        progress.start("正在根据动探、静探数据修改原位测试明细表...", intervals.size());
+        DepthCleanups::CutInSituDetail(rows, intervals);
+        if (Status s = writeBack(*this, "g_YuanWeiMX1", rows); !s)
+            return s;
+        progress.hide();
+        return Status::Ok();
+    });
+}
+
+double CProjectDataTool::GetTestHoleLayerBottom(int testNumber)
+{
+    constexpr double kNone = 1000.0;
+    QueryRows test(g_Databases[2].Handle(),
+                   "Select YuanWeiBianHao from g_YuanWeiCS Where BiaoZhunXuHao=0 AND GongChengXuHao=? AND YuanWeiXuHao=? "
+                   "ORDER BY rowid",
+                   {m_nTargetProjectNo, testNumber});
+    std::string name;
+    for (size_t r = 0; r < test.size(); ++r)
+        if (!test.isNull(r, 0))
+            name = test.text(r, 0);
+    if (name.empty())
+        return kNone;
+    // Mend: the hole code was the name up to its first "-", so hole "ZK-1" took the layers of
+    // hole "ZK"; the hole is the longest code of the source's holes that begins the name.
+    QueryRows holes(g_Databases[0].Handle(),
+                    "Select DISTINCT trim(ZKBH) from z_g_TuCeng Where GCSY=? AND ZKBH IS NOT NULL", {m_nSourceProjectIndex});
+    std::string hole;
+    for (size_t r = 0; r < holes.size(); ++r) {
+        const std::string code = holes.text(r, 0);
+        if (code.size() > hole.size() && name.size() > code.size() && name[code.size()] == '-' &&
+            AsciiText::equalsNoCase(std::string_view(name).substr(0, code.size()), code))
+            hole = code;
+    }
+    if (hole.empty())
+        return kNone;
+    QueryRows bottom(g_Databases[0].Handle(),
+                     "Select Max(TCCDSD) from z_g_TuCeng Where GCSY=? AND trim(ZKBH)=? COLLATE NOCASE",
+                     {m_nSourceProjectIndex, hole});
+    if (!bottom.ok() || bottom.empty() || bottom.isNull(0, 0))
+        return kNone;
+    return RoundTo(bottom.number(0, 0), 3);
+}
+
+void CProjectDataTool::TruncateInSituBelowLayers()
+{
+    RunImportStep("原位测试明细表(截断)", [this]() -> Status {
+        if (!m_bStandardSelected[0])
+            return Status::Ok();
+        std::vector<DetailRow> rows;
+        if (Status s = detailRows(*this, "g_YuanWeiMX1", "YuanWeiXuHao", rows); !s)
+            return s;
+        std::map<int, double> bottoms;
+        DepthCleanups::CutBelowBottom(rows, [&](const DetailRow& row) {
+            auto found = bottoms.find(row.owner);
+            if (found == bottoms.end())
+                found = bottoms.emplace(row.owner, GetTestHoleLayerBottom(row.owner)).first;
+            return found->second;
+        });
+        return writeBack(*this, "g_YuanWeiMX1", rows);
+    });
+}

@@ -1,0 +1,310 @@
+// The import side of CProjectDataTool, seventh part: the in-situ tests (g_YuanWeiCS) and their
+// depth segments (g_YuanWeiMX1): standard penetration, dynamic and static cone penetration and
+// vane shear.
+
+#include "db/CProjectDataTool.h"
+
+#include "db/GlobalConnections.h"
+#include "db/SqliteStatement.h"
+#include "import/FeeWriter.h"
+#include "import/ImportProgress.h"
+#include "import/ImportRules.h"
+#include "import/InSituRules.h"
+#include "import/QueryRows.h"
+#include "platform/AsciiText.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+
+namespace
+{
+template <typename T>
+using NoCaseMap = std::unordered_map<std::string, T, AsciiText::NoCaseHash, AsciiText::NoCaseEqual>;
+
+Status sourceFailure(const QueryRows& rows)
+{
+    return Status::Error("读取勘察数据库失败: " + rows.error());
+}
+
+// One in-situ method: where its readings are and how they become tests.
+struct InSituMethod
+{
+    const char* title;
+    const char* progress;
+    std::string table;
+    const char* depthColumn;
+    // The kind column of the cone methods (1, 2, 3; 1 when null); null for one-type methods.
+    const char* kindColumn;
+    // The test types (u_KanChaLX): the type and its sub-kind per kind, in kind order.
+    const char* typeName;
+    std::vector<const char*> subKinds;
+    // The test code's suffix for a kind, with or without pore pressure.
+    std::function<std::string(int kind, bool porePressure)> suffix;
+    bool chained;
+};
+
+// The first participating hole of each code (trimmed), as the borehole import takes it.
+// Mend: the readings were joined with every participating hole row of their code, so two rows
+// of one code doubled the readings and the metres.
+class SourceHoles
+{
+public:
+    explicit SourceHoles(int sourceIndex)
+        : m_rows(g_Databases[0].Handle(), "Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 Order By ZKH,ZKV,rowid",
+                 {sourceIndex})
+    {
+        const int code = m_rows.column("ZKBH");
+        for (size_t r = 0; r < m_rows.size(); ++r) {
+            const std::string hole = m_rows.code(r, code);
+            if (!hole.empty())
+                m_first.emplace(hole, r);
+        }
+    }
+    const QueryRows& rows() const { return m_rows; }
+    // The hole row of a code; -1 when the code has no participating hole.
+    long find(const std::string& hole) const
+    {
+        auto found = m_first.find(hole);
+        return found == m_first.end() ? -1 : long(found->second);
+    }
+
+private:
+    QueryRows m_rows;
+    NoCaseMap<size_t> m_first;
+};
+
+Status importInSitu(CProjectDataTool& tool, const InSituMethod& method)
+{
+    if (!tool.m_bStandardSelected[0])
+        return Status::Ok();
+    if (!tool.m_bLayerMapBuilt)
+        tool.m_bLayerMapBuilt = tool.BuildLayerDepthMap() ? 1 : 0;
+    QueryRows readings(g_Databases[0].Handle(),
+                       "Select * from " + method.table + " Where GCSY=? AND CY=1 Order By trim(ZKBH) COLLATE NOCASE, " +
+                           method.depthColumn + ", rowid",
+                       {tool.m_nSourceProjectIndex});
+    if (!readings.ok())
+        return sourceFailure(readings);
+    const SourceHoles holes(tool.m_nSourceProjectIndex);
+    if (!holes.rows().ok())
+        return sourceFailure(holes.rows());
+
+    // Mend: the types were looked up one by one, each kind's old tests deleted before the next
+    // was found missing; every type is looked up before anything is deleted.
+    std::vector<int> types;
+    for (const char* sub : method.subKinds) {
+        const int type = tool.FindInvestigationType(method.typeName, sub, tool.m_nTargetProjectNo, 0);
+        if (type == -1)
+            return Status::Error(std::string("岩土工程勘察类型表中没有<") + method.typeName + ">" +
+                                 (*sub ? std::string("的<") + sub + ">" : std::string()) + "项目");
+        types.push_back(type);
+    }
+    FeeWriter fee(g_Databases[2].Handle());
+    for (int type : types)
+        if (Status s = fee.execute("Delete from g_YuanWeiCS Where GongChengXuHao=? AND XuHao=?", {tool.m_nTargetProjectNo, type});
+            !s)
+            return s;
+    QueryRows largest(g_Databases[2].Handle(),
+                      "Select Max(YuanWeiXuHao) AS XH_MAX from g_YuanWeiCS Where GongChengXuHao=? AND BiaoZhunXuHao=0",
+                      {tool.m_nTargetProjectNo});
+    if (!largest.ok())
+        return Status::Error("读取原位测试表失败: " + largest.error());
+    int next = int(largest.integer(0, 0, -1)) + 1;
+    if (next == 0)
+        next = 1;
+
+    // The readings of participating holes, with their hole row and test type (-1: a kind code
+    // without a type).
+    struct Taken
+    {
+        size_t row;
+        long hole;
+        int kind;
+    };
+    const int holeColumn = readings.column("ZKBH"), kindColumn = method.kindColumn ? readings.column(method.kindColumn) : -1;
+    std::vector<Taken> taken;
+    int unknownKinds = 0;
+    for (size_t r = 0; r < readings.size(); ++r) {
+        const long hole = holes.find(readings.code(r, holeColumn));
+        if (hole < 0)
+            continue;
+        int kind = 1;
+        if (kindColumn >= 0) {
+            kind = int(readings.integer(r, kindColumn, 1));
+            // Mend: a kind without a type went on with the type of the reading before it.
+            if (kind < 1 || kind > 3) {
+                ++unknownKinds;
+                kind = 0;
+            }
+        }
+        taken.push_back({r, hole, kind});
+    }
+    if (unknownKinds)
+        tool.m_arrImportNotes.push_back(std::string(method.title) + ": " + std::to_string(unknownKinds) + " 条读数的类型(" +
+                                        method.kindColumn + ")无法识别");
+    if (taken.empty())
+        return Status::Ok();
+
+    ImportProgress progress(tool.m_pMainFrame);
+    progress.start(method.progress, readings.size());
+    const QueryRows& holeRows = holes.rows();
+    const int kindOfHole = holeRows.column("ZKLX"), collar = holeRows.column("ZKBG"), water = holeRows.column("ZKHSBG");
+    const int pore = readings.column("JTKXYL");
+    // The test of each key: hole code, or hole kind, hole code and type for the cone methods.
+    NoCaseMap<std::pair<int, int>> tests;
+    std::vector<std::string> keys(taken.size());
+    for (size_t i = 0; i < taken.size(); ++i) {
+        progress.position(i + 1);
+        const Taken& t = taken[i];
+        if (t.kind == 0)
+            continue;
+        const std::string hole = readings.code(t.row, holeColumn);
+        const std::string holeKind = holeRows.code(size_t(t.hole), kindOfHole);
+        const int type = types[size_t(t.kind - 1)];
+        keys[i] = method.kindColumn ? holeKind + "-" + hole + "-" + std::to_string(type) : hole;
+        if (tests.count(keys[i]))
+            continue;
+        if (Status s = FeeWriter::checkSmallInt(next, "原位测试序号"); !s)
+            return s;
+        tests.emplace(keys[i], std::make_pair(next, type));
+        const bool porePressure = pore >= 0 && readings.number(t.row, pore) > 0.001;
+        std::vector<std::string> columns = {"BiaoZhunXuHao", "GongChengXuHao", "XuHao", "YuanWeiXuHao", "YuanWeiBianHao",
+                                            "ShuiWeiShenDu"};
+        std::vector<DbValue> values = {0,
+                                       tool.m_nTargetProjectNo,
+                                       type,
+                                       next,
+                                       hole + method.suffix(t.kind, porePressure),
+                                       ImportRules::WaterDepth(holeRows.value(size_t(t.hole), collar),
+                                                               holeRows.value(size_t(t.hole), water))};
+        if (ImportRules::IsOldHole(holeKind)) {
+            columns.push_back("ShiFouJiuZK");
+            values.push_back(1);
+        }
+        if (Status s = fee.insert("g_YuanWeiCS", columns, values); !s)
+            return s;
+        ++next;
+    }
+
+    const bool edition9 = CProjectDataTool::IsEdition9(g_strSourceEdition);
+    const int depthColumn = readings.column(method.depthColumn), length = readings.column("BGYZCD");
+    std::vector<InSituRules::Reading> chain;
+    for (size_t i = 0; i < taken.size(); ++i) {
+        const size_t r = taken[i].row;
+        const double depth = readings.number(r, depthColumn);
+        chain.push_back({readings.code(r, holeColumn), depth,
+                         InSituRules::SptStart(depth, readings.value(r, length), edition9), taken[i].kind != 0});
+    }
+    for (const InSituRules::Segment& segment : InSituRules::Segments(chain, method.chained)) {
+        const auto& [number, type] = tests.at(keys[segment.reading]);
+        const int layerType = InSituRules::LayerTypeAt(tool.m_arrLayerDepths, tool.m_mapLayerIndex,
+                                                       chain[segment.reading].hole, segment.to);
+        if (Status s = FeeWriter::checkSmallInt(segment.layer, "层序号"); !s)
+            return s;
+        if (Status s = fee.insert("g_YuanWeiMX1",
+                                  {"BiaoZhunXuHao", "GongChengXuHao", "XuHao", "YuanWeiXuHao", "CengXuHao", "KaiShiShenDu",
+                                   "JieShuShenDu", "TuCengLeiXingXuHao"},
+                                  {0, tool.m_nTargetProjectNo, type, number, segment.layer,
+                                   CProjectDataTool::RoundTo(segment.from, 3), CProjectDataTool::RoundTo(segment.to, 3),
+                                   layerType});
+            !s)
+            return s;
+    }
+    if (!tool.RenumberColumn("g_YuanWeiCS", "YuanWeiXuHao", "XuHao,YuanWeiBianHao"))
+        return Status::Error("原位测试表重新编号失败");
+    return Status::Ok();
+}
+
+std::string cptSuffix(int kind, bool porePressure)
+{
+    static const char* const kKinds[] = {"单桥", "双桥", "多桥"};
+    return std::string("-静力触探-") + kKinds[kind - 1] + (porePressure ? "-加测孔压" : "");
+}
+} // namespace
+
+void CProjectDataTool::ImportSptTests()
+{
+    const InSituMethod method{"原位测试表(标准贯入)", "正在从工程勘察库中导入原位测试标贯数据...", "z_y_BiaoGuan", "BGDSD",
+                              nullptr, "标准贯入试验", {""}, [](int, bool) { return std::string("-标准贯入"); }, false};
+    RunImportStep(method.title, [&] { return importInSitu(*this, method); });
+}
+
+void CProjectDataTool::ImportDynamicPenetrationTests()
+{
+    const InSituMethod method{"原位测试表(动力触探)",
+                              "正在从工程勘察库中导入原位测试动探数据...",
+                              "z_y_DongTan",
+                              "DTDSD",
+                              "DTLX",
+                              "圆锥动力触探试验",
+                              {"轻型", "重型", "超重型"},
+                              [](int kind, bool) {
+                                  static const char* const kKinds[] = {"轻型", "重型", "超重型"};
+                                  return std::string("-动力触探-") + kKinds[kind - 1];
+                              },
+                              true};
+    RunImportStep(method.title, [&] { return importInSitu(*this, method); });
+}
+
+void CProjectDataTool::ImportCptTests(const std::string& sourceTable, int)
+{
+    const InSituMethod method{"原位测试表(静力触探)",  "正在从工程勘察库中导入原位测试静探数据...",
+                              sourceTable,            "JTDSD",
+                              "JTLX",                 "静力触探试验",
+                              {"单桥", "双桥", "加测孔压"}, cptSuffix,
+                              true};
+    RunImportStep(method.title, [&] { return importInSitu(*this, method); });
+}
+
+void CProjectDataTool::ImportVaneShearTests()
+{
+    const InSituMethod method{"原位测试表(十字板剪切)", "正在从工程勘察库中导入原位测试十字板数据...", "z_y_ShiZiBan", "SZBSD",
+                              nullptr, "十字板剪切试验", {""}, [](int, bool) { return std::string("-十字板剪切"); }, true};
+    RunImportStep(method.title, [&] { return importInSitu(*this, method); });
+}
+
+void CProjectDataTool::ImportCptTestsMerged()
+{
+    // Mend: the merged rows were written into the investigation database itself and deleted
+    // again afterwards; the merge works on the private copy, and its rows stay there so that the
+    // clean-ups after the import see the double-bridge readings as in the other editions.
+    if (!DeleteMergedCptRows() || !MergeCptSourceRows())
+        m_arrImportNotes.push_back("原位测试表(静力触探): 没有合并 z_y_JingTanSQ 中的双桥、多桥读数");
+    ImportCptTests("z_y_JingTan", 1);
+}
+
+bool CProjectDataTool::DeleteMergedCptRows()
+{
+    FeeWriter source(g_Databases[0].Handle());
+    return source.execute("Delete from z_y_JingTan Where (JTLX=2 or JTLX=3) and GCSY=?", {m_nSourceProjectIndex}).ok();
+}
+
+bool CProjectDataTool::MergeCptSourceRows()
+{
+    sqlite3* copy = g_Databases[0].Handle();
+    QueryRows target(copy, "SELECT name FROM pragma_table_info('z_y_JingTan')");
+    QueryRows merged(copy, "SELECT name FROM pragma_table_info('z_y_JingTanSQ')");
+    if (!target.ok() || !merged.ok() || target.empty() || merged.empty())
+        return false;
+    // Columns go by position: the second table has the first's columns in the same order.
+    const size_t count = std::min(target.size(), merged.size());
+    std::string into, from, project, kind;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string name = target.text(i, 0), quoted = SqliteStatement::QuoteIdentifier(merged.text(i, 0));
+        into += (i ? ", " : "") + SqliteStatement::QuoteIdentifier(name);
+        from += (i ? ", " : "") + std::string("NULLIF(") + quoted + ", '')";
+        if (AsciiText::equalsNoCase(name, "GCSY"))
+            project = quoted;
+        if (AsciiText::equalsNoCase(name, "JTLX"))
+            kind = quoted;
+    }
+    if (project.empty() || kind.empty())
+        return false;
+    FeeWriter source(copy);
+    return source
+        .execute("INSERT INTO z_y_JingTan (" + into + ") SELECT " + from + " FROM z_y_JingTanSQ WHERE " + project +
+                     "=? AND " + kind + " IN (2, 3) ORDER BY rowid",
+                 {m_nSourceProjectIndex})
+        .ok();
+}

@@ -1,0 +1,60 @@
+#include "import/InSituRules.h"
+
+#include "platform/AsciiText.h"
+
+#include <cmath>
+
+namespace InSituRules
+{
+std::vector<Segment> Segments(const std::vector<Reading>& readings, bool chained)
+{
+    std::vector<Segment> segments;
+    std::string previousHole;
+    bool started = false;
+    double previousDepth = 0;
+    int counter = 1;
+    for (size_t i = 0; i < readings.size(); ++i) {
+        const Reading& r = readings[i];
+        if (std::fabs(r.depth) < 0.001)
+            continue;
+        const bool newHole = !started || !AsciiText::equalsNoCase(r.hole, previousHole);
+        if (newHole)
+            counter = 1;
+        const double start = !chained ? r.start : (counter == 1 ? 0.0 : previousDepth);
+        previousDepth = r.depth;
+        previousHole = r.hole;
+        started = true;
+        if (!r.hasTest)
+            continue;
+        segments.push_back({i, counter++, start, r.depth});
+    }
+    return segments;
+}
+
+double SptStart(double depth, const DbValue& length, bool edition9)
+{
+    // Mend: a null length counted 0.3 before edition 9.0's division by 100, a segment of 3 mm.
+    if (edition9)
+        return depth - (length.isNull() ? 30.0 : length.toDouble()) / 100.0;
+    return depth - (length.isNull() ? 0.3 : length.toDouble());
+}
+
+int LayerTypeAt(const std::vector<LayerDepthRecord>& records, const std::map<std::string, int>& types,
+                const std::string& hole, double depth)
+{
+    for (const LayerDepthRecord& record : records) {
+        if (!AsciiText::equalsNoCase(record.holeCode, hole))
+            continue;
+        for (size_t i = 0; i < record.bottomDepths.size(); ++i) {
+            if (record.bottomDepths[i] <= depth)
+                continue;
+            const std::string code = CProjectDataTool::NormalizeLayerCode(record.layerCodes[i]);
+            // Mend: a code without a type took the type of the segment before (or the kind code).
+            auto found = code.empty() ? types.end() : types.find(code);
+            return found == types.end() ? 1 : found->second;
+        }
+        return 1;
+    }
+    return 1;
+}
+} // namespace InSituRules
