@@ -111,15 +111,18 @@ TEST(DepthCleanups, SegmentsMatchTheLastOwnerOfTheirCodeWithoutCase)
     EXPECT_EQ(segments[2].matched, -1);
 }
 
+// A case of a clean-up: rows and intervals in, the rows left out.
+struct CutCase
+{
+    const char* what;
+    std::vector<DetailRow> rows;
+    std::vector<ProbeSegment> segments;
+    Strings left;
+};
+
 TEST(DepthCleanups, BoreholeDetailIsSplitAndCutByTheIntervals)
 {
-    struct Case
-    {
-        const char* what;
-        std::vector<DetailRow> rows;
-        std::vector<ProbeSegment> segments;
-        Strings left;
-    } cases[] = {
+    CutCase cases[] = {
         {"readings at 1, 2, 3 on one row", hole({{0, 10}}), matched({{0, 1}, {1, 2}, {2, 3}}), {"1/4 3-10+"}},
         {"an interval inside a row cuts it in three", hole({{0, 10}}), matched({{4, 6}}), {"1/1 0-4*", "1/3 6-10+"}},
         {"touching rows: no split, both covered ends move", hole({{0, 2}, {2, 5}, {5, 8}}), matched({{2, 5}}),
@@ -133,7 +136,7 @@ TEST(DepthCleanups, BoreholeDetailIsSplitAndCutByTheIntervals)
         {"an unmatched interval", hole({{0, 10}}), matched({{4, 6}}, -1), {"1/1 0-10"}},
         {"a row covered whole", hole({{0, 3}}), matched({{0, 3}}), {}},
     };
-    for (Case& c : cases) {
+    for (CutCase& c : cases) {
         CutBoreholeDetail(c.rows, c.segments);
         EXPECT_EQ(left(c.rows), c.left) << c.what;
     }
@@ -150,20 +153,14 @@ TEST(DepthCleanups, BoreholeDetailIsSplitAndCutByTheIntervals)
 
 TEST(DepthCleanups, InSituDetailLosesTheDepthWithoutReadingsWithoutSplits)
 {
-    struct Case
-    {
-        const char* what;
-        std::vector<DetailRow> rows;
-        std::vector<ProbeSegment> segments;
-        Strings left;
-    } cases[] = {
+    CutCase cases[] = {
         {"the last segment", hole({{0, 1}, {1, 2}, {2, 3}}), matched({{2, 3}}), {"1/1 0-1", "1/2 1-2"}},
         {"a row reaching over the interval", hole({{0, 3}}), matched({{2, 3}}), {"1/1 0-2*"}},
         {"a row around the interval stays", hole({{0, 10}}), matched({{4, 6}}), {"1/1 0-10"}},
         {"a row ending within 0.001 of the top", hole({{0, 2.0005}, {2.0005, 4}}), matched({{2, 4}}), {"1/1 0-2*"}},
         {"nested: the row inside goes", hole({{1, 2}, {2, 9}}), matched({{0.5, 2.5}}), {"1/2 2.5-9*"}},
     };
-    for (Case& c : cases) {
+    for (CutCase& c : cases) {
         CutInSituDetail(c.rows, c.segments);
         EXPECT_EQ(left(c.rows), c.left) << c.what;
     }
