@@ -1,6 +1,7 @@
 #include "editor/ValueListDelegate.h"
 
 #include "db/CodedValueLists.h"
+#include "editor/CAutoWidthComboBox.h"
 #include "editor/RecordsetTableModel.h"
 
 #include <QComboBox>
@@ -8,11 +9,12 @@
 
 namespace
 {
-// The combo box of a coded cell; plain editors are the base class's.
-class ValueListCombo : public QComboBox
+// The combo box of a coded cell, whose list drops down as wide as its longest entry; plain
+// editors are the base class's.
+class ValueListCombo : public CAutoWidthComboBox
 {
 public:
-    using QComboBox::QComboBox;
+    using CAutoWidthComboBox::CAutoWidthComboBox;
 };
 } // namespace
 
@@ -54,6 +56,8 @@ void ValueListDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
     for (int i = 0; i < combo->count(); ++i) {
         if (StoredValue(combo->itemText(i)) == value) {
             combo->setCurrentIndex(i);
+            // The entry's number, at its start, is what the user reads first.
+            combo->lineEdit()->setCursorPosition(0);
             return;
         }
     }
