@@ -34,6 +34,7 @@ class CTQ_MainViewValueListsTest : public QObject
 
 private slots:
     void codedColumnShowsItsTextAndStoresTheNumber();
+    void typedNumberAndEnterMoveOnAsInAnyCell();
     void valueListPaneShowsTheCurrentColumnsEntries();
     void classificationEditRebuildsItsList();
     void keyColumnOfAClassificationTableOffersNoList();
@@ -61,6 +62,26 @@ void CTQ_MainViewValueListsTest::codedColumnShowsItsTextAndStoresTheNumber()
     w.grid().setCurrentIndex(w.index(1, "ZuanKongBianHao"));
     QCOMPARE(w.db.value("SELECT ShiFouChuiZhi FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK1'"), std::string("0"));
     QVERIFY(w.messages.shown().empty());
+}
+
+void CTQ_MainViewValueListsTest::typedNumberAndEnterMoveOnAsInAnyCell()
+{
+    TableWindow w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    w.grid().setCurrentIndex(w.index(0, "ShiFouChuiZhi"));
+    // The key opens the drop-down with the typed digit; Enter stores it and goes to the next cell.
+    QTest::keyClick(&w.grid(), '0');
+    QComboBox* combo = nullptr;
+    for (QComboBox* c : w.grid().viewport()->findChildren<QComboBox*>())
+        if (c->isVisible())
+            combo = c;
+    QVERIFY(combo);
+    QCOMPARE(combo->lineEdit()->text(), QStringLiteral("0"));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(w.cell(0, "ShiFouChuiZhi"), QStringLiteral("0"));
+    QCOMPARE(w.grid().currentIndex(), w.index(0, "ShiFouJiuZK"));
 }
 
 void CTQ_MainViewValueListsTest::valueListPaneShowsTheCurrentColumnsEntries()
