@@ -39,8 +39,6 @@ public:
     void OnLookupInfo();
     // The window became the active table window.
     void OnActivateFrame();
-    // Another table window became active.
-    void OnDeactivateFrame();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

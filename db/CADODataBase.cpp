@@ -5,18 +5,68 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
-std::string trim(const std::string& s)
+// One "key=value" piece of a connection string: where its key and value lie, the value unquoted.
+struct Piece
 {
-    return std::string(AsciiText::trim(s));
-}
+    std::string key;
+    std::string value;
+    // Where the value's text begins and ends in the string (quotes included).
+    std::size_t valueBegin = 0;
+    std::size_t valueEnd = 0;
+    // Where the piece ends (its ";" or the end of the string).
+    std::size_t end = 0;
+};
 
-std::string lower(const std::string& s)
+// The pieces of a connection string. A value may be quoted with " or ' (a quote of the same kind
+// doubled inside); a quoted value may hold ";" and keeps its blanks. Unquoted values are trimmed.
+std::vector<Piece> piecesOf(const std::string& text)
 {
-    return AsciiText::toLower(s);
+    std::vector<Piece> pieces;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        Piece piece;
+        const std::size_t eq = text.find('=', pos);
+        const std::size_t semicolon = text.find(';', pos);
+        if (eq == std::string::npos || (semicolon != std::string::npos && semicolon < eq)) {
+            // A piece without "=": skipped.
+            piece.end = semicolon == std::string::npos ? text.size() : semicolon;
+            pos = piece.end + 1;
+            continue;
+        }
+        piece.key = std::string(AsciiText::trim(std::string_view(text).substr(pos, eq - pos)));
+        std::size_t v = eq + 1;
+        while (v < text.size() && (text[v] == ' ' || text[v] == '\t'))
+            ++v;
+        piece.valueBegin = v;
+        if (v < text.size() && (text[v] == '"' || text[v] == '\'')) {
+            const char quote = text[v];
+            std::size_t c = v + 1;
+            for (; c < text.size(); ++c) {
+                if (text[c] != quote)
+                    piece.value += text[c];
+                else if (c + 1 < text.size() && text[c + 1] == quote)
+                    piece.value += text[++c];
+                else
+                    break;
+            }
+            piece.valueEnd = std::min(c + 1, text.size());
+            const std::size_t after = text.find(';', piece.valueEnd);
+            piece.end = after == std::string::npos ? text.size() : after;
+        } else {
+            piece.end = semicolon == std::string::npos ? text.size() : semicolon;
+            piece.valueEnd = piece.end;
+            piece.value = std::string(AsciiText::trim(std::string_view(text).substr(v, piece.end - v)));
+        }
+        pieces.push_back(std::move(piece));
+        pos = pieces.back().end + 1;
+    }
+    return pieces;
 }
 } // namespace
 
@@ -29,37 +79,37 @@ CADODataBase::~CADODataBase()
 
 std::string CADODataBase::ParseDataSource(const std::string& connectionString)
 {
-    size_t pos = 0;
-    while (pos <= connectionString.size()) {
-        size_t end = connectionString.find(';', pos);
-        if (end == std::string::npos)
-            end = connectionString.size();
-        std::string piece = connectionString.substr(pos, end - pos);
-        size_t eq = piece.find('=');
-        if (eq != std::string::npos && lower(trim(piece.substr(0, eq))) == "data source")
-            return trim(piece.substr(eq + 1));
-        pos = end + 1;
+    for (const Piece& piece : piecesOf(connectionString)) {
+        if (AsciiText::equalsNoCase(piece.key, "data source"))
+            return piece.value;
     }
     return {};
 }
 
+std::string CADODataBase::QuoteValue(const std::string& value)
+{
+    // Mend: a path holding ";" (or a quote, or blanks at its ends) is quoted; unquoted, the part
+    // before the ";" named another file, which was then opened and changed.
+    const bool plain = value.find_first_of(";\"'") == std::string::npos && AsciiText::trim(value) == value;
+    if (plain)
+        return value;
+    std::string quoted = "\"";
+    for (char c : value) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + "\"";
+}
+
 std::string CADODataBase::MaskPassword(const std::string& connectionString)
 {
-    std::string out;
-    size_t pos = 0;
-    while (pos < connectionString.size()) {
-        size_t end = connectionString.find(';', pos);
-        bool last = end == std::string::npos;
-        if (last)
-            end = connectionString.size();
-        std::string piece = connectionString.substr(pos, end - pos);
-        size_t eq = piece.find('=');
-        if (eq != std::string::npos && lower(piece.substr(0, eq)).find("password") != std::string::npos)
-            piece = piece.substr(0, eq + 1) + "******";
-        out += piece;
-        if (!last)
-            out += ';';
-        pos = end + 1;
+    std::string out = connectionString;
+    // From the last piece back, so the positions of the earlier ones stay valid.
+    const std::vector<Piece> pieces = piecesOf(connectionString);
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        if (AsciiText::toLower(it->key).find("password") != std::string::npos)
+            out.replace(it->valueBegin, it->valueEnd - it->valueBegin, "******");
     }
     return out;
 }
@@ -111,7 +161,7 @@ bool CADODataBase::OpenPrivateCopy(sqlite3* handle, const std::string& dataSourc
 {
     if (IsOpen())
         Close();
-    m_strConnection = "Data Source=" + dataSource + ";";
+    m_strConnection = "Data Source=" + QuoteValue(dataSource) + ";";
     m_dataSource = dataSource;
     if (!handle) {
         ReportError(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN), "无法打开数据库文件 " + dataSource);

@@ -59,8 +59,12 @@ public:
     void ReportError(uint32_t code, const std::string& meaning, const std::string& description);
 
     // The Data Source value of a connection string: keys compare without regard to case, the value
-    // is trimmed ("Data Source= x;" and "Data Source=x;" both give "x"). Empty when absent.
+    // is trimmed ("Data Source= x;" and "Data Source=x;" both give "x"), a quoted value is taken
+    // whole without its quotes ("Data Source=\"a;b.db\";" gives "a;b.db"). Empty when absent.
     static std::string ParseDataSource(const std::string& connectionString);
+    // value as a connection string value: as it is, or in double quotes (inner ones doubled) when
+    // it holds ";", a quote, or blanks at its ends.
+    static std::string QuoteValue(const std::string& value);
     // The connection string with the value of every key that contains "password" replaced by "******".
     static std::string MaskPassword(const std::string& connectionString);
 

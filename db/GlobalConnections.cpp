@@ -28,7 +28,7 @@ bool readSetting(const char* key, const char* value, std::string& out)
 std::string compose(const std::string& dataSource, const char* sourceKey, const char* passwordKey)
 {
     return std::string("Provider=") + "Microsoft.Jet.OLEDB.4.0" + ";" + "Persist Security Info=false;" + sourceKey +
-           dataSource + ";" + passwordKey + g_szDatabasePassword + ";";
+           CADODataBase::QuoteValue(dataSource) + ";" + passwordKey + g_szDatabasePassword + ";";
 }
 } // namespace
 

@@ -43,3 +43,10 @@ QString CImportDialog::GetPath() const
     const QStringList files = selectedFiles();
     return files.isEmpty() ? QString() : files.front();
 }
+
+void CImportDialog::accept()
+{
+    QFileDialog::accept();
+    if (result() == QDialog::Accepted)
+        OnFileNameOK();
+}

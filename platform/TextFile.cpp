@@ -77,22 +77,16 @@ bool writeAll(int fd, const std::string& bytes)
 
 } // namespace
 
-bool TextFile::ReadAll(const std::filesystem::path& path, std::string& out, int* systemError)
+bool TextFile::ReadAll(const std::filesystem::path& path, std::string& out)
 {
-    auto fail = [&](int err) {
-        if (systemError)
-            *systemError = err;
-        return false;
-    };
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return fail(errno);
+        return false;
     struct stat st{};
-    const int statError = ::fstat(fd, &st) != 0 ? errno : 0;
-    if (statError != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
     {
         ::close(fd);
-        return fail(statError != 0 ? statError : S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        return false;
     }
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -104,9 +98,8 @@ bool TextFile::ReadAll(const std::filesystem::path& path, std::string& out, int*
         {
             if (errno == EINTR)
                 continue;
-            const int err = errno;
             ::close(fd);
-            return fail(err);
+            return false;
         }
         if (n == 0)
             break;
@@ -117,20 +110,10 @@ bool TextFile::ReadAll(const std::filesystem::path& path, std::string& out, int*
     return true;
 }
 
-Status TextFile::WriteAtomic(const std::filesystem::path& requested, const std::string& bytes, int* systemError)
+Status TextFile::WriteAtomic(const std::filesystem::path& requested, const std::string& bytes)
 {
-    // The system's error number goes with every failure.
-    auto fail = [&](const std::string& reason, int err) {
-        if (systemError)
-            *systemError = err;
-        return writeError(requested, reason);
-    };
-    auto failErrno = [&]() {
-        const int err = errno;
-        return fail(errnoText(err), err);
-    };
     if (requested.filename().empty())
-        return fail("不是文件名", EISDIR);
+        return writeError(requested, "不是文件名");
 
     // A settings file linked from elsewhere stays a link: the file it points to is replaced.
     std::filesystem::path path = requested;
@@ -148,13 +131,13 @@ Status TextFile::WriteAtomic(const std::filesystem::path& requested, const std::
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec)
-            return fail(ec.message(), ec.value());
+            return writeError(requested, ec.message());
     }
 
     std::string pattern = path.string() + ".tmp-XXXXXX";
     int fd = ::mkstemp(pattern.data());
     if (fd < 0)
-        return failErrno();
+        return writeError(requested, errnoText(errno));
     TempFileOwner temp(fd, pattern);
 
     // mkstemp creates the file 0600; an existing file keeps its mode, a new one is readable by all
@@ -164,11 +147,11 @@ Status TextFile::WriteAtomic(const std::filesystem::path& requested, const std::
     ::fchmod(temp.fd(), mode);
 
     if (!writeAll(temp.fd(), bytes) || ::fsync(temp.fd()) != 0)
-        return failErrno();
+        return writeError(requested, errnoText(errno));
     if (int err = temp.close(); err != 0)
-        return fail(errnoText(err), err);
+        return writeError(requested, errnoText(err));
     if (::rename(pattern.c_str(), path.c_str()) != 0)
-        return failErrno();
+        return writeError(requested, errnoText(errno));
     temp.release();
 
     // Make the rename itself durable; a failure here does not undo the write.

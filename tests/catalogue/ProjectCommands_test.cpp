@@ -112,6 +112,21 @@ TEST_F(ProjectCommandsTest, DeleteRemovesEveryRowOfTheProject)
     EXPECT_NE(0u, rowsOf("u_ShenDuHF", -1));
 }
 
+// Regression: the part of the path before ";" named another database, whose project was deleted.
+TEST_F(ProjectCommandsTest, DeleteAtAPathWithASemicolonTouchesThatFileOnly)
+{
+    ASSERT_EQ(0, projectNew({"A-1", "一号"}).code);
+    const std::filesystem::path semi = m_dir / "semi";
+    const std::filesystem::path semicolon = m_dir / "semi;colon.db";
+    std::filesystem::copy_file(m_path, semi);
+    std::filesystem::copy_file(m_path, semicolon);
+    std::ostringstream out, err;
+    EXPECT_EQ(0, ProjectCommands::RunDelete({semicolon.string(), "0"}, out, err)) << err.str();
+    const std::string project0 = "SELECT GCBH FROM g_GongCheng WHERE GongChengXuHao = 0";
+    EXPECT_EQ(std::vector<std::string>{}, FixtureDatabase::column(semicolon, project0));
+    EXPECT_EQ((std::vector<std::string>{"A-1", "A-1"}), FixtureDatabase::column(semi, project0));
+}
+
 TEST_F(ProjectCommandsTest, RefusesWhatTheDialogRefuses)
 {
     struct Case

@@ -82,6 +82,38 @@ TEST(CADODataBaseParse, DataSourceWithOrWithoutBlankAndMaskedPassword)
               "Data Source=/c.db;Jet OLEDB:Database Password=******;");
 }
 
+// Regression: a path holding ";" named another file (the part before the ";"), which was opened
+// and changed; quoted values are read whole.
+TEST(CADODataBaseParse, QuotedValuesHoldSemicolonsAndQuotes)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Provider=x;Data Source=\"/d/semi;colon.db\";Jet OLEDB:Database Password=p;", "/d/semi;colon.db"},
+        {"Data Source= \"/d/a \"\"b\"\".db\" ;", "/d/a \"b\".db"},
+        {"Data Source='/d/it''s;x.db';", "/d/it's;x.db"},
+        {"Data Source=\" /d/blank.db \";", " /d/blank.db "},
+        {"Data Source=/d/plain.db", "/d/plain.db"},
+        {"Provider=\"a;Data Source=b\";Data Source=/d/real.db;", "/d/real.db"},
+    };
+    for (const auto& [text, path] : cases)
+        EXPECT_EQ(CADODataBase::ParseDataSource(text), path) << text;
+    for (const std::string path : {"/d/semi;colon.db", "/d/a\"b.db", "/d/x'y.db", " /d/blank.db", "/d/plain.db"})
+        EXPECT_EQ(CADODataBase::ParseDataSource("Data Source=" + CADODataBase::QuoteValue(path) + ";"), path) << path;
+    EXPECT_EQ(CADODataBase::QuoteValue("/d/plain.db"), "/d/plain.db");
+    EXPECT_EQ(CADODataBase::MaskPassword("Data Source=\"/d/a;b.db\";Jet OLEDB:Database Password=\"se;cret\";"),
+              "Data Source=\"/d/a;b.db\";Jet OLEDB:Database Password=******;");
+}
+
+TEST_F(CADODataBaseTest, APathWithASemicolonOpensThatFileAndNoOther)
+{
+    // "semi" is a database of its own: the old parser opened it for "semi;colon.db".
+    ASSERT_TRUE(FixtureDatabase::create(m_dir / "semi", {FixtureDatabase::fixture("db_typezoo.sql")}));
+    ASSERT_TRUE(FixtureDatabase::createFromSql(m_dir / "semi;colon.db", "CREATE TABLE t_Only (x INTEGER);"));
+    CADODataBase db;
+    ASSERT_TRUE(db.Open(conn("semi;colon.db"))) << db.GetLastErrorString();
+    EXPECT_EQ(db.DataSourcePath(), (m_dir / "semi;colon.db").string());
+    EXPECT_TRUE(db.Execute("INSERT INTO t_Only VALUES (1)"));
+}
+
 TEST_F(CADODataBaseTest, ExecuteBindsValuesWithQuotesAndCommas)
 {
     CADODataBase db;

@@ -100,4 +100,17 @@ TEST_F(GlobalConnectionsTest, ValuesLongerThanTheRegistryBufferAreNotRead)
     std::string text;
     EXPECT_EQ(BuildConnectionString(2, text), 0);
 }
+
+TEST_F(GlobalConnectionsTest, TheFeeDatabaseAtAPathWithASemicolonIsTheOneOpened)
+{
+    ASSERT_TRUE(FixtureDatabase::create(m_dir / "semi", {FixtureDatabase::fixture("db_typezoo.sql")}));
+    ASSERT_TRUE(FixtureDatabase::createFromSql(m_dir / "semi;colon.db", "CREATE TABLE t_Only (x INTEGER);"));
+    setFeeSource((m_dir / "semi;colon.db").string());
+    ASSERT_EQ(OpenDatabase(2), 1);
+    ASSERT_EQ(g_bDatabaseOpen[2], 1) << g_Databases[2].GetLastErrorString();
+    EXPECT_EQ(g_Databases[2].DataSourcePath(), (m_dir / "semi;colon.db").string());
+    std::string text;
+    BuildFeeConnectionString(text);
+    EXPECT_EQ(CADODataBase::ParseDataSource(text), (m_dir / "semi;colon.db").string());
+}
 } // namespace

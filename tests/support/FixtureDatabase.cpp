@@ -1,5 +1,6 @@
 #include "support/FixtureDatabase.h"
 
+#include "db/CADODataBase.h"
 #include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -110,8 +111,8 @@ std::vector<std::string> rows(const std::filesystem::path& path, const std::stri
 
 std::string connectionString(const std::filesystem::path& path)
 {
-    return "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=false;Data Source=" + path.string() +
-           ";Jet OLEDB:Database Password=&9.4*7K.!3;";
+    return "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=false;Data Source=" +
+           CADODataBase::QuoteValue(path.string()) + ";Jet OLEDB:Database Password=&9.4*7K.!3;";
 }
 
 std::filesystem::path fixture(const std::string& name)
