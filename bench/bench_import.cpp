@@ -3,7 +3,9 @@
 // sequence on that copy (layers, boreholes, test pits and every other step, in one transaction),
 // against the time of copying the same source rows once (every hole and layer row read from the
 // copy and written raw into g_ZuanKong and g_ZuanKongMX in one transaction). Goal: the sequence
-// within 3x of the copy.
+// within 3x of the copy. A second source adds in-situ readings to the same holes (one standard
+// penetration and ten dynamic cone readings per hole, one without blows), so that the in-situ
+// steps and the depth clean-ups, the cut at the deepest layer included, are measured too.
 
 #include "db/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
@@ -39,8 +41,9 @@ bool run(sqlite3* db, const std::string& sql)
 }
 
 // The investigation database: holes ZK1..ZK2000 of project 1, each with 10 layers of 1.5 m whose
-// layer numbers run through 20 codes.
-bool generateSource(const fs::path& path)
+// layer numbers run through 20 codes; with readings, each hole also has a standard penetration
+// reading at 5 m and dynamic cone readings at 1 to 10 m (none at 5 m).
+bool generateSource(const fs::path& path, bool withReadings)
 {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
@@ -84,6 +87,11 @@ bool generateSource(const fs::path& path)
     }
     sqlite3_finalize(hole);
     sqlite3_finalize(layer);
+    if (ok && withReadings)
+        ok = run(db, "INSERT INTO z_y_BiaoGuan (GCSY, ZKBH, CY, BGDSD, BGYZCD) SELECT 1, ZKBH, 1, 5.0, 30 FROM z_ZuanKong;"
+                     "WITH RECURSIVE d(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM d WHERE n < 10) "
+                     "INSERT INTO z_y_DongTan (GCSY, ZKBH, CY, DTDSD, DTLX, DTJS) "
+                     "SELECT 1, ZKBH, 1, n, 1, CASE n WHEN 5 THEN 0 ELSE 10 END FROM z_ZuanKong, d;");
     ok = ok && run(db, "COMMIT");
     sqlite3_close(db);
     return ok;
@@ -103,7 +111,7 @@ struct BenchDatabases
         std::string message;
         if (!SchemaFiles::ReadManifest(fs::path(TQ_SOURCE_DIR) / "schema", scripts) ||
             FeeDatabaseBuilder(scripts).Create(folder / "fee.db", message) != FeeDatabaseBuilder::Result::Created ||
-            !generateSource(folder / "source.db"))
+            !generateSource(folder / "source.db", false) || !generateSource(folder / "readings.db", true))
             return;
         if (!g_Databases[2].Open("Data Source=" + (folder / "fee.db").string() + ";"))
             return;
@@ -166,6 +174,28 @@ void BM_ImportSequence(benchmark::State& state)
     state.counters["rows"] = double(kBoreholes * (1 + kLayersPerHole));
 }
 BENCHMARK(BM_ImportSequence)->Unit(benchmark::kMillisecond);
+
+// The same holes with 2,000 standard penetration and 20,000 dynamic cone readings.
+void BM_ImportSequenceWithInSituTests(benchmark::State& state)
+{
+    BenchDatabases& bench = databases();
+    if (!bench.ready || !CProjectDataTool::OpenInvestigationSource((bench.folder / "readings.db").string())) {
+        state.SkipWithError("the bench databases could not be built");
+        return;
+    }
+    CProjectDataTool tool;
+    tool.m_nTargetProjectNo = kProject;
+    tool.m_nSourceProjectIndex = kSourceProject;
+    tool.m_bStandardSelected[0] = tool.m_bStandardSelected[1] = 1;
+    for (auto _ : state) {
+        if (tool.RunFullImportSequence() != 0)
+            state.SkipWithError("a step of the import failed");
+    }
+    state.counters["tests"] = double(kBoreholes * 2);
+    if (!CProjectDataTool::OpenInvestigationSource((bench.folder / "source.db").string()))
+        state.SkipWithError("the first source could not be opened again");
+}
+BENCHMARK(BM_ImportSequenceWithInSituTests)->Unit(benchmark::kMillisecond);
 
 // The lower bound: the same hole and layer rows read once and written once, raw.
 void BM_CopySourceRows(benchmark::State& state)

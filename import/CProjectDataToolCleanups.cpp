@@ -8,11 +8,14 @@
 #include "import/DepthCleanups.h"
 #include "import/FeeWriter.h"
 #include "import/ImportProgress.h"
+#include "import/InSituRules.h"
 #include "import/QueryRows.h"
 #include "platform/AsciiText.h"
 
 #include <map>
+#include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace
 {
@@ -212,38 +215,73 @@ void CProjectDataTool::SplitInSituSegmentsByProbes()
     });
 }
 
+namespace
+{
+constexpr double kNoBottom = 1000.0;
+
+// The bottom of the deepest layer of every hole of the source project, read once per run.
+class HoleBottoms
+{
+public:
+    explicit HoleBottoms(int sourceIndex)
+        : m_rows(g_Databases[0].Handle(),
+                 "Select trim(ZKBH), Max(TCCDSD) from z_g_TuCeng Where GCSY=? AND ZKBH IS NOT NULL "
+                 "Group By trim(ZKBH) COLLATE NOCASE",
+                 {sourceIndex})
+    {
+        for (size_t r = 0; r < m_rows.size(); ++r)
+            if (!m_rows.isNull(r, 1))
+                m_bottoms.emplace(m_rows.text(r, 0), CProjectDataTool::RoundTo(m_rows.number(r, 1), 3));
+    }
+
+    bool ok() const { return m_rows.ok(); }
+    const QueryRows& rows() const { return m_rows; }
+
+    // The bottom for a test named testCode; 1000.0 when its hole has no layer with a depth.
+    // Mend: the hole code was the name up to its first "-", so the tests of hole "ZK-1" were cut
+    // at the layers of hole "ZK". A name the in-situ import formed is its hole code and a known
+    // ending; a name typed in by hand takes the longest hole code that, followed by "-", begins it.
+    double of(const std::string& testCode) const
+    {
+        std::optional<std::string> hole = InSituRules::HoleOfTestCode(testCode);
+        if (!hole) {
+            for (const auto& [code, bottom] : m_bottoms)
+                if ((!hole || code.size() > hole->size()) && testCode.size() > code.size() &&
+                    testCode[code.size()] == '-' &&
+                    AsciiText::equalsNoCase(std::string_view(testCode).substr(0, code.size()), code))
+                    hole = code;
+        }
+        auto found = hole ? m_bottoms.find(*hole) : m_bottoms.end();
+        return found == m_bottoms.end() ? kNoBottom : found->second;
+    }
+
+private:
+    QueryRows m_rows;
+    std::unordered_map<std::string, double, AsciiText::NoCaseHash, AsciiText::NoCaseEqual> m_bottoms;
+};
+
+// The name of each field-work test of the project by its number (the last name that is not null).
+std::map<int, std::string> testNames(const CProjectDataTool& tool)
+{
+    QueryRows rows(g_Databases[2].Handle(),
+                   "Select YuanWeiXuHao, YuanWeiBianHao from g_YuanWeiCS Where BiaoZhunXuHao=0 AND GongChengXuHao=? "
+                   "ORDER BY rowid",
+                   {tool.m_nTargetProjectNo});
+    std::map<int, std::string> names;
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (!rows.isNull(r, 0) && !rows.isNull(r, 1))
+            names[int(rows.integer(r, 0))] = rows.text(r, 1);
+    return names;
+}
+} // namespace
+
 double CProjectDataTool::GetTestHoleLayerBottom(int testNumber)
 {
-    constexpr double kNone = 1000.0;
-    QueryRows test(g_Databases[2].Handle(),
-                   "Select YuanWeiBianHao from g_YuanWeiCS Where BiaoZhunXuHao=0 AND GongChengXuHao=? AND YuanWeiXuHao=? "
-                   "ORDER BY rowid",
-                   {m_nTargetProjectNo, testNumber});
-    std::string name;
-    for (size_t r = 0; r < test.size(); ++r)
-        if (!test.isNull(r, 0))
-            name = test.text(r, 0);
-    if (name.empty())
-        return kNone;
-    // Mend: the hole code was the name up to its first "-", so hole "ZK-1" took the layers of
-    // hole "ZK"; the hole is the longest code of the source's holes that begins the name.
-    QueryRows holes(g_Databases[0].Handle(),
-                    "Select DISTINCT trim(ZKBH) from z_g_TuCeng Where GCSY=? AND ZKBH IS NOT NULL", {m_nSourceProjectIndex});
-    std::string hole;
-    for (size_t r = 0; r < holes.size(); ++r) {
-        const std::string code = holes.text(r, 0);
-        if (code.size() > hole.size() && name.size() > code.size() && name[code.size()] == '-' &&
-            AsciiText::equalsNoCase(std::string_view(name).substr(0, code.size()), code))
-            hole = code;
-    }
-    if (hole.empty())
-        return kNone;
-    QueryRows bottom(g_Databases[0].Handle(),
-                     "Select Max(TCCDSD) from z_g_TuCeng Where GCSY=? AND trim(ZKBH)=? COLLATE NOCASE",
-                     {m_nSourceProjectIndex, hole});
-    if (!bottom.ok() || bottom.empty() || bottom.isNull(0, 0))
-        return kNone;
-    return RoundTo(bottom.number(0, 0), 3);
+    const std::map<int, std::string> names = testNames(*this);
+    auto name = names.find(testNumber);
+    if (name == names.end() || name->second.empty())
+        return kNoBottom;
+    return HoleBottoms(m_nSourceProjectIndex).of(name->second);
 }
 
 void CProjectDataTool::TruncateInSituBelowLayers()
@@ -254,11 +292,18 @@ void CProjectDataTool::TruncateInSituBelowLayers()
         std::vector<DetailRow> rows;
         if (Status s = detailRows(*this, "g_YuanWeiMX1", "YuanWeiXuHao", rows); !s)
             return s;
+        // The layers and the test names are read once: a project may have thousands of tests.
+        const HoleBottoms holes(m_nSourceProjectIndex);
+        if (!holes.ok())
+            return sourceFailure(holes.rows());
+        const std::map<int, std::string> names = testNames(*this);
         std::map<int, double> bottoms;
         DepthCleanups::CutBelowBottom(rows, [&](const DetailRow& row) {
             auto found = bottoms.find(row.owner);
-            if (found == bottoms.end())
-                found = bottoms.emplace(row.owner, GetTestHoleLayerBottom(row.owner)).first;
+            if (found == bottoms.end()) {
+                auto name = names.find(row.owner);
+                found = bottoms.emplace(row.owner, name == names.end() ? kNoBottom : holes.of(name->second)).first;
+            }
             return found->second;
         });
         return writeBack(*this, "g_YuanWeiMX1", rows);

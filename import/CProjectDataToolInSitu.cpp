@@ -216,17 +216,12 @@ Status importInSitu(CProjectDataTool& tool, const InSituMethod& method)
     return Status::Ok();
 }
 
-std::string cptSuffix(int kind, bool porePressure)
-{
-    static const char* const kKinds[] = {"单桥", "双桥", "多桥"};
-    return std::string("-静力触探-") + kKinds[kind - 1] + (porePressure ? "-加测孔压" : "");
-}
 } // namespace
 
 void CProjectDataTool::ImportSptTests()
 {
     const InSituMethod method{"原位测试表(标准贯入)", "正在从工程勘察库中导入原位测试标贯数据...", "z_y_BiaoGuan", "BGDSD",
-                              nullptr, "标准贯入试验", {""}, [](int, bool) { return std::string("-标准贯入"); }, false};
+                              nullptr, "标准贯入试验", {""}, [](int, bool) { return InSituRules::TestCodeSuffix(InSituRules::Method::StandardPenetration); }, false};
     RunImportStep(method.title, [&] { return importInSitu(*this, method); });
 }
 
@@ -239,10 +234,7 @@ void CProjectDataTool::ImportDynamicPenetrationTests()
                               "DTLX",
                               "圆锥动力触探试验",
                               {"轻型", "重型", "超重型"},
-                              [](int kind, bool) {
-                                  static const char* const kKinds[] = {"轻型", "重型", "超重型"};
-                                  return std::string("-动力触探-") + kKinds[kind - 1];
-                              },
+                              [](int kind, bool) { return InSituRules::TestCodeSuffix(InSituRules::Method::DynamicCone, kind); },
                               true};
     RunImportStep(method.title, [&] { return importInSitu(*this, method); });
 }
@@ -252,7 +244,10 @@ void CProjectDataTool::ImportCptTests(const std::string& sourceTable, int)
     const InSituMethod method{"原位测试表(静力触探)",  "正在从工程勘察库中导入原位测试静探数据...",
                               sourceTable,            "JTDSD",
                               "JTLX",                 "静力触探试验",
-                              {"单桥", "双桥", "加测孔压"}, cptSuffix,
+                              {"单桥", "双桥", "加测孔压"},
+                              [](int kind, bool pore) {
+                                  return InSituRules::TestCodeSuffix(InSituRules::Method::StaticCone, kind, pore);
+                              },
                               true};
     RunImportStep(method.title, [&] { return importInSitu(*this, method); });
 }
@@ -260,7 +255,7 @@ void CProjectDataTool::ImportCptTests(const std::string& sourceTable, int)
 void CProjectDataTool::ImportVaneShearTests()
 {
     const InSituMethod method{"原位测试表(十字板剪切)", "正在从工程勘察库中导入原位测试十字板数据...", "z_y_ShiZiBan", "SZBSD",
-                              nullptr, "十字板剪切试验", {""}, [](int, bool) { return std::string("-十字板剪切"); }, true};
+                              nullptr, "十字板剪切试验", {""}, [](int, bool) { return InSituRules::TestCodeSuffix(InSituRules::Method::VaneShear); }, true};
     RunImportStep(method.title, [&] { return importInSitu(*this, method); });
 }
 

@@ -1,6 +1,7 @@
 #include "import/DepthCleanups.h"
 
 #include "db/CProjectDataTool.h"
+#include "import/InSituRules.h"
 #include "platform/AsciiText.h"
 
 #include <cmath>
@@ -86,13 +87,6 @@ void walkHoles(const std::vector<Reading>& readings, bool skipSurface, Take take
     }
 }
 
-std::string testName(const std::string& hole, const char* method, int kind)
-{
-    static const char* const kKinds[2][3] = {{"轻型", "重型", "超重型"}, {"单桥", "双桥", "多桥"}};
-    const bool cone = std::string(method) == "静力触探";
-    return hole + "-" + method + "-" + kKinds[cone ? 1 : 0][kind - 1];
-}
-
 // The first row of owner whose start lies strictly above depth and whose end strictly below it,
 // split at depth; largest is raised for the new row's layer number.
 void splitAt(std::vector<DetailRow>& rows, int owner, double depth, int& largest)
@@ -141,11 +135,13 @@ std::vector<ProbeSegment> IntervalsWithoutReadings(const std::vector<DptReading>
     std::vector<ProbeSegment> segments;
     walkHoles(dpt, true, [&](const DptReading& r, double from, double to) {
         if (r.kind >= 1 && r.kind <= 3 && std::fabs(r.blows) < kTolerance)
-            segments.push_back({testName(r.hole, "动力触探", r.kind), from, to, -1});
+            segments.push_back({r.hole + InSituRules::TestCodeSuffix(InSituRules::Method::DynamicCone, r.kind), from,
+                                to, -1});
     });
     walkHoles(cpt, true, [&](const CptReading& r, double from, double to) {
         if (withoutValues(r))
-            segments.push_back({testName(r.hole, "静力触探", r.kind), from, to, -1});
+            segments.push_back({r.hole + InSituRules::TestCodeSuffix(InSituRules::Method::StaticCone, r.kind), from,
+                                to, -1});
     });
     return segments;
 }

@@ -6,6 +6,36 @@
 
 namespace InSituRules
 {
+std::string TestCodeSuffix(Method method, int kind, bool porePressure)
+{
+    static const char* const kDynamic[] = {"轻型", "重型", "超重型"};
+    static const char* const kStatic[] = {"单桥", "双桥", "多桥"};
+    const size_t k = size_t(kind >= 1 && kind <= 3 ? kind - 1 : 0);
+    switch (method) {
+    case Method::StandardPenetration: return "-标准贯入";
+    case Method::DynamicCone: return std::string("-动力触探-") + kDynamic[k];
+    case Method::StaticCone: return std::string("-静力触探-") + kStatic[k] + (porePressure ? "-加测孔压" : "");
+    case Method::VaneShear: return "-十字板剪切";
+    }
+    return {};
+}
+
+std::optional<std::string> HoleOfTestCode(const std::string& testCode)
+{
+    std::vector<std::string> suffixes = {TestCodeSuffix(Method::StandardPenetration), TestCodeSuffix(Method::VaneShear)};
+    for (int kind = 1; kind <= 3; ++kind)
+        for (bool pore : {false, true}) {
+            suffixes.push_back(TestCodeSuffix(Method::StaticCone, kind, pore));
+            if (!pore)
+                suffixes.push_back(TestCodeSuffix(Method::DynamicCone, kind));
+        }
+    for (const std::string& suffix : suffixes)
+        if (testCode.size() > suffix.size() &&
+            testCode.compare(testCode.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return testCode.substr(0, testCode.size() - suffix.size());
+    return std::nullopt;
+}
+
 std::vector<Segment> Segments(const std::vector<Reading>& readings, bool chained)
 {
     std::vector<Segment> segments;

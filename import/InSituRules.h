@@ -7,11 +7,24 @@
 #include "db/DbValue.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace InSituRules
 {
+// The four in-situ methods.
+enum class Method { StandardPenetration, DynamicCone, StaticCone, VaneShear };
+
+// The suffix a test code gets after its hole code: "-标准贯入"; "-动力触探-" and 轻型, 重型, 超重型
+// for kinds 1 to 3; "-静力触探-" and 单桥, 双桥, 多桥, followed by "-加测孔压" when the test's
+// first reading measured pore pressure; "-十字板剪切". kind is 1 to 3 for the cone methods.
+std::string TestCodeSuffix(Method method, int kind = 1, bool porePressure = false);
+
+// The hole code of a test code that ends with one of the suffixes above (the code without it);
+// nothing for a code without such an ending (a test typed in by hand).
+std::optional<std::string> HoleOfTestCode(const std::string& testCode);
+
 // One reading as the segment pass sees it.
 struct Reading
 {

@@ -196,12 +196,17 @@ TEST_F(InSituCases, ATestsHoleIsFoundByItsWholeCode)
                "(1, 'K''1', 4.0004), (1, 'E', NULL);");
     exec("INSERT INTO g_YuanWeiCS (BiaoZhunXuHao, GongChengXuHao, XuHao, YuanWeiXuHao, YuanWeiBianHao) VALUES "
          "(0, 0, 5, 1, 'ZK-1-标准贯入'), (0, 0, 5, 2, 'ZK-标准贯入'), (0, 0, 5, 3, 'K''1-标准贯入'), "
-         "(0, 0, 5, 4, 'ZK10-标准贯入'), (0, 0, 5, 5, 'E-标准贯入'), (0, 0, 5, 6, NULL)");
+         "(0, 0, 5, 4, 'ZK10-标准贯入'), (0, 0, 5, 5, 'E-标准贯入'), (0, 0, 5, 6, NULL), "
+         // Hole "ZK-2" has no layers: its test is not cut at the layers of "ZK".
+         "(0, 0, 5, 8, 'ZK-2-标准贯入'), (0, 0, 9, 9, 'zk-1-静力触探-单桥-加测孔压'), "
+         // A name typed in by hand: the longest hole code before a "-".
+         "(0, 0, 5, 10, 'ZK-1-补测')");
     struct Case
     {
         int test;
         double bottom;
-    } cases[] = {{1, 8.25}, {2, 3.0}, {3, 4.0}, {4, 1000.0}, {5, 1000.0}, {6, 1000.0}, {7, 1000.0}};
+    } cases[] = {{1, 8.25},   {2, 3.0},    {3, 4.0}, {4, 1000.0}, {5, 1000.0}, {6, 1000.0},
+                 {7, 1000.0}, {8, 1000.0}, {9, 8.25}, {10, 8.25}};
     for (const Case& c : cases)
         EXPECT_EQ(tool().GetTestHoleLayerBottom(c.test), c.bottom) << "test " << c.test;
 }

@@ -18,6 +18,29 @@ TEST(InSituRules, StandardPenetrationStartsAtItsLengthAboveTheReading)
         EXPECT_NEAR(SptStart(5.0, c.length, c.edition9), c.start, 1e-12) << c.length.toText();
 }
 
+TEST(InSituRules, ATestCodeIsItsHoleCodeAndTheEndingOfItsMethod)
+{
+    struct Case
+    {
+        Method method;
+        int kind;
+        bool pore;
+        const char* suffix;
+    } cases[] = {
+        {Method::StandardPenetration, 1, false, "-标准贯入"},       {Method::DynamicCone, 1, false, "-动力触探-轻型"},
+        {Method::DynamicCone, 3, false, "-动力触探-超重型"},        {Method::StaticCone, 2, false, "-静力触探-双桥"},
+        {Method::StaticCone, 3, true, "-静力触探-多桥-加测孔压"}, {Method::VaneShear, 1, false, "-十字板剪切"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TestCodeSuffix(c.method, c.kind, c.pore), c.suffix);
+        // The hole code comes back whole, dashes and all.
+        EXPECT_EQ(HoleOfTestCode(std::string("ZK-1") + c.suffix), "ZK-1") << c.suffix;
+    }
+    EXPECT_EQ(HoleOfTestCode("K1-动力触探-重型"), "K1");
+    EXPECT_EQ(HoleOfTestCode("K1-补测"), std::nullopt);
+    EXPECT_EQ(HoleOfTestCode("-标准贯入"), std::nullopt);
+}
+
 TEST(InSituRules, ChainedReadingsFormOneRunPerHole)
 {
     // Readings of two kinds interleaved in K1, one at 0 m, one without a test, then K2.
