@@ -130,11 +130,12 @@ void CProjectDataTool::SplitBoreholeSegmentsByProbes()
             return s;
         DepthCleanups::MatchSegments(segments, boreholes);
         ImportProgress progress(m_pMainFrame);
-        progress.start("正在根据动探、静探数据修改钻孔表...", segments.size());
+        progress.start("正在根据动探、静探数据重新划分钻孔表中的分段...", segments.size());
         std::set<int> before;
         for (const DetailRow& row : rows)
             before.insert(row.owner);
         DepthCleanups::CutBoreholeDetail(rows, segments);
+        progress.start("正在根据动探、静探数据修改钻孔表...", segments.size());
         if (Status s = writeBack(*this, "g_ZuanKongMX", rows); !s)
             return s;
         if (!RenumberColumnByGroup("g_ZuanKongMX", "ZuanKongXuHao", "KaiShiShenDu", "CengXuHao"))

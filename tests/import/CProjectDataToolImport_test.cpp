@@ -3,6 +3,9 @@
 #include "import/ImportTestDatabase.h"
 
 #include "db/GlobalConnections.h"
+#include "support/FileBytes.h"
+#include "support/RecordingFileChooser.h"
+#include "support/RecordingProjectChooser.h"
 
 #include <gtest/gtest.h>
 
@@ -158,4 +161,116 @@ TEST_F(ImportSequence, AMissingItemIsAskedOncePerItem)
     CProjectDataTool silent;
     EXPECT_EQ(silent.ConfirmMissingItem("室内试验类型表", "密度", ""), 7);
 }
+
+// The whole import of a new project from a database file of either edition, through the choosers
+// and the renaming question, on fixtures with rows of every kind: the ten tables it writes. The
+// rows are those each step gives on its own (pinned, hand-worked, by the tests of the steps); here
+// they must all arrive together, the depth clean-ups applied, with the project renamed.
+class NewProjectFullImport : public ImportTestDatabase, public ::testing::WithParamInterface<bool>
+{
+protected:
+    Edition edition() const { return GetParam() ? Edition::V9 : Edition::Older; }
+    // Rows of some columns of a table of project 0 in the order given.
+    Strings table(const std::string& columns, const std::string& table, const std::string& order) const
+    {
+        return rows("SELECT " + columns + " FROM " + table + " WHERE GongChengXuHao = 0 ORDER BY " + order);
+    }
+};
+
+TEST_P(NewProjectFullImport, GivesTheExpectedTenTables)
+{
+    const bool v9 = GetParam();
+    const std::filesystem::path source =
+        makeSource(edition(), {"import_source_holes.sql", "import_source_samples.sql",
+                               v9 ? "import_source_samples_v9.sql" : "import_source_samples_older.sql",
+                               "import_source_insitu.sql", v9 ? "import_source_insitu_v9.sql" : "import_source_insitu_older.sql"});
+    const std::string before = readBytes(source);
+    RecordingFileChooser files;
+    RecordingProjectChooser projects;
+    files.script({source.string()});
+    projects.script({0});
+    tool().m_pFileChooser = &files;
+    tool().m_pProjectChooser = &projects;
+    tool().m_nSourceMode = 1;
+    tool().m_nProjectOpenMode = 1;
+    m_messages.script({Answer::Yes});
+    tool().ImportInvestigationData();
+
+    // The rows left out are named in one summary; then the renaming question, answered Yes.
+    ASSERT_EQ(m_messages.texts().size(), 2u);
+    EXPECT_EQ(m_messages.shown()[0].caption, "提示");
+    EXPECT_EQ(m_messages.texts()[1], "修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?");
+
+    // Code and name of the investigation project; lowest collar 99.9, highest 101.2345 -> 101.235.
+    EXPECT_EQ(table("BiaoZhunXuHao, GCBH, GCMC, QiShiGaoCheng, ZhongZhiGaoCheng", "g_GongCheng", "BiaoZhunXuHao"),
+              (Strings{"0|KC-2024-01|滨江花园勘察|99.9|101.235", "1|KC-2024-01|滨江花园勘察|99.9|101.235"}));
+    // One layer type per normalised code, in the stored order of the source rows.
+    EXPECT_EQ(table("TuCengLeiXingXuHao, TuShiLeiXing, TuCengBianHao", "g_TuCeng", "TuCengLeiXingXuHao"),
+              (Strings{"1|1|1", "2|1|3-1", "3|1|3-10", "4|0|5", "5|1|2", "6|1|9", "7|1|4", "8|1|3-20"}));
+    // Every hole keeps its row: ZK2 and TJ1 keep the depth their cone readings do not cover.
+    EXPECT_EQ(table("ZuanKongXuHao, quote(ZuanKongBianHao), ShuiWeiShenDu, ShiFouChuiZhi, ShiFouJiuZK", "g_ZuanKong",
+                    "ZuanKongXuHao"),
+              (Strings{"1|'ZK1'|2.5|1|0", "2|'ZK2'|0.0|0|0", "3|'ZK3'|0.0|1|1", "4|'TJ1'|3.46|1|0",
+                       "5|'Z''K5'|0.0|1|0", "6|NULL|0.0|1|0", "7|'TJ2'|0.0|1|0", "8|'TJ3'|0.0|1|0"}));
+    // Drilling minus the depth the cone readings with values cover (ZK2 0-2.5, ZK3 0-1 and 2-5,
+    // TJ1 0-1); in 9.0 the double-bridge reading comes from its own table.
+    EXPECT_EQ(table("ZuanKongXuHao, CengXuHao, KaiShiShenDu, JieShuShenDu, TuCengLeiXingXuHao", "g_ZuanKongMX",
+                    "ZuanKongXuHao, CengXuHao"),
+              (Strings{"1|1|0.0|2.0|1", "1|2|2.0|5.0|2", "1|3|5.0|7.0|2", "1|4|7.0|9.5|3", "2|1|2.5|4.0|4",
+                       "3|1|1.0|2.0|5", "4|1|1.0|2.0|1", "4|2|2.0|5.0|2", "4|3|5.0|8.0|7", "5|1|0.0|1.0|8",
+                       "7|1|0.0|1.5|1", "8|1|0.0|2.5|5"}));
+    // The pits keep every layer: the cone clean-up cuts borehole detail only.
+    EXPECT_EQ(table("TanJingXuHao, TanJingBianHao, ShuiWeiShenDu", "g_TanJing", "TanJingXuHao"),
+              (Strings{"1|TJ1|3.46", "2|TJ2|0.0"}));
+    EXPECT_EQ(table("TanJingXuHao, CengXuHao, KaiShiShenDu, JieShuShenDu, TuCengLeiXingXuHao", "g_TanJingMX",
+                    "TanJingXuHao, CengXuHao"),
+              (Strings{"1|1|0.0|2.0|1", "1|2|2.0|5.0|2", "1|3|5.0|8.0|7", "2|1|0.0|1.5|1"}));
+    // 9.0: soil, then rock and water from their own tables, without water depths; the other
+    // editions: every kind from the sample table with its hole's water depth.
+    EXPECT_EQ(table("TuYangXuHao, TuYangBianHao, ShuiWeiShenDu, QuYangShenDu", "g_QuYang", "TuYangXuHao"),
+              v9 ? (Strings{"1|Z'K5-QY'1-取土不扰动|0.0|1.0", "2|ZK1-QY1-取土不扰动|0.0|2.5", "3|ZK1-QY1-取土扰动|0.0|2.5",
+                            "4|ZK2-QY2-取土不扰动|0.0|4.0", "5|ZK2-YS1-取岩|0.0|6.0", "6|zk2-ys1-取岩|0.0|7.0",
+                            "7|ZK1-SY1-取水|0.0|1.2"})
+                 : (Strings{"1|Z'K5-QY'1-取土不扰动|0.0|1.0", "2|ZK1-QY1-取土不扰动|2.5|2.5", "3|ZK1-QY1-取土扰动|2.5|2.5",
+                            "4|ZK1-SY1-取水|2.5|1.2", "5|ZK2-QY2-取土不扰动|0.0|4.0", "6|ZK2-YS1-取岩|0.0|6.0"}));
+    // Both editions give the same laboratory rows, numbered by item: the routine tests of the
+    // samples (the rock sample's moisture included), then each test table's rows; the expansive-soil
+    // table replaces the samples' free-swell and swelling-pressure rows.
+    EXPECT_EQ(table("ShunXuHao, ShiYanBiaoHao, ShiYanXiangMuXuHao, BiaoZhunXuHao", "g_ShiNeiSY", "ShunXuHao"),
+              (Strings{
+                  "1|ZK1-QY1-取土不扰动-2.50含水率|1|1",      "2|ZK1-QY1-取土扰动-2.50含水率|1|1",
+                  "3|ZK2-QY2-取土不扰动-4.00含水率|1|1",      "4|ZK2-YS1-取岩-6.00含水率|1|1",
+                  "5|ZK1-QY1-取土不扰动-2.50质量密度|2|1",    "6|zk1-qy1-取土不扰动-2.50质量密度|2|1",
+                  "7|ZK2-QY2-取土不扰动-4.00质量密度|2|1",    "8|ZK2-QY2-取土不扰动-4.00比重|4|1",
+                  "9|ZK2-QY2-颗粒分析-筛析法|5|1",            "10|ZK1-QY1-颗粒分析-比重计法-002|8|1",
+                  "11|ZK2-QY2-取土不扰动-4.00液限|10|1",      "12|ZK2-QY2-取土不扰动-4.00塑限|12|1",
+                  "13|ZK2-QY2-标准固结--回弹指数|20|1",       "14|ZK1-QY1-标准固结-常规|21|1",
+                  "15|ZK1-QY1-高压固结-快速法|22|1",          "16|ZK2-QY2-黄土湿陷系数|24|1",
+                  "17|ZK1-QY1-黄土自重湿陷系数|25|1",         "18|ZK1-QY1-黄土自重起始压力|26|1",
+                  "19|ZK2-QY2-三轴压缩-固结不排水剪|29|1",    "20|Z'K5-QY'1-三轴压缩-固结不排水剪|30|1",
+                  "21|ZK1-QY1-三轴压缩-固结不排水剪|30|1",    "22|ZK3-QY9-三轴压缩-固结排水剪|31|1",
+                  "23|ZK1-QY1-直接剪切-快剪|34|1",            "24|ZK3-QY9-直接剪切-慢剪|36|1",
+                  "25|ZK2-QY2-自由膨胀率|38|1",               "26|ZK2-QY2-膨胀率|39|1",
+                  "27|ZK2-QY2-收缩|41|1",                     "28|ZK1-SY1-水质简分析-地下水-1.20|48|1",
+                  "29|ZK2-SY2-水质简分析-地表水-0.35|48|1",   "30|ZK1-SY1-一般水质全分析-地下水-1.20|49|1",
+              }));
+    // The in-situ tests and their segments, worked out in InSituImport.TheWholeSequence...
+    EXPECT_EQ(table("YuanWeiXuHao, XuHao, YuanWeiBianHao", "g_YuanWeiCS", "YuanWeiXuHao"),
+              (Strings{"1|5|ZK1-标准贯入", "2|5|ZK2-标准贯入", "3|6|ZK1-动力触探-轻型", "4|6|ZK2-动力触探-轻型",
+                       "5|7|ZK1-动力触探-重型", "6|9|TJ1-静力触探-单桥-加测孔压", "7|9|ZK3-静力触探-单桥",
+                       "8|10|ZK2-静力触探-双桥", "9|12|Z'K5-十字板剪切"}));
+    EXPECT_EQ(table("YuanWeiXuHao, CengXuHao, KaiShiShenDu, JieShuShenDu", "g_YuanWeiMX1", "YuanWeiXuHao, CengXuHao"),
+              (Strings{"1|1|4.7|5.0", "1|2|7.7|8.0", "2|1|2.7|3.0", "3|1|0.0|1.0", "4|1|0.0|1.5", "5|2|1.0|2.0",
+                       "6|1|0.0|1.0", "7|1|0.0|1.0", "7|3|2.0|3.0", "7|4|3.0|3.0", "8|1|0.0|2.5", "9|1|0.0|0.5",
+                       "9|2|0.5|1.0"}));
+    // No other project got a row, every detail row has its owner, and the file is as it was.
+    for (const char* t : {"g_TuCeng", "g_ZuanKong", "g_ZuanKongMX", "g_TanJing", "g_TanJingMX", "g_QuYang", "g_ShiNeiSY",
+                          "g_YuanWeiCS", "g_YuanWeiMX1"})
+        EXPECT_EQ(column(std::string("SELECT count(*) FROM ") + t + " WHERE GongChengXuHao <> 0"), Strings{"0"}) << t;
+    EXPECT_EQ(column("PRAGMA foreign_key_check"), Strings{});
+    EXPECT_EQ(readBytes(source), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, NewProjectFullImport, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Edition9" : "Older"; });
 } // namespace

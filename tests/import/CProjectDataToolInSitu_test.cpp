@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 using Strings = std::vector<std::string>;
@@ -118,6 +120,10 @@ TEST_P(InSituImport, TheWholeSequenceGivesTheExpectedTestsSegmentsAndBoreholeDet
                                     "8|1|0.0|2.5|5",
                                 }));
     EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong WHERE GongChengXuHao = 0"), Strings{"8"});
+    // The clean-ups show what they do.
+    for (const char* text : {"text 正在根据动探、静探数据重新划分钻孔表中的分段...", "text 正在根据动探、静探数据修改钻孔表...",
+                             "text 正在根据动探、静探数据修改原位测试明细表..."})
+        EXPECT_NE(std::find(m_progress.calls.begin(), m_progress.calls.end(), text), m_progress.calls.end()) << text;
     // The readings that were left out are named once.
     ASSERT_EQ(m_messages.shown().size(), 1u);
     EXPECT_NE(m_messages.texts()[0].find("原位测试表(动力触探): 1 条读数的类型(DTLX)无法识别"), std::string::npos);

@@ -201,7 +201,10 @@ TEST_F(SourceChoice, ADatabaseFileWithoutProjectsOrThatIsNoDatabaseIsRefused)
 {
     const fs::path empty = makeSource(Edition::V9, {}, "", "empty.db");
     ASSERT_TRUE(TextFile::WriteAtomic(m_dir / "junk.mdb", "no database").ok());
-    for (const fs::path& file : {empty, m_dir / "junk.mdb"}) {
+    // A genuine Access file read through libmdb, which holds no project table.
+    const fs::path access = FixtureDatabase::fixture("mdb/DateTestDatabase.mdb");
+    const std::string accessBytes = readBytes(access);
+    for (const fs::path& file : {empty, m_dir / "junk.mdb", access}) {
         SCOPED_TRACE(file.string());
         m_messages.clear();
         m_files.script({file.string()});
@@ -209,6 +212,7 @@ TEST_F(SourceChoice, ADatabaseFileWithoutProjectsOrThatIsNoDatabaseIsRefused)
         EXPECT_EQ(m_messages.texts(), Strings{"连接数据库失败!"});
         EXPECT_EQ(g_bDatabaseOpen[0], 0);
     }
+    EXPECT_EQ(readBytes(access), accessBytes);
     m_files.script({std::nullopt});
     EXPECT_EQ(tool().SelectInvestigationDatabase(), 0);
 }

@@ -115,6 +115,15 @@ private slots:
         frame->UpdateCommandUI();
         QVERIFY(frame->Action(CommandId::ReimportBremikAll)->isEnabled());
         QVERIFY(frame->Action(CommandId::ReimportSorvigAll)->isEnabled());
+        // One table waits for a click in the tab's list, whose selection names the table.
+        QVERIFY(!frame->Action(CommandId::ReimportBremikTable)->isEnabled());
+        QVERIFY(!frame->Action(CommandId::ReimportSorvigTable)->isEnabled());
+        frame->ShowWorkspaceBar(true);
+        QListWidget* list = frame->BaseDataView()->List();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        frame->UpdateCommandUI();
+        QVERIFY(frame->Action(CommandId::ReimportBremikTable)->isEnabled());
+        QVERIFY(frame->Action(CommandId::ReimportSorvigTable)->isEnabled());
     }
 
     // The data tab's re-imports from a database file: the source and project chosen, then all data
