@@ -65,6 +65,36 @@ TEST_F(ImportCommandTest, RefusesWhatItCannotUse)
     EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"0"});
 }
 
+TEST_F(ImportCommandTest, AProjectTheSourceDoesNotHoldIsRefusedAndTheImportedRowsStay)
+{
+    ASSERT_EQ(run({m_feePath.string(), "0", m_source.string(), "--project-index", "1"}), ImportCommand::kDone)
+        << m_err.str();
+    const Strings before = rows("SELECT * FROM g_ZuanKong ORDER BY rowid");
+    ASSERT_EQ(before.size(), 8u);
+    // A number no project of x_GongCheng has, and a source whose one project has no number:
+    // imported, either wiped the project's rows and reported success.
+    const std::filesystem::path unnumbered = makeSource(
+        Edition::V9, {},
+        "INSERT INTO x_GongCheng (GCBH, GCMC, GCSY, GCBZ) VALUES ('KC-N', '无序号', NULL, 0);"
+        "INSERT INTO z_ZuanKong (GCSY, ZKBH, ZKSFCY) VALUES (NULL, 'N1', 1);",
+        "unnumbered.db");
+    const struct
+    {
+        Strings args;
+        const char* named;
+    } cases[] = {
+        {{m_feePath.string(), "0", m_source.string(), "--project-index", "9"}, "1  KC-2024-01  滨江花园勘察"},
+        {{m_feePath.string(), "0", unnumbered.string()}, "KC-N"},
+        {{m_feePath.string(), "0", unnumbered.string(), "--project-index", "-1"}, "KC-N"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.args), ImportCommand::kFailed) << c.args.back();
+        EXPECT_NE(m_err.str().find(c.named), std::string::npos) << m_err.str();
+        EXPECT_EQ(rows("SELECT * FROM g_ZuanKong ORDER BY rowid"), before) << c.args.back();
+        EXPECT_EQ(g_bDatabaseOpen[0], 0);
+    }
+}
+
 TEST_F(ImportCommandTest, AFailedStepIsReportedByTheExitCode)
 {
     exec("CREATE TRIGGER refuse BEFORE INSERT ON g_TanJing BEGIN SELECT RAISE(ABORT, 'no pits here'); END;");

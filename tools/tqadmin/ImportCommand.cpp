@@ -8,6 +8,7 @@
 #include "tools/tqadmin/ConsoleProgress.h"
 #include "tools/tqadmin/FeeDatabaseSession.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace
@@ -115,19 +116,32 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
         err << opened.message() << "\n";
         return kFailed;
     }
-    if (!indexGiven) {
-        std::vector<std::string> codes, names;
-        std::vector<int32_t> indexes;
-        std::vector<int> flags;
-        tool.ListInvestigationProjects(codes, names, indexes, flags);
-        if (indexes.size() != 1) {
-            err << "勘察数据库中有 " << indexes.size() << " 个工程，请用 --project-index 指定一个:\n";
-            for (size_t i = 0; i < indexes.size(); ++i)
-                err << "  " << indexes[i] << "  " << codes[i] << "  " << names[i] << "\n";
-            CProjectDataTool::CloseInvestigationSource();
-            return kFailed;
-        }
+    std::vector<std::string> codes, names;
+    std::vector<int32_t> indexes;
+    std::vector<int> flags;
+    tool.ListInvestigationProjects(codes, names, indexes, flags);
+    if (!indexGiven && indexes.size() == 1)
         sourceIndex = indexes.front();
+    // Mend: a number that no project of the source has, or a project without a number, was
+    // imported as a project without rows: the target lost its rows and the command reported success.
+    const bool known = sourceIndex >= 0 && std::find(indexes.begin(), indexes.end(), sourceIndex) != indexes.end();
+    if (!known) {
+        if (!indexGiven && indexes.size() != 1)
+            err << "勘察数据库中有 " << indexes.size() << " 个工程，请用 --project-index 指定一个:\n";
+        else if (sourceIndex < 0) {
+            err << "没有工程序号(GCSY)的勘察工程不能导入:";
+            for (size_t i = 0; i < indexes.size(); ++i)
+                if (indexes[i] < 0)
+                    err << " " << codes[i];
+            err << "\n";
+        }
+        else
+            err << "勘察数据库中没有序号为 " << sourceIndex << " 的工程，可导入的工程:\n";
+        for (size_t i = 0; i < indexes.size(); ++i)
+            if (indexes[i] >= 0)
+                err << "  " << indexes[i] << "  " << codes[i] << "  " << names[i] << "\n";
+        CProjectDataTool::CloseInvestigationSource();
+        return kFailed;
     }
 
     ConsoleProgress progress(out);
