@@ -41,6 +41,8 @@ std::vector<Segment> Segments(const std::vector<Reading>& readings, bool chained
     std::vector<Segment> segments;
     std::string previousHole;
     bool started = false;
+    // True until the first reading of a hole with a depth: that reading's segment starts at 0.
+    bool atSurface = true;
     double previousDepth = 0;
     int counter = 1;
     for (size_t i = 0; i < readings.size(); ++i) {
@@ -48,9 +50,14 @@ std::vector<Segment> Segments(const std::vector<Reading>& readings, bool chained
         if (std::fabs(r.depth) < 0.001)
             continue;
         const bool newHole = !started || !AsciiText::equalsNoCase(r.hole, previousHole);
-        if (newHole)
+        if (newHole) {
             counter = 1;
-        const double start = !chained ? r.start : (counter == 1 ? 0.0 : previousDepth);
+            atSurface = true;
+        }
+        // A reading without a test still ends the depth it stands for: the next segment starts
+        // below it, not at the surface.
+        const double start = !chained ? r.start : (atSurface ? 0.0 : previousDepth);
+        atSurface = false;
         previousDepth = r.depth;
         previousHole = r.hole;
         started = true;

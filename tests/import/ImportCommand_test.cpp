@@ -103,4 +103,40 @@ TEST_F(ImportCommandTest, AFailedStepIsReportedByTheExitCode)
     EXPECT_NE(m_err.str().find("no pits here"), std::string::npos) << m_err.str();
     EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"8"});
 }
+
+// The questions a run would ask are answered by --answers: a missing laboratory item asked once
+// for all its rows; "no" keeps the laboratory rows of that step as they were, "yes" writes the
+// rows under the item's fallback number.
+TEST_F(ImportCommandTest, ScriptedAnswersDecideAMissingItem)
+{
+    const std::filesystem::path source =
+        makeSource(Edition::V9, {"import_source_holes.sql", "import_source_samples.sql", "import_source_samples_v9.sql"},
+                   "", "lab.db");
+    exec("DELETE FROM u_ShiNeiSYXM WHERE GongChengXuHao = 0 AND ShiYanXiangMuXuHao = 2;"
+         "INSERT INTO g_ShiNeiSY (BiaoZhunXuHao, GongChengXuHao, ShunXuHao, ShiYanBiaoHao, ShiYanXiangMuXuHao) "
+         "VALUES (1, 0, 1, 'OLD', 1)");
+    const std::string question = "没有找到<密度>的<环刀法>项目";
+    auto asked = [&] {
+        size_t count = 0;
+        for (size_t at = m_err.str().find(question); at != std::string::npos; at = m_err.str().find(question, at + 1))
+            ++count;
+        return count;
+    };
+
+    EXPECT_EQ(run({m_feePath.string(), "0", source.string(), "--project-index", "1", "--answers", "no"}),
+              ImportCommand::kFailed);
+    EXPECT_EQ(asked(), 1u) << m_err.str();
+    EXPECT_NE(m_err.str().find("室内试验表(样品试验): "), std::string::npos) << m_err.str();
+    // The routine tests' step left the old rows; the test tables' steps wrote theirs.
+    EXPECT_EQ(column("SELECT ShiYanBiaoHao FROM g_ShiNeiSY WHERE ShiYanXiangMuXuHao IN (1, 2)"), Strings{"OLD"});
+    EXPECT_EQ(column("SELECT count(*) FROM g_ShiNeiSY WHERE ShiYanXiangMuXuHao = 34"), Strings{"1"});
+
+    // Yes: the three density rows (1.95, 1.93 and exactly 0.0001) take the fallback number 2.
+    EXPECT_EQ(run({m_feePath.string(), "0", source.string(), "--project-index", "1", "--answers", "yes"}),
+              ImportCommand::kDone)
+        << m_err.str();
+    EXPECT_EQ(asked(), 1u) << m_err.str();
+    EXPECT_EQ(column("SELECT count(*) FROM g_ShiNeiSY WHERE ShiYanXiangMuXuHao = 2"), Strings{"3"});
+    EXPECT_EQ(column("SELECT count(*) FROM g_ShiNeiSY WHERE ShiYanBiaoHao = 'OLD'"), Strings{"0"});
+}
 } // namespace

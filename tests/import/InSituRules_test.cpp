@@ -54,6 +54,13 @@ TEST(InSituRules, ChainedReadingsFormOneRunPerHole)
                "-" + std::to_string(s.to).substr(0, 3) + "; ";
     EXPECT_EQ(out, "1:1 0.0-1.0; 2:2 1.0-2.0; 4:3 2.5-3.5; 5:1 0.0-0.5; ");
 
+    // A hole whose first reading has no test: the next segment starts below that reading.
+    const std::vector<Segment> below = Segments({{"K3", 1.0, 0, false}, {"K3", 2.0, 0, true}}, true);
+    ASSERT_EQ(below.size(), 1u);
+    EXPECT_EQ(below[0].layer, 1);
+    EXPECT_EQ(below[0].from, 1.0);
+    EXPECT_EQ(below[0].to, 2.0);
+
     const std::vector<Reading> spt = {{"K1", 5.0, 4.7, true}, {"K1", 8.0, 7.7, true}, {"K2", 3.0, 2.7, true}};
     const std::vector<Segment> segments = Segments(spt, false);
     ASSERT_EQ(segments.size(), 3u);
