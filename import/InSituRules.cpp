@@ -79,11 +79,15 @@ double SptStart(double depth, const DbValue& length, bool edition9)
 int LayerTypeAt(const std::vector<LayerDepthRecord>& records, const std::map<std::string, int>& types,
                 const std::string& hole, double depth)
 {
+    // Mend: the depths were compared as read, so a reading kept in single precision (2.0999999 for
+    // 2.1) took the layer above a bottom that its stored segment ends on; both are compared as
+    // stored, to 3 decimals.
+    const double end = CProjectDataTool::RoundTo(depth, 3);
     for (const LayerDepthRecord& record : records) {
         if (!AsciiText::equalsNoCase(record.holeCode, hole))
             continue;
         for (size_t i = 0; i < record.bottomDepths.size(); ++i) {
-            if (record.bottomDepths[i] <= depth)
+            if (CProjectDataTool::RoundTo(record.bottomDepths[i], 3) <= end)
                 continue;
             const std::string code = CProjectDataTool::NormalizeLayerCode(record.layerCodes[i]);
             // Mend: a code without a type took the type of the segment before (or the kind code).

@@ -71,8 +71,9 @@ TEST(InSituRules, ChainedReadingsFormOneRunPerHole)
 
 TEST(InSituRules, ASegmentTakesTheLayerItEndsIn)
 {
-    const std::vector<LayerDepthRecord> records = {{"K1", {"1-0-0", "3-1-0", "4-0-0"}, {2.0, 5.0, 8.0}}};
-    const std::map<std::string, int> types = {{"1", 1}, {"3-1", 2}};
+    const std::vector<LayerDepthRecord> records = {{"K1", {"1-0-0", "3-1-0", "4-0-0"}, {2.0, 5.0, 8.0}},
+                                                   {"K2", {"5-0-0", "6-0-0"}, {2.1, 5.2}}};
+    const std::map<std::string, int> types = {{"1", 1}, {"3-1", 2}, {"5", 5}, {"6", 6}};
     struct Case
     {
         const char* hole;
@@ -83,6 +84,11 @@ TEST(InSituRules, ASegmentTakesTheLayerItEndsIn)
         {"K1", 6.0, 1},                 // code 4 has no type
         {"K1", 9.0, 1},                 // below every layer
         {"K9", 1.0, 1},                 // a hole without layers
+        // Depths as stored, to the millimetre: a reading kept as a single-precision number
+        // (2.0999999046...) ends on the bottom 2.1 as its segment 0.000-2.100 shows.
+        {"K2", double(2.1f), 6},
+        {"K2", 2.0996, 6},
+        {"K2", 2.0994, 5},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LayerTypeAt(records, types, c.hole, c.end), c.type) << c.hole << " " << c.end;
