@@ -2,8 +2,10 @@
 // workspace tabs in front (workspace_data.png, workspace_price.png, workspace_stat.png), the
 // statistics tab's pop-up menu (workspace_stat_menu.png), the options dialog (options.png), the
 // table-generation dialog (make_table.png) and the New project dialog with its investigation
-// import ticked (new_project_import.png), into the folder named by the first argument. Run it
-// under a display server (Xvfb).
+// import ticked (new_project_import.png), and the data tab's re-import of all data from an
+// investigation database: its project list (import_select_project.png) and the one summary at
+// its end (import_summary.png), into the folder named by the first argument. Run it under a
+// display server (Xvfb).
 
 #include "RunningProgram.h"
 
@@ -13,12 +15,20 @@
 #include "app/CProjectInitDialog.h"
 #include "app/COptionsDialog.h"
 #include "app/CSumView.h"
+#include "app/CSelectProjectDialog.h"
+#include "app/CommandIds.h"
 #include "app/StatisticsCommand.h"
+#include "editor/QtMessageService.h"
+#include "support/FixtureDatabase.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QDir>
+#include <QFileDialog>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
@@ -90,5 +100,50 @@ int main(int argc, char* argv[])
     newProject.show();
     ok = save(&newProject, folder, "new_project_import.png") && ok;
     newProject.close();
+
+    // Re-import all data from an investigation database of edition 9.0 whose project lacks the
+    // heavy dynamic cone type in its library: the list of the database's projects, then the summary.
+    QTemporaryDir temp;
+    const std::filesystem::path source = std::filesystem::path(temp.path().toStdString()) / "勘察.db";
+    const std::filesystem::path fixtures = std::filesystem::path(TQ_SOURCE_DIR);
+    ok = FixtureDatabase::create(source, {fixtures / "schema/source_schema.sql",
+                                          FixtureDatabase::fixture("import_source_holes.sql"),
+                                          FixtureDatabase::fixture("import_source_samples.sql"),
+                                          FixtureDatabase::fixture("import_source_samples_v9.sql"),
+                                          FixtureDatabase::fixture("import_source_insitu.sql"),
+                                          FixtureDatabase::fixture("import_source_insitu_v9.sql")}) &&
+         FixtureDatabase::exec(source, "INSERT INTO version VALUES ('QUIRN9.0(工勘版)')") &&
+         program.exec("DELETE FROM u_KanChaLX WHERE GongChengXuHao=1 AND LeiXingMiaoShu2='重型'") && ok;
+    program.dialogs.push([source](QDialog& d) {
+        dynamic_cast<QFileDialog&>(d).selectFile(QString::fromStdString(source.string()));
+        d.accept();
+        return d.result();
+    });
+    program.dialogs.push([&](QDialog& d) {
+        // Shown as the program shows it: the list is filled when the dialog appears.
+        auto& projects = dynamic_cast<CSelectProjectDialog&>(d);
+        projects.show();
+        projects.ProjectList()->selectRow(0);
+        ok = save(&projects, folder, "import_select_project.png") && ok;
+        d.accept();
+        return d.result();
+    });
+    frame->WorkspaceTabs()->setCurrentIndex(0);
+    program.messages->clear();
+    frame->BaseDataView()->OnMainMenuReimport(CommandId::ReimportSorvigAll);
+    bool summary = false;
+    for (const RecordingMessageService::Shown& box : program.messages->shown()) {
+        if (box.text.rfind("导入勘察数据时", 0) != 0)
+            continue;
+        // The box as the program shows it, photographed while it waits for its OK.
+        QTimer::singleShot(500, [&] {
+            if (QWidget* shown = QApplication::activeModalWidget()) {
+                summary = save(shown, folder, "import_summary.png");
+                shown->close();
+            }
+        });
+        QtMessageService(frame).messageBox(box.text, box.caption, box.buttons, box.icon, box.defaultButton);
+    }
+    ok = summary && ok;
     return ok ? 0 : 1;
 }
