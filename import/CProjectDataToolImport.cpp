@@ -207,7 +207,12 @@ int CProjectDataTool::ChooseInvestigationSource()
         CloseInvestigationSource();
         return 0;
     }
-    return m_nSourceProjectIndex >= 0 ? 1 : 0;
+    if (m_nSourceProjectIndex >= 0)
+        return 1;
+    // Mend: a listed project without a number (GCSY) was chosen and nothing happened, not a word.
+    if (m_pMessages)
+        m_pMessages->messageBox("所选勘察工程没有工程序号，不能导入!", "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
+    return 0;
 }
 
 void CProjectDataTool::MatchProjectToInvestigation()

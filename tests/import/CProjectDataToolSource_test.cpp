@@ -281,6 +281,19 @@ TEST_F(NewProjectImport, TheSameCodeButForCaseAsksNothingAndChangesNoRecord)
     EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong WHERE GongChengXuHao = 0"), Strings{"8"});
 }
 
+TEST_F(NewProjectImport, AProjectWithoutANumberIsRefusedWithAMessage)
+{
+    // The list offers it (code KC-0, no GCSY) first: a null number sorts first.
+    const fs::path source = makeSource(Edition::V9, {"import_source_holes.sql"},
+                                       "INSERT INTO x_GongCheng VALUES ('KC-0', '零', NULL, 0);", "unnumbered.db");
+    m_files.script({source.string()});
+    m_projects.script({0});
+    tool().ImportInvestigationData();
+    // Chosen, it imported nothing and said nothing.
+    EXPECT_EQ(m_messages.texts(), Strings{"所选勘察工程没有工程序号，不能导入!"});
+    EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"0"});
+}
+
 TEST_F(NewProjectImport, OnlyANewProjectImportsAndACancelClosesTheSource)
 {
     tool().m_nProjectOpenMode = 2;
