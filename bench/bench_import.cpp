@@ -156,13 +156,9 @@ void BM_LoadSource(benchmark::State& state)
 }
 BENCHMARK(BM_LoadSource)->Unit(benchmark::kMillisecond);
 
-void BM_ImportSequence(benchmark::State& state)
+// The whole import sequence of the source open, into the bench project, once per iteration.
+void runImportSequence(benchmark::State& state)
 {
-    BenchDatabases& bench = databases();
-    if (!bench.ready) {
-        state.SkipWithError("the bench databases could not be built");
-        return;
-    }
     CProjectDataTool tool;
     tool.m_nTargetProjectNo = kProject;
     tool.m_nSourceProjectIndex = kSourceProject;
@@ -171,6 +167,15 @@ void BM_ImportSequence(benchmark::State& state)
         if (tool.RunFullImportSequence() != 0)
             state.SkipWithError("a step of the import failed");
     }
+}
+
+void BM_ImportSequence(benchmark::State& state)
+{
+    if (!databases().ready) {
+        state.SkipWithError("the bench databases could not be built");
+        return;
+    }
+    runImportSequence(state);
     state.counters["rows"] = double(kBoreholes * (1 + kLayersPerHole));
 }
 BENCHMARK(BM_ImportSequence)->Unit(benchmark::kMillisecond);
@@ -183,14 +188,7 @@ void BM_ImportSequenceWithInSituTests(benchmark::State& state)
         state.SkipWithError("the bench databases could not be built");
         return;
     }
-    CProjectDataTool tool;
-    tool.m_nTargetProjectNo = kProject;
-    tool.m_nSourceProjectIndex = kSourceProject;
-    tool.m_bStandardSelected[0] = tool.m_bStandardSelected[1] = 1;
-    for (auto _ : state) {
-        if (tool.RunFullImportSequence() != 0)
-            state.SkipWithError("a step of the import failed");
-    }
+    runImportSequence(state);
     state.counters["tests"] = double(kBoreholes * 2);
     if (!CProjectDataTool::OpenInvestigationSource((bench.folder / "source.db").string()))
         state.SkipWithError("the first source could not be opened again");
