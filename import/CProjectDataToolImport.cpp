@@ -67,14 +67,24 @@ int CProjectDataTool::RunSequence(const std::vector<std::function<void()>>& step
 {
     {
         ScopedTransaction transaction(g_Databases[2]);
+        sqlite3* db = g_Databases[2].Handle();
         if (!transaction.isActive()) {
             m_arrImportFailures.push_back("导入: " + feeError());
         } else {
-            for (const auto& step : steps)
+            std::string undone;
+            for (const auto& step : steps) {
                 step();
-            if (!transaction.commit()) {
+                // Mend: a failure that makes the database undo the whole transaction (a full
+                // disk, ...) took the steps before with it, and the steps after it then wrote
+                // on their own while the summary said that nothing was imported.
+                if (db && sqlite3_get_autocommit(db)) {
+                    undone = m_arrImportFailures.empty() ? feeError() : m_arrImportFailures.back();
+                    break;
+                }
+            }
+            if (!undone.empty() || !transaction.commit()) {
                 m_arrImportFailures.clear();
-                m_arrImportFailures.push_back("全部数据没有导入，保持导入前的样子: " + feeError());
+                m_arrImportFailures.push_back("全部数据没有导入，保持导入前的样子: " + (undone.empty() ? feeError() : undone));
             }
         }
     }

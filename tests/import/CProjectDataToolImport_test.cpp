@@ -80,6 +80,25 @@ TEST_F(ImportSequence, AFailedStepKeepsItsOldRowsTheOthersGoOnAndOneSummaryNames
     EXPECT_EQ(m_progress.calls.back(), "hide");
 }
 
+TEST_F(ImportSequence, AFailureThatUndoesTheWholeTransactionEndsTheSequenceWithNothingWritten)
+{
+    // Some failures (a full disk, a trigger's ROLLBACK) make the database undo the whole
+    // transaction, the steps before included: no later step may then write on its own.
+    openSource(Edition::V9, {"import_source_holes.sql", "import_source_samples.sql", "import_source_samples_v9.sql"});
+    exec("INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao) VALUES (0, 0, 1, 'OLD');"
+         "CREATE TRIGGER undo BEFORE INSERT ON g_TanJing BEGIN SELECT RAISE(ROLLBACK, 'undone by the test'); END;");
+    EXPECT_EQ(tool().RunFullImportSequence(), 1);
+    EXPECT_EQ(column("SELECT ZuanKongBianHao FROM g_ZuanKong"), Strings{"OLD"});
+    for (const char* table : {"g_TuCeng", "g_ZuanKongMX", "g_TanJing", "g_QuYang", "g_ShiNeiSY", "g_YuanWeiCS"})
+        EXPECT_EQ(column(std::string("SELECT count(*) FROM ") + table + " WHERE GongChengXuHao = 0"), Strings{"0"})
+            << table;
+    ASSERT_EQ(m_messages.shown().size(), 1u);
+    const std::string& text = m_messages.shown().front().text;
+    EXPECT_NE(text.find("全部数据没有导入"), std::string::npos) << text;
+    EXPECT_NE(text.find("探井表"), std::string::npos) << text;
+    EXPECT_NE(text.find("undone by the test"), std::string::npos) << text;
+}
+
 TEST_F(ImportSequence, WithoutAProjectNothingIsWritten)
 {
     openSource(Edition::V9, {"import_source_holes.sql"});

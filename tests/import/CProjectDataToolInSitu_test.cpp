@@ -184,6 +184,35 @@ TEST_F(InSituCases, TheMergeOfEdition9WorksOnTheCopyAndIsImportedWithItsKind)
               Strings{"0"});
 }
 
+TEST_F(InSituCases, ABoreholeWhoseDepthTheConeCoversGoesTheOthersKeepTheirSegments)
+{
+    // ZK2 (rows 0-1.5 and 1.5-4.0) is sounded with values at 2.0 and 4.0 m: all its depth goes.
+    openSource(Edition::V9, {"import_source_holes.sql"},
+               "INSERT INTO z_y_JingTan (GCSY, ZKBH, CY, JTDSD, JTLX, JTKXYL, JTBGRZL) VALUES "
+               "(1, 'zk2', 1, 2.0, 1, 0, 2.5), (1, 'ZK2', 1, 4.0, 1, 0, 3.0);");
+    tool().ImportSoilLayers();
+    tool().ImportBoreholes();
+    tool().ImportTestPits();
+    const std::string byCode = "SELECT h.ZuanKongBianHao, d.CengXuHao, d.KaiShiShenDu, d.JieShuShenDu FROM g_ZuanKongMX d "
+                               "JOIN g_ZuanKong h USING (GongChengXuHao, BiaoZhunXuHao, ZuanKongXuHao) "
+                               "ORDER BY h.ZuanKongBianHao, d.CengXuHao";
+    Strings before = rows(byCode);
+    before.erase(std::remove_if(before.begin(), before.end(),
+                                [](const std::string& r) { return r.rfind("ZK2|", 0) == 0; }),
+                 before.end());
+    ASSERT_EQ(before.size(), 11u);
+    tool().SplitBoreholeSegmentsByProbes();
+    EXPECT_EQ(tool().m_arrImportFailures, Strings{});
+    // The boreholes after ZK2 move up by one; each keeps its segments; the hole without a code,
+    // which never had any, stays.
+    EXPECT_EQ(rows("SELECT ZuanKongXuHao, quote(ZuanKongBianHao) FROM g_ZuanKong WHERE GongChengXuHao = 0 "
+                   "ORDER BY ZuanKongXuHao"),
+              (Strings{"1|'ZK1'", "2|'ZK3'", "3|'TJ1'", "4|'Z''K5'", "5|NULL", "6|'TJ2'", "7|'TJ3'"}));
+    EXPECT_EQ(rows(byCode), before);
+    EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKongMX WHERE GongChengXuHao = 0"), Strings{"11"});
+    EXPECT_EQ(column("PRAGMA foreign_key_check"), Strings{});
+}
+
 TEST_F(InSituCases, FieldWorkNotChosenTouchesNoTest)
 {
     openV9();
