@@ -1,5 +1,7 @@
 #include "app/CFolderBrowser.h"
 
+#include "platform/Utf8Text.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -67,7 +69,8 @@ bool CFolderBrowser::Browse(QWidget* parent)
     if (chosen.isEmpty() || !QFileInfo(chosen.front()).isDir())
         return false;
     std::string path = QDir::cleanPath(chosen.front()).toStdString();
-    if (path.size() >= 260)
+    // 260 characters, not bytes: a Chinese folder's UTF-8 text is three times as long.
+    if (Utf8Text::countChars(path) >= 260)
         return false;
     m_strFolderPath = path;
     return true;

@@ -1,6 +1,7 @@
 #include "db/GlobalConnections.h"
 
 #include "platform/RegistryStore.h"
+#include "platform/Utf8Text.h"
 
 CADODataBase g_Databases[3];
 int g_bDatabaseOpen[3] = {0, 0, 0};
@@ -15,11 +16,12 @@ namespace
 const char* const kServerKey = "Software\\Varnholt\\QUIRN6\\DBCONNECT\\SERVER";
 const char* const kFeeKey = "Software\\Varnholt\\ZUVEK";
 
-// The registry read into a 260-byte buffer: a longer value failed the read.
+// The registry read into a 260-character buffer: a longer value failed the read. Characters, not
+// the UTF-8 bytes the value is stored in: a Chinese path of 102 characters (306 bytes) is read.
 bool readSetting(const char* key, const char* value, std::string& out)
 {
     std::string text;
-    if (!RegistryStore().QueryValue(key, value, text) || text.size() > 259)
+    if (!RegistryStore().QueryValue(key, value, text) || Utf8Text::countChars(text) > 259)
         return false;
     out = text;
     return true;

@@ -3,10 +3,19 @@
 #include "platform/AsciiText.h"
 
 #include "platform/RegistryStore.h"
+#include "platform/Utf8Text.h"
 
 namespace
 {
-constexpr std::size_t kMaxPathBytes = 260;
+// The old 260-byte buffer, counted in characters.
+// Mend: cutting the UTF-8 text at a byte count would shorten a Chinese path to a third of what the
+// buffer held and could split its last character.
+constexpr std::size_t kMaxPathChars = 259;
+
+std::string leftOfBuffer(const std::string& value)
+{
+    return std::string(Utf8Text::leftChars(value, kMaxPathChars));
+}
 
 std::string trimmed(const std::string& s)
 {
@@ -19,9 +28,7 @@ bool ReadProgramPath(std::string& path)
     std::string value;
     if (!RegistryStore().QueryValue("Software\\Varnholt\\ZUVEK", "Program Path", value))
         return false;
-    if (value.size() >= kMaxPathBytes)
-        value.resize(kMaxPathBytes - 1);
-    path = value;
+    path = leftOfBuffer(value);
     return true;
 }
 
@@ -29,9 +36,7 @@ bool ReadCadProgramPath(std::string& path)
 {
     std::string value;
     if (RegistryStore().QueryValue("Software\\Varnholt\\QUIRN6", "Program Path", value)) {
-        if (value.size() >= kMaxPathBytes)
-            value.resize(kMaxPathBytes - 1);
-        path = value;
+        path = leftOfBuffer(value);
     } else {
         ReadProgramPath(path);
     }

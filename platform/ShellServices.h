@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// "Program Path" of "Software\Varnholt\ZUVEK" (at most 260 bytes). False, with path untouched,
-// when the key or value is missing.
+// "Program Path" of "Software\Varnholt\ZUVEK" (a longer value cut to 259 characters). False, with
+// path untouched, when the key or value is missing.
 bool ReadProgramPath(std::string& path);
 
 // "Program Path" of "Software\Varnholt\QUIRN6", else whatever ReadProgramPath gives. Always true.

@@ -113,4 +113,34 @@ TEST_F(GlobalConnectionsTest, TheFeeDatabaseAtAPathWithASemicolonIsTheOneOpened)
     BuildFeeConnectionString(text);
     EXPECT_EQ(CADODataBase::ParseDataSource(text), (m_dir / "semi;colon.db").string());
 }
+
+// The limit of 259 counts characters: a Chinese path of 102 characters (306 bytes) is read, 259
+// characters are read, 260 are not, whatever their bytes.
+TEST_F(GlobalConnectionsTest, TheValueLimitCountsCharactersNotBytes)
+{
+    auto repeat = [](const std::string& piece, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += piece;
+        return out;
+    };
+    const struct
+    {
+        std::string path;
+        int built;
+    } cases[] = {{"/" + repeat("数", 96) + "/f.db", 1},
+                 {repeat("数", 259), 1},
+                 {repeat("数", 260), 0},
+                 {repeat("a", 259), 1},
+                 {repeat("a", 260), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.size());
+        setFeeSource(c.path);
+        std::string text;
+        EXPECT_EQ(BuildConnectionString(2, text), c.built);
+        EXPECT_EQ(text.find(c.path) != std::string::npos, c.built == 1);
+        std::string source;
+        EXPECT_EQ(GetFeeDataSource(source), c.built == 1);
+    }
+}
 } // namespace

@@ -72,3 +72,35 @@ TEST(ShellServices, ProgramPathsAndTheirFallback)
     EXPECT_EQ(path, "/opt/cad");
     std::filesystem::remove(RegistryStore::defaultPath());
 }
+
+// The program path is cut to 259 characters, counted as characters: a Chinese path of 200
+// characters (600 bytes) is read whole, and a longer one is cut between characters.
+TEST(ShellServices, ProgramPathLimitCountsCharactersNotBytes)
+{
+    std::string chinese;
+    for (int i = 0; i < 200; ++i)
+        chinese += "路";
+    std::string longer;
+    for (int i = 0; i < 300; ++i)
+        longer += "径";
+    std::string cut;
+    for (int i = 0; i < 259; ++i)
+        cut += "径";
+    const struct
+    {
+        std::string value;
+        std::string expected;
+    } cases[] = {{"/" + chinese, "/" + chinese}, {longer, cut}, {std::string(300, 'a'), std::string(259, 'a')}};
+    RegistryStore store;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.size());
+        ASSERT_TRUE(store.SetValue("Software\\Varnholt\\ZUVEK", "Program Path", c.value).ok());
+        std::string path;
+        EXPECT_TRUE(ReadProgramPath(path));
+        EXPECT_EQ(path, c.expected);
+        ASSERT_TRUE(store.SetValue("Software\\Varnholt\\QUIRN6", "Program Path", c.value).ok());
+        EXPECT_TRUE(ReadCadProgramPath(path));
+        EXPECT_EQ(path, c.expected);
+    }
+    std::filesystem::remove(RegistryStore::defaultPath());
+}

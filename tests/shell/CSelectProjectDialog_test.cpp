@@ -133,6 +133,28 @@ private slots:
         QCOMPARE(caption, QString("选择工作路径"));
         QCOMPARE(QString::fromStdString(browser.GetFolderPath()), QString::fromStdString((dir / "work" / "p1").string()));
 
+        // A folder of fewer than 260 characters is taken however many bytes its Chinese name has
+        // (about 400 here).
+        auto repeat = [](const std::string& piece, int n) {
+            std::string out;
+            for (int i = 0; i < n; ++i)
+                out += piece;
+            return out;
+        };
+        const std::filesystem::path deep = dir / repeat("勘", 60) / repeat("察", 60);
+        std::filesystem::create_directories(deep);
+        QVERIFY(deep.string().size() > 260);
+        CFolderBrowser chinese;
+        chinese.SetDialogRunner([&](QDialog& d) {
+            auto& chooser = dynamic_cast<QFileDialog&>(d);
+            chooser.setDirectory(QString::fromStdString(deep.parent_path().string()));
+            chooser.selectFile(QString::fromStdString(deep.string()));
+            d.accept();
+            return chooser.result();
+        });
+        QVERIFY(chinese.Browse());
+        QCOMPARE(QString::fromStdString(chinese.GetFolderPath()), QString::fromStdString(deep.string()));
+
         CFolderBrowser cancelled;
         cancelled.SetDialogRunner([](QDialog& d) {
             d.reject();
