@@ -4,7 +4,9 @@
 #include "import/InSituRules.h"
 #include "platform/AsciiText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace
 {
@@ -87,13 +89,25 @@ void walkHoles(const std::vector<Reading>& readings, bool skipSurface, Take take
     }
 }
 
-// The first row of owner whose start lies strictly above depth and whose end strictly below it,
-// split at depth; largest is raised for the new row's layer number.
-void splitAt(std::vector<DetailRow>& rows, int owner, double depth, int& largest)
+// The rows of each owner as indexes into rows, in the order of rows; a row added later goes to the
+// end of its owner's list, as it lies at the end of rows. Each segment walks only its owner's rows.
+using OwnerRows = std::unordered_map<int, std::vector<size_t>>;
+
+OwnerRows rowsByOwner(const std::vector<DetailRow>& rows)
 {
-    for (size_t i = 0; i < rows.size(); ++i) {
+    OwnerRows owners;
+    for (size_t i = 0; i < rows.size(); ++i)
+        owners[rows[i].owner].push_back(i);
+    return owners;
+}
+
+// The first row of an owner whose start lies strictly above depth and whose end strictly below
+// it, split at depth; largest is raised for the new row's layer number.
+void splitAt(std::vector<DetailRow>& rows, std::vector<size_t>& ownRows, double depth, int& largest)
+{
+    for (const size_t i : ownRows) {
         DetailRow& row = rows[i];
-        if (row.deleted || row.owner != owner || !(row.start < depth && depth < row.end))
+        if (row.deleted || !(row.start < depth && depth < row.end))
             continue;
         DetailRow rest = row;
         rest.id = 0;
@@ -104,6 +118,7 @@ void splitAt(std::vector<DetailRow>& rows, int owner, double depth, int& largest
         row.end = rounded(depth);
         row.changed = true;
         rows.push_back(rest);
+        ownRows.push_back(rows.size() - 1);
         return;
     }
 }
@@ -148,21 +163,26 @@ std::vector<ProbeSegment> IntervalsWithoutReadings(const std::vector<DptReading>
 
 void MatchSegments(std::vector<ProbeSegment>& segments, const std::vector<std::pair<std::string, int>>& owners)
 {
+    std::unordered_map<std::string, int, AsciiText::NoCaseHash, AsciiText::NoCaseEqual> numbers;
     for (const auto& [code, number] : owners)
-        for (ProbeSegment& segment : segments)
-            if (AsciiText::equalsNoCase(segment.code, code))
-                segment.matched = number;
+        numbers[code] = number;
+    for (ProbeSegment& segment : segments)
+        if (auto found = numbers.find(segment.code); found != numbers.end())
+            segment.matched = found->second;
 }
 
 void CutBoreholeDetail(std::vector<DetailRow>& rows, const std::vector<ProbeSegment>& segments)
 {
+    OwnerRows owners = rowsByOwner(rows);
     for (const ProbeSegment& segment : segments) {
-        if (segment.matched < 0)
+        auto own = owners.find(segment.matched);
+        if (segment.matched < 0 || own == owners.end())
             continue;
         bool fromFound = false, toFound = false;
         int largest = -1;
-        for (const DetailRow& row : rows) {
-            if (row.deleted || row.owner != segment.matched)
+        for (const size_t i : own->second) {
+            const DetailRow& row = rows[i];
+            if (row.deleted)
                 continue;
             largest = std::max(largest, row.layer);
             fromFound = fromFound || Level(row.start, segment.from) || Level(row.end, segment.from);
@@ -171,16 +191,18 @@ void CutBoreholeDetail(std::vector<DetailRow>& rows, const std::vector<ProbeSegm
                 break;
         }
         if (!fromFound)
-            splitAt(rows, segment.matched, segment.from, largest);
+            splitAt(rows, own->second, segment.from, largest);
         if (!toFound)
-            splitAt(rows, segment.matched, segment.to, largest);
+            splitAt(rows, own->second, segment.to, largest);
     }
     for (const ProbeSegment& segment : segments) {
-        if (segment.matched < 0)
+        auto own = owners.find(segment.matched);
+        if (segment.matched < 0 || own == owners.end())
             continue;
         const double f = segment.from, t = segment.to;
-        for (DetailRow& row : rows) {
-            if (row.deleted || row.owner != segment.matched || !atMost(row.start, row.end))
+        for (const size_t i : own->second) {
+            DetailRow& row = rows[i];
+            if (row.deleted || !atMost(row.start, row.end))
                 continue;
             const bool top = within(row.start, f, t), bottom = within(row.end, f, t);
             if (top && bottom) {
@@ -196,12 +218,15 @@ void CutBoreholeDetail(std::vector<DetailRow>& rows, const std::vector<ProbeSegm
 
 void CutInSituDetail(std::vector<DetailRow>& rows, const std::vector<ProbeSegment>& segments)
 {
+    const OwnerRows owners = rowsByOwner(rows);
     for (const ProbeSegment& segment : segments) {
-        if (segment.matched < 0)
+        auto own = owners.find(segment.matched);
+        if (segment.matched < 0 || own == owners.end())
             continue;
         const double f = segment.from, t = segment.to;
-        for (DetailRow& row : rows) {
-            if (row.deleted || row.owner != segment.matched || row.start > row.end)
+        for (const size_t i : own->second) {
+            DetailRow& row = rows[i];
+            if (row.deleted || row.start > row.end)
                 continue;
             const bool top = within(row.start, f, t), bottom = within(row.end, f, t);
             if (top && bottom) {
