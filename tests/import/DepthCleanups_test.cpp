@@ -175,4 +175,29 @@ TEST(DepthCleanups, InSituDetailIsCutAtTheDeepestLayer)
     // Ends below the bottom take it rounded; a row starting below it goes; a row ending on it stays.
     EXPECT_EQ(left(rows), (Strings{"1/1 10-12.5*", "1/3 9-12.5", "2/1 0-20"}));
 }
+
+TEST(DepthCleanups, TheCutAtTheDeepestLayerComparesExactly)
+{
+    // A hole whose layers end at 3.0 m.
+    struct Case
+    {
+        const char* what;
+        std::pair<double, double> row;
+        Strings left;
+    } cases[] = {
+        {"ending on the bottom", {2.0, 3.0}, {"1/1 2-3"}},
+        {"starting on the bottom: kept, with no length", {3.0, 4.0}, {"1/1 3-3*"}},
+        {"starting 0.0004 below it", {3.0004, 4.0}, {}},
+        {"ending 0.0004 below it", {2.0, 3.0004}, {"1/1 2-3*"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<DetailRow> rows = hole({c.row});
+        CutBelowBottom(rows, [](const DetailRow&) { return 3.0; });
+        EXPECT_EQ(left(rows), c.left) << c.what;
+    }
+    // A row of no test is passed over.
+    std::vector<DetailRow> orphan = hole({{5.0, 6.0}}, -1);
+    CutBelowBottom(orphan, [](const DetailRow&) { return 3.0; });
+    EXPECT_EQ(left(orphan), Strings{"-1/1 5-6"});
+}
 } // namespace
