@@ -24,23 +24,6 @@
 
 namespace statdetail
 {
-int32_t AsInt(const DbValue& value, int32_t fallback)
-{
-    switch (value.type()) {
-    case DbValue::Type::Null:
-        return fallback;
-    case DbValue::Type::Integer:
-        return static_cast<int32_t>(value.integer());
-    default:
-        return static_cast<int32_t>(value.toDouble());
-    }
-}
-
-double AsDouble(const DbValue& value, double fallback)
-{
-    return value.isNull() ? fallback : value.toDouble();
-}
-
 std::string AsText(const DbValue& value)
 {
     return value.isNull() ? std::string() : value.toText();
@@ -68,21 +51,15 @@ bool ResolveBandFields(const CADORecordset& recordset, BandFields& fields, std::
                          error);
 }
 
-DepthDivision ReadBand(const CADORecordset& recordset, const BandFields& fields, int number)
+DepthDivision ReadBand(StatFieldReader& reader, const BandFields& fields, int number)
 {
     DepthDivision band;
     band.number = number;
-    band.start = AsDouble(recordset.GetValue(fields.start), -1.0);
-    band.startKind = DepthBands::IsInclusiveSymbol(AsText(recordset.GetValue(fields.startSign)));
-    band.end = AsDouble(recordset.GetValue(fields.end), -1.0);
-    band.endKind = DepthBands::IsInclusiveSymbol(AsText(recordset.GetValue(fields.endSign)));
+    band.start = reader.Double(fields.start, -1.0);
+    band.startKind = DepthBands::IsInclusiveSymbol(reader.Text(fields.startSign));
+    band.end = reader.Double(fields.end, -1.0);
+    band.endKind = DepthBands::IsInclusiveSymbol(reader.Text(fields.endSign));
     return band;
-}
-
-double ReadPrice(const DbValue& value, bool& empty)
-{
-    empty = value.isNull();
-    return AsDouble(value, 0.0);
 }
 
 std::string RecordsetError(const CADORecordset& recordset)
@@ -118,7 +95,19 @@ void CStatCalculator::EnterComputation()
     if (m_nComputationDepth++ == 0) {
         m_pCache.reset();
         m_unpriced.clear();
+        m_strReadError.clear();
     }
+}
+
+void CStatCalculator::KeepReadError(const StatFieldReader& reader)
+{
+    KeepReadError(reader.Error());
+}
+
+void CStatCalculator::KeepReadError(const std::string& error)
+{
+    if (m_strReadError.empty())
+        m_strReadError = error;
 }
 
 void CStatCalculator::CountUnpriced(const std::string& table, int pass, long unmatchedItems, long emptyPrices)
@@ -288,20 +277,24 @@ void CStatCalculator::GetProjectConditions(double& elevation, double& temperatur
     const int highest = recordset.FindField("ZhongZhiGaoCheng");
     const int air = recordset.FindField("QiWen");
     const int money = recordset.FindField("TouZeE");
-    const DbValue low = lowest >= 0 ? recordset.GetValue(lowest) : DbValue();
-    const DbValue high = highest >= 0 ? recordset.GetValue(highest) : DbValue();
+    StatFieldReader reader(recordset, recordset.FindField("GongChengXuHao"));
+    const bool hasLow = lowest >= 0 && !reader.IsNull(lowest);
+    const bool hasHigh = highest >= 0 && !reader.IsNull(highest);
+    const double low = hasLow ? reader.Double(lowest, -1.0) : -1.0;
+    const double high = hasHigh ? reader.Double(highest, -1.0) : -1.0;
     // Mend: with one elevation missing the other one is the project's elevation; counting the
     // missing one as -1.0 gave 49.5 for a site at 100 m and the wrong elevation coefficient.
-    if (!low.isNull() && !high.isNull())
-        elevation = (low.toDouble() + high.toDouble()) * 0.5;
-    else if (!low.isNull())
-        elevation = low.toDouble();
-    else if (!high.isNull())
-        elevation = high.toDouble();
+    if (hasLow && hasHigh)
+        elevation = (low + high) * 0.5;
+    else if (hasLow)
+        elevation = low;
+    else if (hasHigh)
+        elevation = high;
     if (air >= 0)
-        temperature = AsDouble(recordset.GetValue(air), -1.0);
+        temperature = reader.Double(air, -1.0);
     if (money >= 0)
-        investment = AsDouble(recordset.GetValue(money), -1.0);
+        investment = reader.Double(money, -1.0);
+    KeepReadError(reader);
 }
 
 int CStatCalculator::GetLayerGrade(int layerType, int& soilRock)
@@ -317,15 +310,16 @@ int CStatCalculator::GetLayerGrade(int layerType, int& soilRock)
             const int typeField = recordset.FindField("TuCengLeiXingXuHao");
             const int gradeField = recordset.FindField("JiBieXuHao");
             const int kindField = recordset.FindField("TuShiLeiXing");
+            StatFieldReader reader(recordset, typeField);
             for (; typeField >= 0 && !recordset.IsEof(); recordset.MoveNext()) {
-                const DbValue type = recordset.GetValue(typeField);
-                if (type.isNull())
+                if (reader.IsNull(typeField))
                     continue;
                 LayerGradeRow row;
-                row.grade = gradeField >= 0 ? AsInt(recordset.GetValue(gradeField), 1) : 1;
-                row.kind = kindField >= 0 ? AsInt(recordset.GetValue(kindField), 1) : 1;
-                (*cache.layers)[AsInt(type, -1)] = row; // the last row of a type wins
+                row.grade = gradeField >= 0 ? reader.Int(gradeField, 1) : 1;
+                row.kind = kindField >= 0 ? reader.Int(kindField, 1) : 1;
+                (*cache.layers)[reader.Int(typeField, -1)] = row; // the last row of a type wins
             }
+            KeepReadError(reader);
         }
     }
     const auto found = cache.layers->find(layerType);
@@ -343,8 +337,10 @@ bool CStatCalculator::ReadMaxResultNo(int& max1, std::string& error)
         error = RecordsetError(recordset);
         return false;
     }
-    max1 = recordset.IsEof() ? 0 : AsInt(recordset.GetValue(0), 0);
-    return true;
+    StatFieldReader reader(recordset);
+    max1 = recordset.IsEof() ? 0 : reader.Int(0, 0);
+    error = reader.Error();
+    return reader.Ok();
 }
 
 bool CStatCalculator::AppendStatRows(const std::string& table, const StatTableLayout& layout, int category,

@@ -29,6 +29,7 @@
 
 class CADODataBase;
 class IProgress;
+class StatFieldReader;
 struct StatHoleItem;
 struct StatLookupCache;
 struct StatTableLayout;
@@ -292,6 +293,11 @@ private:
     };
     void EnterComputation();
     void LeaveComputation();
+    // Keeps the reader's failure as the computation's, unless one is kept already: a look-up
+    // that meets a value it cannot read answers with its fallback, and the routine that asked
+    // fails when it ends (RoutineTransaction::Finish).
+    void KeepReadError(const StatFieldReader& reader);
+    void KeepReadError(const std::string& error);
 
     static const HoleKind& Boreholes();
     static const HoleKind& TestPits();
@@ -337,4 +343,6 @@ private:
     std::unique_ptr<StatLookupCache> m_pCache;
     // What the current (or last) computation could not price.
     std::vector<StatUnpricedCount> m_unpriced;
+    // The first value the current computation could not read ("" while none).
+    std::string m_strReadError;
 };

@@ -193,17 +193,19 @@ double CStatCalculator::RangeCoefficient(bool elevation, double value)
                            {"ZhongZhiFuHao", &endSign},
                            {"TiaoZhengXiShu", &coefficient}},
                           error)) {
+            StatFieldReader reader(recordset, recordset.FindField("ShunXuHao"));
             for (; !recordset.IsEof(); recordset.MoveNext()) {
                 RangeCoefficientRow row;
-                row.range.start = AsDouble(recordset.GetValue(start), -1.0);
-                row.range.startKind = DepthBands::IsInclusiveSymbol(AsText(recordset.GetValue(startSign)));
-                row.range.end = AsDouble(recordset.GetValue(end), -1.0);
-                row.range.endKind = DepthBands::IsInclusiveSymbol(AsText(recordset.GetValue(endSign)));
+                row.range.start = reader.Double(start, -1.0);
+                row.range.startKind = DepthBands::IsInclusiveSymbol(reader.Text(startSign));
+                row.range.end = reader.Double(end, -1.0);
+                row.range.endKind = DepthBands::IsInclusiveSymbol(reader.Text(endSign));
                 // Mend: a row without a coefficient is neutral; reading it as -1.0 lowered the
                 // combined coefficient by 2.0.
-                row.coefficient = AsDouble(recordset.GetValue(coefficient), 1.0);
+                row.coefficient = reader.Double(coefficient, 1.0);
                 rows->push_back(row);
             }
+            KeepReadError(reader);
         }
     }
     double result = 1.0;
@@ -263,15 +265,17 @@ double CStatCalculator::GetSpecialCoefficient(int typeNo, const std::string& tex
                            {"u_YTKTYYWFJTZXS.TiaoZhengXiShu", &coefficient}},
                           error) &&
             ResolveBandFields(recordset, band, error)) {
+            StatFieldReader reader(recordset, recordset.FindField("u_YTKTYYWFJTZXS.ShunXuHao"));
             for (; !recordset.IsEof(); recordset.MoveNext()) {
                 SpecialCoefficientRow row;
-                row.typeNo = AsInt(recordset.GetValue(type), -1);
-                row.text1 = AsText(recordset.GetValue(first));
-                row.text2 = AsText(recordset.GetValue(second));
-                row.coefficient = AsDouble(recordset.GetValue(coefficient), 1.0);
-                row.band = ReadBand(recordset, band, -1);
+                row.typeNo = reader.Int(type, -1);
+                row.text1 = reader.Text(first);
+                row.text2 = reader.Text(second);
+                row.coefficient = reader.Double(coefficient, 1.0);
+                row.band = ReadBand(reader, band, -1);
                 cache.specialRows->push_back(std::move(row));
             }
+            KeepReadError(reader);
         }
     }
 
@@ -327,11 +331,13 @@ std::optional<double> CStatCalculator::FindLabExtraPrice(int testItemNo, const s
         ResolveFields(recordset, {{"ZengJiaJiJia1", &price1}, {"ZengJiaJiJia2", &price2}}, error)) {
         const bool onSiteOnly = testItemNo == 1 && EqualsNoCase(first, "现场试验");
         // Every row replaces the result: the last one decides.
+        StatFieldReader reader(recordset, recordset.FindField("ShunXuHao"));
         for (; !recordset.IsEof(); recordset.MoveNext()) {
-            const double p1 = AsDouble(recordset.GetValue(price1), 0.0);
-            const double p2 = AsDouble(recordset.GetValue(price2), 0.0);
+            const double p1 = reader.Double(price1, 0.0);
+            const double p2 = reader.Double(price2, 0.0);
             result = onSiteOnly ? p1 : p1 + p2;
         }
+        KeepReadError(reader);
     }
     cache.labExtraPrices.emplace(key, result);
     return result;
@@ -339,9 +345,10 @@ std::optional<double> CStatCalculator::FindLabExtraPrice(int testItemNo, const s
 
 namespace
 {
+// The number, or -1; readError receives the failure of a value that cannot be read.
 int FindFirstNumber(CADODataBase& database, const char* table, const char* column1, const char* column2,
                     const char* resultColumn, int project, int category, const std::string& text1,
-                    const std::string& text2)
+                    const std::string& text2, std::string& readError)
 {
     // Mend: the texts are bound; pasted into the statement, a quote in them broke the query.
     std::string sql = std::string("Select * from ") + table + " Where GongChengXuHao=? AND BiaoZhunXuHao=? AND " +
@@ -357,7 +364,12 @@ int FindFirstNumber(CADODataBase& database, const char* table, const char* colum
     if (!recordset.Open(sql, CADORecordset::openQuery, params) || recordset.IsEof())
         return -1;
     const int field = recordset.FindField(resultColumn);
-    return field < 0 ? -1 : AsInt(recordset.GetValue(field), -1);
+    if (field < 0)
+        return -1;
+    StatFieldReader reader(recordset, field);
+    const int number = reader.Int(field, -1);
+    readError = reader.Error();
+    return number;
 }
 } // namespace
 
@@ -379,8 +391,10 @@ int CStatCalculator::FindInvestigationTypeOnce(const std::string& text1, const s
     auto key = std::make_tuple(category, Trim(text1), Trim(text2));
     if (const auto found = cache.investigationTypes.find(key); found != cache.investigationTypes.end())
         return found->second;
+    std::string readError;
     const int number = FindFirstNumber(m_database, "u_KanChaLX", "LeiXingMiaoShu1", "LeiXingMiaoShu2", "XuHao",
-                                       m_nProjectNo, category, std::get<1>(key), std::get<2>(key));
+                                       m_nProjectNo, category, std::get<1>(key), std::get<2>(key), readError);
+    KeepReadError(readError);
     cache.investigationTypes.emplace(std::move(key), number);
     return number;
 }
@@ -392,9 +406,11 @@ int CStatCalculator::FindLabTestItem(const std::string& text1, const std::string
     auto key = std::make_tuple(category, Trim(text1), Trim(text2));
     if (const auto found = cache.labTestItems.find(key); found != cache.labTestItems.end())
         return found->second;
+    std::string readError;
     const int number = FindFirstNumber(m_database, "u_ShiNeiSYXM", "XiangMuMiaoShu1", "XiangMuMiaoShu2",
                                        "ShiYanXiangMuXuHao", m_nProjectNo, category, std::get<1>(key),
-                                       std::get<2>(key));
+                                       std::get<2>(key), readError);
+    KeepReadError(readError);
     cache.labTestItems.emplace(std::move(key), number);
     return number;
 }

@@ -170,8 +170,13 @@ bool ReadPriceRows(CADODataBase& database, const std::string& table, int project
         if (!ResolveFields(beyond, {{"u_ShenDuHF.ShenDuQiShiZhi", &startField}, {"u_ShenDuHF.QiShiFuHao", &signField}},
                            error))
             return false;
-        threshold = AsDouble(beyond.GetValue(startField), -999.0);
-        sign = Trim(AsText(beyond.GetValue(signField)));
+        StatFieldReader reader(beyond, beyond.FindField(table + ".ShenDuXuHao"));
+        threshold = reader.Double(startField, -999.0);
+        sign = Trim(reader.Text(signField));
+        if (!reader.Ok()) {
+            error = reader.Error();
+            return false;
+        }
     }
     beyond.Close();
 
@@ -201,18 +206,20 @@ bool ReadPriceRows(CADODataBase& database, const std::string& table, int project
                        error) ||
         !ResolveBandFields(rows, band, error))
         return false;
+    StatFieldReader reader(rows, order);
     for (; !rows.IsEof(); rows.MoveNext()) {
         PriceRow row;
-        row.beyond = AsInt(rows.GetValue(order), 0) == -1;
-        row.price = ReadPrice(rows.GetValue(price), row.priceEmpty);
-        row.grade = AsInt(rows.GetValue(grade), -1);
-        row.soilRockDivision = AsInt(rows.GetValue(kind), -1);
-        row.division = ReadBand(rows, band, AsInt(rows.GetValue(number), -1));
+        row.beyond = reader.Int(order, 0) == -1;
+        row.price = reader.Price(price, row.priceEmpty);
+        row.grade = reader.Int(grade, -1);
+        row.soilRockDivision = reader.Int(kind, -1);
+        row.division = ReadBand(reader, band, reader.Int(number, -1));
         if (row.beyond && std::fabs(row.division.end - 9999.0) > 0.0001)
             row.division.end = 9999.0;
         prices.push_back(row);
     }
-    return true;
+    error = reader.Error();
+    return reader.Ok();
 }
 } // namespace
 
@@ -260,29 +267,33 @@ bool CStatCalculator::ReadHoleItems(const HoleKind& kind, int category, const st
                                              error))
             return false;
         read.reserve(static_cast<std::size_t>(recordset.GetRecordCount()));
+        StatFieldReader reader(recordset, itemField);
         for (; !recordset.IsEof(); recordset.MoveNext()) {
             StatHoleItem item;
-            item.itemNo = AsInt(recordset.GetValue(itemField), -1);
-            item.start = AsDouble(recordset.GetValue(startField), -1.0);
-            item.end = AsDouble(recordset.GetValue(endField), -1.0);
-            item.layerType = AsInt(recordset.GetValue(typeField), -1);
-            item.lineWork = AsInt(recordset.GetValue(lineField), -1);
-            item.waterDepth = AsDouble(recordset.GetValue(waterDepthField), -1.0);
-            item.site = AsText(recordset.GetValue(siteField));
+            item.itemNo = reader.Int(itemField, -1);
+            item.start = reader.Double(startField, -1.0);
+            item.end = reader.Double(endField, -1.0);
+            item.layerType = reader.Int(typeField, -1);
+            item.lineWork = reader.Int(lineField, -1);
+            item.waterDepth = reader.Double(waterDepthField, -1.0);
+            item.site = reader.Text(siteField);
             // The new-holes pass takes the holes whose ShiFouJiuZK = 0 holds (not null).
-            const DbValue old = recordset.GetValue(oldField);
-            item.newHole = !old.isNull() && old.toDouble() == 0.0;
+            item.newHole = reader.Double(oldField, -1.0) == 0.0;
             if (kind.boreholes) {
-                item.layerKind = AsInt(recordset.GetValue(layerKindField), -1);
-                item.layerKnown = !recordset.GetValue(knownTypeField).isNull();
-                item.drillingKind = AsInt(recordset.GetValue(drillingField), -1);
-                item.vertical = AsInt(recordset.GetValue(verticalField), -1);
-                item.tunnel = AsInt(recordset.GetValue(tunnelField), -1);
-                item.onWater = AsInt(recordset.GetValue(waterField), -1);
-                item.nightWork = AsInt(recordset.GetValue(nightField), -1);
-                item.waterKind = AsInt(recordset.GetValue(waterKindField), -1);
+                item.layerKind = reader.Int(layerKindField, -1);
+                item.layerKnown = !reader.IsNull(knownTypeField);
+                item.drillingKind = reader.Int(drillingField, -1);
+                item.vertical = reader.Int(verticalField, -1);
+                item.tunnel = reader.Int(tunnelField, -1);
+                item.onWater = reader.Int(waterField, -1);
+                item.nightWork = reader.Int(nightField, -1);
+                item.waterKind = reader.Int(waterKindField, -1);
             }
             read.push_back(std::move(item));
+        }
+        if (!reader.Ok()) {
+            error = reader.Error();
+            return false;
         }
     }
     items = &cache.holeItems.emplace(kind.detailTable, std::move(read)).first->second;
@@ -295,7 +306,7 @@ Status CStatCalculator::StatHolesDK(const HoleKind& kind, int pass)
     // A category the project has not chosen keeps its old rows: nothing is deleted or written.
     if (!CategoryChosen(kFieldWork))
         return Status::Ok();
-    RoutineTransaction routine(m_database, kind.detailTable);
+    RoutineTransaction routine(m_database, kind.detailTable, m_strReadError);
     if (!routine.IsActive())
         return routine.FailOnDatabase();
 
@@ -446,7 +457,7 @@ Status CStatCalculator::StatHolesSummary(const HoleKind& kind)
     ComputationScope scope(*this);
     if (!CategoryChosen(kFieldWork))
         return Status::Ok();
-    RoutineTransaction routine(m_database, kind.summaryTable);
+    RoutineTransaction routine(m_database, kind.summaryTable, m_strReadError);
     if (!routine.IsActive())
         return routine.FailOnDatabase();
 
@@ -492,21 +503,24 @@ Status CStatCalculator::StatHolesSummary(const HoleKind& kind)
 
     StatRowArray rows;
     int number = 0;
+    StatFieldReader reader(detail, detail.FindField("ShunXuHao"));
     for (; !detail.IsEof(); detail.MoveNext()) {
         ++number;
         if (m_pProgress)
             m_pProgress->SetProgressPos(number);
         StatRow row;
         row.sequenceNo = number;
-        row.gradeNo = AsInt(detail.GetValue(gradeField), 1);
-        row.depthNo = AsInt(detail.GetValue(depthField), 1);
-        row.soilRock = AsInt(detail.GetValue(kindField), 1);
+        row.gradeNo = reader.Int(gradeField, 1);
+        row.depthNo = reader.Int(depthField, 1);
+        row.soilRock = reader.Int(kindField, 1);
         // An edited row without a quantity counts as one metre, as it always has.
-        row.quantity = AsDouble(detail.GetValue(quantityField), 1.0);
-        row.unitPrice = AsDouble(detail.GetValue(priceField), 0.0);
-        row.coefficient = AsDouble(detail.GetValue(coefficientField), 1.0);
+        row.quantity = reader.Double(quantityField, 1.0);
+        row.unitPrice = reader.Double(priceField, 0.0);
+        row.coefficient = reader.Double(coefficientField, 1.0);
         rows.push_back(row);
     }
+    if (!reader.Ok())
+        return routine.Fail(reader.Error());
     detail.Close();
 
     MergeStatRows(&rows, 2);

@@ -87,16 +87,18 @@ bool ReadInSituPrices(CADODataBase& database, int project, int category, int typ
                        error) ||
         !ResolveBandFields(rows, band, error))
         return false;
+    StatFieldReader reader(rows, rows.FindField("u_YuanWeiCSJJ.ShunXuHao"));
     for (; !rows.IsEof(); rows.MoveNext()) {
         // Mend: every row is read afresh; an empty column used to keep the previous row's value.
         InSituPrice row;
-        row.band = ReadBand(rows, band, AsInt(rows.GetValue(depthNo), -1));
-        row.grade = AsInt(rows.GetValue(grade), -1);
-        row.soilRock = AsInt(rows.GetValue(kind), -1);
-        row.price = ReadPrice(rows.GetValue(price), row.priceEmpty);
+        row.band = ReadBand(reader, band, reader.Int(depthNo, -1));
+        row.grade = reader.Int(grade, -1);
+        row.soilRock = reader.Int(kind, -1);
+        row.price = reader.Price(price, row.priceEmpty);
         prices.push_back(row);
     }
-    return true;
+    error = reader.Error();
+    return reader.Ok();
 }
 
 bool ReadInSituItems(CADODataBase& database, int project, int category, int type, std::vector<StatInSituItem>& items,
@@ -134,24 +136,25 @@ bool ReadInSituItems(CADODataBase& database, int project, int category, int type
                        error))
         return false;
     items.reserve(static_cast<std::size_t>(recordset.GetRecordCount()));
+    StatFieldReader reader(recordset, point);
     for (; !recordset.IsEof(); recordset.MoveNext()) {
         StatInSituItem item;
-        item.pointNo = AsInt(recordset.GetValue(point), -1);
-        item.start = AsDouble(recordset.GetValue(start), -1.0);
-        item.end = AsDouble(recordset.GetValue(end), -1.0);
-        item.layerType = AsInt(recordset.GetValue(layer), -1);
-        item.code = AsText(recordset.GetValue(code));
-        item.waterDepth = AsDouble(recordset.GetValue(waterDepth), -1.0);
-        item.lineWork = AsInt(recordset.GetValue(line), -1);
-        item.onWater = AsInt(recordset.GetValue(water), -1);
-        item.waterKind = AsInt(recordset.GetValue(waterKind), -1);
-        item.site = AsText(recordset.GetValue(site));
+        item.pointNo = reader.Int(point, -1);
+        item.start = reader.Double(start, -1.0);
+        item.end = reader.Double(end, -1.0);
+        item.layerType = reader.Int(layer, -1);
+        item.code = reader.Text(code);
+        item.waterDepth = reader.Double(waterDepth, -1.0);
+        item.lineWork = reader.Int(line, -1);
+        item.onWater = reader.Int(water, -1);
+        item.waterKind = reader.Int(waterKind, -1);
+        item.site = reader.Text(site);
         // The new-holes pass takes the points whose ShiFouJiuZK = 0 holds (not null).
-        const DbValue oldValue = recordset.GetValue(old);
-        item.newHole = !oldValue.isNull() && oldValue.toDouble() == 0.0;
+        item.newHole = reader.Double(old, -1.0) == 0.0;
         items.push_back(std::move(item));
     }
-    return true;
+    error = reader.Error();
+    return reader.Ok();
 }
 
 // The probe of a static cone test, from its code: "双桥" a double-bridge probe (vertical flag 0),
@@ -182,7 +185,7 @@ Status CStatCalculator::StatInSituByCount(int haveJiuZuanKong, const std::string
 Status CStatCalculator::StatShiZiBan()
 {
     ComputationScope scope(*this);
-    RoutineTransaction routine(m_database, "g_ShiZiBanTJ");
+    RoutineTransaction routine(m_database, "g_ShiZiBanTJ", m_strReadError);
     if (!routine.IsActive())
         return routine.FailOnDatabase();
     for (int pass : {1, 0})
@@ -194,7 +197,7 @@ Status CStatCalculator::StatShiZiBan()
 Status CStatCalculator::StatJingTan()
 {
     ComputationScope scope(*this);
-    RoutineTransaction routine(m_database, "g_JingTanTJ");
+    RoutineTransaction routine(m_database, "g_JingTanTJ", m_strReadError);
     if (!routine.IsActive())
         return routine.FailOnDatabase();
     for (int pass : {1, 0})
@@ -207,7 +210,7 @@ Status CStatCalculator::StatJingTan()
 Status CStatCalculator::StatDongTan()
 {
     ComputationScope scope(*this);
-    RoutineTransaction routine(m_database, "g_DongTanTJ");
+    RoutineTransaction routine(m_database, "g_DongTanTJ", m_strReadError);
     if (!routine.IsActive())
         return routine.FailOnDatabase();
     for (int pass : {1, 0})
@@ -231,7 +234,7 @@ Status CStatCalculator::StatInSitu(int pass, const std::string& testName, const 
     // ones append their rows and sums to it.
     const bool appends = (EqualsNoCase(testName, kDynamicCone) && (subKind == "重型" || subKind == "超重型")) ||
                          (staticCone && (subKind == "双桥" || subKind == "加测孔压"));
-    RoutineTransaction routine(m_database, table);
+    RoutineTransaction routine(m_database, table, m_strReadError);
     if (!routine.IsActive())
         return routine.FailOnDatabase();
     if (!appends && !routine.DeletePassRows(table, m_nProjectNo, kFieldWork, pass))

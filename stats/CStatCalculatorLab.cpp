@@ -53,14 +53,16 @@ bool ReadLabPrices(CADODataBase& database, const char* table, int project, int c
         error = RecordsetError(rows);
         return false;
     }
+    StatFieldReader reader(rows, 0);
     for (; !rows.IsEof(); rows.MoveNext()) {
         // Mend: every row is read afresh; an empty price used to take the previous row's.
         LabPrice row;
-        row.itemNo = AsInt(rows.GetValue(0), -1);
-        row.price = ReadPrice(rows.GetValue(1), row.priceEmpty);
+        row.itemNo = reader.Int(0, -1);
+        row.price = reader.Price(1, row.priceEmpty);
         prices.push_back(row);
     }
-    return true;
+    error = reader.Error();
+    return reader.Ok();
 }
 
 bool ReadLabTests(CADODataBase& database, int project, int category, std::vector<StatLabItem>& tests,
@@ -94,19 +96,21 @@ bool ReadLabTests(CADODataBase& database, int project, int category, std::vector
                        error))
         return false;
     tests.reserve(static_cast<std::size_t>(recordset.GetRecordCount()));
+    StatFieldReader reader(recordset, code);
     for (; !recordset.IsEof(); recordset.MoveNext()) {
         StatLabItem test;
-        test.itemNo = AsInt(recordset.GetValue(item), -1);
-        test.code = AsText(recordset.GetValue(code));
-        test.count = AsInt(recordset.GetValue(count), 0);
-        test.onSite = AsInt(recordset.GetValue(onSite), 0);
-        test.kind = AsInt(recordset.GetValue(kind), -1);
-        test.text1 = AsText(recordset.GetValue(text1));
-        test.text2 = AsText(recordset.GetValue(text2));
-        test.itemKnown = !recordset.GetValue(known).isNull();
+        test.itemNo = reader.Int(item, -1);
+        test.code = reader.Text(code);
+        test.count = reader.Int(count, 0);
+        test.onSite = reader.Int(onSite, 0);
+        test.kind = reader.Int(kind, -1);
+        test.text1 = reader.Text(text1);
+        test.text2 = reader.Text(text2);
+        test.itemKnown = !reader.IsNull(known);
         tests.push_back(std::move(test));
     }
-    return true;
+    error = reader.Error();
+    return reader.Ok();
 }
 
 // The number of extra prices a "-四级荷载" code asks for: the leading digits after the next "-"
@@ -173,7 +177,7 @@ Status CStatCalculator::StatShiNeiSY(int haveJiuZuanKong)
     // A category the project has not chosen keeps its old rows: nothing is deleted or written.
     if (!CategoryChosen(kLaboratory))
         return Status::Ok();
-    RoutineTransaction routine(m_database, kTable);
+    RoutineTransaction routine(m_database, kTable, m_strReadError);
     if (!routine.IsActive())
         return routine.FailOnDatabase();
 

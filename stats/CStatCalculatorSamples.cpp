@@ -68,19 +68,21 @@ bool ReadSamplePrices(CADODataBase& database, int project, int category, std::ve
                        error) ||
         !ResolveBandFields(rows, band, error))
         return false;
+    StatFieldReader reader(rows, order);
     for (; !rows.IsEof(); rows.MoveNext()) {
         // Mend: every row is read afresh; an empty column used to keep the previous row's value,
         // so an empty price took the price of the row before.
         SamplePrice row;
-        row.beyond = AsInt(rows.GetValue(order), -1) == -1;
-        row.band = ReadBand(rows, band, AsInt(rows.GetValue(depthNo), -1));
-        row.sampler = AsInt(rows.GetValue(sampler), -1);
-        row.price = ReadPrice(rows.GetValue(price), row.priceEmpty);
+        row.beyond = reader.Int(order, -1) == -1;
+        row.band = ReadBand(reader, band, reader.Int(depthNo, -1));
+        row.sampler = reader.Int(sampler, -1);
+        row.price = reader.Price(price, row.priceEmpty);
         if (row.beyond && std::fabs(row.band.end - 9999.0) > 0.0001)
             row.band.end = 9999.0;
         prices.push_back(row);
     }
-    return true;
+    error = reader.Error();
+    return reader.Ok();
 }
 
 bool ReadSamples(CADODataBase& database, int project, int category, std::vector<StatSampleItem>& samples,
@@ -118,23 +120,25 @@ bool ReadSamples(CADODataBase& database, int project, int category, std::vector<
                        error))
         return false;
     samples.reserve(static_cast<std::size_t>(recordset.GetRecordCount()));
+    StatFieldReader reader(recordset, number);
     for (; !recordset.IsEof(); recordset.MoveNext()) {
         StatSampleItem sample;
-        sample.itemNo = AsInt(recordset.GetValue(number), -1);
+        sample.itemNo = reader.Int(number, -1);
         // No depth reads -1 m: a sampler priced by depth then finds no band.
-        sample.depth = AsDouble(recordset.GetValue(depth), -1.0);
-        sample.sampler = AsInt(recordset.GetValue(sampler), -1);
-        sample.samplerKnown = !recordset.GetValue(known).isNull();
-        sample.lineWork = AsInt(recordset.GetValue(line), -1);
-        sample.onWater = AsInt(recordset.GetValue(water), -1);
-        sample.nightWork = AsInt(recordset.GetValue(night), -1);
-        sample.waterDepth = AsDouble(recordset.GetValue(waterDepth), -1.0);
-        sample.waterKind = AsInt(recordset.GetValue(waterKind), -1);
-        sample.site = AsText(recordset.GetValue(site));
-        sample.code = AsText(recordset.GetValue(code));
+        sample.depth = reader.Double(depth, -1.0);
+        sample.sampler = reader.Int(sampler, -1);
+        sample.samplerKnown = !reader.IsNull(known);
+        sample.lineWork = reader.Int(line, -1);
+        sample.onWater = reader.Int(water, -1);
+        sample.nightWork = reader.Int(night, -1);
+        sample.waterDepth = reader.Double(waterDepth, -1.0);
+        sample.waterKind = reader.Int(waterKind, -1);
+        sample.site = reader.Text(site);
+        sample.code = reader.Text(code);
         samples.push_back(std::move(sample));
     }
-    return true;
+    error = reader.Error();
+    return reader.Ok();
 }
 
 // The price row takes the sample. A row whose band lacks a sign never takes one, not even for a
@@ -182,10 +186,15 @@ bool CStatCalculator::ReadHoleFlags(std::string& error)
         int code = -1, old = -1;
         if (!ResolveFields(recordset, {{table.codeColumn, &code}, {"ShiFouJiuZK", &old}}, error))
             return false;
+        StatFieldReader reader(recordset, code);
         for (; !recordset.IsEof(); recordset.MoveNext()) {
-            std::string text = AsText(recordset.GetValue(code));
+            std::string text = reader.Text(code);
             if (!text.empty())
-                flags[std::move(text)] = AsInt(recordset.GetValue(old), 0);
+                flags[std::move(text)] = reader.Int(old, 0);
+        }
+        if (!reader.Ok()) {
+            error = reader.Error();
+            return false;
         }
     }
     std::vector<std::size_t> lengths;
@@ -229,7 +238,10 @@ int CStatCalculator::GetSamplerIndex(const std::string& name, int project, int c
                         CADORecordset::openQuery, {project, category, Trim(name)}) ||
         recordset.IsEof())
         return -1;
-    return AsInt(recordset.GetValue(0), -1);
+    StatFieldReader reader(recordset, 0);
+    const int number = reader.Int(0, -1);
+    KeepReadError(reader);
+    return number;
 }
 
 Status CStatCalculator::StatQuYang(int haveJiuZuanKong)
@@ -239,7 +251,7 @@ Status CStatCalculator::StatQuYang(int haveJiuZuanKong)
     // A category the project has not chosen keeps its old rows: nothing is deleted or written.
     if (!CategoryChosen(kFieldWork))
         return Status::Ok();
-    RoutineTransaction routine(m_database, kTable);
+    RoutineTransaction routine(m_database, kTable, m_strReadError);
     if (!routine.IsActive())
         return routine.FailOnDatabase();
 

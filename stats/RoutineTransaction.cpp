@@ -2,8 +2,8 @@
 
 #include "db/CADODataBase.h"
 
-RoutineTransaction::RoutineTransaction(CADODataBase& database, std::string table)
-    : m_database(database), m_table(std::move(table)), m_transaction(database)
+RoutineTransaction::RoutineTransaction(CADODataBase& database, std::string table, const std::string& readError)
+    : m_database(database), m_table(std::move(table)), m_readError(readError), m_transaction(database)
 {
 }
 
@@ -19,6 +19,10 @@ Status RoutineTransaction::FailOnDatabase() const
 
 Status RoutineTransaction::Finish()
 {
+    // Mend: a value that cannot be read stops the computation; a number outside the integer
+    // range was cut to an integer (undefined behaviour) and silently changed the figures.
+    if (!m_readError.empty())
+        return Fail(m_readError);
     return m_transaction.commit() ? Status::Ok() : FailOnDatabase();
 }
 

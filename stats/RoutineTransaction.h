@@ -17,14 +17,16 @@ class RoutineTransaction
 {
 public:
     // table: the statistics table the routine computes, named in its failure message.
-    RoutineTransaction(CADODataBase& database, std::string table);
+    // readError: where the computation keeps the first value it could not read; Finish fails
+    // with it when it is not empty.
+    RoutineTransaction(CADODataBase& database, std::string table, const std::string& readError);
 
     bool IsActive() const { return m_transaction.isActive(); }
     // The routine's failure: which table, that its old rows stay, and why.
     Status Fail(const std::string& detail) const;
     // The same with the connection's last error as the reason.
     Status FailOnDatabase() const;
-    // Keeps what the routine wrote.
+    // Keeps what the routine wrote, unless a value could not be read (then as Fail).
     Status Finish();
     // Deletes the project's rows of one work category from a statistics table; false with the
     // error kept on the connection.
@@ -36,5 +38,6 @@ public:
 private:
     CADODataBase& m_database;
     std::string m_table;
+    const std::string& m_readError;
     ScopedTransaction m_transaction;
 };

@@ -1,13 +1,14 @@
 #pragma once
 // Small helpers shared by the engine's source files: text comparison as the database compares
-// its NOCASE columns, typed reads of raw field values with the routine's value for null, and the
-// look-up of a result's column positions once per query. Internal to stats/.
+// its NOCASE columns, the look-up of a result's column positions once per query and the reading
+// of depth bands (numbers are read through StatFieldReader). Internal to stats/.
 
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/DbValue.h"
 #include "db/DepthBands.h"
 #include "platform/AsciiText.h"
+#include "stats/StatFieldReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,9 +45,6 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b)
     return AsciiText::equalsNoCase(a, b);
 }
 
-// A whole number (reals truncated), or fallback for null.
-int32_t AsInt(const DbValue& value, int32_t fallback);
-double AsDouble(const DbValue& value, double fallback);
 // Text of the value, "" for null.
 std::string AsText(const DbValue& value);
 
@@ -67,10 +65,9 @@ struct BandFields
 };
 // Finds the four band columns as "u_ShenDuHF.<column>"; false with a message as ResolveFields.
 bool ResolveBandFields(const CADORecordset& recordset, BandFields& fields, std::string& error);
-// The band of the current row, numbered number: empty bounds read -1, empty signs have no kind.
-DepthDivision ReadBand(const CADORecordset& recordset, const BandFields& fields, int number);
-// A library price: 0 when the column is empty, and empty says so (a gap of the library).
-double ReadPrice(const DbValue& value, bool& empty);
+// The band of the reader's current row, numbered number: empty bounds read -1, empty signs have
+// no kind.
+DepthDivision ReadBand(StatFieldReader& reader, const BandFields& fields, int number);
 
 // The recordset's last error text.
 std::string RecordsetError(const CADORecordset& recordset);

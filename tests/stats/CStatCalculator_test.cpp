@@ -413,6 +413,60 @@ TEST_F(CStatCalculatorTest, AFailureInAnyTableKeepsTheOldRowsOfEveryTable)
     }
 }
 
+// Issue 11: a number an integer read cannot take (out of the 32-bit range, not finite, no number)
+// was cut to an integer without a check (undefined behaviour). Now it stops the computation with a
+// message naming the table, the row and the column, and every statistics row stays as it was.
+// The values are stored with the CHECK constraints off, as a database made before them holds them.
+TEST_F(CStatCalculatorTest, AnIntegerOutOfRangeStopsTheComputationNamingItsRow)
+{
+    struct Case
+    {
+        // The cell: table, column, row condition; the value stored there; the table computed.
+        const char* table;
+        const char* column;
+        const char* where;
+        const char* value;
+        const char* computed;
+        // What the message must name: the table, the row, the column with its value and the reason.
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {"g_TuCeng", "JiBieXuHao", "TuCengLeiXingXuHao = 2", "1e300", "g_ZuanKongDKTJ",
+         {"表g_TuCeng中", "TuCengLeiXingXuHao为2的记录", "JiBieXuHao的值1e+300超出整数范围"}},
+        {"g_ZuanKong", "ShuiLeiXing", "ZuanKongXuHao = 3", "-1e300", "g_ZuanKongDKTJ",
+         {"表g_ZuanKongMX中ZuanKongXuHao为3的记录所对应的表g_ZuanKong", "ShuiLeiXing的值-1e+300超出整数范围"}},
+        {"g_ZuanKong", "ShuiLeiXing", "ZuanKongXuHao = 2", "'NaN'", "g_ZuanKongTJ",
+         {"ZuanKongXuHao为2的记录所对应的表g_ZuanKong", "ShuiLeiXing的值“NaN”不是数值"}},
+        {"g_TuCeng", "TuShiLeiXing", "TuCengLeiXingXuHao = 1", "2147483648", "g_ZuanKongDKTJ",
+         // Read with the layer's interval: named by the interval's hole.
+         {"表g_ZuanKongMX中ZuanKongXuHao为1的记录所对应的表g_TuCeng的记录", "TuShiLeiXing的值2147483648超出整数范围"}},
+        // The step width of the beyond-depth row.
+        {"u_TanJingJJ", "TuShiHuaFen", "ShunXuHao = -1", "9e999", "g_TanJingDKTJ",
+         {"表u_TanJingJJ中", "ShunXuHao为-1的记录", "TuShiHuaFen的值inf不是有限的数值"}},
+        {"g_ShiNeiSY", "XiangShu", "ShiYanXiangMuXuHao = 1", "3e9", "g_ShiNeiSYTJ",
+         {"表g_ShiNeiSY中", "XiangShu的值3000000000超出整数范围"}},
+    };
+    m_calculator.SetStandardSelected(chosen({0, 1}));
+    for (const std::string& table : allTables())
+        compute(table);
+    const auto before = allStatisticsRows(m_path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column + " = " + c.value);
+        const std::string where = std::string(" WHERE GongChengXuHao = 1 AND ") + c.where;
+        const auto old = rows(std::string("SELECT quote(") + c.column + ") FROM " + c.table + where);
+        ASSERT_FALSE(old.empty());
+        exec(std::string("PRAGMA ignore_check_constraints = ON; UPDATE ") + c.table + " SET " + c.column + " = " +
+             c.value + where);
+        Status status = m_calculator.ComputeTable(c.computed);
+        EXPECT_FALSE(status.ok());
+        EXPECT_NE(status.message().find("原有统计数据保持不变"), std::string::npos) << status.message();
+        for (const std::string& part : c.named)
+            EXPECT_NE(status.message().find(part), std::string::npos) << part << " in " << status.message();
+        EXPECT_EQ(allStatisticsRows(m_path), before);
+        exec(std::string("UPDATE ") + c.table + " SET " + c.column + " = " + old.front() + where);
+    }
+}
+
 // A project of one band [0, 10) priced 1000 per metre, with no coefficient tables (coefficient 1).
 class SmallQuantityTest : public CStatCalculatorTest
 {

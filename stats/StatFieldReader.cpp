@@ -1,0 +1,119 @@
+#include "stats/StatFieldReader.h"
+
+#include "db/RecordsetData.h"
+#include "platform/NumberFormat.h"
+
+#include <cmath>
+#include <limits>
+
+StatFieldReader::StatFieldReader(const CADORecordset& recordset, int keyField)
+    : m_recordset(recordset), m_keyField(keyField)
+{
+}
+
+int32_t StatFieldReader::Int(int field, int32_t fallback)
+{
+    const DbValue value = m_recordset.GetValue(field);
+    double number = 0.0;
+    switch (value.type()) {
+    case DbValue::Type::Null:
+        return fallback;
+    case DbValue::Type::Integer:
+        if (value.integer() < std::numeric_limits<int32_t>::min() ||
+            value.integer() > std::numeric_limits<int32_t>::max()) {
+            Refuse(field, "超出整数范围");
+            return fallback;
+        }
+        return static_cast<int32_t>(value.integer());
+    case DbValue::Type::Real:
+        number = value.real();
+        break;
+    case DbValue::Type::Text:
+        if (!NumberFormat::Parse(value.text(), number)) {
+            Refuse(field, "不是数值");
+            return fallback;
+        }
+        break;
+    default:
+        Refuse(field, "不是数值");
+        return fallback;
+    }
+    if (!std::isfinite(number)) {
+        Refuse(field, "不是有限的数值");
+        return fallback;
+    }
+    // Truncation keeps what lies strictly between these bounds inside 32 bits.
+    if (!(number > -2147483649.0 && number < 2147483648.0)) {
+        Refuse(field, "超出整数范围");
+        return fallback;
+    }
+    return static_cast<int32_t>(number);
+}
+
+double StatFieldReader::Double(int field, double fallback)
+{
+    const DbValue value = m_recordset.GetValue(field);
+    switch (value.type()) {
+    case DbValue::Type::Null:
+        return fallback;
+    case DbValue::Type::Integer:
+        return static_cast<double>(value.integer());
+    case DbValue::Type::Real:
+        return value.real();
+    default:
+        return value.toDouble();
+    }
+}
+
+double StatFieldReader::Price(int field, bool& empty)
+{
+    empty = IsNull(field);
+    return Double(field, 0.0);
+}
+
+std::string StatFieldReader::Text(int field) const
+{
+    const DbValue value = m_recordset.GetValue(field);
+    return value.isNull() ? std::string() : value.toText();
+}
+
+bool StatFieldReader::IsNull(int field) const
+{
+    return m_recordset.GetValue(field).isNull();
+}
+
+void StatFieldReader::Refuse(int field, const std::string& why)
+{
+    if (!m_error.empty())
+        return;
+    const auto data = m_recordset.GetRecordset();
+    auto columnOf = [&](int index) -> const RecordsetColumn* {
+        return data && index >= 0 && index < int(data->columns.size()) ? &data->columns[static_cast<std::size_t>(index)]
+                                                                        : nullptr;
+    };
+    const RecordsetColumn* column = columnOf(field);
+    const std::string table = column ? column->table : std::string();
+    const std::string name = column ? (column->originName.empty() ? column->name : column->originName) : std::string();
+    // The row: by its key when the result has one, else by its position. A key of another table
+    // of a join (the hole of a layer's row) names the row that led to the value.
+    std::string row;
+    std::string keyTable = table;
+    if (const RecordsetColumn* key = columnOf(m_keyField)) {
+        const std::string keyText = Text(m_keyField);
+        row = (key->originName.empty() ? key->name : key->originName) + "为" + (keyText.empty() ? "空" : keyText) +
+              "的记录";
+        keyTable = key->table;
+    } else {
+        row = "第" + std::to_string(m_recordset.GetAbsolutePosition()) + "条记录";
+    }
+    std::string where;
+    if (table.empty())
+        where = "查询结果" + row;
+    else if (keyTable.empty() || keyTable == table)
+        where = "表" + table + "中" + row;
+    else
+        where = "表" + keyTable + "中" + row + "所对应的表" + table + "的记录";
+    const DbValue value = m_recordset.GetValue(field);
+    const std::string valueText = value.type() == DbValue::Type::Text ? "“" + value.text() + "”" : value.toText();
+    m_error = where + "：" + name + "的值" + valueText + why + "。请改正后重新统计。";
+}

@@ -1,0 +1,46 @@
+#pragma once
+// StatFieldReader: how the engine reads the numbers of its input rows. Every value is checked as
+// it is read: a whole number must fit 32 bits, and text must be a number. A value that cannot be
+// read stops the computation: the reader keeps the first such value, named by its table, its row
+// and its column, and meanwhile hands out the caller's fallback, so the routine carries on safely
+// to the point where it fails with that message.
+//   g_TuCeng.JiBieXuHao = 1e300 -> "表g_TuCeng中TuCengLeiXingXuHao为1的记录：JiBieXuHao的值1e+300
+//   超出整数范围。请改正后重新统计。"
+//
+// Internal to the engine (stats/ only).
+
+#include "db/CADORecordset.h"
+
+#include <cstdint>
+#include <string>
+
+class StatFieldReader
+{
+public:
+    // Reads the current row of recordset. keyField: the column whose value names the row in a
+    // message; -1 names it by its position in the result.
+    explicit StatFieldReader(const CADORecordset& recordset, int keyField = -1);
+
+    // A whole number: null gives fallback, a real is truncated toward zero. A value outside the
+    // 32-bit range (1e300, 2147483648), not finite, or text that is no number fails (fallback).
+    int32_t Int(int field, int32_t fallback);
+    // A number: null gives fallback.
+    double Double(int field, double fallback);
+    // A library price: 0 when the column is empty, and empty says so (a gap of the library).
+    double Price(int field, bool& empty);
+    // Text of the value, "" for null.
+    std::string Text(int field) const;
+    bool IsNull(int field) const;
+
+    // Fails on the value of field for a reason of the caller (a depth out of range, say).
+    void Refuse(int field, const std::string& why);
+
+    bool Ok() const { return m_error.empty(); }
+    // The first value that could not be read, as the user is told of it; "" while none.
+    const std::string& Error() const { return m_error; }
+
+private:
+    const CADORecordset& m_recordset;
+    int m_keyField;
+    std::string m_error;
+};
