@@ -44,6 +44,9 @@ private:
 class DepthBands
 {
 public:
+    // The end depth that leaves a band open (m); no depth lies beyond it.
+    static constexpr double kOpenEnd = 9999.0;
+
     // Sign kind of a bound text, trimmed of blanks: -1 when it holds none of '>', '<', '=';
     // 1 when it holds '='; 0 otherwise.
     static int IsInclusiveSymbol(const std::string& sign);

@@ -33,6 +33,8 @@ struct CStatCalculator::HoleKind
     // Item-number column of the per-hole table, and the field of the item query it comes from.
     const char* itemColumn;
     const char* itemField;
+    // The hole code in the item query: it names the hole in a message.
+    const char* codeField;
     // Item query of the participating holes, and its ordering. Both passes walk the rows of one
     // reading: the new-holes pass keeps the holes whose ShiFouJiuZK is 0.
     const char* itemQuery;
@@ -55,9 +57,11 @@ const CStatCalculator::HoleKind& CStatCalculator::Boreholes()
         "u_ZuanKongJJ",
         "ZuanKongXuHao",
         "g_ZuanKongMX.ZuanKongXuHao",
+        "g_ZuanKong.ZuanKongBianHao",
         // The columns the routine reads (the hole's conditions under their own names).
         // A layer whose type the project does not know is read too, to be counted as unpriced.
-        "Select g_ZuanKongMX.ZuanKongXuHao, g_ZuanKongMX.KaiShiShenDu, g_ZuanKongMX.JieShuShenDu, "
+        "Select g_ZuanKongMX.ZuanKongXuHao, g_ZuanKong.ZuanKongBianHao, g_ZuanKongMX.KaiShiShenDu, "
+        " g_ZuanKongMX.JieShuShenDu, "
         " g_ZuanKongMX.TuCengLeiXingXuHao, TuCengZuanTanLeiXing, ShiFouChuiZhi, ShiFouKengDao, ShiFouXianLuZuoYe, "
         " ShiFouShuiShangZuoYe, ShiFouYeJianZuoYe, ShiFouJiuZK, ShuiWeiShenDu, ShuiLeiXing, ChangDiMiaoShu, "
         " g_TuCeng.TuShiLeiXing, g_TuCeng.TuCengLeiXingXuHao AS KnownLayerType "
@@ -87,7 +91,9 @@ const CStatCalculator::HoleKind& CStatCalculator::TestPits()
         "u_TanJingJJ",
         "TanJingXuHao",
         "g_TanJing.TanJingXuHao",
-        "Select g_TanJing.TanJingXuHao, g_TanJingMX.KaiShiShenDu, g_TanJingMX.JieShuShenDu, "
+        "g_TanJing.TanJingBianHao",
+        "Select g_TanJing.TanJingXuHao, g_TanJing.TanJingBianHao, g_TanJingMX.KaiShiShenDu, "
+        " g_TanJingMX.JieShuShenDu, "
         " g_TanJingMX.TuCengLeiXingXuHao, ShiFouXianLuZuoYe, ShiFouJiuZK, ShuiWeiShenDu, ChangDiMiaoShu "
         " from g_TanJingMX, g_TanJing "
         " Where g_TanJingMX.GongChengXuHao=? AND g_TanJingMX.BiaoZhunXuHao=? AND "
@@ -240,10 +246,11 @@ bool CStatCalculator::ReadHoleItems(const HoleKind& kind, int category, const st
     }
     std::vector<StatHoleItem> read;
     if (!recordset.IsEof()) {
-        int itemField = -1, startField = -1, endField = -1, typeField = -1, lineField = -1, oldField = -1,
-            waterDepthField = -1, siteField = -1;
+        int itemField = -1, codeField = -1, startField = -1, endField = -1, typeField = -1, lineField = -1,
+            oldField = -1, waterDepthField = -1, siteField = -1;
         if (!ResolveFields(recordset,
                            {{kind.itemField, &itemField},
+                            {kind.codeField, &codeField},
                             {"KaiShiShenDu", &startField},
                             {"JieShuShenDu", &endField},
                             {"TuCengLeiXingXuHao", &typeField},
@@ -267,12 +274,12 @@ bool CStatCalculator::ReadHoleItems(const HoleKind& kind, int category, const st
                                              error))
             return false;
         read.reserve(static_cast<std::size_t>(recordset.GetRecordCount()));
-        StatFieldReader reader(recordset, itemField);
+        StatFieldReader reader(recordset, codeField, itemField);
         for (; !recordset.IsEof(); recordset.MoveNext()) {
             StatHoleItem item;
             item.itemNo = reader.Int(itemField, -1);
-            item.start = reader.Double(startField, -1.0);
-            item.end = reader.Double(endField, -1.0);
+            item.start = reader.Depth(startField, -1.0);
+            item.end = reader.Depth(endField, -1.0);
             item.layerType = reader.Int(typeField, -1);
             item.lineWork = reader.Int(lineField, -1);
             item.waterDepth = reader.Double(waterDepthField, -1.0);

@@ -136,12 +136,12 @@ bool ReadInSituItems(CADODataBase& database, int project, int category, int type
                        error))
         return false;
     items.reserve(static_cast<std::size_t>(recordset.GetRecordCount()));
-    StatFieldReader reader(recordset, point);
+    StatFieldReader reader(recordset, code, point);
     for (; !recordset.IsEof(); recordset.MoveNext()) {
         StatInSituItem item;
         item.pointNo = reader.Int(point, -1);
-        item.start = reader.Double(start, -1.0);
-        item.end = reader.Double(end, -1.0);
+        item.start = reader.Depth(start, -1.0);
+        item.end = reader.Depth(end, -1.0);
         item.layerType = reader.Int(layer, -1);
         item.code = reader.Text(code);
         item.waterDepth = reader.Double(waterDepth, -1.0);

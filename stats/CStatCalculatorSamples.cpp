@@ -120,12 +120,12 @@ bool ReadSamples(CADODataBase& database, int project, int category, std::vector<
                        error))
         return false;
     samples.reserve(static_cast<std::size_t>(recordset.GetRecordCount()));
-    StatFieldReader reader(recordset, number);
+    StatFieldReader reader(recordset, code, number);
     for (; !recordset.IsEof(); recordset.MoveNext()) {
         StatSampleItem sample;
         sample.itemNo = reader.Int(number, -1);
         // No depth reads -1 m: a sampler priced by depth then finds no band.
-        sample.depth = reader.Double(depth, -1.0);
+        sample.depth = reader.Depth(depth, -1.0);
         sample.sampler = reader.Int(sampler, -1);
         sample.samplerKnown = !reader.IsNull(known);
         sample.lineWork = reader.Int(line, -1);

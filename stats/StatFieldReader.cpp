@@ -1,13 +1,14 @@
 #include "stats/StatFieldReader.h"
 
+#include "db/DepthBands.h"
 #include "db/RecordsetData.h"
 #include "platform/NumberFormat.h"
 
 #include <cmath>
 #include <limits>
 
-StatFieldReader::StatFieldReader(const CADORecordset& recordset, int keyField)
-    : m_recordset(recordset), m_keyField(keyField)
+StatFieldReader::StatFieldReader(const CADORecordset& recordset, int keyField, int spareKeyField)
+    : m_recordset(recordset), m_keyField(keyField), m_spareKeyField(spareKeyField)
 {
 }
 
@@ -65,6 +66,20 @@ double StatFieldReader::Double(int field, double fallback)
     }
 }
 
+double StatFieldReader::Depth(int field, double fallback)
+{
+    if (IsNull(field))
+        return fallback;
+    const double depth = Double(field, fallback);
+    // Mend: a depth is checked before anything is cut from it; an end depth of 1e6 cut a test pit
+    // into 100,000 depth steps (half a minute), one of 1e308 never ended and ate all memory.
+    if (!(depth >= 0.0 && depth <= DepthBands::kOpenEnd)) {
+        Refuse(field, "不在0～9999米之内");
+        return fallback;
+    }
+    return depth;
+}
+
 double StatFieldReader::Price(int field, bool& empty)
 {
     empty = IsNull(field);
@@ -98,8 +113,9 @@ void StatFieldReader::Refuse(int field, const std::string& why)
     // of a join (the hole of a layer's row) names the row that led to the value.
     std::string row;
     std::string keyTable = table;
-    if (const RecordsetColumn* key = columnOf(m_keyField)) {
-        const std::string keyText = Text(m_keyField);
+    const int keyField = columnOf(m_spareKeyField) && Text(m_keyField).empty() ? m_spareKeyField : m_keyField;
+    if (const RecordsetColumn* key = columnOf(keyField)) {
+        const std::string keyText = Text(keyField);
         row = (key->originName.empty() ? key->name : key->originName) + "为" + (keyText.empty() ? "空" : keyText) +
               "的记录";
         keyTable = key->table;

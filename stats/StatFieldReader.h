@@ -18,14 +18,19 @@ class StatFieldReader
 {
 public:
     // Reads the current row of recordset. keyField: the column whose value names the row in a
-    // message; -1 names it by its position in the result.
-    explicit StatFieldReader(const CADORecordset& recordset, int keyField = -1);
+    // message (spareKeyField the one that does when the first is empty); -1 names it by its
+    // position in the result.
+    explicit StatFieldReader(const CADORecordset& recordset, int keyField = -1, int spareKeyField = -1);
 
     // A whole number: null gives fallback, a real is truncated toward zero. A value outside the
     // 32-bit range (1e300, 2147483648), not finite, or text that is no number fails (fallback).
     int32_t Int(int field, int32_t fallback);
     // A number: null gives fallback.
     double Double(int field, double fallback);
+    // A depth (m): null gives fallback. A depth below 0, not finite or beyond the open end of the
+    // depth bands (9999 m) fails (fallback): no band prices it, and the cutting into depth steps
+    // would run on without end.
+    double Depth(int field, double fallback);
     // A library price: 0 when the column is empty, and empty says so (a gap of the library).
     double Price(int field, bool& empty);
     // Text of the value, "" for null.
@@ -42,5 +47,6 @@ public:
 private:
     const CADORecordset& m_recordset;
     int m_keyField;
+    int m_spareKeyField;
     std::string m_error;
 };

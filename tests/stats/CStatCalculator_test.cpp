@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -416,55 +419,102 @@ TEST_F(CStatCalculatorTest, AFailureInAnyTableKeepsTheOldRowsOfEveryTable)
 // Issue 11: a number an integer read cannot take (out of the 32-bit range, not finite, no number)
 // was cut to an integer without a check (undefined behaviour). Now it stops the computation with a
 // message naming the table, the row and the column, and every statistics row stays as it was.
-// The values are stored with the CHECK constraints off, as a database made before them holds them.
-TEST_F(CStatCalculatorTest, AnIntegerOutOfRangeStopsTheComputationNamingItsRow)
+// A stored value the engine must refuse: the cell, the value, the table whose computation meets
+// it and what the message names (the table, the row, the column with its value and the reason).
+struct RefusedValue
 {
-    struct Case
+    const char* table;
+    const char* column;
+    const char* where;
+    const char* value;
+    const char* computed;
+    std::vector<std::string> named;
+};
+
+class RefusedValueTest : public CStatCalculatorTest
+{
+protected:
+    // Stores each value in turn (with the CHECK constraints off, as a database made before them
+    // holds it) and computes its table: the computation fails naming the value, and every
+    // statistics row stays as it was.
+    void expectRefused(const std::vector<RefusedValue>& cases)
     {
-        // The cell: table, column, row condition; the value stored there; the table computed.
-        const char* table;
-        const char* column;
-        const char* where;
-        const char* value;
-        const char* computed;
-        // What the message must name: the table, the row, the column with its value and the reason.
-        std::vector<std::string> named;
-    };
-    const Case cases[] = {
+        m_calculator.SetStandardSelected(chosen({0, 1}));
+        for (const std::string& table : allTables())
+            compute(table);
+        const auto before = allStatisticsRows(m_path);
+        for (const RefusedValue& c : cases) {
+            SCOPED_TRACE(std::string(c.table) + "." + c.column + " = " + c.value);
+            const std::string where = std::string(" WHERE GongChengXuHao = 1 AND ") + c.where;
+            const auto old = rows(std::string("SELECT quote(") + c.column + ") FROM " + c.table + where);
+            ASSERT_FALSE(old.empty());
+            exec(std::string("PRAGMA ignore_check_constraints = ON; UPDATE ") + c.table + " SET " + c.column +
+                 " = " + c.value + where);
+            Status status = m_calculator.ComputeTable(c.computed);
+            EXPECT_FALSE(status.ok());
+            EXPECT_NE(status.message().find("原有统计数据保持不变"), std::string::npos) << status.message();
+            for (const std::string& part : c.named)
+                EXPECT_NE(status.message().find(part), std::string::npos) << part << " in " << status.message();
+            EXPECT_EQ(allStatisticsRows(m_path), before);
+            exec(std::string("UPDATE ") + c.table + " SET " + c.column + " = " + old.front() + where);
+        }
+    }
+};
+
+TEST_F(RefusedValueTest, AnIntegerOutOfRangeStopsTheComputationNamingItsRow)
+{
+    const std::vector<RefusedValue> cases = {
         {"g_TuCeng", "JiBieXuHao", "TuCengLeiXingXuHao = 2", "1e300", "g_ZuanKongDKTJ",
          {"表g_TuCeng中", "TuCengLeiXingXuHao为2的记录", "JiBieXuHao的值1e+300超出整数范围"}},
         {"g_ZuanKong", "ShuiLeiXing", "ZuanKongXuHao = 3", "-1e300", "g_ZuanKongDKTJ",
-         {"表g_ZuanKongMX中ZuanKongXuHao为3的记录所对应的表g_ZuanKong", "ShuiLeiXing的值-1e+300超出整数范围"}},
+         {"表g_ZuanKong中ZuanKongBianHao为ZK3的记录：ShuiLeiXing的值-1e+300超出整数范围"}},
         {"g_ZuanKong", "ShuiLeiXing", "ZuanKongXuHao = 2", "'NaN'", "g_ZuanKongTJ",
-         {"ZuanKongXuHao为2的记录所对应的表g_ZuanKong", "ShuiLeiXing的值“NaN”不是数值"}},
+         {"表g_ZuanKong中ZuanKongBianHao为ZK2的记录：ShuiLeiXing的值“NaN”不是数值"}},
         {"g_TuCeng", "TuShiLeiXing", "TuCengLeiXingXuHao = 1", "2147483648", "g_ZuanKongDKTJ",
          // Read with the layer's interval: named by the interval's hole.
-         {"表g_ZuanKongMX中ZuanKongXuHao为1的记录所对应的表g_TuCeng的记录", "TuShiLeiXing的值2147483648超出整数范围"}},
+         {"表g_ZuanKong中ZuanKongBianHao为ZK1的记录所对应的表g_TuCeng的记录：TuShiLeiXing的值2147483648超出整数范围"}},
         // The step width of the beyond-depth row.
         {"u_TanJingJJ", "TuShiHuaFen", "ShunXuHao = -1", "9e999", "g_TanJingDKTJ",
          {"表u_TanJingJJ中", "ShunXuHao为-1的记录", "TuShiHuaFen的值inf不是有限的数值"}},
         {"g_ShiNeiSY", "XiangShu", "ShiYanXiangMuXuHao = 1", "3e9", "g_ShiNeiSYTJ",
          {"表g_ShiNeiSY中", "XiangShu的值3000000000超出整数范围"}},
     };
-    m_calculator.SetStandardSelected(chosen({0, 1}));
-    for (const std::string& table : allTables())
-        compute(table);
-    const auto before = allStatisticsRows(m_path);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.table) + "." + c.column + " = " + c.value);
-        const std::string where = std::string(" WHERE GongChengXuHao = 1 AND ") + c.where;
-        const auto old = rows(std::string("SELECT quote(") + c.column + ") FROM " + c.table + where);
-        ASSERT_FALSE(old.empty());
-        exec(std::string("PRAGMA ignore_check_constraints = ON; UPDATE ") + c.table + " SET " + c.column + " = " +
-             c.value + where);
-        Status status = m_calculator.ComputeTable(c.computed);
-        EXPECT_FALSE(status.ok());
-        EXPECT_NE(status.message().find("原有统计数据保持不变"), std::string::npos) << status.message();
-        for (const std::string& part : c.named)
-            EXPECT_NE(status.message().find(part), std::string::npos) << part << " in " << status.message();
-        EXPECT_EQ(allStatisticsRows(m_path), before);
-        exec(std::string("UPDATE ") + c.table + " SET " + c.column + " = " + old.front() + where);
-    }
+    expectRefused(cases);
+}
+
+// Issue 11: a depth was used as stored. An end depth of 1e6 cut a test pit into 100,000 depth
+// steps (half a minute), 1e308 never ended. A depth below 0, not finite or beyond the open end
+// (9999 m) now stops the computation, naming the table, the hole and the value.
+TEST_F(RefusedValueTest, ADepthOutsideZeroTo9999MetresStopsTheComputationNamingItsHole)
+{
+    const std::vector<RefusedValue> cases = {
+        {"g_TanJingMX", "JieShuShenDu", "TanJingXuHao = 1", "1e6", "g_TanJingDKTJ",
+         {"表g_TanJing中TanJingBianHao为TJ1的记录所对应的表g_TanJingMX的记录：JieShuShenDu的值1000000不在0～9999米之内"}},
+        {"g_TanJingMX", "JieShuShenDu", "TanJingXuHao = 1", "1e308", "g_TanJingTJ",
+         {"TanJingBianHao为TJ1", "JieShuShenDu的值1e+308不在0～9999米之内"}},
+        {"g_TanJingMX", "KaiShiShenDu", "TanJingXuHao = 2", "-9e999", "g_TanJingDKTJ",
+         {"TanJingBianHao为TJ2", "KaiShiShenDu的值-inf不在0～9999米之内"}},
+        {"g_ZuanKongMX", "KaiShiShenDu", "ZuanKongXuHao = 2 AND CengXuHao = 2", "-0.5", "g_ZuanKongDKTJ",
+         {"表g_ZuanKong中ZuanKongBianHao为ZK2的记录所对应的表g_ZuanKongMX的记录：KaiShiShenDu的值-0.5不在0～9999米之内"}},
+        {"g_ZuanKongMX", "JieShuShenDu", "ZuanKongXuHao = 5", "9999.001", "g_ZuanKongDKTJ",
+         {"ZuanKongBianHao为ZK5", "JieShuShenDu的值9999.001不在0～9999米之内"}},
+        {"g_YuanWeiMX1", "JieShuShenDu", "YuanWeiXuHao = 2 AND CengXuHao = 1", "1e6", "g_BiaoGuanTJ",
+         {"YuanWeiBianHao为ZK3-标贯", "表g_YuanWeiMX1", "JieShuShenDu的值1000000不在0～9999米之内"}},
+        {"g_QuYang", "QuYangShenDu", "TuYangXuHao = 2", "-30", "g_QuYangTJ",
+         {"表g_QuYang中TuYangBianHao为ZK2-1的记录：QuYangShenDu的值-30不在0～9999米之内"}},
+    };
+    expectRefused(cases);
+}
+
+// The open end itself is a legal depth: a pit down to 9999 m is cut into its 1,996 depth steps
+// of 5 m below 20 m, each written (the first at 12 × 1.1, the last 4.9999 m at 12 × 1.1^1996).
+TEST_F(CStatCalculatorTest, ADepthOfExactly9999MetresIsComputed)
+{
+    exec("UPDATE g_TanJingMX SET JieShuShenDu = 9999 WHERE GongChengXuHao = 1 AND TanJingXuHao = 1");
+    compute("g_TanJingDKTJ");
+    // Band 2 (15-20 m), 1,996 beyond-depth steps, TJ2's 2 m.
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM g_TanJingDKTJ WHERE GongChengXuHao = 1"),
+              (std::vector<std::string>{"1998"}));
 }
 
 // A project of one band [0, 10) priced 1000 per metre, with no coefficient tables (coefficient 1).
@@ -633,6 +683,77 @@ TEST(MergeStatRows, GroupsEqualPiecesByTheirFirstRow)
         EXPECT_EQ(describe(rows), describe(c.out));
     }
     CStatCalculator::MergeStatRows(nullptr, 1);
+}
+
+// The merge as defined, one row after another: the earliest row left takes every later row left
+// of equal whole numbers whose coefficient and unit price lie within 0.001 of its own, summing
+// their quantities in row order.
+StatRowArray mergedRowByRow(const StatRowArray& rows, int mode)
+{
+    StatRowArray merged;
+    std::vector<char> taken(rows.size(), 0);
+    for (std::size_t a = 0; a < rows.size(); ++a) {
+        if (taken[a])
+            continue;
+        StatRow first = rows[a];
+        for (std::size_t b = a + 1; b < rows.size(); ++b) {
+            const StatRow& other = rows[b];
+            if (!taken[b] && other.depthNo == first.depthNo && other.gradeNo == first.gradeNo &&
+                other.soilRock == first.soilRock && (mode != 1 || other.itemNo == first.itemNo) &&
+                std::fabs(other.coefficient - first.coefficient) < 0.001 &&
+                std::fabs(other.unitPrice - first.unitPrice) < 0.001) {
+                first.quantity += other.quantity;
+                taken[b] = 1;
+            }
+        }
+        merged.push_back(first);
+    }
+    return merged;
+}
+
+// Every field of every row, numbers to the last bit.
+std::string describeExactly(const StatRowArray& rows)
+{
+    std::string text;
+    char buffer[160];
+    for (const StatRow& row : rows) {
+        std::snprintf(buffer, sizeof buffer, "%d/%d/%d/%d/%d:%a@%a x%a ", row.sequenceNo, row.itemNo, row.depthNo,
+                      row.gradeNo, row.soilRock, row.quantity, row.unitPrice, row.coefficient);
+        text += buffer;
+    }
+    return text;
+}
+
+// Issue 11: the merge compared every row with every later one, so a pit cut into 100,000 depth
+// steps took minutes. It now finds each row's matches among its neighbours; the groups, their
+// sums to the last bit and their order are those of the row-by-row merge, also for values at the
+// tolerance's edge, very large ones and ones that are not finite.
+TEST(MergeStatRows, GivesTheGroupsSumsAndOrderOfTheRowByRowMerge)
+{
+    // Values 0.0005 apart, so that chains of rows within 0.001 of their neighbour are common.
+    const double coefficients[] = {1.0,    1.0005, 1.001,  1.0015, 1.002, -0.0004, 0.0,     -0.0,
+                                   1e13,   1e13,   3e305,  3e305,  1e308, NAN,     INFINITY, 0.9995};
+    const double prices[] = {10.0,   10.0004, 10.0009, 10.0013, 9.9996, 10.0,     1e16,     1e16 + 2,
+                             7e305,  7e305,   -1e300,  NAN,     INFINITY, -INFINITY, 0.0009, -0.0009};
+    std::mt19937 random(11);
+    auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
+    for (int round = 0; round < 400; ++round) {
+        StatRowArray rows;
+        const std::size_t size = 1 + pick(80);
+        for (std::size_t i = 0; i < size; ++i) {
+            StatRow row = piece(static_cast<int>(1 + pick(3)), static_cast<int>(1 + pick(2)), 1,
+                                static_cast<int>(pick(2)), 0.1 * static_cast<double>(1 + pick(97)),
+                                prices[pick(std::size(prices))], coefficients[pick(std::size(coefficients))]);
+            row.sequenceNo = static_cast<int32_t>(i + 1);
+            rows.push_back(row);
+        }
+        for (int mode : {1, 2}) {
+            SCOPED_TRACE("round " + std::to_string(round) + " mode " + std::to_string(mode));
+            StatRowArray merged = rows;
+            CStatCalculator::MergeStatRows(&merged, mode);
+            ASSERT_EQ(describeExactly(merged), describeExactly(mergedRowByRow(rows, mode)));
+        }
+    }
 }
 
 TEST(StatAmount, RoundsEachFactorToThreeDecimalsAndTheAmountToOne)
