@@ -163,9 +163,6 @@ void CProjectDataTool::ImportTestPits()
     RunImportStep("探井表", [this]() -> Status {
         if (!m_bStandardSelected[0])
             return Status::Ok();
-        QueryRows layers = sourceLayers(m_nSourceProjectIndex);
-        if (!layers.ok())
-            return sourceFailure(layers);
         std::vector<DbValue> params = {m_nSourceProjectIndex};
         std::string kinds;
         for (const std::string& kind : ImportRules::PitKinds()) {
@@ -177,6 +174,11 @@ void CProjectDataTool::ImportTestPits()
                        params);
         if (!pits.ok())
             return sourceFailure(pits);
+        // The layers are read only for a project with pits: most have none, and the layer table
+        // is the source's largest.
+        QueryRows layers = pits.empty() ? QueryRows(nullptr, "") : sourceLayers(m_nSourceProjectIndex);
+        if (!pits.empty() && !layers.ok())
+            return sourceFailure(layers);
         FeeWriter fee(g_Databases[2].Handle());
         for (const char* sql : {"Delete from g_TanJing Where GongChengXuHao=?", "Delete from g_TanJingMX Where GongChengXuHao=?"})
             if (Status s = fee.execute(sql, {m_nTargetProjectNo}); !s)
