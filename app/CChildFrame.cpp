@@ -73,6 +73,12 @@ void CChildFrame::OnActivateFrame()
         m_view->OnActivateView();
 }
 
+void CChildFrame::OnDeactivateFrame()
+{
+    if (m_view)
+        m_view->OnDeactivateView();
+}
+
 void CChildFrame::StoreSize(int cx, int cy)
 {
     Status written = IniFile::WritePrivateProfileString("TQ_CHILDSIZE", "CX", std::to_string(cx), "QUIRN.INI");

@@ -39,6 +39,8 @@ public:
     void OnLookupInfo();
     // The window became the active table window.
     void OnActivateFrame();
+    // Another table window became active.
+    void OnDeactivateFrame();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -78,7 +78,14 @@ bool CMainFrame::OnCreate()
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        if (auto* child = qobject_cast<CChildFrame*>(window)) {
+        auto* activated = qobject_cast<CChildFrame*>(window);
+        // Another table window took over: the row edit left in the one the user left is stored.
+        // (None active means only that the program lost the focus, to a message box, say.)
+        if (window && m_lastActiveChild && m_lastActiveChild != activated)
+            m_lastActiveChild->OnDeactivateFrame();
+        if (window)
+            m_lastActiveChild = activated;
+        if (auto* child = activated) {
             setWindowTitle("Olvenar - [" + child->windowTitle() + "]");
             child->OnActivateFrame();
         } else {

@@ -14,6 +14,7 @@
 #include "platform/IProgress.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -122,4 +123,6 @@ private:
     std::function<void(int)> m_commandHandler;
     std::function<std::optional<bool>(int)> m_enablingRule;
     IMessageService* m_messages = nullptr;
+    // The table window that was active last (null once it closed).
+    QPointer<CChildFrame> m_lastActiveChild;
 };

@@ -2,7 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/CMainFrame.h"
-#include "app/CMakeTableDialog.h"
+#include "app/TableWindowCommands.h"
 #include "app/CTQ_MainApp.h"
 #include "app/StatisticsCommand.h"
 #include "export/CStatReportEngine.h"
@@ -114,22 +114,5 @@ void CSumView::OnMakeTable()
     const std::string name = ChosenTableName();
     if (name.empty())
         return;
-    m_engine->m_nProjectNo = g_nCurProjectNo;
-    CMainFrame* frame = m_pApp->GetMainFrame();
-    CMakeTableDialog dialog(name, m_pApp->Messages(), frame);
-    if (m_pApp->GetDialogRunner()(dialog) != QDialog::Accepted)
-        return;
-    if (frame)
-        frame->RefreshWorkspaceBar();
-    m_engine->m_bWithMoney = dialog.WithMoney();
-    m_engine->m_strTechLead = dialog.TechLead();
-    m_engine->m_strTeam = dialog.CrewName();
-    m_engine->m_strDate = CMakeTableDialog::FormatStatDate(dialog.StatDate());
-    m_engine->m_nProjectNo = g_nCurProjectNo;
-    m_engine->m_pMainFrame = frame;
-    // The typed name and code head this workbook (and name its output folder) only.
-    m_engine->SetProject(dialog.ProjectCode(), dialog.ProjectName());
-    m_engine->SetStandardSelected(StatisticsCommand::CurrentCategories());
-    m_engine->SetStatOptions(StatisticsCommand::CurrentOptions());
-    m_engine->GenerateTableExcel(name);
+    TableWindowCommands::MakeTable(*m_pApp, *m_engine, name);
 }

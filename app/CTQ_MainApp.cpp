@@ -11,6 +11,7 @@
 #include "app/CSumView.h"
 #include "app/CTQ_MainDoc.h"
 #include "app/StatisticsCommand.h"
+#include "app/TableWindowCommands.h"
 #include "app/CommandIds.h"
 #include "app/QtDesktopOpener.h"
 #include "app/QtFileChooser.h"
@@ -63,7 +64,8 @@ CTQ_MainApp::CTQ_MainApp(IMessageService& messages, QObject* parent)
       m_fileChooser(std::make_unique<QtFileChooser>(m_runDialog)),
       m_projectChooser(std::make_unique<QtProjectChooser>(m_runDialog, messages)),
       m_desktopOpener(std::make_unique<QtDesktopOpener>()),
-      m_reportEngine(std::make_unique<CStatReportEngine>(messages, *m_desktopOpener))
+      m_reportEngine(std::make_unique<CStatReportEngine>(messages, *m_desktopOpener)),
+      m_tableCommands(std::make_unique<TableWindowCommands>(*this))
 {
 }
 
@@ -324,6 +326,8 @@ void CTQ_MainApp::CreateTableWindow()
     frame->PreCreateWindow();
     auto* view = new CTQ_MainView;
     view->SetMessageService(&m_messages);
+    view->SetCommands(m_tableCommands.get());
+    view->SetDialogRunner(m_runDialog);
     frame->SetView(view);
     mainFrame->MdiArea()->addSubWindow(frame);
     // Mend: only a window that exists is counted; the old count also took failed openings.

@@ -27,6 +27,7 @@ class IFolderChooser;
 class IMessageService;
 class IProjectChooser;
 class QLockFile;
+class TableWindowCommands;
 
 class CTQ_MainApp : public QObject
 {
@@ -123,6 +124,8 @@ private:
     std::unique_ptr<IProjectChooser> m_projectChooser;
     std::unique_ptr<IDesktopOpener> m_desktopOpener;
     std::unique_ptr<CStatReportEngine> m_reportEngine;
+    // What the table windows' statistics and workbook buttons ask of the program.
+    std::unique_ptr<TableWindowCommands> m_tableCommands;
     std::unique_ptr<QLockFile> m_instanceLock;
     std::unique_ptr<CMainFrame> m_mainFrame;
     CMainFrame* m_pMainFrameCache = nullptr;

@@ -32,7 +32,7 @@ std::vector<std::string> BatchEditFields::SplitFields(const std::string& text)
 
 std::vector<BatchEditFields::Field> BatchEditFields::Read(CADODataBase& database, const std::string& configTable,
                                                           const std::string& table,
-                                                          const std::map<std::string, std::string>& captions,
+                                                          const std::unordered_map<std::string, std::string>& captions,
                                                           IMessageService* messages)
 {
     std::vector<Field> fields;

@@ -5,8 +5,8 @@
 // its choices. A field without a caption is not offered; a classification table's own key
 // column gets no choices (it is typed freely).
 
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CADODataBase;
@@ -36,5 +36,5 @@ public:
     // field names to captions. A g_DuiZhao that cannot be read is told through messages
     // ("对照表打开失败!") and the field is then offered without choices.
     static std::vector<Field> Read(CADODataBase& database, const std::string& configTable, const std::string& table,
-                                   const std::map<std::string, std::string>& captions, IMessageService* messages);
+                                   const std::unordered_map<std::string, std::string>& captions, IMessageService* messages);
 };

@@ -287,14 +287,14 @@ int CodedValueLists::RewriteLookupRowsWithTag(const std::string& name, int tag, 
 }
 
 bool CodedValueLists::ReadLookupValues(const std::string& name, std::vector<int>& numbers,
-                                       std::vector<std::string>& texts)
+                                       std::vector<std::string>& texts, const std::string& title)
 {
     numbers.clear();
     texts.clear();
     CADORecordset rs(&m_database);
     if (!rs.Open("SELECT * FROM g_DuiZhao WHERE YuMing = ? ORDER BY FuJiaXinXi1, BianHao", CADORecordset::openQuery,
                  {DbValue(name)})) {
-        ShowOpenFailure(kLookupTitle);
+        ShowOpenFailure(title);
         return false;
     }
     for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {

@@ -96,8 +96,10 @@ public:
                                  const std::vector<int>& standardNumbers);
 
     // The entries of a list in g_DuiZhao in their order (BianHao), all tags, or only those of tag.
-    // False (with the failure shown, "对照表打开失败!") when g_DuiZhao cannot be read.
-    bool ReadLookupValues(const std::string& name, std::vector<int>& numbers, std::vector<std::string>& texts);
+    // False (with the failure shown, "<title>打开失败!", title "对照表" unless given) when
+    // g_DuiZhao cannot be read.
+    bool ReadLookupValues(const std::string& name, std::vector<int>& numbers, std::vector<std::string>& texts,
+                          const std::string& title = "对照表");
     bool ReadTaggedLookupTexts(const std::string& name, const std::string& tag, std::vector<std::string>& texts);
 
     // What the column of field in a window of table offers when the cell moves into it. The

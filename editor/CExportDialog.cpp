@@ -81,10 +81,3 @@ QString CExportDialog::GetPath() const
     const QStringList files = selectedFiles();
     return files.isEmpty() ? QString() : files.front();
 }
-
-void CExportDialog::accept()
-{
-    QFileDialog::accept();
-    if (result() == QDialog::Accepted)
-        OnFileNameOK();
-}

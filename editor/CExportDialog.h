@@ -24,7 +24,8 @@ public:
     // Fills the separator list and selects the remembered choice ("逗号分隔符" when none), and the
     // caption check box from the profile (checked when none). Run by the constructor.
     void OnInitDialog();
-    // The user confirmed a name: the separator follows the chosen text, and both choices are
+    // The user confirmed a name (the window calls it once the dialog closed with OK): the
+    // separator follows the chosen text, and both choices are
     // stored in the profile. A failed write of the profile is kept in GetProfileError (the
     // choice still holds).
     void OnFileNameOK();
@@ -44,9 +45,6 @@ public:
 
     QComboBox* FormatCombo() const { return m_format; }
     QCheckBox* ColumnNamesCheck() const { return m_columnNames; }
-
-public slots:
-    void accept() override;
 
 private:
     QComboBox* m_format = nullptr;

@@ -43,10 +43,3 @@ QString CImportDialog::GetPath() const
     const QStringList files = selectedFiles();
     return files.isEmpty() ? QString() : files.front();
 }
-
-void CImportDialog::accept()
-{
-    QFileDialog::accept();
-    if (result() == QDialog::Accepted)
-        OnFileNameOK();
-}

@@ -20,7 +20,7 @@ public:
 
     // Sets the check box from the profile. Run by the constructor.
     void OnInitDialog();
-    // The user confirmed a file: the check box's state is kept and stored in the profile. A
+    // The user confirmed a file (the window calls it once the dialog closed with OK): the check box's state is kept and stored in the profile. A
     // failed write of the profile is kept in GetProfileError (the choice still holds).
     void OnFileNameOK();
 
@@ -28,9 +28,6 @@ public:
     QString GetPath() const;
     const std::string& GetProfileError() const { return m_strProfileError; }
     QCheckBox* ColumnNamesCheck() const { return m_columnNames; }
-
-public slots:
-    void accept() override;
 
 private:
     QCheckBox* m_columnNames = nullptr;

@@ -1,13 +1,24 @@
 #include "editor/CTQ_MainView.h"
 
+#include "db/BatchEditFields.h"
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
+#include "db/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
 #include "db/RecordsetData.h"
 #include "db/TableLayoutStore.h"
+#include "db/ScopedTransaction.h"
 #include "db/TableNameMap.h"
+#include "db/TableRowBatch.h"
+#include "db/TableTextImport.h"
+#include "editor/CBatchEditDialog.h"
 #include "editor/CColorLabel.h"
+#include "editor/CExportDialog.h"
 #include "editor/CImageButton.h"
+#include "editor/CImportDialog.h"
+#include "editor/CValueListBox.h"
+#include "editor/ITableCommands.h"
+#include "editor/ValueListDelegate.h"
 #include "db/DbErrorTranslator.h"
 #include "platform/ListSplitter.h"
 #include "editor/RecordsetTableModel.h"
@@ -15,13 +26,17 @@
 #include "editor/TableGridView.h"
 #include "editor/WaitCursor.h"
 #include "db/TableQuery.h"
+#include "platform/DelimitedText.h"
+#include "platform/FileErrorText.h"
 #include "platform/IMessageService.h"
 #include "platform/NumberFormat.h"
+#include "platform/TextFile.h"
 #include "stats/StatTableRegistry.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
-#include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QTimer>
@@ -31,8 +46,6 @@
 
 namespace
 {
-// Caption of the load and write messages: the application's title.
-const char* const kAppTitle = "TQ_Main";
 // Narrowest column, in points.
 constexpr double kMinColumnWidth = 20.0;
 // Width a column gets when the user makes it narrower than that.
@@ -60,6 +73,9 @@ const ButtonInfo kButtons[6] = {
 
 const char* const kDataTables[] = {"g_TuCeng",   "g_ZuanKong",   "g_TanJing",    "g_QuYang",     "g_YuanWeiCS",
                                    "g_ZuanKongMX", "g_TanJingMX", "g_YuanWeiMX1", "g_YuanWeiMX2", "g_ShiNeiSY"};
+// The configuration tables: layouts, captions and coded-value lists have no standard rows.
+const char* const kSystemTables[] = {"u_PeiZhi", "g_ZiDuan", "g_DuiZhao"};
+
 
 template <size_t N>
 bool isOneOf(const std::string& name, const char* const (&names)[N])
@@ -70,12 +86,12 @@ bool isOneOf(const std::string& name, const char* const (&names)[N])
 
 CTQ_MainView::CTQ_MainView(QWidget* parent) : QWidget(parent), m_database(&g_EditorDatabase)
 {
-    m_valueList = new QListWidget(this);
-    QFont listFont = m_valueList->font();
-    listFont.setBold(true);
-    listFont.setPointSize(9);
-    m_valueList->setFont(listFont);
-    m_valueList->clear();
+    m_valueList = new CValueListBox(this);
+    m_valueList->SetFontSize(9);
+    m_valueList->SetFontBold(true);
+    m_valueList->ClearEntries();
+    m_valueList->installEventFilter(this);
+    connect(m_valueList, &QListWidget::itemDoubleClicked, this, [this] { OnValueListDblClk(); });
 
     m_infoLabel = new CColorLabel(this);
     m_infoLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -85,6 +101,20 @@ CTQ_MainView::CTQ_MainView(QWidget* parent) : QWidget(parent), m_database(&g_Edi
     m_grid = new TableGridView(this);
     m_model = new RecordsetTableModel(this);
     m_grid->setModel(m_model);
+    m_grid->setItemDelegate(new ValueListDelegate(m_grid));
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { OnContextMenu(m_grid->viewport()->mapToGlobal(at)); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (current.isValid() && (current.row() != previous.row() || current.column() != previous.column()))
+                    OnGridRowColChange(current.row(), current.column());
+            });
+    connect(m_grid, &TableGridView::deleteSelectedRequested, this, &CTQ_MainView::DeleteSelectedRecords);
+    connect(m_grid, &TableGridView::selectAllRequested, this, &CTQ_MainView::OnSelectAll);
+    connect(m_grid, &TableGridView::batchEditRequested, this, &CTQ_MainView::OnButtonBatch);
+    connect(m_grid, &TableGridView::exportRequested, this, &CTQ_MainView::OnButtonExport);
+    connect(m_grid, &TableGridView::importRequested, this, [this] { OnButtonImport(); });
 
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         const ButtonInfo& info = kButtons[i];
@@ -95,6 +125,12 @@ CTQ_MainView::CTQ_MainView(QWidget* parent) : QWidget(parent), m_database(&g_Edi
         button->SetTooltipText(QString::fromUtf8(info.tooltip));
         m_buttons[i] = button;
     }
+    connect(GetButton(IDC_BUTTON_BATCH), &QPushButton::clicked, this, &CTQ_MainView::OnButtonBatch);
+    connect(GetButton(IDC_BUTTON_STATISTICS), &QPushButton::clicked, this, &CTQ_MainView::OnButtonStatistics);
+    connect(GetButton(IDC_BUTTON_DEFAULT), &QPushButton::clicked, this, &CTQ_MainView::OnButtonDefault);
+    connect(GetButton(IDC_BUTTON_IMPORT), &QPushButton::clicked, this, &CTQ_MainView::OnButtonImport);
+    connect(GetButton(IDC_BUTTON_EXPORT), &QPushButton::clicked, this, &CTQ_MainView::OnButtonExport);
+    connect(GetButton(IDC_BUTTON_RESULT), &QPushButton::clicked, this, &CTQ_MainView::OnButtonResultTable);
 
     m_resizeTimer = new QTimer(this);
     m_resizeTimer->setSingleShot(true);
@@ -105,6 +141,12 @@ CTQ_MainView::CTQ_MainView(QWidget* parent) : QWidget(parent), m_database(&g_Edi
     connect(m_model, &RecordsetTableModel::commitFailed, this, &CTQ_MainView::OnCommitFailed);
     connect(m_model, &RecordsetTableModel::dataError, this, &CTQ_MainView::OnDataError);
     connect(m_model, &RecordsetTableModel::cellEdited, this, &CTQ_MainView::OnGridAfterEdit);
+    // A row of a classification table written: its list in g_DuiZhao follows.
+    connect(m_model, &RecordsetTableModel::rowCommitted, this, [this] {
+        RefreshValueLists();
+        if (m_nCurrentColumn >= 0)
+            ShowValueListPopup(m_nCurrentColumn);
+    });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, &CTQ_MainView::OnSectionResized);
 
     LayoutControls();
@@ -126,6 +168,28 @@ void CTQ_MainView::SetDatabase(CADODataBase* database)
     m_database = database ? database : &g_EditorDatabase;
 }
 
+void CTQ_MainView::SetCommands(ITableCommands* commands)
+{
+    m_commands = commands;
+    if (m_bLoaded)
+        EnableButtonsForTable();
+}
+
+void CTQ_MainView::SetDialogRunner(DialogRunner runner)
+{
+    m_runDialog = std::move(runner);
+}
+
+void CTQ_MainView::SetMenuRunner(MenuRunner runner)
+{
+    m_runMenu = std::move(runner);
+}
+
+int CTQ_MainView::RunDialog(QDialog& dialog)
+{
+    return m_runDialog ? m_runDialog(dialog) : dialog.exec();
+}
+
 IMessageService& CTQ_MainView::Messages() const
 {
     if (m_messages)
@@ -139,6 +203,11 @@ IMessageService& CTQ_MainView::Messages() const
 void CTQ_MainView::ShowStop(const std::string& text)
 {
     Messages().messageBox(text, kAppTitle, IMessageService::Buttons::Ok, IMessageService::Icon::Error);
+}
+
+void CTQ_MainView::ShowNote(const std::string& text)
+{
+    Messages().messageBox(text, "提示", IMessageService::Buttons::Ok, IMessageService::Icon::Warning);
 }
 
 std::string CTQ_MainView::ConfigTableName() const
@@ -164,6 +233,11 @@ bool CTQ_MainView::LoadTable(const TableRequest& table)
     CommitPendingEdit();
     WaitCursor wait;
     m_table = table;
+    m_lists = m_database ? std::make_unique<CodedValueLists>(*m_database, &Messages()) : nullptr;
+    if (m_lists)
+        m_lists->SetProjectNo(table.projectNo);
+    m_model->clearValueLists();
+    m_valueList->ClearEntries();
     // Mend: the captions follow the table's own category; the old global still held the
     // category of whatever table had last started a new row.
     m_nCategory = table.category >= 0 ? table.category : IsLabTestTable(table.tableName);
@@ -186,6 +260,7 @@ bool CTQ_MainView::LoadTable(const TableRequest& table)
     ApplyColumnWidths(layout);
     SetupGridAppearance();
     ApplyTableLayout(layout);
+    ApplyAllValueLists();
     SetNewRowDefaults();
     // The first row is current, on its first shown column.
     if (m_model->rowCount() > 0)
@@ -204,6 +279,7 @@ bool CTQ_MainView::ReloadTable()
         return false;
     ApplyColumnWidths(layout);
     ApplyTableLayout(layout);
+    ApplyAllValueLists();
     SetNewRowDefaults();
     if (m_model->rowCount() > 0 && !m_grid->currentIndex().isValid())
         m_grid->setCurrentIndex(m_model->index(0, std::max(m_grid->firstVisibleColumn(), 0)));
@@ -236,6 +312,11 @@ void CTQ_MainView::OnActivateView()
     CommitPendingEdit();
     if (!m_table.tableName.empty())
         g_CurrentTableName = m_table.tableName;
+}
+
+void CTQ_MainView::OnDeactivateView()
+{
+    CommitPendingEdit();
 }
 
 void CTQ_MainView::CommitPendingEdit()
@@ -319,17 +400,16 @@ void CTQ_MainView::ApplyColumnWidths(const Layout& layout)
     QHeaderView* header = m_grid->horizontalHeader();
     const int columns = m_model->columnCount();
     m_widthPoints.assign(size_t(columns), PixelsToPoints(header->defaultSectionSize()));
+    // An empty list is one empty piece: the first column gets the narrowest width, as it always
+    // did; the other columns keep the grid's own.
     const std::vector<std::string> pieces = ListSplitter::Split(layout.widths);
-    // An empty list gives one empty piece, which would set the first column to the minimum.
-    if (!ListSplitter::Trim(layout.widths).empty()) {
-        for (int i = 0; i < columns && i < int(pieces.size()); ++i) {
-            double points = 0;
-            if (!NumberFormat::Parse(pieces[size_t(i)], points) || !std::isfinite(points))
-                points = 0;
-            points = std::max(points, kMinColumnWidth);
-            m_widthPoints[size_t(i)] = points;
-            header->resizeSection(i, PointsToPixels(points));
-        }
+    for (int i = 0; i < columns && i < int(pieces.size()); ++i) {
+        double points = 0;
+        if (!NumberFormat::Parse(pieces[size_t(i)], points) || !std::isfinite(points))
+            points = 0;
+        points = std::max(points, kMinColumnWidth);
+        m_widthPoints[size_t(i)] = points;
+        header->resizeSection(i, PointsToPixels(points));
     }
     m_bApplyingLayout = false;
 }
@@ -388,9 +468,13 @@ void CTQ_MainView::EnableButtonsForTable()
     const std::string& table = m_table.tableName;
     const bool statistics = StatTableRegistry::Find(table) != nullptr;
     const bool dataTable = isOneOf(table, kDataTables);
-    GetButton(IDC_BUTTON_STATISTICS)->setEnabled(statistics);
-    GetButton(IDC_BUTTON_RESULT)->setEnabled(statistics);
-    GetButton(IDC_BUTTON_DEFAULT)->setEnabled(!statistics && !dataTable && !m_table.showTemplateRows);
+    // Mend: the configuration tables have no standard rows; restoring them only failed, unseen.
+    const bool systemTable = isOneOf(table, kSystemTables);
+    // The statistics and the workbook are the program's commands; a window without them (a
+    // test, a tool) shows the buttons disabled.
+    GetButton(IDC_BUTTON_STATISTICS)->setEnabled(statistics && m_commands);
+    GetButton(IDC_BUTTON_RESULT)->setEnabled(statistics && m_commands);
+    GetButton(IDC_BUTTON_DEFAULT)->setEnabled(!statistics && !dataTable && !systemTable && !m_table.showTemplateRows);
 }
 
 CImageButton* CTQ_MainView::GetButton(int id) const
@@ -409,13 +493,21 @@ QString CTQ_MainView::GetInfoText() const
 
 std::string CTQ_MainView::TranslateDbError(const std::string& error) const
 {
+    if (!m_model->hasPendingEdit())
+        return DescribeRefusal(error, {}, {});
+    std::vector<std::string> fields;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        fields.push_back(m_model->fieldName(c));
+    return DescribeRefusal(error, fields, m_model->rowValues(m_model->pendingRow()));
+}
+
+std::string CTQ_MainView::DescribeRefusal(const std::string& error, const std::vector<std::string>& fields,
+                                          const std::vector<DbValue>& values) const
+{
     std::string description = error;
-    if (error.find("FOREIGN KEY constraint failed") != std::string::npos && m_database && m_model->hasPendingEdit()) {
-        std::vector<std::string> fields;
-        for (int c = 0; c < m_model->columnCount(); ++c)
-            fields.push_back(m_model->fieldName(c));
-        const std::string related = DbErrorTranslator::MissingRelatedTable(*m_database, m_table.tableName, fields,
-                                                                           m_model->rowValues(m_model->pendingRow()));
+    if (error.find("FOREIGN KEY constraint failed") != std::string::npos && m_database && !fields.empty()) {
+        const std::string related =
+            DbErrorTranslator::MissingRelatedTable(*m_database, m_table.tableName, fields, values);
         if (!related.empty())
             description = DbErrorTranslator::RelatedRecordRequiredText(related);
     }
@@ -523,6 +615,15 @@ void CTQ_MainView::SetShowLookupInfo(bool show)
 {
     m_bShowLookupInfo = show;
     LayoutControls();
+}
+
+bool CTQ_MainView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The value list pane empties when it loses the focus; the next cell move fills it again.
+    if (watched == m_valueList && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        m_valueList->ClearEntries();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CTQ_MainView::resizeEvent(QResizeEvent* event)

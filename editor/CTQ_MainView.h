@@ -6,17 +6,31 @@
 //
 // The shell's child frame creates one view per table window, calls LoadTable once, ReloadTable
 // when the open window is activated again by its table command, OnActivateView when the window
-// becomes active, and CloseTable before the window closes. The view owns its recordset on the
-// editor's connection (g_EditorDatabase unless SetDatabase names another) until CloseTable.
+// becomes active, OnDeactivateView when another window does, and CloseTable before the window
+// closes. The view owns its recordset on the editor's connection (g_EditorDatabase unless
+// SetDatabase names another) until CloseTable.
+//
+// The window's commands: delete the selected rows, select all, the batch edit, delimited text
+// import and export, and, by the kind of table, the statistics, workbook and template-restore
+// buttons; a context menu over the grid offers the first five. Coded columns show their entries
+// and offer them in a drop-down and in the value list pane; a window of a classification table
+// rebuilds its list in g_DuiZhao when its rows change. Changes to several rows (delete, batch
+// edit, import, restore) each run in one transaction and then re-query the rows.
 //
 // Every message goes through the IMessageService given to SetMessageService (a QMessageBox
-// implementation when none was given). Nothing here throws.
+// implementation when none was given); dialogs run through the dialog runner (exec unless a test
+// sets another). Nothing here throws.
 
+#include "db/CodedValueLists.h"
+#include "db/DbValue.h"
 #include "db/TableLayoutStore.h"
 
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,8 +40,11 @@ class CADODataBase;
 class CADORecordset;
 class CColorLabel;
 class CImageButton;
+class CValueListBox;
 class IMessageService;
-class QListWidget;
+class ITableCommands;
+class QDialog;
+class QMenu;
 class QTimer;
 class RecordsetTableModel;
 class TableGridView;
@@ -73,6 +90,15 @@ public:
     void SetMessageService(IMessageService* messages);
     // The connection the view reads and writes (not owned); g_EditorDatabase by default.
     void SetDatabase(CADODataBase* database);
+    // The program's statistics, workbook and workspace commands (not owned; null: the statistics
+    // and workbook buttons stay disabled).
+    void SetCommands(ITableCommands* commands);
+    // How the window's dialogs (batch edit, export, import) run: exec unless a test sets another.
+    using DialogRunner = std::function<int(QDialog&)>;
+    void SetDialogRunner(DialogRunner runner);
+    // How the context menu is shown: QMenu::exec at the point unless a test sets another.
+    using MenuRunner = std::function<void(QMenu&, const QPoint&)>;
+    void SetMenuRunner(MenuRunner runner);
 
     // Loads the table: captions, layout, the rows of table.projectNo (or the template rows), widths,
     // hidden columns, then selects the first row. Failures are shown ("数据表打开失败!",
@@ -89,6 +115,76 @@ public:
     // The window became the active table window: commits a pending row edit (a failure is shown)
     // and sets g_CurrentTableName to this view's table. The shell keeps g_CurrentTableTitle.
     void OnActivateView();
+    // Another window became active: the row edit left in this one is committed (a failure is
+    // shown and the edit dropped), so that what the user typed is stored when they move on.
+    void OnDeactivateView();
+
+    // ---- Delete, select all, batch edit ----
+
+    // Asks "你正准备删除%ld条记录。..." and deletes the selected rows in one transaction; a refusal
+    // is told once and every row stays. "不能删除本表数据记录!" for a table whose rows cannot be
+    // deleted. Nothing without a current row.
+    void DeleteSelectedRecords();
+    // Context menu command: deletes only when rows are selected.
+    void OnDeleteRecords();
+    // Selects every row (nothing for a table without rows).
+    void OnSelectAll();
+    // The batch edit of the selected rows ("请先选择数据范围.\n" without a selection).
+    void OnButtonBatch();
+    // Writes every value of caption -> value other than "不修改" into the column of that caption in
+    // every selected row, all rows in one transaction. False without a current row or when the
+    // write was refused (told once; every row stays).
+    bool ApplyBatchValues(const std::map<std::string, std::string>& values);
+
+    // ---- Delimited text ----
+
+    // Exports the selected rows, or all rows when none or all are selected.
+    void OnButtonExport();
+    // Runs the export dialog and writes the shown columns of the rows to the chosen file (all at
+    // once, so a failure leaves no file). True when the file was written.
+    bool ExportToFile(bool selectedOnly);
+    // The lines of an export: captions first when asked, then one line per row, each the stored
+    // values of the shown columns in grid order. False ("当前表为空.\n" shown) for a grid without
+    // columns; an export of all rows of a table without rows gives no lines and false.
+    bool BuildExportLines(bool selectedOnly, bool captionLine, std::vector<std::vector<std::string>>& lines);
+    void OnButtonImport();
+    // Runs the import dialog and imports the chosen file into the shown columns, in one
+    // transaction; a failure is told once, naming the line, and the table stays as it was.
+    bool ImportFromFile();
+
+    // ---- Command buttons ----
+
+    void OnButtonStatistics();
+    void OnButtonResultTable();
+    // Asks "你正准备用标准基价表覆盖当前基价表。..." and restores the standard rows (only with a
+    // project open).
+    void OnButtonDefault();
+    // Replaces the project's rows of the window's library table by the standard rows, all in one
+    // transaction; a failure is told and the rows stay. True when restored.
+    bool RestoreStandardTable();
+    // The grid's context menu (only with selected rows): shown at globalPos; false when not shown.
+    bool OnContextMenu(const QPoint& globalPos);
+    // The menu itself: 删除, 全选, 批量处理, 导入, 导出 with their commands connected.
+    std::unique_ptr<QMenu> CreateContextMenu();
+
+    // ---- Coded-value columns ----
+
+    // Loads into every column the entries of its list in g_DuiZhao (a classification table's own
+    // key column keeps no drop-down).
+    void ApplyAllValueLists();
+    void ApplyValueListForColumn(int column);
+    // The cell moved: the coded column's list is rebuilt or re-read (see CodedValueLists) and the
+    // value list pane shows it, with the cell's entry selected.
+    void OnGridRowColChange(int row, int column);
+    // The value list pane's entries for a column (emptied when the column offers none).
+    void ShowValueListPopup(int column);
+    // A double click in the value list pane stores the chosen entry's value in the current cell.
+    void OnValueListDblClk();
+    // A window of a classification table rebuilds its list in g_DuiZhao from its rows.
+    void RefreshValueLists();
+    CValueListBox* GetValueList() const { return m_valueList; }
+    // The window's lists (null before the first load).
+    CodedValueLists* GetLists() const { return m_lists.get(); }
 
     // The info pane (table information lines) and the coded-value pane below the button row;
     // both shown at first. The child frame's "表信息" / "选择信息" commands toggle them.
@@ -126,9 +222,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using Layout = TableLayoutStore::Layout;
+    // Caption of the load and write messages: the application's title.
+    static constexpr const char* kAppTitle = "TQ_Main";
 
     bool ReadFieldCaptions(int category);
     void ReadTableLayout(Layout& layout);
@@ -145,6 +244,23 @@ private:
     void OnGridAfterEdit(int row, int column);
     void OnSectionResized(int column, int oldSize, int newSize);
     void FlushColumnResizes();
+    // Re-reads the rows after a change of several rows, keeping the current row (by rowid) and
+    // the current column where they still exist.
+    void RequeryKeepingPlace();
+    // The rowids of the selected saved rows, in grid order.
+    std::vector<int64_t> SelectedRowIds() const;
+    // A database refusal of a row in the user's words; fields and values name the row (to find a
+    // missing related row).
+    std::string DescribeRefusal(const std::string& error, const std::vector<std::string>& fields,
+                                const std::vector<DbValue>& values) const;
+    void ShowNote(const std::string& text);
+    // Soil/rock of a row for the complexity lists: 1 soil, 0 rock, -1 unknown, read from the cell
+    // of column (as text).
+    int SoilOrRock(int row, int column) const;
+    void ApplyLayerPropertyLists(int row, int column);
+    void ApplyFeeRatioLists(int row, int column);
+    void SetColumnList(int column, const std::vector<std::string>& texts, bool offers = true);
+    int RunDialog(QDialog& dialog);
     void ShowStop(const std::string& text);
     double PixelsToPoints(int pixels) const;
     int PointsToPixels(double points) const;
@@ -163,7 +279,9 @@ private:
     QTimer* m_resizeTimer = nullptr;
     std::vector<int> m_resizedColumns;
 
-    QListWidget* m_valueList = nullptr;
+    CValueListBox* m_valueList = nullptr;
+    // The column of the grid's current cell.
+    int m_nCurrentColumn = -1;
     QString m_strInfo;
     TableGridView* m_grid = nullptr;
     CColorLabel* m_infoLabel = nullptr;
@@ -176,4 +294,9 @@ private:
     CADODataBase* m_database = nullptr;
     IMessageService* m_messages = nullptr;
     std::unique_ptr<IMessageService> m_defaultMessages;
+    ITableCommands* m_commands = nullptr;
+    DialogRunner m_runDialog;
+    MenuRunner m_runMenu;
+    // The window's coded-value lists with its nine rebuild-pending flags (all set at each load).
+    std::unique_ptr<CodedValueLists> m_lists;
 };

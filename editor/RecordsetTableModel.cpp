@@ -1,8 +1,11 @@
 #include "editor/RecordsetTableModel.h"
 
 #include "db/CADORecordset.h"
+#include "db/CodedValueLists.h"
 #include "db/RecordsetData.h"
 #include "platform/NumberFormat.h"
+
+#include <QSet>
 
 #include <cmath>
 #include <limits>
@@ -97,9 +100,22 @@ QVariant RecordsetTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || !m_data)
         return QVariant();
     switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
+        const QString text = cellText(value(index.row(), index.column()));
+        auto list = m_valueLists.find(index.column());
+        if (list != m_valueLists.end()) {
+            auto shown = list->second.display.constFind(text);
+            if (shown != list->second.display.constEnd())
+                return shown.value();
+        }
+        return text;
+    }
     case Qt::EditRole:
         return cellText(value(index.row(), index.column()));
+    case ValueListRole: {
+        auto list = m_valueLists.find(index.column());
+        return list != m_valueLists.end() && list->second.offers ? list->second.entries : QStringList();
+    }
     case RowIdRole:
         if (index.row() < storedRowCount())
             return qlonglong(m_data->rowids[size_t(index.row())]);
@@ -301,6 +317,7 @@ bool RecordsetTableModel::commitPendingEdit()
     emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
     if (wasNew)
         emit headerDataChanged(Qt::Vertical, row, row);
+    emit rowCommitted(row);
     return true;
 }
 
@@ -353,6 +370,56 @@ bool RecordsetTableModel::removeRows(int row, int count, const QModelIndex& pare
         endRemoveRows();
     }
     return true;
+}
+
+void RecordsetTableModel::setColumnValueList(int column, const QStringList& entries, bool offers)
+{
+    ValueList list;
+    list.entries = entries;
+    list.offers = offers;
+    QSet<QString> shared;
+    for (const QString& entry : entries) {
+        const QString value = QString::fromStdString(CodedValueLists::EntryValue(entry.toStdString()));
+        if (value.isEmpty() || shared.contains(value))
+            continue;
+        if (list.display.contains(value)) {
+            // Two entries of one value (soil and rock levels in one list): which one a cell
+            // means is not known, so the cell shows its value alone.
+            list.display.remove(value);
+            shared.insert(value);
+            continue;
+        }
+        // "1  <TAB>垂直孔" is shown "1 垂直孔"; an entry that is its value alone is shown as it is.
+        QString shown = entry.trimmed();
+        shown.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        const QString rest = shown.mid(value.size()).trimmed();
+        list.display.insert(value, rest.isEmpty() ? value : value + QLatin1Char(' ') + rest);
+    }
+    m_valueLists[column] = std::move(list);
+    if (m_data && column >= 0 && column < columnCount() && rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::DisplayRole});
+}
+
+QStringList RecordsetTableModel::columnValueList(int column) const
+{
+    auto list = m_valueLists.find(column);
+    return list != m_valueLists.end() ? list->second.entries : QStringList();
+}
+
+bool RecordsetTableModel::columnOffersValueList(int column) const
+{
+    auto list = m_valueLists.find(column);
+    return list != m_valueLists.end() && list->second.offers && !list->second.entries.isEmpty();
+}
+
+void RecordsetTableModel::setColumnOffersValueList(int column, bool offers)
+{
+    m_valueLists[column].offers = offers;
+}
+
+void RecordsetTableModel::clearValueLists()
+{
+    m_valueLists.clear();
 }
 
 void RecordsetTableModel::clearPending()

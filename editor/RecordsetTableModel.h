@@ -14,6 +14,8 @@
 #include "db/DbValue.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QStringList>
 #include <QString>
 
 #include <map>
@@ -50,7 +52,9 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     // DisplayRole and EditRole: the cell as text (numbers without locale, null as ""); for a
-    // pending edit the edited value. RowIdRole, FieldNameRole as above.
+    // pending edit the edited value. In a column with a coded-value list, DisplayRole shows the
+    // entry whose value is the cell's ("1" shows "1 垂直孔"); EditRole stays the stored value.
+    // RowIdRole, FieldNameRole, ValueListRole as above.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // Horizontal DisplayRole: the caption; FieldNameRole: the field name.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -102,6 +106,16 @@ public:
     // allowed or a pending edit could not be committed first.
     int appendRow();
 
+    // A column's coded-value list (entries "1  <TAB>垂直孔"); offers false keeps the entries for the
+    // cell texts but gives the cell no drop-down (a classification table's own key column).
+    void setColumnValueList(int column, const QStringList& entries, bool offers = true);
+    // The column's entries (empty when it has none), and whether its cells offer them.
+    QStringList columnValueList(int column) const;
+    bool columnOffersValueList(int column) const;
+    void setColumnOffersValueList(int column, bool offers);
+    // Drops every column's list (a new table).
+    void clearValueLists();
+
     // The database description of the last failed commit or delete.
     QString lastError() const { return m_lastError; }
 
@@ -112,6 +126,8 @@ signals:
     void dataError(const QString& message);
     // The user wrote a cell (after the pending edit took the value).
     void cellEdited(int row, int column);
+    // A row's pending edit was written to the database (a new row included).
+    void rowCommitted(int row);
 
 private:
     int storedRowCount() const;
@@ -132,4 +148,14 @@ private:
     bool m_allowAppend = true;
     std::vector<std::pair<int, DbValue>> m_newRowDefaults;
     QString m_lastError;
+    // Coded-value list of each column that has one.
+    struct ValueList
+    {
+        QStringList entries;
+        // Entry shown for each stored value; values that two entries share are left out (shown
+        // as they are), as are entries without a value.
+        QHash<QString, QString> display;
+        bool offers = true;
+    };
+    std::map<int, ValueList> m_valueLists;
 };

@@ -74,6 +74,25 @@ void TableGridView::moveToRow(int row, int column)
     scrollTo(target);
 }
 
+int TableGridView::visibleRowCount() const
+{
+    const int rowHeight = std::max(verticalHeader()->defaultSectionSize(), 1);
+    return viewport()->height() / rowHeight;
+}
+
+int TableGridView::appendNewRow(int previousRow, int currentColumn)
+{
+    const int row = m_model->appendRow();
+    if (row < 0)
+        return row;
+    // A new row started while the grid's last column is current takes that column's stored
+    // value from the row that was current: the last column carries down.
+    const int lastColumn = model()->columnCount() - 1;
+    if (previousRow >= 0 && currentColumn == lastColumn && !isColumnHidden(lastColumn))
+        m_model->setValue(row, lastColumn, m_model->storedValue(previousRow, lastColumn), false);
+    return row;
+}
+
 bool TableGridView::startFirstRow()
 {
     if (!m_model || m_model->rowCount() != 0 || !m_model->allowAppend() || firstVisibleColumn() < 0)
@@ -214,10 +233,12 @@ void TableGridView::handleEnter()
             return;
         }
     }
-    if (row == model()->rowCount() - 1) {
+    // On the last page of rows (the row at or below rows - visible rows) Enter appends a row, as
+    // it always has; above it, Enter goes one row down.
+    if (row >= model()->rowCount() - visibleRowCount()) {
         if (!m_model->allowAppend())
             return;
-        const int appended = m_model->appendRow();
+        const int appended = appendNewRow(row, current.column());
         if (appended >= 0) {
             moveToRow(appended, firstVisibleColumn());
             setFocus();

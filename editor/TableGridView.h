@@ -1,7 +1,8 @@
 #pragma once
 // The table editor's grid: a QTableView over RecordsetTableModel with the old grid's keyboard
 // behaviour. Enter moves to the next column and, at the last column, commits the row and goes on
-// to the next row, or appends a new row at the end; Esc drops the row's pending edit (an appended
+// to the next row, or, on the last page of rows (row >= rows - visible rows), appends a new row,
+// whose last column takes the value of the row it came from when Enter was pressed there; Esc drops the row's pending edit (an appended
 // unsaved row disappears with it, a saved row stays); moving to another row commits the row that
 // was edited, and a failed commit keeps the row current and in edit. Tab wraps to the first column
 // from the second-to-last one; Home/End go to the first/last row; Insert edits the cell; Shift+Up
@@ -29,6 +30,8 @@ public:
     void setModel(QAbstractItemModel* model) override;
     RecordsetTableModel* recordsetModel() const { return m_model; }
 
+    // Rows the viewport shows whole.
+    int visibleRowCount() const;
     // First and last visible column (-1 when none is visible).
     int firstVisibleColumn() const;
     int lastVisibleColumn() const;
@@ -62,6 +65,8 @@ private:
     void moveToRow(int row, int column);
     // In a grid without rows: appends the first row and makes its first shown cell current.
     bool startFirstRow();
+    // Appends an unsaved row (see handleEnter) and returns it, -1 when none could be appended.
+    int appendNewRow(int previousRow, int currentColumn);
     void handleTab();
     void editWithEmptyText();
     int nextVisibleColumn(int column) const;

@@ -1,6 +1,7 @@
 #include "editor/ValueListDelegate.h"
 
 #include "db/CodedValueLists.h"
+#include "editor/CAutoWidthComboBox.h"
 #include "editor/RecordsetTableModel.h"
 
 #include <QComboBox>
@@ -8,11 +9,12 @@
 
 namespace
 {
-// The combo box of a coded cell; plain editors are the base class's.
-class ValueListCombo : public QComboBox
+// The combo box of a coded cell, whose list drops down as wide as its longest entry; plain
+// editors are the base class's.
+class ValueListCombo : public CAutoWidthComboBox
 {
 public:
-    using QComboBox::QComboBox;
+    using CAutoWidthComboBox::CAutoWidthComboBox;
 };
 } // namespace
 
@@ -32,13 +34,15 @@ QWidget* ValueListDelegate::createEditor(QWidget* parent, const QStyleOptionView
     auto* combo = new ValueListCombo(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // A typed number stays as typed: a completion would take the first Enter for itself, and
+    // Enter must end the cell and move on as in every other cell.
+    combo->setCompleter(nullptr);
     combo->setMaxVisibleItems(kVisibleEntries);
     combo->addItems(entries);
-    // A picked entry is the end of this cell's edit.
+    // A picked entry goes into the cell at once; the edit ends as a typed one does (Enter, Tab,
+    // a click elsewhere), so Enter still moves on.
     connect(combo, &QComboBox::activated, this, [this, combo](int) {
-        auto* self = const_cast<ValueListDelegate*>(this);
-        emit self->commitData(combo);
-        emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
+        emit const_cast<ValueListDelegate*>(this)->commitData(combo);
     });
     return combo;
 }
@@ -54,6 +58,9 @@ void ValueListDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
     for (int i = 0; i < combo->count(); ++i) {
         if (StoredValue(combo->itemText(i)) == value) {
             combo->setCurrentIndex(i);
+            // All selected, so a typed key replaces it, and shown from its start (its number).
+            const int length = int(combo->lineEdit()->text().size());
+            combo->lineEdit()->setSelection(length, -length);
             return;
         }
     }

@@ -3,7 +3,7 @@
 // ("3  <TAB>0.0≤D＜10.0"), which the delegate asks the model for (RecordsetTableModel::
 // ValueListRole); a column without entries gets the plain text editor. The list can also be typed
 // into. Whatever is chosen or typed, the cell stores the text before its first blank, so a chosen
-// entry stores its number; picking an entry ends the edit of the cell at once.
+// entry stores its number; a picked entry is stored at once, and the edit ends as a typed one does.
 
 #include <QStyledItemDelegate>
 

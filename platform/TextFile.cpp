@@ -77,16 +77,22 @@ bool writeAll(int fd, const std::string& bytes)
 
 } // namespace
 
-bool TextFile::ReadAll(const std::filesystem::path& path, std::string& out)
+bool TextFile::ReadAll(const std::filesystem::path& path, std::string& out, int* systemError)
 {
+    auto fail = [&](int err) {
+        if (systemError)
+            *systemError = err;
+        return false;
+    };
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return fail(errno);
     struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    const int statError = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (statError != 0 || !S_ISREG(st.st_mode))
     {
         ::close(fd);
-        return false;
+        return fail(statError != 0 ? statError : S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     }
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -98,8 +104,9 @@ bool TextFile::ReadAll(const std::filesystem::path& path, std::string& out)
         {
             if (errno == EINTR)
                 continue;
+            const int err = errno;
             ::close(fd);
-            return false;
+            return fail(err);
         }
         if (n == 0)
             break;
@@ -110,10 +117,20 @@ bool TextFile::ReadAll(const std::filesystem::path& path, std::string& out)
     return true;
 }
 
-Status TextFile::WriteAtomic(const std::filesystem::path& requested, const std::string& bytes)
+Status TextFile::WriteAtomic(const std::filesystem::path& requested, const std::string& bytes, int* systemError)
 {
+    // The system's error number goes with every failure.
+    auto fail = [&](const std::string& reason, int err) {
+        if (systemError)
+            *systemError = err;
+        return writeError(requested, reason);
+    };
+    auto failErrno = [&]() {
+        const int err = errno;
+        return fail(errnoText(err), err);
+    };
     if (requested.filename().empty())
-        return writeError(requested, "不是文件名");
+        return fail("不是文件名", EISDIR);
 
     // A settings file linked from elsewhere stays a link: the file it points to is replaced.
     std::filesystem::path path = requested;
@@ -131,13 +148,13 @@ Status TextFile::WriteAtomic(const std::filesystem::path& requested, const std::
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec)
-            return writeError(requested, ec.message());
+            return fail(ec.message(), ec.value());
     }
 
     std::string pattern = path.string() + ".tmp-XXXXXX";
     int fd = ::mkstemp(pattern.data());
     if (fd < 0)
-        return writeError(requested, errnoText(errno));
+        return failErrno();
     TempFileOwner temp(fd, pattern);
 
     // mkstemp creates the file 0600; an existing file keeps its mode, a new one is readable by all
@@ -147,11 +164,11 @@ Status TextFile::WriteAtomic(const std::filesystem::path& requested, const std::
     ::fchmod(temp.fd(), mode);
 
     if (!writeAll(temp.fd(), bytes) || ::fsync(temp.fd()) != 0)
-        return writeError(requested, errnoText(errno));
+        return failErrno();
     if (int err = temp.close(); err != 0)
-        return writeError(requested, errnoText(err));
+        return fail(errnoText(err), err);
     if (::rename(pattern.c_str(), path.c_str()) != 0)
-        return writeError(requested, errnoText(errno));
+        return failErrno();
     temp.release();
 
     // Make the rename itself durable; a failure here does not undo the write.

@@ -11,9 +11,12 @@
 class TextFile
 {
 public:
-    // Reads the whole file as bytes. False (out untouched) when it does not exist or cannot be read.
-    static bool ReadAll(const std::filesystem::path& path, std::string& out);
+    // Reads the whole file as bytes. False (out untouched) when it does not exist or cannot be read;
+    // systemError (when given) then receives the system's error number (EISDIR for a folder).
+    static bool ReadAll(const std::filesystem::path& path, std::string& out, int* systemError = nullptr);
 
-    // Writes bytes to path atomically, creating missing parent folders. An error names the path.
-    static Status WriteAtomic(const std::filesystem::path& path, const std::string& bytes);
+    // Writes bytes to path atomically, creating missing parent folders. An error names the path;
+    // systemError (when given) then receives the system's error number.
+    static Status WriteAtomic(const std::filesystem::path& path, const std::string& bytes,
+                              int* systemError = nullptr);
 };

@@ -29,7 +29,7 @@ TEST(BatchEditFields, OffersCaptionedFieldsWithTheirEntries)
     CADODataBase db;
     ASSERT_TRUE(db.Open(FixtureDatabase::connectionString(dir / "fee.db")));
     RecordingMessageService messages;
-    const std::map<std::string, std::string> captions = {
+    const std::unordered_map<std::string, std::string> captions = {
         {"ShiFouChuiZhi", "是否垂直孔"}, {"ChangDiMiaoShu", "场地描述"}, {"XuHao", "类型序号"}};
     const std::vector<BatchEditFields::Field> fields =
         BatchEditFields::Read(db, "u_PeiZhi", "u_KanChaLX", captions, &messages);

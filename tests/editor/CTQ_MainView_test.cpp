@@ -1,7 +1,7 @@
 // The table window against a fee database built from the schema, its configuration rows and the
 // editor's fixture rows: captions, hidden columns, widths, sort, editing and its failures.
 
-#include "EditorTestDatabase.h"
+#include "TableWindow.h"
 
 #include "editor/CImageButton.h"
 #include "editor/CTQ_MainView.h"
@@ -23,60 +23,7 @@ const char* const kDuplicateMessage = "当前记录存在着重复数据, 当前
 const char* const kNullKeyMessage =
     "当前记录中与其他数据表相关联的数据有空值,\n这些数据不允许为空值。\n\n请参考提示信息, 修改输入的数据。";
 
-// One window on a fresh database.
-struct Window
-{
-    explicit Window(const std::vector<std::string>& setupSql = {})
-    {
-        for (const std::string& sql : setupSql)
-            ok = ok && db.exec(sql);
-        ok = ok && db.ok();
-        view.SetDatabase(&db.database());
-        view.SetMessageService(&messages);
-        view.resize(1000, 600);
-        view.show();
-    }
-
-    bool load(const std::string& table, const std::string& title, int project = 1, bool templates = false)
-    {
-        CTQ_MainView::TableRequest request;
-        request.tableName = table;
-        request.title = title;
-        request.projectNo = project;
-        request.showTemplateRows = templates;
-        return view.LoadTable(request);
-    }
-
-    RecordsetTableModel& model() { return *view.GetModel(); }
-    TableGridView& grid() { return *view.GetGrid(); }
-    int column(const char* field) { return model().findField(field); }
-    QString cell(int row, const char* field) { return model().index(row, column(field)).data().toString(); }
-    QModelIndex index(int row, const char* field) { return model().index(row, column(field)); }
-    int pixels(double points) { return int(std::lround(points * grid().logicalDpiX() / 72.0)); }
-
-    // Types text into a cell through its editor and ends with Enter, as the user does.
-    void type(int row, const char* field, const QString& text)
-    {
-        const QModelIndex target = index(row, field);
-        grid().setCurrentIndex(target);
-        grid().edit(target);
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : grid().viewport()->findChildren<QLineEdit*>()) {
-            if (e->isVisible())
-                editor = e;
-        }
-        QVERIFY(editor);
-        editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        // The editor commits its text and closes after the key event.
-        QApplication::processEvents();
-    }
-
-    EditorTestDatabase db;
-    RecordingMessageService messages;
-    CTQ_MainView view;
-    bool ok = true;
-};
+using Window = TableWindow;
 } // namespace
 
 class CTQ_MainViewTest : public QObject
@@ -110,6 +57,10 @@ private slots:
     void layoutPlacesButtonsAndPanes();
     void emptyTableTakesItsFirstRow();
     void closeTableKeepsTheTextOfAnOpenEditor();
+    void emptyWidthListGivesTheFirstColumnTheNarrowestWidth();
+    void enterOnTheLastPageAppendsFromAnyRow();
+    void newRowTakesTheLastColumnFromTheRowItCameFrom();
+    void deactivationStoresThePendingEdit();
 };
 
 void CTQ_MainViewTest::loadShowsProjectRowsSortedWithCaptionsAndHiddenColumns()
@@ -262,16 +213,23 @@ void CTQ_MainViewTest::editIsCommittedOnRowChange()
 
 void CTQ_MainViewTest::enterMovesAcrossColumnsThenDown()
 {
-    Window w;
+    // Enough rows that the first ones lie above the last page (Enter appends only there).
+    std::vector<std::string> moreHoles;
+    for (int n = 10; n < 30; ++n)
+        moreHoles.push_back("INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao) "
+                            "VALUES (0, 1, " + std::to_string(n) + ", 'ZK" + std::to_string(n) + "')");
+    Window w(moreHoles);
     QVERIFY(w.ok);
+    w.view.resize(1000, 300);
     QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    QVERIFY(2 < w.model().rowCount() - w.grid().visibleRowCount());
     const int last = w.grid().lastVisibleColumn();
     w.grid().setCurrentIndex(w.model().index(0, last - 1));
     QTest::keyClick(&w.grid(), Qt::Key_Return);
     QCOMPARE(w.grid().currentIndex(), w.model().index(0, last));
     QTest::keyClick(&w.grid(), Qt::Key_Return);
     QCOMPARE(w.grid().currentIndex(), w.model().index(1, w.grid().firstVisibleColumn()));
-    QCOMPARE(w.model().rowCount(), 3);
+    QCOMPARE(w.model().rowCount(), 23);
 
     // Typing and Enter in the editor move on the same way, and the typed value is written when
     // the row is left.
@@ -450,6 +408,9 @@ void CTQ_MainViewTest::buttonsFollowTheKindOfTable()
         {"g_ZuanKongTJ", true, true, false},
         {"g_ZuanKong", false, false, false},
         {"u_JiShuBL", false, false, true},
+        // The configuration tables have no standard rows to restore.
+        {"u_PeiZhi", false, false, false},
+        {"g_DuiZhao", false, false, false},
     };
     for (const Case& c : cases) {
         Window w;
@@ -557,10 +518,13 @@ void CTQ_MainViewTest::shiftArrowsGrowAndShrinkRowSelection()
     QTest::keyClick(&w.grid(), Qt::Key_Up, Qt::ShiftModifier);
     QCOMPARE(w.grid().selectedRowList(), (std::vector<int>{0, 1}));
 
-    // Delete with rows selected asks the window to delete them; it deletes nothing itself.
+    // Delete with rows selected asks the window to delete them; the window asks first.
     QSignalSpy deleteAsked(&w.grid(), &TableGridView::deleteSelectedRequested);
+    w.messages.script({IMessageService::Answer::Cancel});
     QTest::keyClick(&w.grid(), Qt::Key_Delete);
     QCOMPARE(deleteAsked.count(), 1);
+    QCOMPARE(w.messages.shown().size(), size_t(1));
+    QVERIFY(w.messages.shown().front().text.find("你正准备删除2条记录。") == 0);
     QCOMPARE(w.model().rowCount(), 4);
 }
 
@@ -670,6 +634,66 @@ void CTQ_MainViewTest::closeTableKeepsTheTextOfAnOpenEditor()
     editor->setText(QStringLiteral("冲沟"));
     w.view.CloseTable();
     QCOMPARE(w.db.value("SELECT ChangDiMiaoShu FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK3'"), std::string("冲沟"));
+}
+
+
+void CTQ_MainViewTest::emptyWidthListGivesTheFirstColumnTheNarrowestWidth()
+{
+    Window w({"UPDATE u_PeiZhi SET KuanDu = '', ShiFouXianShi = '' WHERE BiaoMing = 'g_ZuanKong'"});
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    QCOMPARE(w.grid().columnWidth(0), w.pixels(20));
+    QCOMPARE(w.grid().columnWidth(1), w.grid().horizontalHeader()->defaultSectionSize());
+}
+
+void CTQ_MainViewTest::enterOnTheLastPageAppendsFromAnyRow()
+{
+    // Three rows all lie on the last page: Enter at the last column of the first row appends.
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    QVERIFY(0 >= w.model().rowCount() - w.grid().visibleRowCount());
+    w.grid().setCurrentIndex(w.model().index(0, w.grid().lastVisibleColumn()));
+    QTest::keyClick(&w.grid(), Qt::Key_Return);
+    QCOMPARE(w.model().rowCount(), 4);
+    QVERIFY(w.model().isNewRow(3));
+    QCOMPARE(w.grid().currentIndex(), w.model().index(3, w.grid().firstVisibleColumn()));
+}
+
+void CTQ_MainViewTest::newRowTakesTheLastColumnFromTheRowItCameFrom()
+{
+    // The grid's last column (场地描述) is shown: the new row takes ZK2's value.
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    QCOMPARE(w.grid().lastVisibleColumn(), w.model().columnCount() - 1);
+    w.grid().setCurrentIndex(w.index(1, "ChangDiMiaoShu"));
+    QTest::keyClick(&w.grid(), Qt::Key_Return);
+    QCOMPARE(w.cell(3, "ChangDiMiaoShu"), QStringLiteral("岩溶"));
+    QCOMPARE(w.cell(3, "ZuanKongBianHao"), QString());
+    // Taken over, not typed: a new row nobody typed into is still not written.
+    QVERIFY(!w.model().pendingEditedByUser());
+
+    // With the grid's last column hidden nothing is carried.
+    Window hidden({"UPDATE u_PeiZhi SET ShiFouXianShi = 'GongChengXuHao|BiaoZhunXuHao|ChangDiMiaoShu' "
+                   "WHERE BiaoMing = 'g_ZuanKong'"});
+    QVERIFY(hidden.ok);
+    QVERIFY(hidden.load("g_ZuanKong", "钻孔表"));
+    hidden.grid().setCurrentIndex(hidden.model().index(1, hidden.grid().lastVisibleColumn()));
+    QTest::keyClick(&hidden.grid(), Qt::Key_Return);
+    QVERIFY(hidden.model().isNewRow(3));
+    QCOMPARE(hidden.cell(3, "ChangDiMiaoShu"), QString());
+}
+
+void CTQ_MainViewTest::deactivationStoresThePendingEdit()
+{
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    QVERIFY(w.model().setData(w.index(0, "ChangDiMiaoShu"), QStringLiteral("洞穴")));
+    w.view.OnDeactivateView();
+    QVERIFY(!w.model().hasPendingEdit());
+    QCOMPARE(w.db.value("SELECT ChangDiMiaoShu FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK1'"), std::string("洞穴"));
 }
 
 QTEST_MAIN(CTQ_MainViewTest)

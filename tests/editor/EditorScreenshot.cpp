@@ -1,27 +1,33 @@
 // Saves a picture of an open 钻孔表 window (project rows, Chinese captions, info pane and
-// buttons) to the PNG file named by the first argument. Run it under a display server (Xvfb) or
-// with QT_QPA_PLATFORM=offscreen.
+// buttons) to the PNG file named by the first argument. With "dropdown" as the second argument
+// the 水域类型 cell of a row is being edited with its coded-value list dropped down, and the
+// picture is of the whole screen (the list is a window of its own). Run it under a display server
+// (Xvfb) or with QT_QPA_PLATFORM=offscreen.
 
 #include "EditorTestDatabase.h"
 
 #include "editor/CTQ_MainView.h"
 #include "editor/RecordsetTableModel.h"
+#include "editor/TableGridView.h"
 #include "support/RecordingMessageService.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: editor_screenshot OUTPUT.png\n");
+        std::fprintf(stderr, "usage: editor_screenshot OUTPUT.png [dropdown]\n");
         return 2;
     }
+    const bool dropDown = argc > 2 && std::string(argv[2]) == "dropdown";
     EditorTestDatabase db;
     if (!db.ok()) {
         std::fprintf(stderr, "%s\n", db.error().c_str());
@@ -34,6 +40,8 @@ int main(int argc, char* argv[])
         rows += "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao, ShuiWeiShenDu, "
                 "ChangDiMiaoShu) VALUES (0, 1, " + std::to_string(i) + ", 'ZK" + std::to_string(i) + "', " +
                 std::to_string(0.5 * i) + ", '" + sites[i % 5] + "');";
+        rows += "UPDATE g_ZuanKong SET ShuiLeiXing = " + std::to_string(i % 5) + ", ShiFouShuiShangZuoYe = " +
+                std::to_string(i % 5 == 0 ? 0 : 1) + " WHERE ZuanKongXuHao = " + std::to_string(i) + ";";
     }
     if (!db.exec(rows)) {
         std::fprintf(stderr, "%s\n", db.error().c_str());
@@ -52,8 +60,23 @@ int main(int argc, char* argv[])
     request.title = "钻孔表";
     request.projectNo = 1;
     const bool loaded = view.LoadTable(request);
-    QTimer::singleShot(300, &app, [&] {
-        const QPixmap shot = view.grab();
+    if (dropDown) {
+        view.move(0, 0);
+        RecordsetTableModel* model = view.GetModel();
+        const QModelIndex cell = model->index(3, model->findField("ShuiLeiXing"));
+        view.GetGrid()->setCurrentIndex(cell);
+        view.GetGrid()->scrollTo(cell);
+        view.GetGrid()->edit(cell);
+        QTimer::singleShot(150, &app, [&] {
+            for (QComboBox* combo : view.GetGrid()->viewport()->findChildren<QComboBox*>())
+                if (combo->isVisible())
+                    combo->showPopup();
+        });
+    }
+    QTimer::singleShot(600, &app, [&] {
+        const QPixmap shot = dropDown && QGuiApplication::primaryScreen()
+                                 ? QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 1100, 640)
+                                 : view.grab();
         const bool saved = shot.save(QString::fromLocal8Bit(argv[1]), "PNG");
         std::printf("loaded=%d rows=%d messages=%zu saved=%d font=%s\n", loaded ? 1 : 0,
                     view.GetModel() ? view.GetModel()->rowCount() : -1, messages.shown().size(), saved ? 1 : 0,

@@ -240,6 +240,8 @@ void ValueListControlsTest::delegateStoresTheNumberOfTheChosenEntry()
     combo->setCurrentIndex(1);
     emit combo->activated(1);
     QCOMPARE(model.data(model.index(0, 0), Qt::EditRole).toString(), QStringLiteral("0"));
+    // Enter ends the edit as in any cell.
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
     QTRY_VERIFY(!visibleCombo(view.viewport()));
     QCOMPARE(ValueListDelegate::StoredValue(QStringLiteral("  12\t说明")), QStringLiteral("12"));
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -100,6 +101,24 @@ TEST(TextFileTest, ReadAllFailsForMissingFileOrFolderAndLeavesOutputAlone)
     EXPECT_FALSE(TextFile::ReadAll(dir / "missing.txt", out));
     EXPECT_FALSE(TextFile::ReadAll(dir.path(), out));
     EXPECT_EQ("untouched", out);
+}
+
+// The system's error number goes with a failure, for the file error texts of import and export.
+TEST(TextFileTest, FailuresTellTheSystemErrorNumber)
+{
+    TempDir dir;
+    std::ofstream(dir / "plain.txt") << "x";
+    std::string out;
+    int error = 0;
+    EXPECT_FALSE(TextFile::ReadAll(dir / "missing.txt", out, &error));
+    EXPECT_EQ(ENOENT, error);
+    EXPECT_FALSE(TextFile::ReadAll(dir.path(), out, &error));
+    EXPECT_EQ(EISDIR, error);
+    EXPECT_FALSE(TextFile::WriteAtomic(dir / "plain.txt" / "out.txt", "data", &error).ok());
+    EXPECT_EQ(ENOTDIR, error);
+    error = 0;
+    EXPECT_TRUE(TextFile::WriteAtomic(dir / "fine.txt", "data", &error).ok());
+    EXPECT_EQ(0, error);
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "db/GlobalConnections.h"
 #include "db/ProjectCatalogueLists.h"
 #include "db/TableNameMap.h"
+#include "editor/CImageButton.h"
 #include "editor/CTQ_MainView.h"
+#include "editor/RecordsetTableModel.h"
 #include "platform/IniFile.h"
 #include "support/RecordingMessageService.h"
 #include "support/TempDir.h"
@@ -255,6 +257,46 @@ private slots:
         QVERIFY(active->View()->GetTableRequest().showTemplateRows);
         QCOMPARE(g_bShowTemplateRows, 0);
         run.exit();
+    }
+
+    void leavingATableWindowStoresItsRowEdit()
+    {
+        RecordingMessageService messages;
+        CTQ_MainApp app(messages);
+        QVERIFY(app.InitInstance());
+        g_nCurProjectNo = 4;
+        CMainFrame* frame = app.GetMainFrame();
+        frame->RunCommand(CommandId::DataFirst + 1); // 钻孔表
+        CChildFrame* holes = frame->ActiveChildFrame();
+        QVERIFY(holes);
+        RecordsetTableModel* model = holes->View()->GetModel();
+        const int row = model->appendRow();
+        QVERIFY(row >= 0);
+        QVERIFY(model->setData(model->index(row, model->findField("ZuanKongXuHao")), QStringLiteral("7")));
+        QVERIFY(model->setData(model->index(row, model->findField("ZuanKongBianHao")), QStringLiteral("ZK7")));
+        // Another table window becomes active: the hole is stored, not left waiting in the first.
+        frame->RunCommand(CommandId::DataFirst + 2); // 探井表
+        QVERIFY(frame->ActiveChildFrame() != holes);
+        QVERIFY(!model->hasPendingEdit());
+        QCOMPARE(Rows(m_database, "SELECT ZuanKongBianHao FROM g_ZuanKong WHERE GongChengXuHao = 4"),
+                 std::vector<std::string>{"ZK7"});
+        QVERIFY(messages.shown().empty());
+        app.ExitInstance();
+    }
+
+    void statisticsWindowsHaveTheProgramsCommands()
+    {
+        RecordingMessageService messages;
+        CTQ_MainApp app(messages);
+        QVERIFY(app.InitInstance());
+        g_nCurProjectNo = 4;
+        CMainFrame* frame = app.GetMainFrame();
+        frame->RunCommand(CommandId::StatFirst);
+        CChildFrame* child = frame->ActiveChildFrame();
+        QVERIFY(child);
+        QVERIFY(child->View()->GetButton(CTQ_MainView::IDC_BUTTON_STATISTICS)->isEnabled());
+        QVERIFY(child->View()->GetButton(CTQ_MainView::IDC_BUTTON_RESULT)->isEnabled());
+        app.ExitInstance();
     }
 
     void infoCommandsToggleTheActiveViewsPanes()

@@ -1,0 +1,30 @@
+#pragma once
+// TableWindowCommands: the program's side of a table window's 数据统计 and 成果表 buttons and
+// of its workspace refresh. The statistics run as the statistics tab runs them (the current
+// project, its categories, the options in force; a failure told once); the workbook asks for its
+// heading with the table-generation dialog and is produced by a report engine built for it.
+
+#include "editor/ITableCommands.h"
+
+#include <string>
+
+class CStatReportEngine;
+class CTQ_MainApp;
+
+class TableWindowCommands : public ITableCommands
+{
+public:
+    explicit TableWindowCommands(CTQ_MainApp& app) : m_app(app) {}
+
+    bool ComputeStatistics(const std::string& tableName) override;
+    void MakeResultTable(const std::string& tableName) override;
+    void RefreshWorkspace() override;
+
+    // The workbook of one statistics table of the current project: the heading dialog ("生成表格"),
+    // then the engine's export with the heading, the project's categories and the options in
+    // force. Nothing happens when the dialog is cancelled. Shared with the statistics tab.
+    static void MakeTable(CTQ_MainApp& app, CStatReportEngine& engine, const std::string& tableName);
+
+private:
+    CTQ_MainApp& m_app;
+};

@@ -1,0 +1,160 @@
+// CTQ_MainView's coded-value columns: the entries each column offers, the lists rebuilt as the
+// current cell moves, the value list pane, and the rebuild of a classification table's own list.
+
+#include "editor/CTQ_MainView.h"
+
+#include "db/CodedValueLists.h"
+#include "editor/CValueListBox.h"
+#include "editor/RecordsetTableModel.h"
+#include "editor/TableGridView.h"
+#include "editor/ValueListDelegate.h"
+
+namespace
+{
+const char* const kSoilRockField = "TuShiLeiXing";
+} // namespace
+
+void CTQ_MainView::SetColumnList(int column, const std::vector<std::string>& texts, bool offers)
+{
+    QStringList entries;
+    for (const std::string& text : texts)
+        entries << QString::fromStdString(text);
+    m_model->setColumnValueList(column, entries, offers);
+}
+
+void CTQ_MainView::ApplyAllValueLists()
+{
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        ApplyValueListForColumn(column);
+}
+
+void CTQ_MainView::ApplyValueListForColumn(int column)
+{
+    if (!m_lists)
+        return;
+    const std::string field = m_model->fieldName(column);
+    std::vector<int> numbers;
+    std::vector<std::string> texts;
+    if (!m_lists->ReadLookupValues(CodedValueLists::LookupNameForField(field), numbers, texts, "数据库字段表"))
+        return;
+    // A classification table's own key column is typed, never chosen.
+    SetColumnList(column, texts, !CodedValueLists::IsClassificationKey(m_table.tableName, field));
+}
+
+int CTQ_MainView::SoilOrRock(int row, int column) const
+{
+    if (column < 0)
+        return -1;
+    const std::string kind = m_model->value(row, column).toText();
+    return kind == "1" ? 1 : kind == "0" ? 0 : -1;
+}
+
+void CTQ_MainView::OnGridRowColChange(int row, int column)
+{
+    m_nCurrentColumn = column;
+    if (!m_lists)
+        return;
+    const std::string field = m_model->fieldName(column);
+    const std::string& table = m_table.tableName;
+    const CodedValueLists::ColumnList list = CodedValueLists::ListForColumn(table, field);
+    using Kind = CodedValueLists::ColumnList::Kind;
+    if (list.kind == Kind::NoList) {
+        m_model->setColumnOffersValueList(column, false);
+    } else if (list.kind == Kind::List && (!m_model->isNewRow(row) || list.duringNewRow)) {
+        std::vector<std::string> texts;
+        if (list.source == CodedValueLists::Source::SoilComplexity) {
+            // Soil or rock: the layer's own column in g_TuCeng, the column left of the level elsewhere.
+            const int kindColumn = table == "g_TuCeng" ? m_model->findField(kSoilRockField) : column - 1;
+            const int soil = SoilOrRock(row, kindColumn);
+            if (soil >= 0)
+                m_lists->BuildComplexityValueList(soil, texts);
+            else if (table == "g_TuCeng")
+                ShowNote("请先选择土石类型.\n");
+        } else {
+            m_lists->Build(list.source, texts, list.labKind);
+        }
+        SetColumnList(column, texts);
+    }
+    if (table == "g_TuCeng")
+        ApplyLayerPropertyLists(row, column);
+    ApplyFeeRatioLists(row, column);
+    ShowValueListPopup(column);
+}
+
+void CTQ_MainView::ApplyLayerPropertyLists(int row, int column)
+{
+    const std::string field = m_model->fieldName(column);
+    if (field != "MiShiDu" && field != "TuZhuangTai" && field != "TuShiDu")
+        return;
+    const int kind = SoilOrRock(row, m_model->findField(kSoilRockField));
+    std::vector<std::string> texts;
+    std::vector<int> numbers;
+    // Soil rows read the entries tagged "0", rock rows those tagged "1", a row of neither kind all.
+    const bool read = kind >= 0 ? m_lists->ReadTaggedLookupTexts(field, kind == 0 ? "1" : "0", texts)
+                                : m_lists->ReadLookupValues(field, numbers, texts);
+    if (!read || texts.empty())
+        return;
+    SetColumnList(column, texts);
+    if (m_lists->ReadLookupValues(kSoilRockField, numbers, texts) && !texts.empty())
+        SetColumnList(m_model->findField(kSoilRockField), texts);
+}
+
+void CTQ_MainView::ApplyFeeRatioLists(int row, int column)
+{
+    const std::string field = m_model->fieldName(column);
+    const bool ratioTable = m_table.tableName == "u_JiShuBL";
+    if (field == "BiaoZhunXuHao") {
+        m_model->setColumnOffersValueList(column, ratioTable);
+    } else if (field == "XiangMu1") {
+        // The grades are offered on the field-work rows (category 0) of the ratio table only.
+        const int category = m_model->findField("BiaoZhunXuHao");
+        const DbValue value = category >= 0 ? m_model->value(row, category) : DbValue();
+        bool offers = false;
+        if (ratioTable && !value.isNull() && value.toDouble() == 0) {
+            std::vector<std::string> texts;
+            if (m_lists->ReadTaggedLookupTexts("XiangMu1", "0", texts) && !texts.empty())
+                SetColumnList(column, texts);
+            offers = true;
+        }
+        m_model->setColumnOffersValueList(column, offers);
+    }
+}
+
+void CTQ_MainView::ShowValueListPopup(int column)
+{
+    m_valueList->ClearEntries();
+    if (!m_model->columnOffersValueList(column))
+        return;
+    const QModelIndex current = m_grid->currentIndex();
+    const QString cell = current.isValid() ? m_model->index(current.row(), column).data(Qt::EditRole).toString()
+                                           : QString();
+    for (const QString& entry : m_model->columnValueList(column)) {
+        const int index = m_valueList->FitWidth(entry);
+        // Mend: the entry whose value is the cell's is selected; the old test of the text's start
+        // took "10  …" for a cell holding "1".
+        if (!cell.isEmpty() && ValueListDelegate::StoredValue(entry) == cell)
+            m_valueList->setCurrentRow(index);
+    }
+}
+
+void CTQ_MainView::OnValueListDblClk()
+{
+    const QListWidgetItem* item = m_valueList->currentItem();
+    const QModelIndex current = m_grid->currentIndex();
+    if (!item || !current.isValid() || m_nCurrentColumn < 0)
+        return;
+    m_grid->commitOpenEditor();
+    m_model->setData(m_model->index(current.row(), m_nCurrentColumn), ValueListDelegate::StoredValue(item->text()),
+                     Qt::EditRole);
+}
+
+void CTQ_MainView::RefreshValueLists()
+{
+    CodedValueLists::Source source;
+    if (!m_lists || !CodedValueLists::SourceOfTable(m_table.tableName, source))
+        return;
+    m_lists->SetRebuildPending(source, true);
+    // Rebuilt into a scratch list: what counts is the list kept in g_DuiZhao for the other windows.
+    std::vector<std::string> scratch;
+    m_lists->Build(source, scratch, CodedValueLists::kAllLabItems);
+}

@@ -1,0 +1,200 @@
+// The table window's coded-value columns: cells show their entries and store numbers, the lists
+// follow the classification tables, the value list pane, and the soil/rock rules of g_TuCeng.
+
+#include "TableWindow.h"
+
+#include "editor/CValueListBox.h"
+
+#include <QComboBox>
+
+namespace
+{
+const std::vector<std::string> kListFixtures = {"coded_lists.sql"};
+
+QComboBox* openCombo(TableWindow& w, int row, const char* field)
+{
+    w.grid().setCurrentIndex(w.index(row, field));
+    w.grid().edit(w.index(row, field));
+    for (QComboBox* combo : w.grid().viewport()->findChildren<QComboBox*>()) {
+        if (combo->isVisible())
+            return combo;
+    }
+    return nullptr;
+}
+
+QStringList entries(TableWindow& w, int row, const char* field)
+{
+    return w.index(row, field).data(RecordsetTableModel::ValueListRole).toStringList();
+}
+} // namespace
+
+class CTQ_MainViewValueListsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void codedColumnShowsItsTextAndStoresTheNumber();
+    void typedNumberAndEnterMoveOnAsInAnyCell();
+    void valueListPaneShowsTheCurrentColumnsEntries();
+    void classificationEditRebuildsItsList();
+    void keyColumnOfAClassificationTableOffersNoList();
+    void mappedColumnsHaveTheirListAtLoad();
+    void complexityFollowsSoilOrRock();
+    void layerPropertiesFollowSoilOrRock();
+};
+
+void CTQ_MainViewValueListsTest::codedColumnShowsItsTextAndStoresTheNumber()
+{
+    TableWindow w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    // The stored 1 shows as its entry; the value itself is unchanged.
+    QCOMPARE(w.shown(0, "ShiFouChuiZhi"), QStringLiteral("1 垂直孔"));
+    QCOMPARE(w.cell(0, "ShiFouChuiZhi"), QStringLiteral("1"));
+    QComboBox* combo = openCombo(w, 0, "ShiFouChuiZhi");
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->currentIndex(), 0);
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    QCOMPARE(w.cell(0, "ShiFouChuiZhi"), QStringLiteral("0"));
+    QCOMPARE(w.shown(0, "ShiFouChuiZhi"), QStringLiteral("0 水平孔或斜孔"));
+    w.grid().setCurrentIndex(w.index(1, "ZuanKongBianHao"));
+    QCOMPARE(w.db.value("SELECT ShiFouChuiZhi FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK1'"), std::string("0"));
+    QVERIFY(w.messages.shown().empty());
+}
+
+void CTQ_MainViewValueListsTest::typedNumberAndEnterMoveOnAsInAnyCell()
+{
+    TableWindow w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    w.grid().setCurrentIndex(w.index(0, "ShiFouChuiZhi"));
+    // The key opens the drop-down with the typed digit; Enter stores it and goes to the next cell.
+    QTest::keyClick(&w.grid(), '0');
+    QComboBox* combo = nullptr;
+    for (QComboBox* c : w.grid().viewport()->findChildren<QComboBox*>())
+        if (c->isVisible())
+            combo = c;
+    QVERIFY(combo);
+    QCOMPARE(combo->lineEdit()->text(), QStringLiteral("0"));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(w.cell(0, "ShiFouChuiZhi"), QStringLiteral("0"));
+    QCOMPARE(w.grid().currentIndex(), w.index(0, "ShiFouJiuZK"));
+}
+
+void CTQ_MainViewValueListsTest::valueListPaneShowsTheCurrentColumnsEntries()
+{
+    TableWindow w({"UPDATE g_ZuanKong SET ShuiLeiXing = 2 WHERE ZuanKongBianHao = 'ZK2'"});
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    CValueListBox* pane = w.view.GetValueList();
+    w.grid().setCurrentIndex(w.index(1, "ShuiLeiXing"));
+    QCOMPARE(pane->count(), 5);
+    // The entry of the cell's value is selected.
+    QCOMPARE(pane->currentItem()->text(), QStringLiteral("2  \t湖江河"));
+    QVERIFY(pane->GetHorizontalExtent() > 0);
+    // A column without a list empties the pane.
+    w.grid().setCurrentIndex(w.index(1, "ZuanKongBianHao"));
+    QCOMPARE(pane->count(), 0);
+
+    // A double click on an entry stores its number in the cell.
+    w.grid().setCurrentIndex(w.index(1, "ShuiLeiXing"));
+    pane->setCurrentRow(4);
+    emit pane->itemDoubleClicked(pane->currentItem());
+    QCOMPARE(w.cell(1, "ShuiLeiXing"), QStringLiteral("4"));
+}
+
+void CTQ_MainViewValueListsTest::classificationEditRebuildsItsList()
+{
+    TableWindow w({}, kListFixtures);
+    QVERIFY(w.ok);
+    QVERIFY(w.load("u_KanChaLX", "勘察类型表"));
+    w.type(0, "LeiXingMiaoShu2", QStringLiteral("N63.5"));
+    // Leaving the row writes it, and the list in g_DuiZhao follows at once.
+    w.grid().setCurrentIndex(w.index(1, "XuHao"));
+    QCOMPARE(w.db.column("SELECT MingCheng FROM g_DuiZhao WHERE YuMing = 'XuHao' ORDER BY BianHao"),
+             (std::vector<std::string>{"1  \t标准贯入试验—N63.5", "2  \t静力触探试验—双桥"}));
+
+    // Another window reads the new list.
+    TableWindow tests({}, kListFixtures);
+    QVERIFY(tests.ok);
+    tests.db.exec("DELETE FROM g_DuiZhao");
+    QVERIFY(tests.load("g_YuanWeiCS", "原位测试表"));
+    tests.grid().setCurrentIndex(tests.index(0, "XuHao"));
+    QCOMPARE(entries(tests, 0, "XuHao"), (QStringList{QStringLiteral("1  \t标准贯入试验"),
+                                                      QStringLiteral("2  \t静力触探试验—双桥")}));
+    QCOMPARE(tests.shown(0, "XuHao"), QStringLiteral("1 标准贯入试验"));
+}
+
+void CTQ_MainViewValueListsTest::keyColumnOfAClassificationTableOffersNoList()
+{
+    TableWindow w({"INSERT INTO g_DuiZhao (YuMing, BianHao, MingCheng) VALUES ('ShenDuXuHao', 1, '1  ' || char(9) || 'x')"},
+                  kListFixtures);
+    QVERIFY(w.ok);
+    QVERIFY(w.load("u_ShenDuHF", "深度划分表"));
+    QVERIFY(entries(w, 0, "ShenDuXuHao").isEmpty());
+    w.grid().setCurrentIndex(w.index(0, "ShenDuXuHao"));
+    QVERIFY(entries(w, 0, "ShenDuXuHao").isEmpty());
+    QCOMPARE(w.view.GetValueList()->count(), 0);
+    // Its sign columns do offer theirs.
+    QCOMPARE(entries(w, 0, "QiShiFuHao").size(), 2);
+}
+
+void CTQ_MainViewValueListsTest::mappedColumnsHaveTheirListAtLoad()
+{
+    // The depth list as a depth window kept it, and a statistics row of band 3.
+    TableWindow w({"INSERT INTO g_ZuanKongTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, TuShiLeiXing, "
+                   "TuShiLeiXingXuHao, ShenDuHuaFenXuHao, ShuLiang, DanJia, XiShu, JinE) "
+                   "VALUES (1, 0, 1, 1, 1, 3, 10, 25, 1, 250)",
+                   "INSERT INTO g_DuiZhao (BiaoZhunXuHao, YuMing, BianHao, MingCheng) VALUES "
+                   "(0, 'ShenDuXuHao', 1, '1  ' || char(9) || '0.0≤D＜2.0'), "
+                   "(0, 'ShenDuXuHao', 2, '3  ' || char(9) || '2.0＜D≤5.5')"},
+                  kListFixtures);
+    QVERIFY(w.ok);
+    // Mend: the statistics window shows the band texts of its rows from the first load, before any
+    // cell was entered (the old mapping held only for a window without rows).
+    QVERIFY(w.load("g_ZuanKongTJ", "钻孔统计表"));
+    QCOMPARE(w.shown(0, "ShenDuHuaFenXuHao"), QStringLiteral("3 2.0＜D≤5.5"));
+    // Entering the column rebuilds the list from the project's depth bands.
+    w.grid().setCurrentIndex(w.index(0, "ShenDuHuaFenXuHao"));
+    QCOMPARE(entries(w, 0, "ShenDuHuaFenXuHao").size(), 4);
+    QCOMPARE(w.db.value("SELECT count(*) FROM g_DuiZhao WHERE YuMing = 'ShenDuXuHao'"), std::string("4"));
+}
+
+void CTQ_MainViewValueListsTest::complexityFollowsSoilOrRock()
+{
+    TableWindow w({"INSERT INTO g_TuCeng (BiaoZhunXuHao, GongChengXuHao, TuCengLeiXingXuHao, TuShiLeiXing, TuCengBianHao) "
+                   "VALUES (0, 1, 3, NULL, '4')"},
+                  kListFixtures);
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_TuCeng", "土层表"));
+    // Rows: 1 soil, 2 rock, 3 neither.
+    w.grid().setCurrentIndex(w.index(0, "JiBieXuHao"));
+    QCOMPARE(entries(w, 0, "JiBieXuHao"), (QStringList{QStringLiteral("1  \tⅠ—流塑软土"), QStringLiteral("2  \tⅡ")}));
+    w.grid().setCurrentIndex(w.index(1, "JiBieXuHao"));
+    QCOMPARE(entries(w, 1, "JiBieXuHao"), QStringList{QStringLiteral("5  \tⅤ—极软岩")});
+    QVERIFY(w.messages.shown().empty());
+    w.grid().setCurrentIndex(w.index(2, "JiBieXuHao"));
+    QCOMPARE(w.messages.texts(), std::vector<std::string>{"请先选择土石类型.\n"});
+    QVERIFY(entries(w, 2, "JiBieXuHao").isEmpty());
+}
+
+void CTQ_MainViewValueListsTest::layerPropertiesFollowSoilOrRock()
+{
+    TableWindow w({}, kListFixtures);
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_TuCeng", "土层表"));
+    // A soil row (土石类型 1) reads the entries tagged "0", a rock row those tagged "1".
+    w.grid().setCurrentIndex(w.index(0, "MiShiDu"));
+    QCOMPARE(entries(w, 0, "MiShiDu").size(), 4);
+    QCOMPARE(entries(w, 0, "MiShiDu").front(), QStringLiteral("松散"));
+    w.grid().setCurrentIndex(w.index(1, "MiShiDu"));
+    QCOMPARE(entries(w, 1, "MiShiDu").front(), QStringLiteral("极软岩"));
+    // The soil/rock column itself offers 土 and 石.
+    QCOMPARE(entries(w, 1, "TuShiLeiXing").size(), 2);
+}
+
+QTEST_MAIN(CTQ_MainViewValueListsTest)
+#include "CTQ_MainViewValueLists_test.moc"

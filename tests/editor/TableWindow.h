@@ -1,0 +1,96 @@
+#pragma once
+// One table window on a fresh fee database for the table editor's tests: the view with its
+// messages recorded, and helpers to load a table, read cells and type into them as the user does.
+
+#include "EditorTestDatabase.h"
+
+#include "editor/CTQ_MainView.h"
+#include "editor/ITableCommands.h"
+#include "editor/RecordsetTableModel.h"
+#include "editor/TableGridView.h"
+#include "support/RecordingMessageService.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+// The program's table commands, recorded.
+class RecordingTableCommands : public ITableCommands
+{
+public:
+    bool ComputeStatistics(const std::string& tableName) override
+    {
+        computed.push_back(tableName);
+        return true;
+    }
+    void MakeResultTable(const std::string& tableName) override { workbooks.push_back(tableName); }
+    void RefreshWorkspace() override { ++refreshes; }
+
+    std::vector<std::string> computed;
+    std::vector<std::string> workbooks;
+    int refreshes = 0;
+};
+
+// One table window on a fresh database, with its messages recorded.
+struct TableWindow
+{
+    explicit TableWindow(const std::vector<std::string>& setupSql = {},
+                         const std::vector<std::string>& fixtures = {"editor_rows.sql"})
+        : db(fixtures)
+    {
+        for (const std::string& sql : setupSql)
+            ok = ok && db.exec(sql);
+        ok = ok && db.ok();
+        view.SetDatabase(&db.database());
+        view.SetMessageService(&messages);
+        view.SetCommands(&commands);
+        view.resize(1000, 600);
+        view.show();
+    }
+
+    bool load(const std::string& table, const std::string& title, int project = 1, bool templates = false)
+    {
+        CTQ_MainView::TableRequest request;
+        request.tableName = table;
+        request.title = title;
+        request.projectNo = project;
+        request.showTemplateRows = templates;
+        return view.LoadTable(request);
+    }
+
+    RecordsetTableModel& model() { return *view.GetModel(); }
+    TableGridView& grid() { return *view.GetGrid(); }
+    int column(const char* field) { return model().findField(field); }
+    // The value a cell holds, and the text it shows (a coded cell shows its entry).
+    QString cell(int row, const char* field) { return model().index(row, column(field)).data(Qt::EditRole).toString(); }
+    QString shown(int row, const char* field) { return model().index(row, column(field)).data().toString(); }
+    QModelIndex index(int row, const char* field) { return model().index(row, column(field)); }
+    int pixels(double points) { return int(std::lround(points * grid().logicalDpiX() / 72.0)); }
+
+    // Types text into a cell through its editor and ends with Enter, as the user does.
+    void type(int row, const char* field, const QString& text)
+    {
+        const QModelIndex target = index(row, field);
+        grid().setCurrentIndex(target);
+        grid().edit(target);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : grid().viewport()->findChildren<QLineEdit*>()) {
+            if (e->isVisible())
+                editor = e;
+        }
+        QVERIFY(editor);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor commits its text and closes after the key event.
+        QApplication::processEvents();
+    }
+
+    EditorTestDatabase db;
+    RecordingMessageService messages;
+    RecordingTableCommands commands;
+    CTQ_MainView view;
+    bool ok = true;
+};
