@@ -410,6 +410,7 @@ void CTQ_MainViewTest::buttonsFollowTheKindOfTable()
         {"u_JiShuBL", false, false, true},
         // The configuration tables have no standard rows to restore.
         {"u_PeiZhi", false, false, false},
+        {"g_ZiDuan", false, false, false},
         {"g_DuiZhao", false, false, false},
     };
     for (const Case& c : cases) {
