@@ -126,7 +126,9 @@ std::string DelimitedText::JoinLine(const std::vector<std::string>& fields, std:
             line += separator;
         const std::string& field = fields[k];
         if (field.empty()) {
-            line += ' ';
+            // Mend: a line of one empty field is written as a quoted empty field; " " alone would
+            // read back as a blank line, which is skipped, and the row would be lost.
+            line += fields.size() == 1 ? "\"\"" : " ";
         } else if (needsQuotes(field)) {
             line += '"';
             for (char c : field) {

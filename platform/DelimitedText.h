@@ -11,7 +11,8 @@
 // of blanks only is empty (the export writes " " for an empty cell). Fields are not trimmed.
 //
 // Writing: fields joined by the chosen separator (which may be empty: no separator), only between
-// fields; an empty field is written " "; a field that holds any of the four separators, a quote,
+// fields; an empty field is written " " (a line of one empty field as "", so that it is no blank
+// line); a field that holds any of the four separators, a quote,
 // a CR or an LF, or that is made of blanks only, is written between double quotes with its
 // quotes doubled. Every line ends in CR LF, as the files made on Windows always did.
 //

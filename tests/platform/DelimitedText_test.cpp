@@ -132,6 +132,19 @@ TEST(DelimitedText, WrittenFilesReadBackIdentically)
     }
 }
 
+// A table with one shown column: a row whose cell is empty must come back as a row, not as a
+// blank line that the reader skips.
+TEST(DelimitedText, ALineOfOneEmptyFieldReadsBackAsARecord)
+{
+    const Lines lines = {{"编号"}, {"ZK1"}, {""}, {"ZK3"}};
+    EXPECT_EQ(DelimitedText::JoinLine({""}, ","), "\"\"");
+    std::string bytes;
+    ASSERT_TRUE(DelimitedText::Build(lines, ",", bytes).ok());
+    std::vector<DelimitedText::Record> records;
+    ASSERT_TRUE(DelimitedText::Parse(bytes, records).ok());
+    EXPECT_EQ(fields(records), lines);
+}
+
 TEST(DelimitedText, TextGbkCannotHoldIsRefusedWithItsLine)
 {
     std::string bytes = "untouched";
