@@ -99,6 +99,7 @@ private slots:
     void defaultRestoresTheStandardRowsOfTheWindowsProject();
     void defaultDoesNothingWithoutAProject();
     void contextMenuNeedsASelection();
+    void keysAndButtonsReachTheCommands();
 };
 
 void CTQ_MainViewCommandsTest::deleteAsksWithTheCountAndDeletesTheSelectedRows()
@@ -451,6 +452,41 @@ void CTQ_MainViewCommandsTest::contextMenuNeedsASelection()
                                  QString(), QStringLiteral("批量处理\tCtrl+B"), QString(),
                                  QStringLiteral("导入(&I)\tCtrl+I"), QStringLiteral("导出(&E)\tCtrl+E")}));
     QCOMPARE(w.grid().selectedRowList(), (std::vector<int>{0, 1, 2}));
+}
+
+void CTQ_MainViewCommandsTest::keysAndButtonsReachTheCommands()
+{
+    TableWindow w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    QStringList dialogs;
+    w.view.SetDialogRunner([&](QDialog& dialog) {
+        dialogs << dialog.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    w.grid().setCurrentIndex(w.index(0, "ZuanKongBianHao"));
+    // Without a selection the batch edit asks for one, by key and by button alike.
+    QTest::keyClick(&w.grid(), Qt::Key_B, Qt::ControlModifier);
+    w.view.GetButton(CTQ_MainView::IDC_BUTTON_BATCH)->click();
+    QCOMPARE(w.messages.texts(), (std::vector<std::string>{"请先选择数据范围.\n", "请先选择数据范围.\n"}));
+    // Export of all rows, then import, by key and by button.
+    QTest::keyClick(&w.grid(), Qt::Key_E, Qt::ControlModifier);
+    w.view.GetButton(CTQ_MainView::IDC_BUTTON_EXPORT)->click();
+    QTest::keyClick(&w.grid(), Qt::Key_I, Qt::ControlModifier);
+    w.view.GetButton(CTQ_MainView::IDC_BUTTON_IMPORT)->click();
+    QCOMPARE(dialogs, (QStringList{QStringLiteral("导出表中所有数据"), QStringLiteral("导出表中所有数据"),
+                                   QStringLiteral("导入外部数据"), QStringLiteral("导入外部数据")}));
+    // Ctrl+A selects every row; with two of three selected the export offers the selection.
+    QTest::keyClick(&w.grid(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(w.grid().selectedRowList(), (std::vector<int>{0, 1, 2}));
+    w.grid().selectionModel()->select(w.model().index(2, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    QTest::keyClick(&w.grid(), Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(dialogs.back(), QStringLiteral("导出所选数据"));
+    // Ctrl+B with the selection opens the batch dialog.
+    QTest::keyClick(&w.grid(), Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(dialogs.size(), qsizetype(6));
+    QCOMPARE(dialogs.back(), QStringLiteral("数据批处理"));
+    QCOMPARE(w.messages.shown().size(), size_t(2));
 }
 
 QTEST_MAIN(CTQ_MainViewCommandsTest)
