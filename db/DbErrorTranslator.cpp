@@ -76,6 +76,14 @@ std::string DbErrorTranslator::Translate(const std::string& error)
         return kDuplicateMessage;
     if (error.find("NOT NULL constraint failed") != std::string::npos)
         return kNullKeyMessage;
+    // The number columns refuse text and values that are not finite:
+    // "CHECK constraint failed: typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999".
+    if (const auto check = error.find("CHECK constraint failed: typeof("); check != std::string::npos) {
+        const auto begin = check + std::string("CHECK constraint failed: typeof(").size();
+        const auto end = error.find(')', begin);
+        if (end != std::string::npos)
+            return "字段“" + error.substr(begin, end - begin) + "”的数据必须是数值（整数字段必须是整数）。\n\n请修改输入的数据。";
+    }
     // Only when the related table could not be found (MissingRelatedTable names it otherwise).
     if (error.find("FOREIGN KEY constraint failed") != std::string::npos)
         return "由于在相关数据表中没有相关数据，所以不允许增加或修改当前数据。\n\n请修改输入的数据。";

@@ -541,6 +541,14 @@ void CTQ_MainView::OnGridAfterEdit(int row, int column)
         return c < 0 ? 1.0 : m_model->value(row, c).toDouble();
     };
     const double amount = factor("ShuLiang") * factor("DanJia") * factor("XiShu");
+    // Mend: a value whose amount is no finite number (a quantity of 1e308 at any price) is refused
+    // as a value the column cannot take; the amount showed "inf" and was stored.
+    if (!std::isfinite(amount)) {
+        m_model->setValue(row, column, m_model->storedValue(row, column), false);
+        const QString caption = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        ShowStop(QStringLiteral("“%1”的数据超出范围：金额无法计算。").arg(caption).toStdString());
+        return;
+    }
     // Mend: the amount is stored as a number rounded to 2 places, not as the padded text
     // "%10.2f", which the statistics and the report could not read back as a number.
     m_model->setValue(row, amountColumn, DbValue(NumberFormat::RoundDecimal(amount, 2)), false);

@@ -21,6 +21,10 @@
 -- VARCHAR: copying template rows to a project carries only those types (a long-text, date,
 -- boolean or currency column would arrive empty in the copy).
 --
+-- Every number column carries a CHECK: DOUBLE takes a finite number or NULL (9e999 is SQLite's
+-- infinity), SMALLINT and INTEGER a whole number or NULL. Text and infinities never reach a
+-- computation, whatever path writes the row.
+--
 -- Every text column is COLLATE NOCASE: the program compares and sorts codes and descriptions
 -- without regard to letter case, and unique keys over text behave the same way.
 --
@@ -45,22 +49,22 @@ PRAGMA foreign_keys = ON;
 -- One row per project and chosen work category. Template rows (GongChengXuHao -1) carry no
 -- project code: a user code equal to a template code would otherwise resolve to project -1.
 CREATE TABLE g_GongCheng (
-    GongChengXuHao      SMALLINT NOT NULL,            -- project number; -1 template
-    BiaoZhunXuHao       SMALLINT NOT NULL,            -- work category 0..14
+    GongChengXuHao      SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,            -- project number; -1 template
+    BiaoZhunXuHao       SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,            -- work category 0..14
     GCBH                VARCHAR(50) COLLATE NOCASE,   -- project code
     GCMC                VARCHAR(255) COLLATE NOCASE,  -- project name
-    QiWen               DOUBLE,                       -- mean air temperature (deg C)
-    QiShiGaoCheng       DOUBLE,                       -- lowest site elevation (m)
-    ZhongZhiGaoCheng    DOUBLE,                       -- highest site elevation (m)
-    TouZeE              DOUBLE,                       -- investment (10 000 yuan)
-    YTDengJi            SMALLINT,                     -- investigation grade: 0 甲级, 1 乙级, 2 丙级
+    QiWen               DOUBLE CHECK (typeof(QiWen) IN ('real', 'integer', 'null') AND abs(QiWen) < 9e999),                       -- mean air temperature (deg C)
+    QiShiGaoCheng       DOUBLE CHECK (typeof(QiShiGaoCheng) IN ('real', 'integer', 'null') AND abs(QiShiGaoCheng) < 9e999),                       -- lowest site elevation (m)
+    ZhongZhiGaoCheng    DOUBLE CHECK (typeof(ZhongZhiGaoCheng) IN ('real', 'integer', 'null') AND abs(ZhongZhiGaoCheng) < 9e999),                       -- highest site elevation (m)
+    TouZeE              DOUBLE CHECK (typeof(TouZeE) IN ('real', 'integer', 'null') AND abs(TouZeE) < 9e999),                       -- investment (10 000 yuan)
+    YTDengJi            SMALLINT CHECK (typeof(YTDengJi) IN ('integer', 'null')),                     -- investigation grade: 0 甲级, 1 乙级, 2 丙级
     CONSTRAINT uq_g_GongCheng UNIQUE (GongChengXuHao, BiaoZhunXuHao)
 );
 
 -- Companion of g_GongCheng with the same (project, category) rows; only its keys are used.
 CREATE TABLE g_GongChengCommon (
-    GongChengXuHao      SMALLINT NOT NULL,
-    BiaoZhunXuHao       SMALLINT NOT NULL,
+    GongChengXuHao      SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao       SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     CONSTRAINT uq_g_GongChengCommon UNIQUE (GongChengXuHao, BiaoZhunXuHao)
 );
 
@@ -68,35 +72,35 @@ CREATE TABLE g_GongChengCommon (
 
 -- 土层表: the project's layer types. Positions 3, 5, 6 and 7 are read by the editor.
 CREATE TABLE g_TuCeng (
-    BiaoZhunXuHao       SMALLINT NOT NULL,            -- [0] category (0)
-    GongChengXuHao      SMALLINT NOT NULL,            -- [1]
-    TuCengLeiXingXuHao  SMALLINT NOT NULL,            -- [2] layer type number 1..n
-    TuShiLeiXing        SMALLINT,                     -- [3] 1 soil, 0 rock
+    BiaoZhunXuHao       SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,            -- [0] category (0)
+    GongChengXuHao      SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,            -- [1]
+    TuCengLeiXingXuHao  SMALLINT CHECK (typeof(TuCengLeiXingXuHao) IN ('integer', 'null')) NOT NULL,            -- [2] layer type number 1..n
+    TuShiLeiXing        SMALLINT CHECK (typeof(TuShiLeiXing) IN ('integer', 'null')),                     -- [3] 1 soil, 0 rock
     TuCengBianHao       VARCHAR(50) COLLATE NOCASE,   -- [4] layer code ("3", "3-2", "3-2-1")
     MiShiDu             VARCHAR(50) COLLATE NOCASE,   -- [5] soil density / rock hardness
     TuZhuangTai         VARCHAR(50) COLLATE NOCASE,   -- [6] soil state / rock integrity
     TuShiDu             VARCHAR(50) COLLATE NOCASE,   -- [7] soil moisture / rock weathering
     DiXiaShuiWei        VARCHAR(50) COLLATE NOCASE,   -- [8] ground water
-    JiBieXuHao          SMALLINT,                     -- [9] complexity grade (u_TuZhiFZCD / u_YanShiFZCD)
+    JiBieXuHao          SMALLINT CHECK (typeof(JiBieXuHao) IN ('integer', 'null')),                     -- [9] complexity grade (u_TuZhiFZCD / u_YanShiFZCD)
     CONSTRAINT uq_g_TuCeng UNIQUE (GongChengXuHao, BiaoZhunXuHao, TuCengLeiXingXuHao)
 );
 
 -- 钻孔表: boreholes. Imports write only a few columns; the flags keep their defaults
 -- (vertical, new, taking part, no special conditions).
 CREATE TABLE g_ZuanKong (
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    GongChengXuHao       SMALLINT NOT NULL,
-    ZuanKongXuHao        SMALLINT NOT NULL,           -- hole number (a deep test pit may add 0)
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    ZuanKongXuHao        SMALLINT CHECK (typeof(ZuanKongXuHao) IN ('integer', 'null')) NOT NULL,           -- hole number (a deep test pit may add 0)
     ZuanKongBianHao      VARCHAR(50) COLLATE NOCASE,  -- hole code
-    ShuiWeiShenDu        DOUBLE,                      -- water depth (m)
-    ShiFouChuiZhi        SMALLINT DEFAULT 1,          -- 1 vertical, 0 inclined or horizontal
-    ShiFouJiuZK          SMALLINT DEFAULT 0,          -- 1 existing hole (left out of the new-holes pass)
-    ShiFouCanYu          SMALLINT DEFAULT 1,          -- 1 takes part in the statistics
-    ShiFouKengDao        SMALLINT DEFAULT 0,          -- 1 work in a tunnel
-    ShiFouXianLuZuoYe    SMALLINT DEFAULT 0,          -- 1 work along a line
-    ShiFouShuiShangZuoYe SMALLINT DEFAULT 0,          -- 1 work on water
-    ShiFouYeJianZuoYe    SMALLINT DEFAULT 0,          -- 1 night work
-    ShuiLeiXing          SMALLINT DEFAULT 0,          -- water kind 1 滨海, 2 湖江河, 3 塘、沼泽地, 4 积水区（含水稻田）
+    ShuiWeiShenDu        DOUBLE CHECK (typeof(ShuiWeiShenDu) IN ('real', 'integer', 'null') AND abs(ShuiWeiShenDu) < 9e999),                      -- water depth (m)
+    ShiFouChuiZhi        SMALLINT CHECK (typeof(ShiFouChuiZhi) IN ('integer', 'null')) DEFAULT 1,          -- 1 vertical, 0 inclined or horizontal
+    ShiFouJiuZK          SMALLINT CHECK (typeof(ShiFouJiuZK) IN ('integer', 'null')) DEFAULT 0,          -- 1 existing hole (left out of the new-holes pass)
+    ShiFouCanYu          SMALLINT CHECK (typeof(ShiFouCanYu) IN ('integer', 'null')) DEFAULT 1,          -- 1 takes part in the statistics
+    ShiFouKengDao        SMALLINT CHECK (typeof(ShiFouKengDao) IN ('integer', 'null')) DEFAULT 0,          -- 1 work in a tunnel
+    ShiFouXianLuZuoYe    SMALLINT CHECK (typeof(ShiFouXianLuZuoYe) IN ('integer', 'null')) DEFAULT 0,          -- 1 work along a line
+    ShiFouShuiShangZuoYe SMALLINT CHECK (typeof(ShiFouShuiShangZuoYe) IN ('integer', 'null')) DEFAULT 0,          -- 1 work on water
+    ShiFouYeJianZuoYe    SMALLINT CHECK (typeof(ShiFouYeJianZuoYe) IN ('integer', 'null')) DEFAULT 0,          -- 1 night work
+    ShuiLeiXing          SMALLINT CHECK (typeof(ShuiLeiXing) IN ('integer', 'null')) DEFAULT 0,          -- water kind 1 滨海, 2 湖江河, 3 塘、沼泽地, 4 积水区（含水稻田）
     ChangDiMiaoShu       VARCHAR(255) COLLATE NOCASE, -- site description (complex-site words)
     CONSTRAINT uq_g_ZuanKong UNIQUE (GongChengXuHao, BiaoZhunXuHao, ZuanKongXuHao)
 );
@@ -104,16 +108,16 @@ CREATE TABLE g_ZuanKong (
 -- 钻孔明细表: depth intervals of a borehole. The rows follow their borehole: renumbering or
 -- deleting a hole carries over to its intervals.
 CREATE TABLE g_ZuanKongMX (
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    GongChengXuHao       SMALLINT NOT NULL,
-    ZuanKongXuHao        SMALLINT NOT NULL,
-    CengXuHao            SMALLINT NOT NULL,           -- interval number within the hole
-    KaiShiShenDu         DOUBLE,                      -- start depth (m)
-    JieShuShenDu         DOUBLE,                      -- end depth (m)
-    TuCengLeiXingXuHao   SMALLINT,                    -- layer type (g_TuCeng)
-    ShuiWeiKaiShiShenDu  DOUBLE,                      -- water-level interval start (m)
-    ShuiWeiJieShuShenDu  DOUBLE,                      -- water-level interval end (m)
-    TuCengZuanTanLeiXing SMALLINT DEFAULT 0,          -- 1 special drilling (casing, mud, dry, broken rock)
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    ZuanKongXuHao        SMALLINT CHECK (typeof(ZuanKongXuHao) IN ('integer', 'null')) NOT NULL,
+    CengXuHao            SMALLINT CHECK (typeof(CengXuHao) IN ('integer', 'null')) NOT NULL,           -- interval number within the hole
+    KaiShiShenDu         DOUBLE CHECK (typeof(KaiShiShenDu) IN ('real', 'integer', 'null') AND abs(KaiShiShenDu) < 9e999),                      -- start depth (m)
+    JieShuShenDu         DOUBLE CHECK (typeof(JieShuShenDu) IN ('real', 'integer', 'null') AND abs(JieShuShenDu) < 9e999),                      -- end depth (m)
+    TuCengLeiXingXuHao   SMALLINT CHECK (typeof(TuCengLeiXingXuHao) IN ('integer', 'null')),                    -- layer type (g_TuCeng)
+    ShuiWeiKaiShiShenDu  DOUBLE CHECK (typeof(ShuiWeiKaiShiShenDu) IN ('real', 'integer', 'null') AND abs(ShuiWeiKaiShiShenDu) < 9e999),                      -- water-level interval start (m)
+    ShuiWeiJieShuShenDu  DOUBLE CHECK (typeof(ShuiWeiJieShuShenDu) IN ('real', 'integer', 'null') AND abs(ShuiWeiJieShuShenDu) < 9e999),                      -- water-level interval end (m)
+    TuCengZuanTanLeiXing SMALLINT CHECK (typeof(TuCengZuanTanLeiXing) IN ('integer', 'null')) DEFAULT 0,          -- 1 special drilling (casing, mud, dry, broken rock)
     CONSTRAINT uq_g_ZuanKongMX UNIQUE (GongChengXuHao, BiaoZhunXuHao, ZuanKongXuHao, CengXuHao),
     CONSTRAINT fk_g_ZuanKongMX_g_ZuanKong FOREIGN KEY (GongChengXuHao, BiaoZhunXuHao, ZuanKongXuHao)
         REFERENCES g_ZuanKong (GongChengXuHao, BiaoZhunXuHao, ZuanKongXuHao)
@@ -122,27 +126,27 @@ CREATE TABLE g_ZuanKongMX (
 
 -- 探井表: test pits.
 CREATE TABLE g_TanJing (
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    GongChengXuHao       SMALLINT NOT NULL,
-    TanJingXuHao         SMALLINT NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    TanJingXuHao         SMALLINT CHECK (typeof(TanJingXuHao) IN ('integer', 'null')) NOT NULL,
     TanJingBianHao       VARCHAR(50) COLLATE NOCASE,  -- pit code
-    ShuiWeiShenDu        DOUBLE,                      -- water depth (m)
-    ShiFouJiuZK          SMALLINT DEFAULT 0,
-    ShiFouCanYu          SMALLINT DEFAULT 1,
-    ShiFouXianLuZuoYe    SMALLINT DEFAULT 0,
+    ShuiWeiShenDu        DOUBLE CHECK (typeof(ShuiWeiShenDu) IN ('real', 'integer', 'null') AND abs(ShuiWeiShenDu) < 9e999),                      -- water depth (m)
+    ShiFouJiuZK          SMALLINT CHECK (typeof(ShiFouJiuZK) IN ('integer', 'null')) DEFAULT 0,
+    ShiFouCanYu          SMALLINT CHECK (typeof(ShiFouCanYu) IN ('integer', 'null')) DEFAULT 1,
+    ShiFouXianLuZuoYe    SMALLINT CHECK (typeof(ShiFouXianLuZuoYe) IN ('integer', 'null')) DEFAULT 0,
     ChangDiMiaoShu       VARCHAR(255) COLLATE NOCASE,
     CONSTRAINT uq_g_TanJing UNIQUE (GongChengXuHao, BiaoZhunXuHao, TanJingXuHao)
 );
 
 -- 探井明细表: depth intervals of a test pit.
 CREATE TABLE g_TanJingMX (
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    GongChengXuHao       SMALLINT NOT NULL,
-    TanJingXuHao         SMALLINT NOT NULL,
-    CengXuHao            SMALLINT NOT NULL,
-    KaiShiShenDu         DOUBLE,
-    JieShuShenDu         DOUBLE,
-    TuCengLeiXingXuHao   SMALLINT,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    TanJingXuHao         SMALLINT CHECK (typeof(TanJingXuHao) IN ('integer', 'null')) NOT NULL,
+    CengXuHao            SMALLINT CHECK (typeof(CengXuHao) IN ('integer', 'null')) NOT NULL,
+    KaiShiShenDu         DOUBLE CHECK (typeof(KaiShiShenDu) IN ('real', 'integer', 'null') AND abs(KaiShiShenDu) < 9e999),
+    JieShuShenDu         DOUBLE CHECK (typeof(JieShuShenDu) IN ('real', 'integer', 'null') AND abs(JieShuShenDu) < 9e999),
+    TuCengLeiXingXuHao   SMALLINT CHECK (typeof(TuCengLeiXingXuHao) IN ('integer', 'null')),
     CONSTRAINT uq_g_TanJingMX UNIQUE (GongChengXuHao, BiaoZhunXuHao, TanJingXuHao, CengXuHao),
     CONSTRAINT fk_g_TanJingMX_g_TanJing FOREIGN KEY (GongChengXuHao, BiaoZhunXuHao, TanJingXuHao)
         REFERENCES g_TanJing (GongChengXuHao, BiaoZhunXuHao, TanJingXuHao)
@@ -152,35 +156,35 @@ CREATE TABLE g_TanJingMX (
 -- 取样表: samples. The sample code is not unique (one import writes repeated codes under
 -- new numbers). The import sets no sampler: a sample is priced once the user sets one.
 CREATE TABLE g_QuYang (
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    GongChengXuHao       SMALLINT NOT NULL,
-    TuYangXuHao          SMALLINT NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    TuYangXuHao          SMALLINT CHECK (typeof(TuYangXuHao) IN ('integer', 'null')) NOT NULL,
     TuYangBianHao        VARCHAR(100) COLLATE NOCASE, -- "hole-sample-kind", e.g. ZK1-3-取土扰动
-    ShuiWeiShenDu        DOUBLE,
-    QuYangShenDu         DOUBLE,                      -- sampling depth (m)
-    QuYangQiXuHao        SMALLINT,                    -- sampler (u_QuYangQi)
-    ShiFouCanYu          SMALLINT DEFAULT 1,
-    ShiFouXianLuZuoYe    SMALLINT DEFAULT 0,
-    ShiFouShuiShangZuoYe SMALLINT DEFAULT 0,
-    ShiFouYeJianZuoYe    SMALLINT DEFAULT 0,
-    ShuiLeiXing          SMALLINT DEFAULT 0,
+    ShuiWeiShenDu        DOUBLE CHECK (typeof(ShuiWeiShenDu) IN ('real', 'integer', 'null') AND abs(ShuiWeiShenDu) < 9e999),
+    QuYangShenDu         DOUBLE CHECK (typeof(QuYangShenDu) IN ('real', 'integer', 'null') AND abs(QuYangShenDu) < 9e999),                      -- sampling depth (m)
+    QuYangQiXuHao        SMALLINT CHECK (typeof(QuYangQiXuHao) IN ('integer', 'null')),                    -- sampler (u_QuYangQi)
+    ShiFouCanYu          SMALLINT CHECK (typeof(ShiFouCanYu) IN ('integer', 'null')) DEFAULT 1,
+    ShiFouXianLuZuoYe    SMALLINT CHECK (typeof(ShiFouXianLuZuoYe) IN ('integer', 'null')) DEFAULT 0,
+    ShiFouShuiShangZuoYe SMALLINT CHECK (typeof(ShiFouShuiShangZuoYe) IN ('integer', 'null')) DEFAULT 0,
+    ShiFouYeJianZuoYe    SMALLINT CHECK (typeof(ShiFouYeJianZuoYe) IN ('integer', 'null')) DEFAULT 0,
+    ShuiLeiXing          SMALLINT CHECK (typeof(ShuiLeiXing) IN ('integer', 'null')) DEFAULT 0,
     ChangDiMiaoShu       VARCHAR(255) COLLATE NOCASE,
     CONSTRAINT uq_g_QuYang UNIQUE (GongChengXuHao, BiaoZhunXuHao, TuYangXuHao)
 );
 
 -- 原位测试表: in-situ tests, one row per test.
 CREATE TABLE g_YuanWeiCS (
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    GongChengXuHao       SMALLINT NOT NULL,
-    XuHao                SMALLINT,                    -- test type (u_KanChaLX.XuHao)
-    YuanWeiXuHao         SMALLINT NOT NULL,           -- test number
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    XuHao                SMALLINT CHECK (typeof(XuHao) IN ('integer', 'null')),                    -- test type (u_KanChaLX.XuHao)
+    YuanWeiXuHao         SMALLINT CHECK (typeof(YuanWeiXuHao) IN ('integer', 'null')) NOT NULL,           -- test number
     YuanWeiBianHao       VARCHAR(100) COLLATE NOCASE, -- test code, e.g. ZK1-静力触探-双桥
-    ShuiWeiShenDu        DOUBLE,
-    ShiFouJiuZK          SMALLINT DEFAULT 0,
-    ShiFouCanYu          SMALLINT DEFAULT 1,
-    ShiFouXianLuZuoYe    SMALLINT DEFAULT 0,
-    ShiFouShuiShangZuoYe SMALLINT DEFAULT 0,
-    ShuiLeiXing          SMALLINT DEFAULT 0,
+    ShuiWeiShenDu        DOUBLE CHECK (typeof(ShuiWeiShenDu) IN ('real', 'integer', 'null') AND abs(ShuiWeiShenDu) < 9e999),
+    ShiFouJiuZK          SMALLINT CHECK (typeof(ShiFouJiuZK) IN ('integer', 'null')) DEFAULT 0,
+    ShiFouCanYu          SMALLINT CHECK (typeof(ShiFouCanYu) IN ('integer', 'null')) DEFAULT 1,
+    ShiFouXianLuZuoYe    SMALLINT CHECK (typeof(ShiFouXianLuZuoYe) IN ('integer', 'null')) DEFAULT 0,
+    ShiFouShuiShangZuoYe SMALLINT CHECK (typeof(ShiFouShuiShangZuoYe) IN ('integer', 'null')) DEFAULT 0,
+    ShuiLeiXing          SMALLINT CHECK (typeof(ShuiLeiXing) IN ('integer', 'null')) DEFAULT 0,
     ChangDiMiaoShu       VARCHAR(255) COLLATE NOCASE,
     CONSTRAINT uq_g_YuanWeiCS UNIQUE (GongChengXuHao, BiaoZhunXuHao, YuanWeiXuHao)
 );
@@ -188,14 +192,14 @@ CREATE TABLE g_YuanWeiCS (
 -- 原位测试明细表一: tested depth intervals; the rows follow their test (deletion and
 -- renumbering of tests carry over).
 CREATE TABLE g_YuanWeiMX1 (
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    GongChengXuHao       SMALLINT NOT NULL,
-    XuHao                SMALLINT,                    -- test type of the interval's test
-    YuanWeiXuHao         SMALLINT NOT NULL,
-    CengXuHao            SMALLINT NOT NULL,           -- interval number within the hole
-    KaiShiShenDu         DOUBLE,
-    JieShuShenDu         DOUBLE,
-    TuCengLeiXingXuHao   SMALLINT,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    XuHao                SMALLINT CHECK (typeof(XuHao) IN ('integer', 'null')),                    -- test type of the interval's test
+    YuanWeiXuHao         SMALLINT CHECK (typeof(YuanWeiXuHao) IN ('integer', 'null')) NOT NULL,
+    CengXuHao            SMALLINT CHECK (typeof(CengXuHao) IN ('integer', 'null')) NOT NULL,           -- interval number within the hole
+    KaiShiShenDu         DOUBLE CHECK (typeof(KaiShiShenDu) IN ('real', 'integer', 'null') AND abs(KaiShiShenDu) < 9e999),
+    JieShuShenDu         DOUBLE CHECK (typeof(JieShuShenDu) IN ('real', 'integer', 'null') AND abs(JieShuShenDu) < 9e999),
+    TuCengLeiXingXuHao   SMALLINT CHECK (typeof(TuCengLeiXingXuHao) IN ('integer', 'null')),
     CONSTRAINT uq_g_YuanWeiMX1 UNIQUE (GongChengXuHao, BiaoZhunXuHao, YuanWeiXuHao, CengXuHao),
     CONSTRAINT fk_g_YuanWeiMX1_g_YuanWeiCS FOREIGN KEY (GongChengXuHao, BiaoZhunXuHao, YuanWeiXuHao)
         REFERENCES g_YuanWeiCS (GongChengXuHao, BiaoZhunXuHao, YuanWeiXuHao)
@@ -204,13 +208,13 @@ CREATE TABLE g_YuanWeiMX1 (
 
 -- 原位测试明细表二: kept for the engineer's own in-situ details; nothing computes from it.
 CREATE TABLE g_YuanWeiMX2 (
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    GongChengXuHao       SMALLINT NOT NULL,
-    XuHao                SMALLINT,
-    YuanWeiXuHao         SMALLINT,
-    CengXuHao            SMALLINT,
-    KaiShiShenDu         DOUBLE,
-    JieShuShenDu         DOUBLE
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    XuHao                SMALLINT CHECK (typeof(XuHao) IN ('integer', 'null')),
+    YuanWeiXuHao         SMALLINT CHECK (typeof(YuanWeiXuHao) IN ('integer', 'null')),
+    CengXuHao            SMALLINT CHECK (typeof(CengXuHao) IN ('integer', 'null')),
+    KaiShiShenDu         DOUBLE CHECK (typeof(KaiShiShenDu) IN ('real', 'integer', 'null') AND abs(KaiShiShenDu) < 9e999),
+    JieShuShenDu         DOUBLE CHECK (typeof(JieShuShenDu) IN ('real', 'integer', 'null') AND abs(JieShuShenDu) < 9e999)
 );
 CREATE INDEX ix_g_YuanWeiMX2 ON g_YuanWeiMX2 (GongChengXuHao, BiaoZhunXuHao);
 
@@ -218,14 +222,14 @@ CREATE INDEX ix_g_YuanWeiMX2 ON g_YuanWeiMX2 (GongChengXuHao, BiaoZhunXuHao);
 -- item number that the project's library lacks. XiangShu defaults to 1 because the imports
 -- never write it and it is the quantity that is priced.
 CREATE TABLE g_ShiNeiSY (
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    GongChengXuHao       SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')) NOT NULL,
     ShiYanBiaoHao        VARCHAR(255) COLLATE NOCASE, -- test label, e.g. ZK1-QY1-取土不扰动-2.50含水率
-    ShiYanXiangMuXuHao   SMALLINT,                    -- laboratory item (u_ShiNeiSYXM)
-    XiangShu             SMALLINT DEFAULT 1,          -- number of items (quantity)
-    ShiFouXianChang      SMALLINT DEFAULT 0,          -- 1 test done on site
-    ShiFouCanYu          SMALLINT DEFAULT 1,
+    ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')),                    -- laboratory item (u_ShiNeiSYXM)
+    XiangShu             SMALLINT CHECK (typeof(XiangShu) IN ('integer', 'null')) DEFAULT 1,          -- number of items (quantity)
+    ShiFouXianChang      SMALLINT CHECK (typeof(ShiFouXianChang) IN ('integer', 'null')) DEFAULT 0,          -- 1 test done on site
+    ShiFouCanYu          SMALLINT CHECK (typeof(ShiFouCanYu) IN ('integer', 'null')) DEFAULT 1,
     CONSTRAINT uq_g_ShiNeiSY UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
@@ -235,157 +239,157 @@ CREATE TABLE g_ShiNeiSY (
 -- 3 decimals, JinE to 1 decimal.
 
 CREATE TABLE g_ZuanKongDKTJ (                    -- 钻孔单孔统计表
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT,
-    ZuanKongXuHao        SMALLINT,                    -- hole
-    TuShiLeiXing         SMALLINT,                    -- 1 soil, 0 rock
-    TuShiLeiXingXuHao    SMALLINT,                    -- grade (JiBieXuHao)
-    ShenDuHuaFenXuHao    SMALLINT,                    -- depth band (u_ShenDuHF.ShenDuXuHao)
-    ShuLiang             DOUBLE,                      -- metres
-    DanJia               DOUBLE,                      -- unit price (yuan)
-    XiShu                DOUBLE,                      -- additional adjustment coefficient
-    JinE                 DOUBLE                       -- amount (yuan)
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')),
+    ZuanKongXuHao        SMALLINT CHECK (typeof(ZuanKongXuHao) IN ('integer', 'null')),                    -- hole
+    TuShiLeiXing         SMALLINT CHECK (typeof(TuShiLeiXing) IN ('integer', 'null')),                    -- 1 soil, 0 rock
+    TuShiLeiXingXuHao    SMALLINT CHECK (typeof(TuShiLeiXingXuHao) IN ('integer', 'null')),                    -- grade (JiBieXuHao)
+    ShenDuHuaFenXuHao    SMALLINT CHECK (typeof(ShenDuHuaFenXuHao) IN ('integer', 'null')),                    -- depth band (u_ShenDuHF.ShenDuXuHao)
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),                      -- metres
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),                      -- unit price (yuan)
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),                      -- additional adjustment coefficient
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)                       -- amount (yuan)
 );
 CREATE INDEX ix_g_ZuanKongDKTJ ON g_ZuanKongDKTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
 CREATE TABLE g_ZuanKongTJ (                      -- 钻孔统计表
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT,
-    TuShiLeiXing         SMALLINT,
-    TuShiLeiXingXuHao    SMALLINT,
-    ShenDuHuaFenXuHao    SMALLINT,
-    ShuLiang             DOUBLE,
-    DanJia               DOUBLE,
-    XiShu                DOUBLE,
-    JinE                 DOUBLE
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')),
+    TuShiLeiXing         SMALLINT CHECK (typeof(TuShiLeiXing) IN ('integer', 'null')),
+    TuShiLeiXingXuHao    SMALLINT CHECK (typeof(TuShiLeiXingXuHao) IN ('integer', 'null')),
+    ShenDuHuaFenXuHao    SMALLINT CHECK (typeof(ShenDuHuaFenXuHao) IN ('integer', 'null')),
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)
 );
 CREATE INDEX ix_g_ZuanKongTJ ON g_ZuanKongTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
 CREATE TABLE g_TanJingDKTJ (                     -- 探井单孔统计表
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT,
-    TanJingXuHao         SMALLINT,
-    TuShiLeiXing         SMALLINT,
-    TuShiLeiXingXuHao    SMALLINT,
-    ShenDuHuaFenXuHao    SMALLINT,
-    ShuLiang             DOUBLE,
-    DanJia               DOUBLE,
-    XiShu                DOUBLE,
-    JinE                 DOUBLE
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')),
+    TanJingXuHao         SMALLINT CHECK (typeof(TanJingXuHao) IN ('integer', 'null')),
+    TuShiLeiXing         SMALLINT CHECK (typeof(TuShiLeiXing) IN ('integer', 'null')),
+    TuShiLeiXingXuHao    SMALLINT CHECK (typeof(TuShiLeiXingXuHao) IN ('integer', 'null')),
+    ShenDuHuaFenXuHao    SMALLINT CHECK (typeof(ShenDuHuaFenXuHao) IN ('integer', 'null')),
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)
 );
 CREATE INDEX ix_g_TanJingDKTJ ON g_TanJingDKTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
 CREATE TABLE g_TanJingTJ (                       -- 探井统计表
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT,
-    TuShiLeiXing         SMALLINT,
-    TuShiLeiXingXuHao    SMALLINT,
-    ShenDuHuaFenXuHao    SMALLINT,
-    ShuLiang             DOUBLE,
-    DanJia               DOUBLE,
-    XiShu                DOUBLE,
-    JinE                 DOUBLE
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')),
+    TuShiLeiXing         SMALLINT CHECK (typeof(TuShiLeiXing) IN ('integer', 'null')),
+    TuShiLeiXingXuHao    SMALLINT CHECK (typeof(TuShiLeiXingXuHao) IN ('integer', 'null')),
+    ShenDuHuaFenXuHao    SMALLINT CHECK (typeof(ShenDuHuaFenXuHao) IN ('integer', 'null')),
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)
 );
 CREATE INDEX ix_g_TanJingTJ ON g_TanJingTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
 CREATE TABLE g_BiaoGuanTJ (                      -- 标贯统计表 (tests counted)
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT,
-    LeiXingXuHao         SMALLINT,                    -- test type (u_KanChaLX.XuHao)
-    TuShiLeiXing         SMALLINT,
-    TuShiLeiXingXuHao    SMALLINT,                    -- grade of the price row
-    ShenDuHuaFenXuHao    SMALLINT,
-    ShuLiang             DOUBLE,
-    DanJia               DOUBLE,
-    XiShu                DOUBLE,
-    JinE                 DOUBLE
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')),
+    LeiXingXuHao         SMALLINT CHECK (typeof(LeiXingXuHao) IN ('integer', 'null')),                    -- test type (u_KanChaLX.XuHao)
+    TuShiLeiXing         SMALLINT CHECK (typeof(TuShiLeiXing) IN ('integer', 'null')),
+    TuShiLeiXingXuHao    SMALLINT CHECK (typeof(TuShiLeiXingXuHao) IN ('integer', 'null')),                    -- grade of the price row
+    ShenDuHuaFenXuHao    SMALLINT CHECK (typeof(ShenDuHuaFenXuHao) IN ('integer', 'null')),
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)
 );
 CREATE INDEX ix_g_BiaoGuanTJ ON g_BiaoGuanTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
 CREATE TABLE g_DongTanTJ (                       -- 动探统计表 (metres; 轻型, 重型, 超重型)
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT,
-    LeiXingXuHao         SMALLINT,
-    TuShiLeiXing         SMALLINT,
-    TuShiLeiXingXuHao    SMALLINT,
-    ShenDuHuaFenXuHao    SMALLINT,
-    ShuLiang             DOUBLE,
-    DanJia               DOUBLE,
-    XiShu                DOUBLE,
-    JinE                 DOUBLE
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')),
+    LeiXingXuHao         SMALLINT CHECK (typeof(LeiXingXuHao) IN ('integer', 'null')),
+    TuShiLeiXing         SMALLINT CHECK (typeof(TuShiLeiXing) IN ('integer', 'null')),
+    TuShiLeiXingXuHao    SMALLINT CHECK (typeof(TuShiLeiXingXuHao) IN ('integer', 'null')),
+    ShenDuHuaFenXuHao    SMALLINT CHECK (typeof(ShenDuHuaFenXuHao) IN ('integer', 'null')),
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)
 );
 CREATE INDEX ix_g_DongTanTJ ON g_DongTanTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
 CREATE TABLE g_JingTanTJ (                       -- 静探统计表 (metres; 单桥, 双桥, 加测孔压)
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT,
-    LeiXingXuHao         SMALLINT,
-    TuShiLeiXing         SMALLINT,
-    TuShiLeiXingXuHao    SMALLINT,
-    ShenDuHuaFenXuHao    SMALLINT,
-    ShuLiang             DOUBLE,
-    DanJia               DOUBLE,
-    XiShu                DOUBLE,
-    JinE                 DOUBLE
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')),
+    LeiXingXuHao         SMALLINT CHECK (typeof(LeiXingXuHao) IN ('integer', 'null')),
+    TuShiLeiXing         SMALLINT CHECK (typeof(TuShiLeiXing) IN ('integer', 'null')),
+    TuShiLeiXingXuHao    SMALLINT CHECK (typeof(TuShiLeiXingXuHao) IN ('integer', 'null')),
+    ShenDuHuaFenXuHao    SMALLINT CHECK (typeof(ShenDuHuaFenXuHao) IN ('integer', 'null')),
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)
 );
 CREATE INDEX ix_g_JingTanTJ ON g_JingTanTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
 CREATE TABLE g_ShiZiBanTJ (                      -- 十字板剪切统计表 (tests counted)
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT,
-    LeiXingXuHao         SMALLINT,
-    TuShiLeiXing         SMALLINT,
-    TuShiLeiXingXuHao    SMALLINT,
-    ShenDuHuaFenXuHao    SMALLINT,
-    ShuLiang             DOUBLE,
-    DanJia               DOUBLE,
-    XiShu                DOUBLE,
-    JinE                 DOUBLE
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')),
+    LeiXingXuHao         SMALLINT CHECK (typeof(LeiXingXuHao) IN ('integer', 'null')),
+    TuShiLeiXing         SMALLINT CHECK (typeof(TuShiLeiXing) IN ('integer', 'null')),
+    TuShiLeiXingXuHao    SMALLINT CHECK (typeof(TuShiLeiXingXuHao) IN ('integer', 'null')),
+    ShenDuHuaFenXuHao    SMALLINT CHECK (typeof(ShenDuHuaFenXuHao) IN ('integer', 'null')),
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)
 );
 CREATE INDEX ix_g_ShiZiBanTJ ON g_ShiZiBanTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
 CREATE TABLE g_QuYangTJ (                        -- 取样统计表 (samples counted)
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT,
-    QuYangQiXuHao        SMALLINT,                    -- sampler
-    ShenDuXuHao          SMALLINT,                    -- depth band
-    ShuLiang             DOUBLE,
-    DanJia               DOUBLE,
-    XiShu                DOUBLE,
-    JinE                 DOUBLE
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')),
+    QuYangQiXuHao        SMALLINT CHECK (typeof(QuYangQiXuHao) IN ('integer', 'null')),                    -- sampler
+    ShenDuXuHao          SMALLINT CHECK (typeof(ShenDuXuHao) IN ('integer', 'null')),                    -- depth band
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)
 );
 CREATE INDEX ix_g_QuYangTJ ON g_QuYangTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
 CREATE TABLE g_ShiNeiSYTJ (                      -- 室内试验统计表 (category 1)
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT,
-    ShiNeiXiangMuXuHao   SMALLINT,                    -- laboratory item (u_ShiNeiSYXM.ShiYanXiangMuXuHao)
-    ShuLiang             DOUBLE,                      -- number of items
-    DanJia               DOUBLE,
-    XiShu                DOUBLE,
-    JinE                 DOUBLE
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')),
+    ShiNeiXiangMuXuHao   SMALLINT CHECK (typeof(ShiNeiXiangMuXuHao) IN ('integer', 'null')),                    -- laboratory item (u_ShiNeiSYXM.ShiYanXiangMuXuHao)
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),                      -- number of items
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)
 );
 CREATE INDEX ix_g_ShiNeiSYTJ ON g_ShiNeiSYTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
 -- One sum per project, category, statistics table and pass (and in-situ sub-kind); its
 -- ShunXuHao is renumbered 1..n per project in two passes, so it is unique per project.
 CREATE TABLE g_TJResult (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT NOT NULL,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')) NOT NULL,
     TableName            VARCHAR(50) COLLATE NOCASE,  -- statistics table, e.g. g_ZuanKongDKTJ
-    HaveJiuZuanKong      SMALLINT,                    -- 1 all holes, 0 new holes only
-    dSum                 DOUBLE,                      -- sum of the amounts (yuan)
+    HaveJiuZuanKong      SMALLINT CHECK (typeof(HaveJiuZuanKong) IN ('integer', 'null')),                    -- 1 all holes, 0 new holes only
+    dSum                 DOUBLE CHECK (typeof(dSum) IN ('real', 'integer', 'null') AND abs(dSum) < 9e999),                      -- sum of the amounts (yuan)
     CONSTRAINT uq_g_TJResult UNIQUE (GongChengXuHao, ShunXuHao)
 );
 CREATE INDEX ix_g_TJResult ON g_TJResult (GongChengXuHao, BiaoZhunXuHao, TableName, HaveJiuZuanKong);
@@ -395,24 +399,24 @@ CREATE INDEX ix_g_TJResult ON g_TJResult (GongChengXuHao, BiaoZhunXuHao, TableNa
 -- 深度划分表: depth bands shared by every depth-priced table of a project and category
 -- (drilling, test pits, sampling, in-situ tests, water depth). End 9999 = no upper bound.
 CREATE TABLE u_ShenDuHF (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShenDuXuHao          SMALLINT NOT NULL,
-    ShenDuQiShiZhi       DOUBLE,                      -- start depth (m)
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShenDuXuHao          SMALLINT CHECK (typeof(ShenDuXuHao) IN ('integer', 'null')) NOT NULL,
+    ShenDuQiShiZhi       DOUBLE CHECK (typeof(ShenDuQiShiZhi) IN ('real', 'integer', 'null') AND abs(ShenDuQiShiZhi) < 9e999),                      -- start depth (m)
     QiShiFuHao           VARCHAR(10) COLLATE NOCASE,  -- ">=" inclusive, ">" exclusive
-    ShenDuZhongZhiZhi    DOUBLE,                      -- end depth (m); 9999 open
+    ShenDuZhongZhiZhi    DOUBLE CHECK (typeof(ShenDuZhongZhiZhi) IN ('real', 'integer', 'null') AND abs(ShenDuZhongZhiZhi) < 9e999),                      -- end depth (m); 9999 open
     ZhongZhiFuHao        VARCHAR(10) COLLATE NOCASE,  -- "<=" inclusive, "<" exclusive
     CONSTRAINT uq_u_ShenDuHF UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShenDuXuHao)
 );
 
 -- 压力划分表: pressure bands.
 CREATE TABLE u_YaLiHF (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    YaLiHuaFenXuHao      SMALLINT NOT NULL,
-    YaLiQiShiZhi         DOUBLE,                      -- start pressure (kPa)
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    YaLiHuaFenXuHao      SMALLINT CHECK (typeof(YaLiHuaFenXuHao) IN ('integer', 'null')) NOT NULL,
+    YaLiQiShiZhi         DOUBLE CHECK (typeof(YaLiQiShiZhi) IN ('real', 'integer', 'null') AND abs(YaLiQiShiZhi) < 9e999),                      -- start pressure (kPa)
     QiShiFuHao           VARCHAR(10) COLLATE NOCASE,
-    YaLiZhongZhiZhi      DOUBLE,                      -- end pressure (kPa)
+    YaLiZhongZhiZhi      DOUBLE CHECK (typeof(YaLiZhongZhiZhi) IN ('real', 'integer', 'null') AND abs(YaLiZhongZhiZhi) < 9e999),                      -- end pressure (kPa)
     ZhongZhiFuHao        VARCHAR(10) COLLATE NOCASE,
     CONSTRAINT uq_u_YaLiHF UNIQUE (GongChengXuHao, BiaoZhunXuHao, YaLiHuaFenXuHao)
 );
@@ -420,9 +424,9 @@ CREATE TABLE u_YaLiHF (
 -- 土质复杂程度表: grades of soil. The grade numbers are shared with u_YanShiFZCD, and the
 -- workbooks take every grade symbol from this table, so it lists every symbol.
 CREATE TABLE u_TuZhiFZCD (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    JiBieXuHao           SMALLINT NOT NULL,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    JiBieXuHao           SMALLINT CHECK (typeof(JiBieXuHao) IN ('integer', 'null')) NOT NULL,
     JiBieFuHao           VARCHAR(10) COLLATE NOCASE,  -- Ⅰ .. Ⅶ
     TuZhiMiaoShu         VARCHAR(255) COLLATE NOCASE,
     CONSTRAINT uq_u_TuZhiFZCD UNIQUE (GongChengXuHao, BiaoZhunXuHao, JiBieXuHao)
@@ -430,9 +434,9 @@ CREATE TABLE u_TuZhiFZCD (
 
 -- 石质复杂程度表: grades of rock.
 CREATE TABLE u_YanShiFZCD (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    JiBieXuHao           SMALLINT NOT NULL,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    JiBieXuHao           SMALLINT CHECK (typeof(JiBieXuHao) IN ('integer', 'null')) NOT NULL,
     JiBieFuHao           VARCHAR(10) COLLATE NOCASE,
     YanShiMiaoShu        VARCHAR(255) COLLATE NOCASE,
     CONSTRAINT uq_u_YanShiFZCD UNIQUE (GongChengXuHao, BiaoZhunXuHao, JiBieXuHao)
@@ -441,9 +445,9 @@ CREATE TABLE u_YanShiFZCD (
 -- 岩土工程勘察类型表: investigation types and sub-kinds (钻孔, 探井, 取样, 室内试验,
 -- 标准贯入试验, 圆锥动力触探试验/轻型..., 静力触探试验/单桥..., 十字板剪切试验).
 CREATE TABLE u_KanChaLX (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    XuHao                SMALLINT NOT NULL,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    XuHao                SMALLINT CHECK (typeof(XuHao) IN ('integer', 'null')) NOT NULL,
     LeiXingMiaoShu1      VARCHAR(100) COLLATE NOCASE, -- type, e.g. 静力触探试验
     LeiXingMiaoShu2      VARCHAR(100) COLLATE NOCASE, -- sub-kind, e.g. 双桥
     CONSTRAINT uq_u_KanChaLX UNIQUE (GongChengXuHao, BiaoZhunXuHao, XuHao)
@@ -452,10 +456,10 @@ CREATE TABLE u_KanChaLX (
 -- 室内试验项目表: laboratory items (category 1). Imports fall back on fixed item numbers
 -- when an item is missing, so the template numbering is part of the library.
 CREATE TABLE u_ShiNeiSYXM (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShiYanXiangMuXuHao   SMALLINT NOT NULL,
-    ShiYanLeiXing        SMALLINT,                    -- 1 土工, 2 水质, 3 岩样加工, 4 岩石物理力学, 5 岩石化学
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')) NOT NULL,
+    ShiYanLeiXing        SMALLINT CHECK (typeof(ShiYanLeiXing) IN ('integer', 'null')),                    -- 1 土工, 2 水质, 3 岩样加工, 4 岩石物理力学, 5 岩石化学
     XiangMuMiaoShu1      VARCHAR(100) COLLATE NOCASE, -- item, e.g. 标准固结
     XiangMuMiaoShu2      VARCHAR(100) COLLATE NOCASE, -- method, e.g. 快速法
     CONSTRAINT uq_u_ShiNeiSYXM UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShiYanXiangMuXuHao)
@@ -463,32 +467,32 @@ CREATE TABLE u_ShiNeiSYXM (
 
 -- 取样器表: samplers.
 CREATE TABLE u_QuYangQi (
-    GongChengXuHao        SMALLINT NOT NULL,
-    BiaoZhunXuHao         SMALLINT NOT NULL,
-    QuYangQiXuHao         SMALLINT NOT NULL,
-    TuShiFenLei           SMALLINT,                   -- 1 取土, 2 取石, 3 取水
+    GongChengXuHao        SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao         SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    QuYangQiXuHao         SMALLINT CHECK (typeof(QuYangQiXuHao) IN ('integer', 'null')) NOT NULL,
+    TuShiFenLei           SMALLINT CHECK (typeof(TuShiFenLei) IN ('integer', 'null')),                   -- 1 取土, 2 取石, 3 取水
     XiangMuMingCheng      VARCHAR(100) COLLATE NOCASE, -- sampler name (扰动取土, 取岩芯样, 人工取样, 取水 are priced without depth)
-    QiJuZhiJingStartValue DOUBLE,                     -- diameter from (mm)
-    QiJuZhiJingEndValue   DOUBLE,                     -- diameter to (mm)
-    StartLength           DOUBLE,                     -- length from (mm)
-    EndLength             DOUBLE,                     -- length to (mm)
+    QiJuZhiJingStartValue DOUBLE CHECK (typeof(QiJuZhiJingStartValue) IN ('real', 'integer', 'null') AND abs(QiJuZhiJingStartValue) < 9e999),                     -- diameter from (mm)
+    QiJuZhiJingEndValue   DOUBLE CHECK (typeof(QiJuZhiJingEndValue) IN ('real', 'integer', 'null') AND abs(QiJuZhiJingEndValue) < 9e999),                     -- diameter to (mm)
+    StartLength           DOUBLE CHECK (typeof(StartLength) IN ('real', 'integer', 'null') AND abs(StartLength) < 9e999),                     -- length from (mm)
+    EndLength             DOUBLE CHECK (typeof(EndLength) IN ('real', 'integer', 'null') AND abs(EndLength) < 9e999),                     -- length to (mm)
     CONSTRAINT uq_u_QuYangQi UNIQUE (GongChengXuHao, BiaoZhunXuHao, QuYangQiXuHao)
 );
 
 -- 阶段表: investigation stages. Nothing computes from it.
 CREATE TABLE u_JieDuan (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    JieDuanXuHao         SMALLINT NOT NULL,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    JieDuanXuHao         SMALLINT CHECK (typeof(JieDuanXuHao) IN ('integer', 'null')) NOT NULL,
     JieDuanMingCheng     VARCHAR(100) COLLATE NOCASE,
     CONSTRAINT uq_u_JieDuan UNIQUE (GongChengXuHao, BiaoZhunXuHao, JieDuanXuHao)
 );
 
 -- 专业表: professions. Nothing computes from it.
 CREATE TABLE u_ZhuanYe (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ZhuanYeXuHao         SMALLINT NOT NULL,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ZhuanYeXuHao         SMALLINT CHECK (typeof(ZhuanYeXuHao) IN ('integer', 'null')) NOT NULL,
     ZhuanYeMingCheng     VARCHAR(100) COLLATE NOCASE,
     CONSTRAINT uq_u_ZhuanYe UNIQUE (GongChengXuHao, BiaoZhunXuHao, ZhuanYeXuHao)
 );
@@ -498,77 +502,77 @@ CREATE TABLE u_ZhuanYe (
 -- 浮动系数表 (category 0): read in stored (rowid) order, so rows go in by ascending
 -- investment. Factor = (1 + FuDongXiShu) x (1 + FuDongXiShu2).
 CREATE TABLE u_FuDongXS (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    TouZiQiShiZhi        DOUBLE,                      -- investment from (10 000 yuan), inclusive
-    TouZiZhongZhiZhi     DOUBLE,                      -- investment to, exclusive; -1 no upper bound
-    FuDongXiShu          DOUBLE,                      -- fraction (0.2 = 20 %)
-    FuDongXiShu2         DOUBLE                       -- second fraction
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    TouZiQiShiZhi        DOUBLE CHECK (typeof(TouZiQiShiZhi) IN ('real', 'integer', 'null') AND abs(TouZiQiShiZhi) < 9e999),                      -- investment from (10 000 yuan), inclusive
+    TouZiZhongZhiZhi     DOUBLE CHECK (typeof(TouZiZhongZhiZhi) IN ('real', 'integer', 'null') AND abs(TouZiZhongZhiZhi) < 9e999),                      -- investment to, exclusive; -1 no upper bound
+    FuDongXiShu          DOUBLE CHECK (typeof(FuDongXiShu) IN ('real', 'integer', 'null') AND abs(FuDongXiShu) < 9e999),                      -- fraction (0.2 = 20 %)
+    FuDongXiShu2         DOUBLE CHECK (typeof(FuDongXiShu2) IN ('real', 'integer', 'null') AND abs(FuDongXiShu2) < 9e999)                       -- second fraction
 );
 CREATE INDEX ix_u_FuDongXS ON u_FuDongXS (GongChengXuHao, BiaoZhunXuHao);
 
 -- 技术比例表 (categories 0 and 1): technical-work ratio per grade (category 0) and for the
 -- laboratory (category 1), as a fraction (1.2 = 120 %).
 CREATE TABLE u_JiShuBL (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     XiangMu1             VARCHAR(20) COLLATE NOCASE,  -- 甲级 / 乙级 / 丙级 (category 0)
-    JiShuBiLi            DOUBLE
+    JiShuBiLi            DOUBLE CHECK (typeof(JiShuBiLi) IN ('real', 'integer', 'null') AND abs(JiShuBiLi) < 9e999)
 );
 CREATE INDEX ix_u_JiShuBL ON u_JiShuBL (GongChengXuHao, BiaoZhunXuHao, XiangMu1);
 
 -- 气温调整系数表.
 CREATE TABLE u_QiWenXS (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    KaiShiQiWen          DOUBLE,                      -- from (deg C)
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    KaiShiQiWen          DOUBLE CHECK (typeof(KaiShiQiWen) IN ('real', 'integer', 'null') AND abs(KaiShiQiWen) < 9e999),                      -- from (deg C)
     QiShiFuHao           VARCHAR(10) COLLATE NOCASE,
-    ZhongZhiQiWen        DOUBLE,                      -- to (deg C)
+    ZhongZhiQiWen        DOUBLE CHECK (typeof(ZhongZhiQiWen) IN ('real', 'integer', 'null') AND abs(ZhongZhiQiWen) < 9e999),                      -- to (deg C)
     ZhongZhiFuHao        VARCHAR(10) COLLATE NOCASE,
-    TiaoZhengXiShu       DOUBLE
+    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer', 'null') AND abs(TiaoZhengXiShu) < 9e999)
 );
 CREATE INDEX ix_u_QiWenXS ON u_QiWenXS (GongChengXuHao, BiaoZhunXuHao);
 
 -- 高程调整系数表.
 CREATE TABLE u_GaoChengXS (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    KaiShiGaoCheng       DOUBLE,                      -- from (m)
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    KaiShiGaoCheng       DOUBLE CHECK (typeof(KaiShiGaoCheng) IN ('real', 'integer', 'null') AND abs(KaiShiGaoCheng) < 9e999),                      -- from (m)
     QiShiFuHao           VARCHAR(10) COLLATE NOCASE,
-    ZhongZhiGaoCheng     DOUBLE,                      -- to (m)
+    ZhongZhiGaoCheng     DOUBLE CHECK (typeof(ZhongZhiGaoCheng) IN ('real', 'integer', 'null') AND abs(ZhongZhiGaoCheng) < 9e999),                      -- to (m)
     ZhongZhiFuHao        VARCHAR(10) COLLATE NOCASE,
-    TiaoZhengXiShu       DOUBLE
+    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer', 'null') AND abs(TiaoZhengXiShu) < 9e999)
 );
 CREATE INDEX ix_u_GaoChengXS ON u_GaoChengXS (GongChengXuHao, BiaoZhunXuHao);
 
 -- 各阶段比例系数表: ratio per investigation stage. Nothing computes from it.
 CREATE TABLE u_TiaoZhengSX (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT NOT NULL,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')) NOT NULL,
     JieDuanMingCheng     VARCHAR(100) COLLATE NOCASE,
-    BiLiXiShu            DOUBLE,
+    BiLiXiShu            DOUBLE CHECK (typeof(BiLiXiShu) IN ('real', 'integer', 'null') AND abs(BiLiXiShu) < 9e999),
     CONSTRAINT uq_u_TiaoZhengSX UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
 -- 专业调整系数表: adjustment per profession. Nothing computes from it.
 CREATE TABLE u_ZhuanYeTZXS (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT NOT NULL,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')) NOT NULL,
     ZhuanYeMingCheng     VARCHAR(100) COLLATE NOCASE,
-    TiaoZhengXiShu       DOUBLE,
+    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer', 'null') AND abs(TiaoZhengXiShu) < 9e999),
     CONSTRAINT uq_u_ZhuanYeTZXS UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
 -- 作业准备比例系数表: work-preparation ratios. Never copied to a project; nothing computes
 -- from it.
 CREATE TABLE u_ZhunBeiBL (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT NOT NULL,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')) NOT NULL,
     ZuoYeMiaoShu         VARCHAR(255) COLLATE NOCASE,
-    ZhunBeiBiLi          DOUBLE,
+    ZhunBeiBiLi          DOUBLE CHECK (typeof(ZhunBeiBiLi) IN ('real', 'integer', 'null') AND abs(ZhunBeiBiLi) < 9e999),
     CONSTRAINT uq_u_ZhunBeiBL UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
@@ -577,14 +581,14 @@ CREATE TABLE u_ZhunBeiBL (
 -- row needs a band of u_ShenDuHF of its project and category, even where depth does not
 -- matter (the rows are read joined with their band).
 CREATE TABLE u_YTKTYYWFJTZXS (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT NOT NULL,
-    XuHao                SMALLINT,                    -- investigation type (u_KanChaLX)
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')) NOT NULL,
+    XuHao                SMALLINT CHECK (typeof(XuHao) IN ('integer', 'null')),                    -- investigation type (u_KanChaLX)
     LeiXingMiaoShu1      VARCHAR(100) COLLATE NOCASE, -- factor, e.g. 水上作业
     LeiXingMiaoShu2      VARCHAR(100) COLLATE NOCASE, -- sub-factor, e.g. 湖江河
-    ShenDuXuHao          SMALLINT,                    -- band (depth or water depth)
-    TiaoZhengXiShu       DOUBLE,
+    ShenDuXuHao          SMALLINT CHECK (typeof(ShenDuXuHao) IN ('integer', 'null')),                    -- band (depth or water depth)
+    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer', 'null') AND abs(TiaoZhengXiShu) < 9e999),
     CONSTRAINT uq_u_YTKTYYWFJTZXS UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
@@ -594,104 +598,104 @@ CREATE TABLE u_YTKTYYWFJTZXS (
 -- marks the one beyond-depth row: its band start is the threshold, TuShiHuaFen the step
 -- width (m) and ShouFeiJiJia the multiplier per step.
 CREATE TABLE u_ZuanKongJJ (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT NOT NULL,
-    ShenDuXuHao          SMALLINT,                    -- depth band (u_ShenDuHF)
-    TuShiHuaFen          SMALLINT,                    -- 1 soil, 0 rock (beyond-depth row: step width)
-    TuShiLeiBie          SMALLINT,                    -- grade (JiBieXuHao)
-    ShouFeiJiJia         DOUBLE,                      -- yuan per metre (beyond-depth row: multiplier)
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShenDuXuHao          SMALLINT CHECK (typeof(ShenDuXuHao) IN ('integer', 'null')),                    -- depth band (u_ShenDuHF)
+    TuShiHuaFen          SMALLINT CHECK (typeof(TuShiHuaFen) IN ('integer', 'null')),                    -- 1 soil, 0 rock (beyond-depth row: step width)
+    TuShiLeiBie          SMALLINT CHECK (typeof(TuShiLeiBie) IN ('integer', 'null')),                    -- grade (JiBieXuHao)
+    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer', 'null') AND abs(ShouFeiJiJia) < 9e999),                      -- yuan per metre (beyond-depth row: multiplier)
     CONSTRAINT uq_u_ZuanKongJJ UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
 CREATE TABLE u_TanJingJJ (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT NOT NULL,
-    ShenDuXuHao          SMALLINT,
-    TuShiHuaFen          SMALLINT,
-    TuShiLeiBie          SMALLINT,
-    ShouFeiJiJia         DOUBLE,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShenDuXuHao          SMALLINT CHECK (typeof(ShenDuXuHao) IN ('integer', 'null')),
+    TuShiHuaFen          SMALLINT CHECK (typeof(TuShiHuaFen) IN ('integer', 'null')),
+    TuShiLeiBie          SMALLINT CHECK (typeof(TuShiLeiBie) IN ('integer', 'null')),
+    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer', 'null') AND abs(ShouFeiJiJia) < 9e999),
     CONSTRAINT uq_u_TanJingJJ UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
 -- 取样基价表: price per sample by sampler and depth band.
 CREATE TABLE u_QuYangJJ (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT NOT NULL,
-    ShenDuXuHao          SMALLINT,
-    QuYangQiXuHao        SMALLINT,
-    ShouFeiJiJia         DOUBLE,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShenDuXuHao          SMALLINT CHECK (typeof(ShenDuXuHao) IN ('integer', 'null')),
+    QuYangQiXuHao        SMALLINT CHECK (typeof(QuYangQiXuHao) IN ('integer', 'null')),
+    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer', 'null') AND abs(ShouFeiJiJia) < 9e999),
     CONSTRAINT uq_u_QuYangJJ UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
 -- 原位测试基价表: price by test type, depth band, soil/rock and grade (per metre for the
 -- cone penetration tests, per test for SPT and vane shear).
 CREATE TABLE u_YuanWeiCSJJ (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    XuHao                SMALLINT,                    -- test type (u_KanChaLX)
-    ShenDuXuHao          SMALLINT,
-    TuShiHuaFen          SMALLINT,                    -- 1 soil, 0 rock
-    TuShiLeiBie          SMALLINT,                    -- grade
-    ShouFeiJiJia         DOUBLE
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    XuHao                SMALLINT CHECK (typeof(XuHao) IN ('integer', 'null')),                    -- test type (u_KanChaLX)
+    ShenDuXuHao          SMALLINT CHECK (typeof(ShenDuXuHao) IN ('integer', 'null')),
+    TuShiHuaFen          SMALLINT CHECK (typeof(TuShiHuaFen) IN ('integer', 'null')),                    -- 1 soil, 0 rock
+    TuShiLeiBie          SMALLINT CHECK (typeof(TuShiLeiBie) IN ('integer', 'null')),                    -- grade
+    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer', 'null') AND abs(ShouFeiJiJia) < 9e999)
 );
 CREATE INDEX ix_u_YuanWeiCSJJ ON u_YuanWeiCSJJ (GongChengXuHao, BiaoZhunXuHao, XuHao);
 
 -- 室内试验项目增加基价表 (category 1): extra prices of laboratory items (item 1 with
 -- 现场试验 is the on-site surcharge).
 CREATE TABLE u_ShiNeiSYZJJJ (
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShunXuHao            SMALLINT NOT NULL,
-    ShiYanXiangMuXuHao   SMALLINT,
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')),
     MuMiaoShu1           VARCHAR(100) COLLATE NOCASE,
     MuMiaoShu2           VARCHAR(100) COLLATE NOCASE,
-    ZengJiaJiJia1        DOUBLE,
-    ZengJiaJiJia2        DOUBLE,
+    ZengJiaJiJia1        DOUBLE CHECK (typeof(ZengJiaJiJia1) IN ('real', 'integer', 'null') AND abs(ZengJiaJiJia1) < 9e999),
+    ZengJiaJiJia2        DOUBLE CHECK (typeof(ZengJiaJiJia2) IN ('real', 'integer', 'null') AND abs(ZengJiaJiJia2) < 9e999),
     CONSTRAINT uq_u_ShiNeiSYZJJJ UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
 -- The five laboratory price tables (category 1), chosen by u_ShiNeiSYXM.ShiYanLeiXing 1..5;
 -- the first row of an item gives its price.
 CREATE TABLE u_TuGongSYJJ (                      -- 土工试验基价表
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShiYanXiangMuXuHao   SMALLINT,
-    JiJia                DOUBLE
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')),
+    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer', 'null') AND abs(JiJia) < 9e999)
 );
 CREATE INDEX ix_u_TuGongSYJJ ON u_TuGongSYJJ (GongChengXuHao, BiaoZhunXuHao, ShiYanXiangMuXuHao);
 
 CREATE TABLE u_ShuiZhiFXJJ (                     -- 水质试验基价表
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShiYanXiangMuXuHao   SMALLINT,
-    JiJia                DOUBLE
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')),
+    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer', 'null') AND abs(JiJia) < 9e999)
 );
 CREATE INDEX ix_u_ShuiZhiFXJJ ON u_ShuiZhiFXJJ (GongChengXuHao, BiaoZhunXuHao, ShiYanXiangMuXuHao);
 
 CREATE TABLE u_YanYangJGJJ (                     -- 岩样加工基价表
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShiYanXiangMuXuHao   SMALLINT,
-    JiJia                DOUBLE
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')),
+    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer', 'null') AND abs(JiJia) < 9e999)
 );
 CREATE INDEX ix_u_YanYangJGJJ ON u_YanYangJGJJ (GongChengXuHao, BiaoZhunXuHao, ShiYanXiangMuXuHao);
 
 CREATE TABLE u_YanShiWLFXJJ (                    -- 岩石物理力学分析基价表
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShiYanXiangMuXuHao   SMALLINT,
-    JiJia                DOUBLE
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')),
+    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer', 'null') AND abs(JiJia) < 9e999)
 );
 CREATE INDEX ix_u_YanShiWLFXJJ ON u_YanShiWLFXJJ (GongChengXuHao, BiaoZhunXuHao, ShiYanXiangMuXuHao);
 
 CREATE TABLE u_YanShiHXFXJJ (                    -- 岩石化学分析基价表
-    GongChengXuHao       SMALLINT NOT NULL,
-    BiaoZhunXuHao        SMALLINT NOT NULL,
-    ShiYanXiangMuXuHao   SMALLINT,
-    JiJia                DOUBLE
+    GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
+    ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')),
+    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer', 'null') AND abs(JiJia) < 9e999)
 );
 CREATE INDEX ix_u_YanShiHXFXJJ ON u_YanShiHXFXJJ (GongChengXuHao, BiaoZhunXuHao, ShiYanXiangMuXuHao);
 
@@ -701,7 +705,7 @@ CREATE INDEX ix_u_YanShiHXFXJJ ON u_YanShiHXFXJJ (GongChengXuHao, BiaoZhunXuHao,
 -- would leave the window's query ending in "ORDER BY ". The list columns are split as
 -- follows: ShiFouXianShi at "|", "," or TAB; TableInfo and KuanDu at "|"; YuMing at ",".
 CREATE TABLE u_PeiZhi (
-    FangAn               INTEGER NOT NULL,            -- layout scheme (-1)
+    FangAn               INTEGER CHECK (typeof(FangAn) IN ('integer', 'null')) NOT NULL,            -- layout scheme (-1)
     BiaoMing             VARCHAR(64) NOT NULL COLLATE NOCASE, -- table name
     ShiFouXianShi        LONGTEXT COLLATE NOCASE,     -- hidden columns
     PaiXu                VARCHAR(255) COLLATE NOCASE, -- ORDER BY text of the window's query
@@ -716,8 +720,8 @@ CREATE TABLE u_PeiZhi (
 CREATE TABLE g_ZiDuan (
     MingCheng            VARCHAR(64) NOT NULL COLLATE NOCASE, -- column name
     ShuoMing             VARCHAR(255) COLLATE NOCASE,         -- caption
-    ZiDuanKuanDu         SMALLINT,                            -- width (not used)
-    BiaoZhunXuHao        SMALLINT NOT NULL,
+    ZiDuanKuanDu         SMALLINT CHECK (typeof(ZiDuanKuanDu) IN ('integer', 'null')),                            -- width (not used)
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     CONSTRAINT uq_g_ZiDuan UNIQUE (MingCheng, BiaoZhunXuHao)
 );
 
@@ -725,9 +729,9 @@ CREATE TABLE g_ZiDuan (
 -- of MingCheng is the value stored in the cell. Lists built from classification tables
 -- are rewritten by the editor; no key is unique across rewrites.
 CREATE TABLE g_DuiZhao (
-    BiaoZhunXuHao        SMALLINT,                    -- category of the entry's source row
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')),                    -- category of the entry's source row
     YuMing               VARCHAR(64) COLLATE NOCASE,  -- list name (a column name)
-    BianHao              SMALLINT,                    -- position in the list, from 1
+    BianHao              SMALLINT CHECK (typeof(BianHao) IN ('integer', 'null')),                    -- position in the list, from 1
     MingCheng            VARCHAR(255) COLLATE NOCASE, -- entry text
     FuJiaXinXi1          VARCHAR(10) COLLATE NOCASE   -- tag splitting a list into sub-lists ("0".."3")
 );
@@ -736,7 +740,7 @@ CREATE INDEX ix_g_DuiZhao ON g_DuiZhao (YuMing, FuJiaXinXi1, BianHao);
 -- 标准表: work categories 0..14; row -3 holds the administrator password (NULL: the
 -- built-in default applies).
 CREATE TABLE x_BiaoZhun (
-    BiaoZhunXuHao        SMALLINT NOT NULL,
+    BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     BiaoZhunMiaoShu      VARCHAR(255) COLLATE NOCASE, -- category name; row -3: the password
     CONSTRAINT uq_x_BiaoZhun UNIQUE (BiaoZhunXuHao)
 );

@@ -454,6 +454,22 @@ bool CStatCalculator::ReadMaxResultNo(int& max1, std::string& error)
     return reader.Ok();
 }
 
+namespace
+{
+// The failure of a row whose amount is no finite number, named by its place and its factors.
+// Row 3 (ZuanKongXuHao 2) at coefficient 1.7e308, price 10, quantity 8 -> "第3行（ZuanKongXuHao
+// 为2）的金额超出数值范围：系数1.7e+308、单价10、数量8。…"
+std::string AmountOutOfRange(const StatTableLayout& layout, std::size_t index, const StatRow& row)
+{
+    std::string text = "第" + std::to_string(index + 1) + "行";
+    if (layout.itemColumn)
+        text += "（" + std::string(layout.itemColumn) + "为" + std::to_string(row.itemNo) + "）";
+    return text + "的金额超出数值范围：系数" + NumberFormat::Shortest(row.coefficient) + "、单价" +
+           NumberFormat::Shortest(row.unitPrice) + "、数量" + NumberFormat::Shortest(row.quantity) +
+           "。请检查所用的单价、系数和深度。";
+}
+} // namespace
+
 bool CStatCalculator::AppendStatRows(const std::string& table, const StatTableLayout& layout, int category,
                                      const StatRowArray& rows, double& sum, std::string& error)
 {
@@ -499,6 +515,12 @@ bool CStatCalculator::AppendStatRows(const std::string& table, const StatTableLa
         const double unitPrice = NumberFormat::RoundDecimal(row.unitPrice, 3);
         const double coefficient = NumberFormat::RoundDecimal(row.coefficient, 3);
         const double amount = NumberFormat::RoundDecimal(coefficient * unitPrice * quantity, 1);
+        // Mend: an amount that is no finite number stops the computation; it was written as inf
+        // (or as NULL, which SQLite makes of NaN) and summed into the fee.
+        if (!std::isfinite(amount)) {
+            error = AmountOutOfRange(layout, i, row);
+            return false;
+        }
         sum += amount;
         int column = 0;
         auto bindInt = [&](int value) { return sqlite3_bind_int(statement, ++column, value) == SQLITE_OK; };
@@ -542,8 +564,14 @@ bool CStatCalculator::WritePassResult(const std::string& table, const StatTableL
             return false;
     } else {
         // The new-holes sum counts every merged piece, also those too small to be written.
-        for (const StatRow& row : rows)
-            sum += StatAmount(row.coefficient, row.unitPrice, row.quantity);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const double amount = StatAmount(rows[i].coefficient, rows[i].unitPrice, rows[i].quantity);
+            if (!std::isfinite(amount)) {
+                error = AmountOutOfRange(layout, i, rows[i]);
+                return false;
+            }
+            sum += amount;
+        }
     }
     return AppendResultRow(category, table, pass, sum, error) && RenumberResultRows(error);
 }
@@ -551,6 +579,10 @@ bool CStatCalculator::WritePassResult(const std::string& table, const StatTableL
 bool CStatCalculator::AppendResultRow(int category, const std::string& tableName, int pass, double sum,
                                       std::string& error)
 {
+    if (!std::isfinite(sum)) {
+        error = "统计结果的合计超出数值范围。请检查所用的单价、系数和深度。";
+        return false;
+    }
     int max1 = 0;
     if (!ReadMaxResultNo(max1, error))
         return false;

@@ -4,6 +4,8 @@
 #include "db/RecordsetData.h"
 #include "platform/NumberFormat.h"
 
+#include "platform/AsciiText.h"
+
 #include <cmath>
 #include <limits>
 
@@ -30,6 +32,9 @@ int32_t StatFieldReader::Int(int field, int32_t fallback)
         number = value.real();
         break;
     case DbValue::Type::Text:
+        // Blank text is no value, as null.
+        if (AsciiText::trim(value.text()).empty())
+            return fallback;
         if (!NumberFormat::Parse(value.text(), number)) {
             Refuse(field, "不是数值");
             return fallback;
@@ -60,9 +65,24 @@ double StatFieldReader::Double(int field, double fallback)
     case DbValue::Type::Integer:
         return static_cast<double>(value.integer());
     case DbValue::Type::Real:
-        return value.real();
+        // Mend: a value that is not finite is refused; it reached the amounts (an amount of inf,
+        // a sum stored as NULL).
+        if (std::isfinite(value.real()))
+            return value.real();
+        Refuse(field, "不是有限的数值");
+        return fallback;
+    case DbValue::Type::Text: {
+        if (AsciiText::trim(value.text()).empty())
+            return fallback;
+        // Mend: text that is no number is refused; it was read as 0 and silently changed the totals.
+        if (double number = 0.0; NumberFormat::Parse(value.text(), number))
+            return number;
+        Refuse(field, "不是数值");
+        return fallback;
+    }
     default:
-        return value.toDouble();
+        Refuse(field, "不是数值");
+        return fallback;
     }
 }
 

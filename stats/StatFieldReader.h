@@ -1,6 +1,7 @@
 #pragma once
 // StatFieldReader: how the engine reads the numbers of its input rows. Every value is checked as
-// it is read: a whole number must fit 32 bits, and text must be a number. A value that cannot be
+// it is read: a number must be finite, a whole number must fit 32 bits, text must be a number
+// (blank text counts as no value, as null) and a depth must lie between 0 and 9999 m. A value that cannot be
 // read stops the computation: the reader keeps the first such value, named by its table, its row
 // and its column, and meanwhile hands out the caller's fallback, so the routine carries on safely
 // to the point where it fails with that message.
@@ -25,7 +26,8 @@ public:
     // A whole number: null gives fallback, a real is truncated toward zero. A value outside the
     // 32-bit range (1e300, 2147483648), not finite, or text that is no number fails (fallback).
     int32_t Int(int field, int32_t fallback);
-    // A number: null gives fallback.
+    // A number: null gives fallback. A value that is not finite (inf) or text that is no number
+    // fails (fallback).
     double Double(int field, double fallback);
     // A depth (m): null gives fallback. A depth below 0, not finite or beyond the open end of the
     // depth bands (9999 m) fails (fallback): no band prices it, and the cutting into depth steps

@@ -49,6 +49,7 @@ private slots:
     void standardWindowKeepsTemplateRows();
     void buttonsFollowTheKindOfTable();
     void statisticsWindowRecomputesAmountAsNumber();
+    void valueWhoseAmountIsNotFiniteIsRefused();
     void columnResizeIsCheckedAndSaved();
     void tabWrapsFromSecondToLastColumn();
     void shiftArrowsGrowAndShrinkRowSelection();
@@ -453,6 +454,34 @@ void CTQ_MainViewTest::statisticsWindowRecomputesAmountAsNumber()
     QVERIFY(plain.load("g_ZuanKongTJ", "钻孔表"));
     QVERIFY(plain.model().setData(plain.index(1, "ShuLiang"), QStringLiteral("5")));
     QCOMPARE(plain.cell(1, "JinE"), QStringLiteral("156"));
+}
+
+// Issue 11: a quantity of 1e308 at a price of 3.5 showed the amount "inf" and stored it. The value
+// is refused with the conversion message of its column, the cell keeps what it held, and nothing
+// is written.
+void CTQ_MainViewTest::valueWhoseAmountIsNotFiniteIsRefused()
+{
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKongTJ", "钻孔统计表"));
+    const std::string before = w.db.value("SELECT ShuLiang || ' ' || DanJia || ' ' || JinE FROM g_ZuanKongTJ WHERE ShunXuHao = 1");
+    const QString quantity = w.cell(0, "ShuLiang");
+    w.grid().setCurrentIndex(w.index(0, "ShuLiang"));
+    QVERIFY(w.model().setData(w.index(0, "DanJia"), QStringLiteral("3.5")));
+    w.model().setData(w.index(0, "ShuLiang"), QStringLiteral("1e308"));
+    QCOMPARE(w.cell(0, "ShuLiang"), quantity);
+    QVERIFY(w.cell(0, "JinE") != QStringLiteral("inf"));
+    // Text and numbers beyond the doubles never get that far.
+    QVERIFY(!w.model().setData(w.index(0, "XiShu"), QStringLiteral("1e309")));
+    QVERIFY(!w.model().setData(w.index(0, "XiShu"), QStringLiteral("inf")));
+    const auto texts = w.messages.texts();
+    QCOMPARE(texts.size(), size_t(3));
+    QVERIFY(texts[0].find("的数据超出范围：金额无法计算。") != std::string::npos);
+    QVERIFY(texts[1].find("的数据必须是数值。") != std::string::npos);
+    QVERIFY(texts[2].find("的数据必须是数值。") != std::string::npos);
+    w.model().discardPendingEdit();
+    w.grid().setCurrentIndex(w.index(1, "ShuLiang"));
+    QCOMPARE(w.db.value("SELECT ShuLiang || ' ' || DanJia || ' ' || JinE FROM g_ZuanKongTJ WHERE ShunXuHao = 1"), before);
 }
 
 void CTQ_MainViewTest::columnResizeIsCheckedAndSaved()

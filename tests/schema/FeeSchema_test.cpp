@@ -333,4 +333,58 @@ TEST_F(FeeSchema, StatisticsRowsMayRepeatTheirSequenceNumber)
                                "VALUES (7, 0, 1, 'g_DongTanTJ')"));
     m_db->exec("ROLLBACK");
 }
+// Issue 11: a number column took text and infinities ('abc' as a depth read as 0, an amount of
+// inf). Every number column of every table now refuses them, and an integer column a fraction,
+// whatever path writes the row; a number, null, and numeric text SQLite converts are taken.
+TEST_F(FeeSchema, NumberColumnsRefuseTextAndValuesThatAreNotFinite)
+{
+    // Rows are written alone: parents and keys are not what is tested here.
+    m_db->exec("PRAGMA foreign_keys = OFF");
+    m_db->exec("BEGIN");
+    int checked = 0;
+    for (const std::string& table : m_db->tables()) {
+        const auto columns = m_db->columns(table);
+        for (const auto& tested : columns) {
+            const bool real = tested.declaredType == "DOUBLE";
+            if (!real && tested.declaredType != "SMALLINT" && tested.declaredType != "INTEGER")
+                continue;
+            ++checked;
+            // The row: tested gets the value, every other column without a default a plain one.
+            auto insert = [&](const std::string& value) {
+                std::string names = tested.name, values = value;
+                for (const auto& other : columns) {
+                    if (other.name == tested.name || !other.notNull || !other.defaultValue.empty())
+                        continue;
+                    names += ", " + other.name;
+                    values += other.declaredType.rfind("VARCHAR", 0) == 0 ? ", 'x'" : ", 1";
+                }
+                return "SAVEPOINT probe; INSERT INTO " + table + " (" + names + ") VALUES (" + values + ")";
+            };
+            for (const std::string& bad : {std::string("'abc'"), std::string("''"), std::string("9e999"),
+                                            std::string("-9e999"), std::string(real ? "x'00'" : "2.5")}) {
+                SCOPED_TRACE(table + "." + tested.name + " = " + bad);
+                EXPECT_FALSE(m_db->tryExec(insert(bad)));
+                EXPECT_NE(m_db->lastError().find("CHECK constraint failed"), std::string::npos) << m_db->lastError();
+                m_db->exec("ROLLBACK TO probe; RELEASE probe");
+            }
+            for (const std::string& good : {std::string("NULL"), std::string("'1234'"), std::string("-1234")}) {
+                if (tested.notNull && good == "NULL")
+                    continue;
+                SCOPED_TRACE(table + "." + tested.name + " = " + good);
+                EXPECT_TRUE(m_db->tryExec(insert(good))) << m_db->lastError();
+                m_db->exec("ROLLBACK TO probe; RELEASE probe");
+            }
+            if (real) {
+                SCOPED_TRACE(table + "." + tested.name + " = 1.7976931348623157e308");
+                EXPECT_TRUE(m_db->tryExec(insert("1.7976931348623157e308"))) << m_db->lastError();
+                m_db->exec("ROLLBACK TO probe; RELEASE probe");
+            }
+        }
+    }
+    // Every table has its keys at least.
+    EXPECT_GT(checked, 300);
+    m_db->exec("ROLLBACK");
+    m_db->exec("PRAGMA foreign_keys = ON");
+}
+
 } // namespace

@@ -493,7 +493,7 @@ TEST_F(RefusedValueTest, ADepthOutsideZeroTo9999MetresStopsTheComputationNamingI
         {"g_TanJingMX", "JieShuShenDu", "TanJingXuHao = 1", "1e308", "g_TanJingTJ",
          {"TanJingBianHao为TJ1", "JieShuShenDu的值1e+308不在0～9999米之内"}},
         {"g_TanJingMX", "KaiShiShenDu", "TanJingXuHao = 2", "-9e999", "g_TanJingDKTJ",
-         {"TanJingBianHao为TJ2", "KaiShiShenDu的值-inf不在0～9999米之内"}},
+         {"TanJingBianHao为TJ2", "KaiShiShenDu的值-inf"}},
         {"g_ZuanKongMX", "KaiShiShenDu", "ZuanKongXuHao = 2 AND CengXuHao = 2", "-0.5", "g_ZuanKongDKTJ",
          {"表g_ZuanKong中ZuanKongBianHao为ZK2的记录所对应的表g_ZuanKongMX的记录：KaiShiShenDu的值-0.5不在0～9999米之内"}},
         {"g_ZuanKongMX", "JieShuShenDu", "ZuanKongXuHao = 5", "9999.001", "g_ZuanKongDKTJ",
@@ -502,6 +502,30 @@ TEST_F(RefusedValueTest, ADepthOutsideZeroTo9999MetresStopsTheComputationNamingI
          {"YuanWeiBianHao为ZK3-标贯", "表g_YuanWeiMX1", "JieShuShenDu的值1000000不在0～9999米之内"}},
         {"g_QuYang", "QuYangShenDu", "TuYangXuHao = 2", "-30", "g_QuYangTJ",
          {"表g_QuYang中TuYangBianHao为ZK2-1的记录：QuYangShenDu的值-30不在0～9999米之内"}},
+    };
+    expectRefused(cases);
+}
+
+// Issue 11: text in a number column was read as 0 ('abc' as a depth silently changed the totals),
+// an infinite value reached the amounts, and an amount beyond the doubles was written as inf (or
+// as a NULL sum). Each now stops the computation naming the row, as in a database made before
+// its number columns refused such values.
+TEST_F(RefusedValueTest, TextInfinityOrAnAmountBeyondTheDoublesStopsTheComputationNamingItsRow)
+{
+    const std::vector<RefusedValue> cases = {
+        {"g_ZuanKongMX", "JieShuShenDu", "ZuanKongXuHao = 5", "'abc'", "g_ZuanKongDKTJ",
+         {"ZuanKongBianHao为ZK5", "JieShuShenDu的值“abc”不是数值"}},
+        {"u_ZuanKongJJ", "ShouFeiJiJia", "ShunXuHao = 1", "9e999", "g_ZuanKongDKTJ",
+         {"表u_ZuanKongJJ中ShunXuHao为1的记录：ShouFeiJiJia的值inf不是有限的数值"}},
+        // Read with the project's conditions by every routine.
+        {"g_GongCheng", "QiWen", "BiaoZhunXuHao = 0", "'hot'", "g_QuYangTJ",
+         {"表g_GongCheng中GongChengXuHao为1的记录：QiWen的值“hot”不是数值"}},
+        // ZK1's 8 m at 10 yuan with an elevation factor of 1.7e308: 1.36e310.
+        {"u_GaoChengXS", "TiaoZhengXiShu", "KaiShiGaoCheng = 1000", "1.7e308", "g_ZuanKongDKTJ",
+         {"第1行（ZuanKongXuHao为1）的金额超出数值范围：系数1.7e+308、单价10、数量8"}},
+        // TJ1's second depth step: 12 × 1e200 × 1e200.
+        {"u_TanJingJJ", "ShouFeiJiJia", "ShunXuHao = -1", "1e200", "g_TanJingDKTJ",
+         {"第3行（TanJingXuHao为1）的金额超出数值范围", "单价inf"}},
     };
     expectRefused(cases);
 }
