@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -108,6 +109,78 @@ TEST(TemplateLayout, EveryWorkbookTemplateHoldsItsLayout)
         EXPECT_EQ(ws.child("pageSetup").attribute("fitToHeight").as_int(-1), 0);
         EXPECT_FALSE(ws.find_node([](pugi::xml_node n) { return std::strcmp(n.name(), "f") == 0; }))
             << "totals are written by the program, not computed by formulas";
+    }
+}
+
+// Rows have a fixed height: a text that wraps is cut off at the row's edge (a long sampler name,
+// a hole code, a band head), and a number wider than its column prints as "###" (a project's
+// amount total). So every cell the program writes shrinks its content to fit and never wraps,
+// and each header text has the width up to the next header text (or the page's right edge).
+TEST(TemplateLayout, EveryWrittenCellShowsItsWholeContent)
+{
+    for (const ReportTemplateInfo& info : AllReportTemplates()) {
+        const TemplateLayout* layout = TemplateLayoutOf(info.id);
+        if (!layout)
+            continue;
+        SCOPED_TRACE(info.fileName);
+        const fs::path file = fs::path(TQ_TEMPLET_DIR) / info.fileName;
+        XlsxWorkbook book;
+        ASSERT_TRUE(book.Open(file).ok());
+        const pugi::xml_document styles = part(file, "xl/styles.xml");
+        const auto alignment = [&](const std::string& cell) {
+            int index = book.CellStyle(1, cell);
+            for (pugi::xml_node xf : styles.child("styleSheet").child("cellXfs").children("xf"))
+                if (index-- == 0)
+                    return xf.child("alignment");
+            return pugi::xml_node();
+        };
+        const auto showsWhole = [&](const std::string& cell) {
+            const pugi::xml_node a = alignment(cell);
+            EXPECT_TRUE(a.attribute("shrinkToFit").as_bool()) << cell;
+            EXPECT_FALSE(a.attribute("wrapText").as_bool()) << cell;
+        };
+
+        // Header texts in rows 3 and 4, left to right, each merged up to the next one.
+        std::vector<std::string> header(kHeaderCells[layout->headerLayout - 2], kHeaderCells[layout->headerLayout - 2] + 5);
+        if (*layout->pageTextCell)
+            header.push_back(layout->pageTextCell);
+        if (layout->headerLayout == 2)
+            header.push_back("Y3");
+        for (int row : {3, 4}) {
+            std::vector<int> columns;
+            for (const std::string& cell : header)
+                if (CellAddress::Parse(cell)->row == row)
+                    columns.push_back(CellAddress::Parse(cell)->column);
+            std::sort(columns.begin(), columns.end());
+            columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                const std::string cell = CellAddress{row, columns[i]}.ToString();
+                showsWhole(cell);
+                const int end = i + 1 < columns.size() ? columns[i + 1] - 1
+                                                       : CellAddress::ColumnNumber(layout->lastColumn);
+                if (end == columns[i])
+                    continue;
+                const std::vector<std::string> merges = book.MergedRanges(1);
+                EXPECT_NE(std::find(merges.begin(), merges.end(),
+                                    cell + ":" + CellAddress{row, end}.ToString()),
+                          merges.end())
+                    << cell << " is not merged up to column " << end;
+            }
+        }
+        // Data rows, the totals (not their labels), and the heads the program writes (hole
+        // codes, depth bands).
+        const int firstValue = CellAddress::ColumnNumber(layout->firstValueColumn);
+        for (int row = layout->firstDataRow; row <= layout->grandTotalRow; ++row)
+            for (int column = row > layout->lastDataRow ? firstValue : 1;
+                 column <= CellAddress::ColumnNumber(layout->lastValueColumn); ++column)
+                showsWhole(CellAddress{row, column}.ToString());
+        if (info.id == ReportTemplate::ZK_DK || info.id == ReportTemplate::TJ_DK)
+            for (int column = firstValue; column < firstValue + 23; ++column)
+                showsWhole(CellAddress{5, column}.ToString());
+        if (info.id == ReportTemplate::QY || info.id == ReportTemplate::QY_M)
+            for (int band = 0; band < 10; ++band)
+                showsWhole(CellAddress{info.id == ReportTemplate::QY ? 6 : 5, firstValue + band * (info.id == ReportTemplate::QY ? 3 : 4)}
+                               .ToString());
     }
 }
 

@@ -47,6 +47,17 @@ done
 echo "${#results[@]} produced workbooks converted"
 [ "${#results[@]}" -eq 8 ]
 
+# Every figure is printed whole: amounts and totals in the millions (the summary, whose amount
+# columns are narrowest) show their digits, not "###".
+"$probe" call fnCreateZK --transfer "$fixtures/summary_large_m.txt" --money 1 --type 1 --code GC-18 --utf8 1 >/dev/null
+soffice -env:UserInstallation="file://$work/profile" --headless --convert-to pdf --outdir "$work/pdf/large" \
+  "$work/program/Output/GC-18/ResTQTJ_ZK_M.xlsx" > "$work/soffice4.log" 2>&1 || { cat "$work/soffice4.log"; exit 1; }
+for pdf in "$work"/pdf/*.pdf "$work/pdf/large/ResTQTJ_ZK_M.pdf"; do
+  if pdftotext -layout "$pdf" - | grep -q "###"; then echo "a figure prints as ### in $(basename "$pdf")"; exit 1; fi
+done
+pdftotext -layout "$work/pdf/large/ResTQTJ_ZK_M.pdf" - | grep -q "2748793.382" \
+  || { echo "the amount total is not on the page"; exit 1; }
+
 # The fee report from its transfer file, as text: every figure, no placeholder word left, "(无)"
 # nowhere needed here, and the subtotals that did not fit between the others and the totals.
 run fnCreateReport --transfer "$fixtures/fee_report.txt"
