@@ -143,8 +143,11 @@ int CStatReportEngine::CheckOutputFile(const std::string& tableName)
 
 void CStatReportEngine::AskOpenOutputFile(const std::string& path)
 {
-    if (m_messages.messageBox("文件名: " + path + " 现在打开吗?", "提示", Buttons::YesNo, Icon::Warning, Answer::Yes) ==
-        Answer::Yes) {
+    std::string text = "文件名: " + path + " 现在打开吗?";
+    if (!m_notice.empty())
+        text = m_notice + "\n\n" + text;
+    m_notice.clear();
+    if (m_messages.messageBox(text, "提示", Buttons::YesNo, Icon::Warning, Answer::Yes) == Answer::Yes) {
         if (m_pMainFrame)
             m_pMainFrame->LayoutProgressBar();
         // Mend: a file that cannot be opened is said, not passed over.
@@ -211,6 +214,7 @@ CStatReportEngine::Start CStatReportEngine::StartReport(const std::string& table
     TransferFile::Remove();
     m_HoleCodes.clear();
     m_gradeSymbols.clear();
+    m_notice.clear();
     return Start::Go;
 }
 

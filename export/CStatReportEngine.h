@@ -173,4 +173,6 @@ private:
     std::map<std::array<int, 3>, std::string> m_HoleCodes;
     // Grade symbols by project and grade number; cleared at every export.
     std::map<std::array<int, 3>, std::string> m_gradeSymbols;
+    // What the workbook being made leaves out, said with the offer to open it; "" when nothing.
+    std::string m_notice;
 };

@@ -173,6 +173,31 @@ struct ItemLines
     }
 };
 
+// The rows that no grade column of the workbook takes (their grade has no symbol Ⅰ to Ⅶ), in
+// one sentence; "" when every row has its column. nItemNo holds the row's grade number.
+std::string rowsWithoutGrade(const std::vector<ReportRow>& rows)
+{
+    int count = 0;
+    double quantity = 0;
+    std::vector<int> grades;
+    for (const ReportRow& row : rows) {
+        if (gradeIndex(row.strKey2) >= 0)
+            continue;
+        ++count;
+        quantity += row.dQuantity;
+        if (std::find(grades.begin(), grades.end(), row.nItemNo) == grades.end())
+            grades.push_back(row.nItemNo);
+    }
+    if (count == 0)
+        return {};
+    std::string numbers;
+    for (int grade : grades)
+        numbers += (numbers.empty() ? "" : "、") + std::to_string(grade);
+    return "有 " + std::to_string(count) + " 条统计记录的土石等级 (序号 " + numbers +
+           ") 在土质复杂程度表中没有 Ⅰ～Ⅶ 级别符号, 表中没有它的列: 其工作量共 " +
+           NumberFormat::Shortest(NumberFormat::RoundDecimal(quantity, 3)) + " 未列入表格。";
+}
+
 std::string groupOf(const ReportRow* row)
 {
     return row ? TransferFile::Group(row->dQuantity, row->dUnitPrice, row->dCoefficient, row->dAmount)
@@ -248,6 +273,8 @@ Status CStatReportEngine::BuildDrillStatText(const std::string& tableName, std::
         row.nOrder = integer(set, "ShunXuHao");
         rows.push_back(row);
     }
+    // Mend: rows of a grade without a column used to be left out of the workbook without a word.
+    m_notice = rowsWithoutGrade(rows);
 
     lines.push_back(HeaderFields() + "\n");
     forEachKey(rows, &priceKey, [&](const ReportRow& first, const std::vector<const ReportRow*>& same) {
@@ -620,11 +647,14 @@ Status CStatReportEngine::BuildInSituStatText(int kind, std::vector<std::string>
         ReportRow row;
         row.strKey1 = bandText(set) + "," + TransferFile::Field(text(set, "LeiXingMiaoShu1", " ")) + "," +
                       TransferFile::Field(text(set, "LeiXingMiaoShu2", " "));
-        row.strKey2 = GetGradeSymbol(integer(set, "TuShiLeiXingXuHao"));
+        row.nItemNo = integer(set, "TuShiLeiXingXuHao");
+        row.strKey2 = GetGradeSymbol(row.nItemNo);
         readPrices(set, row);
         row.nOrder = integer(set, "ShunXuHao", -1);
         rows.push_back(row);
     }
+    // Mend: rows of a grade without a column used to be left out of the workbook without a word.
+    m_notice = rowsWithoutGrade(rows);
 
     lines.push_back(HeaderFields() + "\n");
     forEachKey(rows, &priceKey, [&](const ReportRow& first, const std::vector<const ReportRow*>& same) {

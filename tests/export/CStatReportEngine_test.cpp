@@ -305,6 +305,37 @@ TEST_F(CStatReportEngineTest, WorkbookIsProducedReadBackAndTheTransferFileIsGone
     EXPECT_TRUE(m_opener.opened.empty());
 }
 
+// A row whose grade has no symbol Ⅰ to Ⅶ has no column in the workbook (the fixture's 3 m of
+// grade 8, "Ⅷ"): the offer to open the workbook says how many rows and how much work it leaves
+// out. A table whose every grade has its column gets the offer alone.
+TEST_F(CStatReportEngineTest, RowsWithoutAGradeColumnAreNamedWithTheWorkbook)
+{
+    ASSERT_TRUE(FixtureDatabase::exec(m_dir / "fee.db",
+                                      "INSERT INTO g_BiaoGuanTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, LeiXingXuHao, "
+                                      "TuShiLeiXing, TuShiLeiXingXuHao, ShenDuHuaFenXuHao, ShuLiang, DanJia, XiShu, JinE) "
+                                      "VALUES (1, 0, 4, 1, 1, 9, 1, 2, 120, 1, 240), (1, 0, 5, 1, 1, 8, 2, 1.5, 150, 1, 225)"));
+    struct Case
+    {
+        const char* table;
+        std::string notice; // before the offer
+    } const cases[] = {
+        {"g_ZuanKongTJ", "有 1 条统计记录的土石等级 (序号 8) 在土质复杂程度表中没有 Ⅰ～Ⅶ 级别符号, 表中没有它的列: "
+                         "其工作量共 3 未列入表格。\n\n"},
+        // Grade 9 has no row at all, grade 8 the symbol Ⅷ: 2 + 1.5 tests.
+        {"g_BiaoGuanTJ", "有 2 条统计记录的土石等级 (序号 9、8) 在土质复杂程度表中没有 Ⅰ～Ⅶ 级别符号, 表中没有它的列: "
+                         "其工作量共 3.5 未列入表格。\n\n"},
+        {"g_DongTanTJ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        m_messages.clear();
+        m_messages.script({Answer::No});
+        ASSERT_TRUE(engine().GenerateTableExcel(c.table));
+        ASSERT_EQ(m_messages.texts(),
+                  std::vector<std::string>{c.notice + "文件名: " + engine().ResultPath(c.table) + " 现在打开吗?"});
+    }
+}
+
 TEST_F(CStatReportEngineTest, AnExistingResultIsRegeneratedOpenedOrLeft)
 {
     m_messages.script({Answer::No});
