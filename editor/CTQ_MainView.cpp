@@ -25,6 +25,7 @@
 #include "editor/QtMessageService.h"
 #include "editor/TableGridView.h"
 #include "editor/WaitCursor.h"
+#include "stats/CStatCalculator.h"
 #include "db/TableQuery.h"
 #include "platform/DelimitedText.h"
 #include "platform/FileErrorText.h"
@@ -540,7 +541,10 @@ void CTQ_MainView::OnGridAfterEdit(int row, int column)
         const int c = m_model->findField(field);
         return c < 0 ? 1.0 : m_model->value(row, c).toDouble();
     };
-    const double amount = factor("ShuLiang") * factor("DanJia") * factor("XiShu");
+    // Mend: the amount is the engine's amount (factors to 3 decimals, amount to 1), not the
+    // product rounded to 2 places, so a row never carries two rounding rules (1.23456 at 117 is
+    // 144.5, not 144.44).
+    const double amount = CStatCalculator::StatAmount(factor("XiShu"), factor("DanJia"), factor("ShuLiang"));
     // Mend: a value whose amount is no finite number (a quantity of 1e308 at any price) is refused
     // as a value the column cannot take; the amount showed "inf" and was stored.
     if (!std::isfinite(amount)) {
@@ -549,9 +553,9 @@ void CTQ_MainView::OnGridAfterEdit(int row, int column)
         ShowStop(QStringLiteral("“%1”的数据超出范围：金额无法计算。").arg(caption).toStdString());
         return;
     }
-    // Mend: the amount is stored as a number rounded to 2 places, not as the padded text
-    // "%10.2f", which the statistics and the report could not read back as a number.
-    m_model->setValue(row, amountColumn, DbValue(NumberFormat::RoundDecimal(amount, 2)), false);
+    // Mend: the amount is stored as a number, not as the padded text "%10.2f", which the
+    // statistics and the report could not read back as a number.
+    m_model->setValue(row, amountColumn, DbValue(amount), false);
 }
 
 void CTQ_MainView::OnSectionResized(int column, int, int newSize)

@@ -448,6 +448,15 @@ void CTQ_MainViewTest::statisticsWindowRecomputesAmountAsNumber()
     w.grid().setCurrentIndex(w.index(1, "ShuLiang"));
     QCOMPARE(w.db.value("SELECT typeof(JinE) || ' ' || JinE FROM g_ZuanKongTJ WHERE ShunXuHao = 1"), std::string("real 8.4"));
 
+    // The engine's rule: factors to 3 decimals, the amount to 1. 1.23456 -> 1.235; 1 x 117 x 1.235
+    // = 144.495 -> 144.5 (the plain product 144.44352 rounded to 2 places gave 144.44).
+    QVERIFY(w.model().setData(w.index(1, "XiShu"), QStringLiteral("1")));
+    QVERIFY(w.model().setData(w.index(1, "DanJia"), QStringLiteral("117")));
+    QVERIFY(w.model().setData(w.index(1, "ShuLiang"), QStringLiteral("1.23456")));
+    QCOMPARE(w.cell(1, "JinE"), QStringLiteral("144.5"));
+    w.grid().setCurrentIndex(w.index(0, "ShuLiang"));
+    QCOMPARE(w.db.value("SELECT JinE FROM g_ZuanKongTJ WHERE ShunXuHao = 2"), std::string("144.5"));
+
     // A window whose title is not a statistics title leaves the amount alone.
     Window plain;
     QVERIFY(plain.ok);
