@@ -227,9 +227,12 @@ void TableGridView::handleEnter()
         if (m_model->isNewRow(m_model->pendingRow()) && !m_model->pendingEditedByUser())
             return;
         // Mend: a failed commit drops the edit only; the old grid deleted the current row here,
-        // which was the saved row whose edit had failed.
+        // which was the saved row whose edit had failed. Mend: a refused new row stays as typed
+        // for correction, as it does when the user leaves it with an arrow key; dropping it lost
+        // everything typed into it.
         if (!m_model->commitPendingEdit()) {
-            cancelGridEdit();
+            if (!m_model->isNewRow(m_model->pendingRow()))
+                cancelGridEdit();
             return;
         }
     }

@@ -62,6 +62,8 @@ private slots:
     void enterOnTheLastPageAppendsFromAnyRow();
     void newRowTakesTheLastColumnFromTheRowItCameFrom();
     void deactivationStoresThePendingEdit();
+    void refusedNewRowStaysAsTyped_data();
+    void refusedNewRowStaysAsTyped();
 };
 
 void CTQ_MainViewTest::loadShowsProjectRowsSortedWithCaptionsAndHiddenColumns()
@@ -733,6 +735,57 @@ void CTQ_MainViewTest::deactivationStoresThePendingEdit()
     w.view.OnDeactivateView();
     QVERIFY(!w.model().hasPendingEdit());
     QCOMPARE(w.db.value("SELECT ChangDiMiaoShu FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK1'"), std::string("洞穴"));
+}
+
+void CTQ_MainViewTest::refusedNewRowStaysAsTyped_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter at the last column") << int(Qt::Key_Return);
+    QTest::newRow("Up") << int(Qt::Key_Up);
+}
+
+void CTQ_MainViewTest::refusedNewRowStaysAsTyped()
+{
+    // Regression: Enter at the last column dropped a refused new row with all it held; Up kept it.
+    QFETCH(int, key);
+    Window w({"INSERT INTO g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao, KaiShiShenDu, "
+              "JieShuShenDu) VALUES (0, 1, 1, 1, 0.0, 3.5)"});
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKongMX", "钻孔明细表"));
+    QCOMPARE(w.model().rowCount(), 1);
+    w.grid().setCurrentIndex(w.model().index(0, w.grid().lastVisibleColumn()));
+    QTest::keyClick(&w.grid(), Qt::Key_Return);
+    QVERIFY(w.model().isNewRow(1));
+    // Hole 9 is not in the borehole table.
+    const std::pair<const char*, QString> typed[] = {
+        {"ZuanKongXuHao", QStringLiteral("9")},
+        {"CengXuHao", QStringLiteral("2")},
+        {"KaiShiShenDu", QStringLiteral("3.5")},
+        {"JieShuShenDu", QStringLiteral("6.5")},
+    };
+    for (const auto& [field, text] : typed)
+        QVERIFY(w.model().setData(w.index(1, field), text));
+    w.grid().setCurrentIndex(w.model().index(1, w.grid().lastVisibleColumn()));
+    QTest::keyClick(&w.grid(), Qt::Key(key));
+
+    QCOMPARE(w.messages.shown().size(), size_t(1));
+    QVERIFY(QString::fromStdString(w.messages.texts().front()).contains(QStringLiteral("没有相关数据")));
+    QCOMPARE(w.model().rowCount(), 2);
+    QVERIFY(w.model().isNewRow(1));
+    QVERIFY(w.model().hasPendingEdit());
+    QCOMPARE(w.grid().currentIndex().row(), 1);
+    for (const auto& [field, text] : typed)
+        QCOMPARE(w.cell(1, field), text);
+    QCOMPARE(w.db.value("SELECT COUNT(*) FROM g_ZuanKongMX"), std::string("1"));
+
+    // Corrected, the same key writes it.
+    w.messages.clear();
+    QVERIFY(w.model().setData(w.index(1, "ZuanKongXuHao"), QStringLiteral("1")));
+    w.grid().setCurrentIndex(w.model().index(1, w.grid().lastVisibleColumn()));
+    QTest::keyClick(&w.grid(), Qt::Key(key));
+    QCOMPARE(w.messages.shown().size(), size_t(0));
+    QCOMPARE(w.db.value("SELECT KaiShiShenDu || '-' || JieShuShenDu FROM g_ZuanKongMX WHERE CengXuHao = 2"),
+             std::string("3.5-6.5"));
 }
 
 QTEST_MAIN(CTQ_MainViewTest)
