@@ -30,6 +30,8 @@ constexpr uint32_t kErrObjectClosed = 0x800A0E78;
 constexpr uint32_t kErrFeatureNotAvailable = 0x800A0CB3;
 constexpr uint32_t kErrDataConversion = 0x800A0D5D;
 constexpr uint32_t kErrIllegalOperation = 0x800A0C93;
+// The row to update no longer holds what this result read.
+constexpr uint32_t kErrRowChanged = CADORecordset::kErrRowChangedElsewhere;
 
 // Hidden first column of an updatable result: the row's rowid.
 constexpr const char* kRowidColumn = "__tq_rowid";
@@ -296,7 +298,7 @@ struct CADORecordset::Cursor
         char head[16];
         std::snprintf(head, sizeof head, "%08lx", static_cast<unsigned long>(code));
         lastError = "Query = " + query + "\n" + "CADORecordset Error\n\tCode = " + head +
-                    "\n\tCode meaning = " + meaning + "\n\tSource = " + (code >> 16 == 0x800A ? "ADODB.Recordset" : "SQLite") +
+                    "\n\tCode meaning = " + meaning + "\n\tSource = " + (code >> 16 == 0x800A || code >> 16 == 0x8004 ? "ADODB.Recordset" : "SQLite") +
                     "\n\tDescription = " + description + "\n";
         lastErrorCode = code;
     }
@@ -1177,7 +1179,15 @@ bool CADORecordset::Update()
                 if (dirty[i])
                     sets += (sets.empty() ? "" : ", ") + quoteIdentifier(data.columns[i].originName) + " = ?";
             }
-            sql = "UPDATE " + table + " SET " + sets + " WHERE _rowid_ = ?";
+            // Mend: the row is found by its rowid and the values the edit changes as this result
+            // read them. A rowid alone is reused once the table is rewritten elsewhere (a statistics
+            // run), and the edit then went into another row.
+            std::string criteria;
+            for (size_t i = 0; i < dirty.size(); ++i) {
+                if (dirty[i])
+                    criteria += " AND " + quoteIdentifier(data.columns[i].originName) + " IS ? COLLATE BINARY";
+            }
+            sql = "UPDATE " + table + " SET " + sets + " WHERE _rowid_ = ?" + criteria;
         }
         st = std::make_shared<SqliteStatement>(db, returning ? sql + returningClause(data, readBack) : sql);
     }
@@ -1187,8 +1197,13 @@ bool CADORecordset::Update()
         if (dirty[i])
             bound = st->bindAt(++position, pending[i]);
     }
-    if (bound && status == EditStatus::Editing)
+    if (bound && status == EditStatus::Editing) {
         bound = st->bindAt(++position, DbValue(data.rowids[size_t(c.pos)]));
+        for (size_t i = 0; bound && i < dirty.size(); ++i) {
+            if (dirty[i])
+                bound = st->bindAt(++position, data.value(c.pos, int(i)));
+        }
+    }
 
     int rc = SQLITE_ERROR;
     bool written = false;
@@ -1228,9 +1243,9 @@ bool CADORecordset::Update()
     }
     st->reset();
     if (!written) {
-        // An UPDATE that touched no row: the row was deleted behind this result's back.
-        c.reportError(kErrNoCurrentRecord, "Either BOF or EOF is True, or the current record has been deleted.",
-                      "该记录已被删除，无法更新。");
+        // An UPDATE that touched no row: the row was deleted or changed behind this result's back.
+        c.reportError(kErrRowChanged, "Row cannot be located for updating. Some values may have been changed since it was last read.",
+                      kRowChangedText);
         return false;
     }
     data.rowids[size_t(c.pos)] = rowid;

@@ -166,6 +166,11 @@ public:
 
     std::string GetLastErrorString() const;
     uint32_t GetLastError() const;
+    // GetLastError after an Update that found its row changed or deleted by another program: an
+    // edited row is found by its rowid and the original values of the fields the edit changes,
+    // and nothing is written when they differ. Its description is kRowChangedText.
+    static constexpr uint32_t kErrRowChangedElsewhere = 0x80040E38;
+    static constexpr const char* kRowChangedText = "记录已被其他程序修改或删除，请刷新后重试。";
     const std::string& GetQuery() const;
 
     // Column index of a field name (case-insensitive, "table.column" or "alias.column" allowed); -1 when none.

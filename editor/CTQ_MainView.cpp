@@ -517,6 +517,20 @@ std::string CTQ_MainView::DescribeRefusal(const std::string& error, const std::v
 
 void CTQ_MainView::OnCommitFailed(const QString& error)
 {
+    CADORecordset* rows = m_model->recordset();
+    if (rows && rows->GetLastError() == CADORecordset::kErrRowChangedElsewhere) {
+        ShowStop(CADORecordset::kRowChangedText);
+        // The window shows rows the table no longer holds: the edit has nowhere to go, and the
+        // rows are read again once the grid is done with the failed write.
+        QTimer::singleShot(0, this, [this, rows] {
+            if (m_model->recordset() != rows)
+                return;
+            m_model->discardPendingEdit();
+            RequeryKeepingPlace();
+        });
+        m_grid->setFocus();
+        return;
+    }
     ShowStop(TranslateDbError(DbErrorTranslator::Description(error.toStdString())));
     m_grid->setFocus();
 }

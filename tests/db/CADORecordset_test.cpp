@@ -531,6 +531,54 @@ TEST_F(CADORecordsetTest, ARowDeletedThroughOneCursorMovesNoOtherCursorOffItsRow
 
 // Updating a row keeps the values of the result's computed columns; only a new row, which the
 // query never computed, has them null.
+// Regression: an edit found its row by rowid alone. Once the table was rewritten elsewhere (its
+// rowids reused) it went into another row; now the row must still hold the values the edit
+// changes, as this result read them, or nothing is written.
+TEST_F(CADORecordsetTest, AnEditIsWrittenOnlyToTheRowItWasReadFrom)
+{
+    struct Case
+    {
+        const char* elsewhere;
+        bool written;
+    };
+    const Case cases[] = {
+        {"UPDATE t_Hole SET ShenDu = ShenDu WHERE 0", true},
+        // A field the edit leaves alone may change.
+        {"UPDATE t_Hole SET BiaoZhunXuHao = 5 WHERE GongChengXuHao = 1 AND ZKBH = 'ZK1'", true},
+        {"UPDATE t_Hole SET ShenDu = 11 WHERE GongChengXuHao = 1 AND ZKBH = 'ZK1'", false},
+        {"DELETE FROM t_Hole WHERE GongChengXuHao = 1 AND ZKBH = 'ZK1'", false},
+        // Rewritten: rowid 1 is now another hole's row.
+        {"DELETE FROM t_Hole; INSERT INTO t_Hole (GongChengXuHao, ZKBH, ShenDu) VALUES (3, 'X1', 7), (3, 'X2', 8)",
+         false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elsewhere);
+        const std::filesystem::path file = m_dir / ("case" + std::to_string(++n) + ".db");
+        ASSERT_TRUE(FixtureDatabase::create(file, {FixtureDatabase::fixture("db_typezoo.sql")}));
+        CADODataBase db;
+        ASSERT_TRUE(db.Open(FixtureDatabase::connectionString(file)));
+        CADORecordset rs(&db);
+        ASSERT_TRUE(rs.Open("Select * from t_Hole Order by _rowid_"));
+        ASSERT_TRUE(FixtureDatabase::exec(file, c.elsewhere));
+        rs.Edit();
+        ASSERT_TRUE(rs.SetFieldValue("ShenDu", 12.0));
+        EXPECT_EQ(rs.Update(), c.written);
+        const std::vector<std::string> twelve = FixtureDatabase::rows(file, "SELECT ZKBH FROM t_Hole WHERE ShenDu = 12");
+        if (c.written) {
+            EXPECT_EQ(twelve, std::vector<std::string>{"ZK1"});
+            continue;
+        }
+        EXPECT_EQ(twelve, std::vector<std::string>{});
+        EXPECT_EQ(rs.GetLastError(), CADORecordset::kErrRowChangedElsewhere);
+        EXPECT_NE(rs.GetLastErrorString().find("记录已被其他程序修改或删除，请刷新后重试。"), std::string::npos);
+        // The result still shows what it read.
+        double depth = 0;
+        EXPECT_TRUE(rs.GetFieldValue("ShenDu", depth));
+        EXPECT_EQ(depth, 10.5);
+    }
+}
+
 TEST_F(CADORecordsetTest, AnUpdateKeepsTheComputedColumnsOfTheRow)
 {
     CADORecordset rs(&m_db);

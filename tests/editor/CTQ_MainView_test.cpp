@@ -62,6 +62,7 @@ private slots:
     void enterOnTheLastPageAppendsFromAnyRow();
     void newRowTakesTheLastColumnFromTheRowItCameFrom();
     void deactivationStoresThePendingEdit();
+    void aStaleWindowWritesNothingAndReadsTheTableAgain();
     void refusedNewRowStaysAsTyped_data();
     void refusedNewRowStaysAsTyped();
 };
@@ -786,6 +787,30 @@ void CTQ_MainViewTest::refusedNewRowStaysAsTyped()
     QCOMPARE(w.messages.shown().size(), size_t(0));
     QCOMPARE(w.db.value("SELECT KaiShiShenDu || '-' || JieShuShenDu FROM g_ZuanKongMX WHERE CengXuHao = 2"),
              std::string("3.5-6.5"));
+}
+
+void CTQ_MainViewTest::aStaleWindowWritesNothingAndReadsTheTableAgain()
+{
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKongTJ", "钻孔统计表"));
+    QCOMPARE(w.model().rowCount(), 2);
+    // Computed again elsewhere: the rowids are reused by other rows.
+    QVERIFY(w.db.exec("DELETE FROM g_ZuanKongTJ; INSERT INTO g_ZuanKongTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, "
+                      "ShuLiang, DanJia, XiShu, JinE) VALUES (1, 0, 1, 7.0, 40.0, 1.0, 280.0), "
+                      "(1, 0, 2, 3.0, 50.0, 1.0, 150.0), (1, 0, 3, 2.0, 60.0, 1.0, 120.0)"));
+    w.grid().setCurrentIndex(w.index(0, "ShuLiang"));
+    QVERIFY(w.model().setData(w.index(0, "ShuLiang"), QStringLiteral("12")));
+    w.grid().setCurrentIndex(w.index(1, "ShuLiang"));
+
+    QCOMPARE(w.messages.texts(), std::vector<std::string>{"记录已被其他程序修改或删除，请刷新后重试。"});
+    QCOMPARE(w.db.value("SELECT group_concat(ShuLiang || '/' || JinE, ' ') FROM g_ZuanKongTJ"),
+             std::string("7.0/280.0 3.0/150.0 2.0/120.0"));
+    // The window reads the table again.
+    QTRY_COMPARE(w.model().rowCount(), 3);
+    QVERIFY(!w.model().hasPendingEdit());
+    QCOMPARE(w.cell(0, "ShuLiang"), QStringLiteral("7"));
+    QCOMPARE(w.messages.shown().size(), size_t(1));
 }
 
 QTEST_MAIN(CTQ_MainViewTest)

@@ -77,6 +77,27 @@ private slots:
         QCOMPARE(model.data(model.index(0, code)).toString(), second);
         QCOMPARE(db.value("SELECT count(*) FROM g_ZuanKong WHERE GongChengXuHao = 1"), std::to_string(rows - 1));
     }
+
+    void anEditOfARowRewrittenElsewhereWritesNothing()
+    {
+        EditorTestDatabase db;
+        QVERIFY2(db.ok(), db.error().c_str());
+        CADORecordset rs(&db.database());
+        QVERIFY(rs.Open("SELECT * FROM g_ZuanKongTJ WHERE GongChengXuHao = 1 ORDER BY ShunXuHao"));
+        RecordsetTableModel model;
+        model.setRecordset(&rs);
+        // A statistics run rewrites the table: the first row's rowid is now another row's.
+        QVERIFY(db.exec("DELETE FROM g_ZuanKongTJ; INSERT INTO g_ZuanKongTJ (GongChengXuHao, BiaoZhunXuHao, "
+                        "ShunXuHao, ShuLiang, DanJia, XiShu, JinE) VALUES (1, 0, 1, 7.0, 40.0, 1.0, 280.0)"));
+        const int quantity = model.findField("ShuLiang");
+        QVERIFY(model.setData(model.index(0, quantity), QStringLiteral("12")));
+        QSignalSpy failed(&model, &RecordsetTableModel::commitFailed);
+        QVERIFY(!model.commitPendingEdit());
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(failed.at(0).at(0).toString().contains(QStringLiteral("记录已被其他程序修改或删除，请刷新后重试。")));
+        QCOMPARE(db.value("SELECT ShuLiang || '/' || JinE FROM g_ZuanKongTJ"), std::string("7.0/280.0"));
+        QVERIFY(model.hasPendingEdit());
+    }
 };
 
 QTEST_MAIN(RecordsetTableModelTest)
