@@ -1,5 +1,6 @@
 #include "db/CADODataBase.h"
 
+#include "db/DbErrorTranslator.h"
 #include "db/SqliteStatement.h"
 #include "platform/AsciiText.h"
 
@@ -123,7 +124,8 @@ bool CADODataBase::Open(const std::string& connectionString)
 
     m_dataSource = ParseDataSource(m_strConnection);
     if (m_dataSource.empty()) {
-        ReportError(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN), "连接字符串中没有数据源(Data Source)。");
+        ReportError(SQLITE_CANTOPEN, DbErrorTranslator::SqliteCodeMeaning(SQLITE_CANTOPEN),
+                    "连接字符串中没有数据源(Data Source)。");
         return false;
     }
 
@@ -133,10 +135,12 @@ bool CADODataBase::Open(const std::string& connectionString)
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(m_dataSource.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        std::string description = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        std::string description =
+            db ? DbErrorTranslator::SqliteMessage(db) : DbErrorTranslator::SqliteText(rc, sqlite3_errstr(rc));
         int ext = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
-        ReportError(uint32_t(ext), sqlite3_errstr(ext), "无法打开数据库文件 " + m_dataSource + ": " + description);
+        ReportError(uint32_t(ext), DbErrorTranslator::SqliteCodeMeaning(ext),
+                    "无法打开数据库文件 " + m_dataSource + ": " + description);
         return false;
     }
     sqlite3_extended_result_codes(db, 1);
@@ -148,9 +152,9 @@ bool CADODataBase::Open(const std::string& connectionString)
     rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         int ext = sqlite3_extended_errcode(db);
-        std::string description = sqlite3_errmsg(db);
+        std::string description = DbErrorTranslator::SqliteMessage(db);
         sqlite3_close(db);
-        ReportError(uint32_t(ext), sqlite3_errstr(ext), description + " (" + m_dataSource + ")");
+        ReportError(uint32_t(ext), DbErrorTranslator::SqliteCodeMeaning(ext), description + " (" + m_dataSource + ")");
         return false;
     }
     m_db = db;
@@ -164,7 +168,7 @@ bool CADODataBase::OpenPrivateCopy(sqlite3* handle, const std::string& dataSourc
     m_strConnection = "Data Source=" + QuoteValue(dataSource) + ";";
     m_dataSource = dataSource;
     if (!handle) {
-        ReportError(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN), "无法打开数据库文件 " + dataSource);
+        ReportError(SQLITE_CANTOPEN, DbErrorTranslator::SqliteCodeMeaning(SQLITE_CANTOPEN), "无法打开数据库文件 " + dataSource);
         return false;
     }
     sqlite3_extended_result_codes(handle, 1);
@@ -194,17 +198,15 @@ bool CADODataBase::Execute(const std::string& sql, const std::vector<DbValue>& p
         return false;
     }
     SqliteStatement st(m_db, sql);
-    if (!st.ok() || !st.bind(params)) {
-        ReportError(uint32_t(sqlite3_extended_errcode(m_db)), sqlite3_errstr(sqlite3_extended_errcode(m_db)),
-                    sqlite3_errmsg(m_db) + std::string(" (") + sql + ")");
-        return false;
+    bool ok = st.ok() && st.bind(params);
+    if (ok) {
+        int rc;
+        while ((rc = st.step()) == SQLITE_ROW) {
+        }
+        ok = rc == SQLITE_DONE;
     }
-    int rc;
-    while ((rc = st.step()) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) {
-        int ext = sqlite3_extended_errcode(m_db);
-        ReportError(uint32_t(ext), sqlite3_errstr(ext), sqlite3_errmsg(m_db) + std::string(" (") + sql + ")");
+    if (!ok) {
+        ReportSqliteError(sql);
         return false;
     }
     return true;
@@ -225,4 +227,11 @@ void CADODataBase::ReportError(uint32_t code, const std::string& meaning, const 
                      head + "\n\tCode meaning = " + meaning + "\n\tSource = SQLite\n\tDescription = " + description +
                      "\n";
     m_dwLastError = code;
+}
+
+void CADODataBase::ReportSqliteError(const std::string& sql)
+{
+    const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_MISUSE;
+    ReportError(uint32_t(code), DbErrorTranslator::SqliteCodeMeaning(code),
+                DbErrorTranslator::SqliteMessage(m_db) + (sql.empty() ? std::string() : " (" + sql + ")"));
 }

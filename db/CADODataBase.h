@@ -57,6 +57,9 @@ public:
 
     // Keeps an error of this connection (used by Execute and ScopedTransaction).
     void ReportError(uint32_t code, const std::string& meaning, const std::string& description);
+    // Keeps SQLite's last error of this connection (in Chinese where it is the file's fault: locked,
+    // full, damaged...), followed by " (sql)" when sql is given; "数据库未打开。" while closed.
+    void ReportSqliteError(const std::string& sql = {});
 
     // The Data Source value of a connection string: keys compare without regard to case, the value
     // is trimmed ("Data Source= x;" and "Data Source=x;" both give "x"), a quoted value is taken

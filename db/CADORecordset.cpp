@@ -1,6 +1,7 @@
 #include "db/CADORecordset.h"
 
 #include "db/CADODataBase.h"
+#include "db/DbErrorTranslator.h"
 #include "db/RecordsetData.h"
 #include "db/SqliteStatement.h"
 #include "platform/AsciiText.h"
@@ -305,7 +306,7 @@ struct CADORecordset::Cursor
     void reportSqlite(sqlite3* db)
     {
         int ext = sqlite3_extended_errcode(db);
-        reportError(uint32_t(ext), sqlite3_errstr(ext), sqlite3_errmsg(db));
+        reportError(uint32_t(ext), DbErrorTranslator::SqliteCodeMeaning(ext), DbErrorTranslator::SqliteMessage(db));
     }
     // The value of column index of the current row as a read sees it (the pending value while an
     // edit is pending), with its ADO type, in cell. False with the error kept on failure.

@@ -142,7 +142,8 @@ public:
 
     // Deletes the project from every table that has a GongChengXuHao column, in one transaction,
     // as the Open dialog's delete command promises. Numbers below 0 are left alone (result 1). On
-    // failure nothing is deleted, "删除工程失败！" is shown and the result is 0.
+    // failure nothing is deleted, "删除工程失败！" and the database's reason are shown and the
+    // result is 0.
     int DeleteProjectCompletely(int number, IMessageService& messages);
 
     // Fills list with the projects other than the template, one entry per code (codes compared
@@ -163,6 +164,12 @@ public:
     // Sets flags from the project's g_GongCheng rows (all 16 cleared, then one per category 0 to
     // 14 found). Leaves flags unchanged when the project has no rows or the table cannot be read.
     void GetProjectStandard(int number, CategoryFlags& flags);
+    // As GetProjectStandard, but a table that cannot be read is an error that says why (the disk,
+    // a damaged file), never taken for a project without rows.
+    Status ReadProjectStandard(int number, CategoryFlags& flags);
+    // "读取工程记录(g_GongCheng)失败！" and the reason kept in lastError (a connection's or a
+    // recordset's error text): what the user reads when the project table cannot be read.
+    static std::string ProjectTableReadError(const std::string& lastError);
 
     // ---- Library rows from template rows (for the project m_nTargetProjectNo) ----
 

@@ -38,9 +38,7 @@ int findItem(const char* withSecond, const char* firstOnly, const char* keyField
 // Keeps SQLite's last error on the connection, where every caller looks for it.
 bool failed(CADODataBase& db)
 {
-    sqlite3* h = db.Handle();
-    int code = h ? sqlite3_extended_errcode(h) : SQLITE_MISUSE;
-    db.ReportError(uint32_t(code), sqlite3_errstr(code), h ? sqlite3_errmsg(h) : "数据库未打开。");
+    db.ReportSqliteError();
     return false;
 }
 

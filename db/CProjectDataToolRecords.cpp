@@ -5,6 +5,7 @@
 #include "db/CProjectDataTool.h"
 
 #include "db/CADORecordset.h"
+#include "db/DbErrorTranslator.h"
 #include "db/GlobalConnections.h"
 #include "db/ProjectCatalogueSql.h"
 #include "db/ScopedTransaction.h"
@@ -90,8 +91,12 @@ int CProjectDataTool::LoadProjectNumbers(const std::string& code, int& bFound)
     bFound = 0;
     const std::string wanted = TrimBlanks(code);
     CADORecordset rs(&g_Databases[2]);
-    if (!rs.Open("Select * from g_GongCheng ORDER BY GongChengXuHao"))
+    if (!rs.Open("Select * from g_GongCheng ORDER BY GongChengXuHao")) {
+        // The reason stays on the connection, where the callers of -2 look for it.
+        g_Databases[2].ReportError(rs.GetLastError(), DbErrorTranslator::SqliteCodeMeaning(int(rs.GetLastError())),
+                                   DbErrorTranslator::Description(rs.GetLastErrorString()));
         return -2;
+    }
     // Mend: an empty table gave -2 ("no project") and rows without a number gave -1, which the New
     // dialog then used as the new project's number; the next number is never below 0.
     int next = 0;
@@ -131,31 +136,34 @@ int CProjectDataTool::DeleteProjectCompletely(int number, IMessageService& messa
     CADODataBase& db = g_Databases[2];
     // Mend: deleting only the g_GongCheng rows left the project's data, statistics and library
     // rows behind, and the next new project (numbered highest + 1) inherited them.
+    std::string reason;
     auto deleteEverywhere = [&]() {
         CADORecordset tables(&db);
         if (!tables.Open("SELECT m.name AS TableName FROM sqlite_master m, pragma_table_info(m.name) p "
-                         "WHERE m.type = 'table' AND p.name = 'GongChengXuHao' COLLATE NOCASE ORDER BY m.name"))
+                         "WHERE m.type = 'table' AND p.name = 'GongChengXuHao' COLLATE NOCASE ORDER BY m.name")) {
+            reason = tables.GetLastErrorString();
             return false;
+        }
         std::vector<std::string> names;
         for (tables.MoveFirst(); !tables.IsEof(); tables.MoveNext())
             names.push_back(TextOr(tables, "TableName", ""));
         tables.Close();
 
         ScopedTransaction tx(db);
-        if (!tx.isActive())
-            return false;
         // Rows of dependent tables may go before or after their parents: the foreign keys are
         // checked at the commit, when all of the project's rows are gone together.
-        if (!db.Execute("PRAGMA defer_foreign_keys = ON"))
-            return false;
-        for (const std::string& name : names) {
-            if (!db.Execute("DELETE FROM " + QuoteIdentifier(name) + " WHERE GongChengXuHao = ?", {number}))
-                return false;
-        }
-        return tx.commit();
+        bool done = tx.isActive() && db.Execute("PRAGMA defer_foreign_keys = ON");
+        for (std::size_t i = 0; done && i < names.size(); ++i)
+            done = db.Execute("DELETE FROM " + QuoteIdentifier(names[i]) + " WHERE GongChengXuHao = ?", {number});
+        if (done && tx.commit())
+            return true;
+        reason = db.GetLastErrorString();
+        return false;
     };
     if (!deleteEverywhere()) {
-        messages.messageBox("删除工程失败！", kAppTitle);
+        // Mend: the bare "删除工程失败！" left a damaged file, a full disk and a locked database
+        // alike; the database's reason, in Chinese, says which.
+        messages.messageBox("删除工程失败！\n\n" + DbErrorTranslator::Description(reason), kAppTitle);
         return 0;
     }
     return 1;
@@ -242,11 +250,18 @@ bool CProjectDataTool::SaveProjectRecords(int number, double QiWen, double QiShi
 
 void CProjectDataTool::GetProjectStandard(int number, CategoryFlags& flags)
 {
+    // The contract leaves flags as they were on a read error; ReadProjectStandard tells it.
+    static_cast<void>(ReadProjectStandard(number, flags).ok());
+}
+
+Status CProjectDataTool::ReadProjectStandard(int number, CategoryFlags& flags)
+{
     CADORecordset rs(&g_Databases[2]);
     if (!rs.Open("Select * from g_GongCheng Where GongChengXuHao=? ORDER BY GongChengXuHao",
-                 CADORecordset::openQuery, {number}) ||
-        rs.GetRecordCount() == 0)
-        return;
+                 CADORecordset::openQuery, {number}))
+        return Status::Error(ProjectTableReadError(rs.GetLastErrorString()));
+    if (rs.GetRecordCount() == 0)
+        return Status::Ok();
     flags.fill(0);
     for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
         int32_t category = IntOr(rs, "BiaoZhunXuHao", -1);
@@ -254,4 +269,10 @@ void CProjectDataTool::GetProjectStandard(int number, CategoryFlags& flags)
         if (isCategory(category))
             flags[size_t(category)] = 1;
     }
+    return Status::Ok();
+}
+
+std::string CProjectDataTool::ProjectTableReadError(const std::string& lastError)
+{
+    return "读取工程记录(g_GongCheng)失败！\n" + DbErrorTranslator::Description(lastError);
 }

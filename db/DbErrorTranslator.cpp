@@ -30,6 +30,39 @@ const char* const kDataAccessDuplicateMessage =
 const char* const kNullKeyMessage =
     "当前记录中与其他数据表相关联的数据有空值,\n这些数据不允许为空值。\n\n请参考提示信息, 修改输入的数据。";
 
+// The failures of the database file itself, by SQLite's primary code: a short name and what the
+// user is told to do. Each names its cause, so a full disk never reads as a missing project.
+struct SqliteFailure
+{
+    int code;
+    const char* meaning;
+    const char* advice;
+};
+constexpr SqliteFailure kSqliteFailures[] = {
+    {SQLITE_BUSY, "数据库被占用",
+     "数据库正被其他程序或窗口写入，等待后仍无法访问。请稍后重试；如果一直如此，请关闭其他使用该数据库的程序。"},
+    {SQLITE_LOCKED, "数据库被占用",
+     "数据库正被其他程序或窗口写入，等待后仍无法访问。请稍后重试；如果一直如此，请关闭其他使用该数据库的程序。"},
+    {SQLITE_PROTOCOL, "数据库被占用",
+     "数据库正被其他程序或窗口写入，等待后仍无法访问。请稍后重试；如果一直如此，请关闭其他使用该数据库的程序。"},
+    {SQLITE_FULL, "磁盘已满", "磁盘空间已满，数据无法写入。请清理数据库所在磁盘的空间后重试。"},
+    {SQLITE_READONLY, "数据库只读", "数据库文件是只读的，无法写入。请检查该文件及其所在文件夹的写入权限。"},
+    {SQLITE_IOERR, "磁盘读写错误", "读写数据库文件时发生磁盘错误。请检查磁盘空间、磁盘和文件是否可用后重试。"},
+    {SQLITE_CORRUPT, "数据库已损坏", "数据库文件已损坏，无法读取。请用备份的数据库文件替换它。"},
+    {SQLITE_NOTADB, "不是数据库文件", "该文件不是数据库文件，或已损坏。请检查所选的数据库文件。"},
+    {SQLITE_CANTOPEN, "无法打开数据库文件", "无法打开数据库文件：文件不存在，或没有访问权限。请检查文件路径和权限。"},
+    {SQLITE_PERM, "没有访问权限", "没有访问数据库文件的权限。请检查该文件的权限。"},
+    {SQLITE_NOMEM, "内存不足", "内存不足。请关闭其他程序后重试。"},
+};
+
+const SqliteFailure* sqliteFailure(int code)
+{
+    for (const SqliteFailure& failure : kSqliteFailures)
+        if (failure.code == (code & 0xff))
+            return &failure;
+    return nullptr;
+}
+
 bool startsWith(const std::string& text, const std::string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -169,4 +202,23 @@ std::string DbErrorTranslator::MissingRelatedTable(CADODataBase& database, const
 std::string DbErrorTranslator::RelatedRecordRequiredText(const std::string& relatedTable)
 {
     return "You can't add or change a record because a related record is required in table '" + relatedTable + "'.";
+}
+
+std::string DbErrorTranslator::SqliteText(int code, const std::string& english)
+{
+    const SqliteFailure* failure = sqliteFailure(code);
+    return failure ? failure->advice : english;
+}
+
+std::string DbErrorTranslator::SqliteMessage(sqlite3* handle)
+{
+    if (!handle)
+        return "数据库未打开。";
+    return SqliteText(sqlite3_extended_errcode(handle), sqlite3_errmsg(handle));
+}
+
+std::string DbErrorTranslator::SqliteCodeMeaning(int code)
+{
+    const SqliteFailure* failure = sqliteFailure(code);
+    return failure ? failure->meaning : sqlite3_errstr(code);
 }

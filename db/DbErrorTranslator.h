@@ -1,8 +1,9 @@
 #pragma once
 // Database error texts in the Chinese the table editor shows. SQLite's constraint errors (a
 // duplicate key, a null in a key column, a missing related row) and the old provider texts that
-// may still arrive from older data map to the program's fixed sentences; any other text is shown
-// as it is.
+// may still arrive from older data map to the program's fixed sentences; SQLite's texts of a
+// locked, full, read-only or damaged database become Chinese advice; any other text is shown as it
+// is.
 //
 // SQLite does not name the table a foreign key points to; MissingRelatedTable finds it by testing
 // the row's values against each foreign key of the table.
@@ -13,6 +14,7 @@
 #include <vector>
 
 class CADODataBase;
+struct sqlite3;
 
 class DbErrorTranslator
 {
@@ -33,4 +35,17 @@ public:
 
     // The provider's sentence for a missing related row in relatedTable, which Translate maps.
     static std::string RelatedRecordRequiredText(const std::string& relatedTable);
+
+    // SQLite's text for a failure that is no fault of the data (the database locked by another
+    // program or window, the disk full, the file read-only, damaged, unreadable or not a database,
+    // memory short), in Chinese, saying what the user can do. Any other code (primary or extended)
+    // gives english unchanged: constraint texts are mapped by Translate where they are shown.
+    static std::string SqliteText(int code, const std::string& english);
+
+    // The last error of handle through SqliteText; "数据库未打开。" for a null handle.
+    static std::string SqliteMessage(sqlite3* handle);
+
+    // The "Code meaning" of a kept error: a short Chinese name for the failures SqliteText
+    // translates, SQLite's own name of the code for the others.
+    static std::string SqliteCodeMeaning(int code);
 };

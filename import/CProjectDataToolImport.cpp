@@ -4,6 +4,7 @@
 
 #include "db/CProjectDataTool.h"
 
+#include "db/DbErrorTranslator.h"
 #include "db/GlobalConnections.h"
 #include "db/ScopedTransaction.h"
 #include "import/FeeWriter.h"
@@ -29,7 +30,7 @@ std::string trimmed(const std::string& text)
 std::string feeError()
 {
     sqlite3* db = g_Databases[2].Handle();
-    return db ? sqlite3_errmsg(db) : "概算数据库没有打开";
+    return db ? DbErrorTranslator::SqliteMessage(db) : "概算数据库没有打开";
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "import/FeeWriter.h"
 
+#include "db/DbErrorTranslator.h"
 #include "db/SqliteStatement.h"
 
 #include <sqlite3.h>
@@ -10,7 +11,7 @@ FeeWriter::~FeeWriter() = default;
 
 Status FeeWriter::failed(const std::string& sql) const
 {
-    std::string reason = m_db ? sqlite3_errmsg(m_db) : "概算数据库没有打开";
+    std::string reason = m_db ? DbErrorTranslator::SqliteMessage(m_db) : "概算数据库没有打开";
     return Status::Error("数据库拒绝了操作: " + reason + " (" + sql + ")");
 }
 

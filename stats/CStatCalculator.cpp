@@ -76,10 +76,7 @@ int16_t ProgressUpper(std::size_t count)
 
 std::string DatabaseError(CADODataBase& database, const std::string& sql)
 {
-    sqlite3* handle = database.Handle();
-    const int code = handle ? sqlite3_extended_errcode(handle) : SQLITE_MISUSE;
-    database.ReportError(static_cast<uint32_t>(code), sqlite3_errstr(code),
-                         std::string(handle ? sqlite3_errmsg(handle) : "数据库未打开。") + " (" + sql + ")");
+    database.ReportSqliteError(sql);
     return database.GetLastErrorString();
 }
 } // namespace statdetail

@@ -205,6 +205,7 @@ TEST_F(ProjectRecords, FailedCompleteDeletionKeepsEveryRowAndIsReported)
     EXPECT_EQ(0, m_tool.DeleteProjectCompletely(3, m_messages));
     EXPECT_EQ(before, projectRows("1"));
     ASSERT_EQ(1u, m_messages.shown().size());
-    EXPECT_EQ("删除工程失败！", m_messages.shown()[0].text);
+    // The failure and the database's reason (here the trigger's).
+    EXPECT_EQ(0u, m_messages.shown()[0].text.rfind("删除工程失败！\n\nrefused", 0)) << m_messages.shown()[0].text;
     EXPECT_EQ("TQ_Main", m_messages.shown()[0].caption);
 }

@@ -157,6 +157,17 @@ TEST_F(ProjectCommandsTest, RefusesWhatTheDialogRefuses)
     EXPECT_EQ(64, projectDelete("x").code);
 }
 
+// A delete that the database refuses says why: here the project table is damaged on disk.
+TEST_F(ProjectCommandsTest, AFailedDeleteGivesTheDatabasesReason)
+{
+    ASSERT_EQ(0, projectNew({"A-1", "一号"}).code);
+    ASSERT_TRUE(FixtureDatabase::damageTable(m_path, "g_GongCheng"));
+    Run deleted = projectDelete("0");
+    EXPECT_EQ(1, deleted.code);
+    EXPECT_TRUE(contains(deleted.err, "删除工程失败！")) << deleted.err;
+    EXPECT_TRUE(contains(deleted.err, "数据库文件已损坏")) << deleted.err;
+}
+
 TEST_F(ProjectCommandsTest, MissingDatabaseIsReported)
 {
     std::ostringstream out, err;

@@ -1,6 +1,7 @@
 #include "db/CADODataBase.h"
 
 #include "db/CADORecordset.h"
+#include "db/DbErrorTranslator.h"
 
 #include "platform/TextFile.h"
 #include "support/FixtureDatabase.h"
@@ -10,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace
 {
@@ -137,12 +139,94 @@ TEST_F(CADODataBaseTest, ALockedDatabaseFailsWithAClearErrorAfterTheBusyTimeout)
     ASSERT_TRUE(db.Open(conn("good.db")));
     db.SetBusyTimeout(200);
     EXPECT_FALSE(db.Execute("DELETE FROM t_Hole"));
-    EXPECT_NE(db.GetLastErrorString().find("database is locked"), std::string::npos) << db.GetLastErrorString();
+    // The user reads what happened and what to do, not SQLite's English.
+    EXPECT_NE(db.GetLastErrorString().find("数据库正被其他程序或窗口写入"), std::string::npos) << db.GetLastErrorString();
+    EXPECT_EQ(db.GetLastErrorString().find("database is locked"), std::string::npos) << db.GetLastErrorString();
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_TRUE(db.Execute("DELETE FROM t_Hole WHERE GongChengXuHao = 2"));
 }
+// Failures of the file itself (locked, full, damaged, not a database) reach the kept error in
+// Chinese with what to do, through the connection and through a recordset alike; SQLite's English
+// texts never do.
+TEST_F(CADODataBaseTest, FailuresOfTheFileItselfAreKeptInChineseWithWhatToDo)
+{
+    // A database whose first pages are intact and whose later pages are overwritten: the schema
+    // reads, the tables do not.
+    std::string bytes;
+    ASSERT_TRUE(TextFile::ReadAll(m_dir / "good.db", bytes));
+    ASSERT_GT(bytes.size(), 8192u);
+    bytes.replace(4096, bytes.size() - 4096, bytes.size() - 4096, '\x5a');
+    ASSERT_TRUE(TextFile::WriteAtomic(m_dir / "damaged.db", bytes).ok());
+
+    struct Case
+    {
+        const char* name;
+        std::function<std::string(CADODataBase&)> fail;
+        const char* chinese;
+        const char* english;
+    } cases[] = {
+        {"not a database",
+         [&](CADODataBase& db) {
+             EXPECT_FALSE(db.Open(conn("garbage.db")));
+             return db.GetLastErrorString();
+         },
+         "该文件不是数据库文件", "file is not a database"},
+        {"disk full through the connection",
+         [&](CADODataBase& db) {
+             EXPECT_TRUE(db.Open(conn("good.db")));
+             EXPECT_TRUE(db.Execute("PRAGMA max_page_count = 1"));
+             EXPECT_FALSE(db.Execute("INSERT INTO t_Hole (GongChengXuHao, ZKBH) VALUES (9, ?)",
+                                     {DbValue(std::string(20000, 'z'))}));
+             return db.GetLastErrorString();
+         },
+         "磁盘空间已满", "database or disk is full"},
+        {"disk full through a recordset",
+         [&](CADODataBase& db) {
+             EXPECT_TRUE(db.Open(conn("good.db")));
+             EXPECT_TRUE(db.Execute("PRAGMA max_page_count = 1"));
+             CADORecordset rs(&db);
+             EXPECT_TRUE(rs.Open("select * from t_Hole"));
+             EXPECT_TRUE(rs.AddNew());
+             EXPECT_TRUE(rs.SetFieldValue("GongChengXuHao", 9));
+             EXPECT_TRUE(rs.SetFieldValue("ZKBH", std::string(20000, 'z')));
+             EXPECT_FALSE(rs.Update());
+             return rs.GetLastErrorString();
+         },
+         "磁盘空间已满", "database or disk is full"},
+        {"damaged",
+         [&](CADODataBase& db) {
+             if (!db.Open(conn("damaged.db")))
+                 return db.GetLastErrorString();
+             EXPECT_FALSE(db.Execute("DELETE FROM t_Hole WHERE ZKBH <> 'x'"));
+             return db.GetLastErrorString();
+         },
+         "数据库文件已损坏", "malformed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CADODataBase db;
+        const std::string error = c.fail(db);
+        EXPECT_NE(error.find(c.chinese), std::string::npos) << error;
+        EXPECT_EQ(error.find(c.english), std::string::npos) << error;
+    }
+}
+
+// A failure of the data (a constraint, an unknown table) keeps SQLite's text, which the table
+// window maps to its own sentences where it knows them.
+TEST(CADODataBaseErrors, OnlyFailuresOfTheFileAreTranslated)
+{
+    EXPECT_EQ(DbErrorTranslator::SqliteText(SQLITE_CONSTRAINT_UNIQUE, "UNIQUE constraint failed: t.a"),
+              "UNIQUE constraint failed: t.a");
+    EXPECT_EQ(DbErrorTranslator::SqliteText(SQLITE_ERROR, "no such table: t"), "no such table: t");
+    EXPECT_NE(DbErrorTranslator::SqliteText(SQLITE_IOERR_WRITE, "disk I/O error"), "disk I/O error");
+    EXPECT_NE(DbErrorTranslator::SqliteText(SQLITE_READONLY, "attempt to write a readonly database"),
+              "attempt to write a readonly database");
+    EXPECT_EQ(DbErrorTranslator::SqliteCodeMeaning(SQLITE_BUSY), "数据库被占用");
+    EXPECT_EQ(DbErrorTranslator::SqliteCodeMeaning(SQLITE_CONSTRAINT), sqlite3_errstr(SQLITE_CONSTRAINT));
+}
+
 TEST(CADODataBasePrivateCopy, AnAdoptedInMemoryDatabaseAnswersAsTheFileItStandsFor)
 {
     sqlite3* memory = nullptr;

@@ -70,7 +70,7 @@ TEST_F(GlobalConnectionsTest, OpenDatabaseAnswersOneButOnlyTheFlagTellsTheOpenWo
     setFeeSource((m_dir / "garbage.db").string());
     EXPECT_EQ(OpenDatabase(2), 1);
     EXPECT_EQ(g_bDatabaseOpen[2], 0);
-    EXPECT_NE(g_Databases[2].GetLastErrorString().find("file is not a database"), std::string::npos);
+    EXPECT_NE(g_Databases[2].GetLastErrorString().find("该文件不是数据库文件"), std::string::npos);
 
     // The start-up then finds the failure at the editor connection, whose text holds no password.
     std::string text;

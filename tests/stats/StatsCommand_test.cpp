@@ -124,4 +124,18 @@ TEST_F(StatsCommandTest, FailuresGiveTheReasonAndANonZeroExit)
     EXPECT_EQ(rows("SELECT count(*) FROM g_TJResult WHERE GongChengXuHao = 1"), std::vector<std::string>{"2"});
     EXPECT_EQ(m_out.str().find("已统计 g_TanJingDKTJ"), std::string::npos);
 }
+
+// A project table that cannot be read (here damaged on disk) is told as a read error with its
+// reason, by number and by code alike, never as a missing project.
+TEST_F(StatsCommandTest, AnUnreadableProjectTableIsAReadErrorNotAMissingProject)
+{
+    ASSERT_TRUE(FixtureDatabase::damageTable(m_path, "g_GongCheng"));
+    for (const char* project : {"1", "P1"}) {
+        SCOPED_TRACE(project);
+        EXPECT_EQ(run({m_path.string(), project, "g_ZuanKongTJ"}), StatsCommand::kFailed);
+        EXPECT_NE(m_err.str().find("读取工程记录(g_GongCheng)失败"), std::string::npos) << m_err.str();
+        EXPECT_NE(m_err.str().find("数据库文件已损坏"), std::string::npos) << m_err.str();
+        EXPECT_EQ(m_err.str().find("不存在"), std::string::npos) << m_err.str();
+    }
+}
 } // namespace

@@ -109,6 +109,33 @@ std::vector<std::string> rows(const std::filesystem::path& path, const std::stri
     return query(path, sql, true);
 }
 
+bool damageTable(const std::filesystem::path& path, const std::string& table)
+{
+    const std::vector<std::string> pageSize = column(path, "PRAGMA page_size");
+    const std::vector<std::string> root = column(path, "SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'");
+    if (pageSize.size() != 1 || root.size() != 1) {
+        ADD_FAILURE() << "no table " << table << " in " << path;
+        return false;
+    }
+    std::string bytes;
+    if (!TextFile::ReadAll(path, bytes)) {
+        ADD_FAILURE() << "cannot read " << path;
+        return false;
+    }
+    const std::size_t size = std::stoul(pageSize[0]);
+    const std::size_t offset = (std::stoul(root[0]) - 1) * size;
+    if (offset + size > bytes.size()) {
+        ADD_FAILURE() << "page beyond the end of " << path;
+        return false;
+    }
+    bytes.replace(offset, size, size, '\x5a');
+    if (!TextFile::WriteAtomic(path, bytes).ok()) {
+        ADD_FAILURE() << "cannot write " << path;
+        return false;
+    }
+    return true;
+}
+
 std::string connectionString(const std::filesystem::path& path)
 {
     return "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=false;Data Source=" +

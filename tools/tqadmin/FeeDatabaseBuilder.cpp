@@ -1,5 +1,6 @@
 #include "tools/tqadmin/FeeDatabaseBuilder.h"
 
+#include "db/DbErrorTranslator.h"
 #include "platform/TextFile.h"
 
 #include <cerrno>
@@ -88,7 +89,7 @@ bool runScript(sqlite3* db, const std::string& sql, const std::filesystem::path&
             while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
                 ++p;
             message = "执行脚本 " + script.filename().string() + " 出错（第" + std::to_string(lineAt(start, p)) +
-                      "行）: " + sqlite3_errmsg(db);
+                      "行）: " + DbErrorTranslator::SqliteMessage(db);
             return false;
         }
         if (!raw && tail == stmtStart)
@@ -217,7 +218,8 @@ FeeDatabaseBuilder::Result FeeDatabaseBuilder::Create(const std::filesystem::pat
         int rc = sqlite3_open_v2(temp.path().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
         DbHandle db(raw);
         if (rc != SQLITE_OK) {
-            message = "无法创建数据库文件 " + name + ": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+            message = "无法创建数据库文件 " + name + ": " +
+                      (raw ? DbErrorTranslator::SqliteMessage(raw) : DbErrorTranslator::SqliteText(rc, sqlite3_errstr(rc)));
             return Result::Failed;
         }
         // A build that fails is thrown away whole, so the temporary file needs no journal on

@@ -34,13 +34,22 @@ bool FeeDatabaseSession::FindProject(const std::string& numberOrCode, int& proje
     if (!ParseInt(numberOrCode, project)) {
         int found = 0;
         project = tool.LoadProjectNumbers(numberOrCode, found);
+        // Mend: a table that could not be read (a full disk, a damaged file) was reported as a
+        // missing project.
+        if (!found && project == -2) {
+            err << CProjectDataTool::ProjectTableReadError(g_Databases[2].GetLastErrorString()) << "\n";
+            return false;
+        }
         if (!found) {
             err << "工程 " << numberOrCode << " 不存在。\n";
             return false;
         }
     }
     flags.fill(0);
-    tool.GetProjectStandard(project, flags);
+    if (Status read = tool.ReadProjectStandard(project, flags); !read) {
+        err << read.message() << "\n";
+        return false;
+    }
     bool anyCategory = false;
     for (int i = 0; i < 15; ++i)
         anyCategory = anyCategory || flags[static_cast<std::size_t>(i)] != 0;

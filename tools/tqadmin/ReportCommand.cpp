@@ -81,9 +81,12 @@ int ReportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     int32_t grade = -1;
     double investment = 0;
     CADORecordset set(&g_Databases[2]);
-    if (set.Open("Select GCBH, GCMC, YTDengJi, TouZeE from g_GongCheng Where GongChengXuHao=? Order by BiaoZhunXuHao",
-                 CADORecordset::openQuery, {project}) &&
-        !set.IsEof()) {
+    if (!set.Open("Select GCBH, GCMC, YTDengJi, TouZeE from g_GongCheng Where GongChengXuHao=? Order by BiaoZhunXuHao",
+                  CADORecordset::openQuery, {project})) {
+        err << CProjectDataTool::ProjectTableReadError(set.GetLastErrorString()) << "\n";
+        return kFailed;
+    }
+    if (!set.IsEof()) {
         set.GetFieldValue("GCBH", code);
         set.GetFieldValue("GCMC", name);
         if (!set.IsFieldNull("YTDengJi"))
