@@ -149,8 +149,7 @@ void CBaseDataView::OnReimportAll()
         frame->RefreshWorkspaceBar();
     {
         WaitCursor wait;
-        tool.UpdateProjectFromInvestigation(g_strCurProjectCode, g_strCurProjectName);
-        tool.RunFullImportSequence();
+        tool.RunFullImportSequence(true);
     }
     FinishReimport(title);
 }

@@ -335,7 +335,10 @@ public:
     // Steps 1 to 20: layers, boreholes, test pits, samples, the in-situ and laboratory tests and
     // the depth clean-ups (the last only while m_bCutInSituBeyondLayer is set). The edition
     // variants follow g_strSourceEdition. The number of steps that failed (0: all went through).
-    int RunFullImportSequence();
+    // With withElevations (the re-import of all data) the first step writes the source's collar
+    // elevations into the project record, code and name kept (m_strCurProjectCode/Name), in the
+    // same transaction as the rows.
+    int RunFullImportSequence(bool withElevations = false);
     // The importers behind one data table title ("钻孔表", "土层表", "取样表", "原位测试表",
     // "室内试验表", ...); 0 when the title names none (nothing is run), else 1.
     int RunTableImportSequence(const std::string& title);

@@ -161,10 +161,20 @@ Steps operator+(Steps a, const Steps& b)
 }
 } // namespace
 
-int CProjectDataTool::RunFullImportSequence()
+int CProjectDataTool::RunFullImportSequence(bool withElevations)
 {
     const bool edition9 = IsEdition9(g_strSourceEdition);
-    Steps steps = Steps{[this] { ImportSoilLayers(); }} + holeSteps(*this) + sampleSteps(*this, edition9) +
+    Steps steps;
+    // Mend: the elevations were written in a transaction of their own before the import, so an
+    // import that failed as a whole (or was killed) left the old rows under new elevations.
+    if (withElevations)
+        steps.push_back([this] {
+            RunImportStep("工程高程", [this] {
+                return UpdateProjectFromInvestigation(m_strCurProjectCode, m_strCurProjectName) ? Status::Ok()
+                                                                                                : Status::Error(feeError());
+            });
+        });
+    steps = steps + Steps{[this] { ImportSoilLayers(); }} + holeSteps(*this) + sampleSteps(*this, edition9) +
                   inSituSteps(*this, edition9) + labSteps(*this, edition9) +
                   Steps{[this] { SplitBoreholeSegmentsByProbes(); }, [this] { SplitInSituSegmentsByProbes(); }};
     if (m_bCutInSituBeyondLayer)

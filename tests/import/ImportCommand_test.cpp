@@ -95,6 +95,19 @@ TEST_F(ImportCommandTest, AProjectTheSourceDoesNotHoldIsRefusedAndTheImportedRow
     }
 }
 
+TEST_F(ImportCommandTest, AnImportTheDatabaseUndoesLeavesTheProjectRecordAsItWas)
+{
+    // The elevations were written first, in a transaction of their own: when the database then
+    // undid the import, the project kept its old rows but got the new elevations.
+    exec("UPDATE g_GongCheng SET QiShiGaoCheng = 1.5, ZhongZhiGaoCheng = 2.5 WHERE GongChengXuHao = 0;"
+         "CREATE TRIGGER undo BEFORE INSERT ON g_TanJing BEGIN SELECT RAISE(ROLLBACK, 'undone by the test'); END;");
+    EXPECT_EQ(run({m_feePath.string(), "0", m_source.string(), "--project-index", "1"}), ImportCommand::kFailed);
+    EXPECT_NE(m_err.str().find("全部数据没有导入"), std::string::npos) << m_err.str();
+    EXPECT_EQ(rows("SELECT DISTINCT QiShiGaoCheng, ZhongZhiGaoCheng FROM g_GongCheng WHERE GongChengXuHao = 0"),
+              Strings{"1.5|2.5"});
+    EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"0"});
+}
+
 TEST_F(ImportCommandTest, AFailedStepIsReportedByTheExitCode)
 {
     exec("CREATE TRIGGER refuse BEFORE INSERT ON g_TanJing BEGIN SELECT RAISE(ABORT, 'no pits here'); END;");

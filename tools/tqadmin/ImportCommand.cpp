@@ -151,10 +151,9 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     tool.m_bCutInSituBeyondLayer = cut >= 0 ? cut : StatOptions::ReadFromIni().cutInSituBeyondLayer;
     tool.m_pMessages = &messages;
     tool.m_pMainFrame = &progress;
-    bool ok = tool.UpdateProjectFromInvestigation(projects.codes[row], projects.names[row]);
-    if (!ok)
-        err << "修改工程的高程失败: " << g_Databases[2].GetLastErrorString() << "\n";
-    ok = tool.RunFullImportSequence() == 0 && ok;
+    tool.m_strCurProjectCode = projects.codes[row];
+    tool.m_strCurProjectName = projects.names[row];
+    const bool ok = tool.RunFullImportSequence(true) == 0;
     CProjectDataTool::CloseInvestigationSource();
 
     out << "已导入勘察工程 " << sourceIndex << " 到工程 " << project << ":\n";
