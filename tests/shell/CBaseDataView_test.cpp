@@ -5,9 +5,11 @@
 
 #include "app/AppGlobals.h"
 #include "app/CBaseDataView.h"
+#include "app/CChildFrame.h"
 #include "app/CSelectProjectDialog.h"
 #include "app/CommandIds.h"
 #include "db/ProjectCatalogueLists.h"
+#include "editor/CTQ_MainView.h"
 #include "support/FixtureDatabase.h"
 
 #include <QAction>
@@ -31,6 +33,14 @@ void doubleClickRow(QListWidget* list, int row)
     doubleClickAt(list->viewport(), at);
 }
 
+// The data tables in the tab's order, with the table each one's window shows.
+const std::pair<const char*, const char*> kDataTables[] = {
+    {"土层表", "g_TuCeng"},           {"钻孔表", "g_ZuanKong"},         {"探井表", "g_TanJing"},
+    {"取样表", "g_QuYang"},           {"原位测试表", "g_YuanWeiCS"},    {"钻孔明细表", "g_ZuanKongMX"},
+    {"探井明细表", "g_TanJingMX"},    {"原位测试明细表一", "g_YuanWeiMX1"}, {"原位测试明细表二", "g_YuanWeiMX2"},
+    {"室内试验表", "g_ShiNeiSY"},
+};
+
 } // namespace
 
 class CBaseDataViewTest : public QObject
@@ -50,12 +60,17 @@ private slots:
         QVERIFY(!view->WasClicked());
         for (int i = 0; i < 10; ++i) {
             const std::string& title = g_DataTableItems[static_cast<std::size_t>(i)].text;
+            const auto& [expectedTitle, expectedTable] = kDataTables[i];
+            QCOMPARE(title, std::string(expectedTitle));
             QCOMPARE(list->item(i)->text(), "  " + QString::fromStdString(title));
             QVERIFY(!list->item(i)->icon().isNull());
             doubleClickRow(list, i);
             QMdiSubWindow* active = frame->MdiArea()->activeSubWindow();
             QVERIFY(active);
             QCOMPARE(active->windowTitle(), QString::fromStdString(title));
+            auto* window = qobject_cast<CChildFrame*>(active);
+            QVERIFY(window && window->View());
+            QCOMPARE(window->View()->GetTableRequest().tableName, std::string(expectedTable));
             QCOMPARE(g_bTableOpen.data[static_cast<std::size_t>(i)], 1);
         }
         QCOMPARE(frame->MdiArea()->subWindowList().size(), 10);

@@ -4,12 +4,45 @@
 #include "RunningProgram.h"
 
 #include "app/AppGlobals.h"
+#include "app/CChildFrame.h"
 #include "app/CMoneyView.h"
 #include "db/ProjectCatalogueLists.h"
+#include "editor/CTQ_MainView.h"
+
+#include <iterator>
+#include <vector>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtTest>
+
+namespace
+{
+struct PriceGroup
+{
+    const char* group;
+    std::vector<std::pair<const char*, const char*>> tables; // title, the table its window shows
+};
+
+// The tree as the user sees it: four groups, each with its tables in order.
+const PriceGroup kPriceTree[] = {
+    {"系数表",
+     {{"浮动系数表", "u_FuDongXS"}, {"技术比例表", "u_JiShuBL"}, {"气温调整系数表", "u_QiWenXS"},
+      {"高程调整系数表", "u_GaoChengXS"}, {"各阶段比例系数表", "u_TiaoZhengSX"}, {"专业调整系数表", "u_ZhuanYeTZXS"},
+      {"作业准备比例系数表", "u_ZhunBeiBL"}, {"岩土工程调整系数表", "u_YTKTYYWFJTZXS"}}},
+    {"划分表",
+     {{"土质复杂程度表", "u_TuZhiFZCD"}, {"石质复杂程度表", "u_YanShiFZCD"}, {"深度划分表", "u_ShenDuHF"},
+      {"压力划分表", "u_YaLiHF"}, {"岩土工程勘察类型表", "u_KanChaLX"}, {"室内试验项目表", "u_ShiNeiSYXM"},
+      {"阶段表", "u_JieDuan"}, {"专业表", "u_ZhuanYe"}, {"取样器表", "u_QuYangQi"}}},
+    {"岩土工程基价表",
+     {{"钻孔基价表", "u_ZuanKongJJ"}, {"探井基价表", "u_TanJingJJ"}, {"取样基价表", "u_QuYangJJ"},
+      {"原位测试基价表", "u_YuanWeiCSJJ"}}},
+    {"室内试验基价表",
+     {{"室内试验项目增加基价表", "u_ShiNeiSYZJJJ"}, {"水质试验基价表", "u_ShuiZhiFXJJ"},
+      {"土工试验基价表", "u_TuGongSYJJ"}, {"岩样加工基价表", "u_YanYangJGJJ"},
+      {"岩石物理力学分析基价表", "u_YanShiWLFXJJ"}, {"岩石化学分析基价表", "u_YanShiHXFXJJ"}}},
+};
+} // namespace
 
 class CMoneyViewTest : public QObject
 {
@@ -36,6 +69,44 @@ private slots:
             }
         }
         QCOMPARE(id, g_UserTableItems.size());
+    }
+
+    // Every table node opens the project's own copy of its table (user command 32795 + its place
+    // in the tree), never the standard copy, and shows the right table.
+    void everyTableNodeOpensItsUserTable()
+    {
+        RunningProgram program;
+        QVERIFY(program.openStatisticsProject());
+        CMainFrame* frame = program.frame();
+        frame->ShowWorkspaceBar(true);
+        frame->WorkspaceTabs()->setCurrentIndex(1);
+        CMoneyView* view = frame->MoneyView();
+        QCOMPARE(view->topLevelItemCount(), int(std::size(kPriceTree)));
+        std::size_t id = 0;
+        for (int g = 0; g < view->topLevelItemCount(); ++g) {
+            const PriceGroup& expected = kPriceTree[g];
+            QTreeWidgetItem* group = view->topLevelItem(g);
+            QCOMPARE(group->text(0), QString(expected.group));
+            QCOMPARE(group->childCount(), int(expected.tables.size()));
+            for (int c = 0; c < group->childCount(); ++c, ++id) {
+                const auto& [title, table] = expected.tables[std::size_t(c)];
+                QTreeWidgetItem* node = group->child(c);
+                QCOMPARE(node->text(0), QString(title));
+                view->scrollToItem(node);
+                doubleClickAt(view->viewport(), view->visualItemRect(node).center());
+                auto* window = qobject_cast<CChildFrame*>(frame->MdiArea()->activeSubWindow());
+                QVERIFY2(window && window->View(), title);
+                QCOMPARE(window->windowTitle(), QString(title));
+                QCOMPARE(window->View()->GetTableRequest().tableName, std::string(table));
+                QVERIFY(!window->View()->GetTableRequest().showTemplateRows);
+                QCOMPARE(window->View()->GetTableRequest().projectNo, 1);
+                QCOMPARE(g_bTableOpen.user[id], 1);
+                QCOMPARE(g_bTableOpen.standard[id], 0);
+            }
+        }
+        QCOMPARE(id, std::size_t(27));
+        QCOMPARE(frame->MdiArea()->subWindowList().size(), 27);
+        QVERIFY(program.messages->texts().empty());
     }
 
     void doubleClickOpensTheUserTableEvenWhileUnlocked()

@@ -4,11 +4,13 @@
 #include "RunningProgram.h"
 
 #include "app/AppGlobals.h"
+#include "app/CChildFrame.h"
 #include "app/CMakeTableDialog.h"
 #include "app/CommandIds.h"
 #include "export/CStatReportEngine.h"
 #include "app/CSumView.h"
 #include "db/ProjectCatalogueLists.h"
+#include "editor/CTQ_MainView.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -17,6 +19,17 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QtTest>
+
+namespace
+{
+// The statistics tables in the tab's order, with the table each one's window shows.
+const std::pair<const char*, const char*> kStatTables[] = {
+    {"钻孔单孔统计表", "g_ZuanKongDKTJ"}, {"钻孔统计表", "g_ZuanKongTJ"},   {"探井单孔统计表", "g_TanJingDKTJ"},
+    {"探井统计表", "g_TanJingTJ"},        {"标贯统计表", "g_BiaoGuanTJ"},   {"动探统计表", "g_DongTanTJ"},
+    {"静探统计表", "g_JingTanTJ"},        {"十字板剪切统计表", "g_ShiZiBanTJ"}, {"取样统计表", "g_QuYangTJ"},
+    {"室内试验统计表", "g_ShiNeiSYTJ"},
+};
+} // namespace
 
 class CSumViewTest : public QObject
 {
@@ -35,10 +48,15 @@ private slots:
         QCOMPARE(list->count(), 10);
         for (int i = 0; i < 10; ++i) {
             const std::string& title = g_StatTableItems[static_cast<std::size_t>(i)].text;
+            const auto& [expectedTitle, expectedTable] = kStatTables[i];
+            QCOMPARE(title, std::string(expectedTitle));
             QCOMPARE(list->item(i)->text(), "  " + QString::fromStdString(title));
             QVERIFY(!list->item(i)->icon().isNull());
             doubleClickAt(list->viewport(), list->visualItemRect(list->item(i)).center());
             QCOMPARE(frame->MdiArea()->activeSubWindow()->windowTitle(), QString::fromStdString(title));
+            auto* window = qobject_cast<CChildFrame*>(frame->MdiArea()->activeSubWindow());
+            QVERIFY(window && window->View());
+            QCOMPARE(window->View()->GetTableRequest().tableName, std::string(expectedTable));
             QCOMPARE(g_bTableOpen.stat[static_cast<std::size_t>(i)], 1);
         }
         QCOMPARE(frame->MdiArea()->subWindowList().size(), 10);

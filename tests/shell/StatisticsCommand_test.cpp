@@ -11,10 +11,13 @@
 #include "app/StatisticsCommand.h"
 #include "platform/IniFile.h"
 #include "stats/StatTableRegistry.h"
+#include "support/RecordingProgress.h"
 
 #include <QCheckBox>
 #include <QListWidget>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <QtTest>
 
@@ -70,6 +73,32 @@ private slots:
         QCOMPARE(snapshot(program), first);
         QCOMPARE(program.messages->shown().size(), std::size_t(2));
         QCOMPARE(program.messages->shown()[1].text, summary);
+    }
+
+    // The ten tables are computed in the fixed order, each per-hole table before its summary,
+    // with the progress shown as each one runs and hidden at the end.
+    void allStatisticsShowsProgressInTheFixedOrder()
+    {
+        RunningProgram program;
+        QVERIFY(program.openStatisticsProject());
+        RecordingProgress progress;
+        const auto results = StatisticsCommand::ComputeAll(&progress);
+        QStringList order;
+        for (const auto& result : results)
+            order << QString::fromStdString(result.tableName);
+        QCOMPARE(order, QStringList({"g_ZuanKongDKTJ", "g_ZuanKongTJ", "g_TanJingDKTJ", "g_TanJingTJ", "g_QuYangTJ",
+                                     "g_ShiNeiSYTJ", "g_BiaoGuanTJ", "g_DongTanTJ", "g_JingTanTJ", "g_ShiZiBanTJ"}));
+        // The first text each table shows, in the order shown.
+        const std::vector<std::string> firstTexts = {
+            "text 正在统计全部钻孔单孔数据...", "text 正在统计钻孔数据...",     "text 正在统计全部探井单孔数据...",
+            "text 正在统计探井数据...",         "text 正在统计全部取样数据...", "text 正在统计全部室内试验数据...",
+        };
+        auto from = progress.calls.begin();
+        for (const std::string& text : firstTexts) {
+            from = std::find(from, progress.calls.end(), text);
+            QVERIFY2(from != progress.calls.end(), text.c_str());
+        }
+        QCOMPARE(progress.calls.back(), std::string("hide"));
     }
 
     // With no project open the command still runs, and the engine refuses every table: one summary,
