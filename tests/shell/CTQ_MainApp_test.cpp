@@ -3,6 +3,8 @@
 #include "ShellTestSupport.h"
 
 #include "app/AppGlobals.h"
+#include "app/CAdminLoginDialog.h"
+#include "app/CChangePasswordDialog.h"
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CTQ_MainApp.h"
@@ -10,6 +12,7 @@
 #include "db/GlobalConnections.h"
 #include "db/ProjectCatalogueLists.h"
 #include "db/TableNameMap.h"
+#include "editor/CBatchEditDialog.h"
 #include "editor/CImageButton.h"
 #include "editor/CTQ_MainView.h"
 #include "editor/RecordsetTableModel.h"
@@ -28,6 +31,7 @@
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QToolBar>
 #include <QtTest>
 
 #include <fstream>
@@ -192,6 +196,53 @@ private slots:
         QCOMPARE(g_nSptLayerPosition, expected);
         QCOMPARE(g_bCutInSituBeyondLayer, 0);
         QCOMPARE(g_bStatSingleHoleFirst, 1);
+        run.exit();
+    }
+
+    // No button shows a bare placeholder: the program, the toolbar, the workspace tabs, a table
+    // window's buttons and the small dialogs with image buttons all have their images.
+    void everyButtonShowsAnImage()
+    {
+        ProgramRun run;
+        CTQ_MainApp& app = run.app;
+        QVERIFY(run.start());
+        CMainFrame* frame = app.GetMainFrame();
+        QVERIFY(!QApplication::windowIcon().isNull());
+        int buttons = 0;
+        for (QAction* action : frame->ToolBar()->actions()) {
+            if (action->isSeparator())
+                continue;
+            QVERIFY2(!action->icon().isNull(), qPrintable(action->text()));
+            ++buttons;
+        }
+        QCOMPARE(buttons, 7);
+        for (int tab = 0; tab < frame->WorkspaceTabs()->count(); ++tab)
+            QVERIFY(!frame->WorkspaceTabs()->tabIcon(tab).isNull());
+
+        const auto imagesOf = [](QWidget& widget) {
+            QStringList bare;
+            const auto imageButtons = widget.findChildren<CImageButton*>();
+            for (CImageButton* button : imageButtons)
+                if (button->CurrentImage().isNull())
+                    bare << (button->text().isEmpty() ? button->objectName() : button->text());
+            return std::make_pair(imageButtons.size(), bare);
+        };
+        frame->RunCommand(CommandId::DataFirst + 1);
+        QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+        QVERIFY(window);
+        const auto [tableButtons, bareTable] = imagesOf(*window);
+        QCOMPARE(tableButtons, qsizetype(6));
+        QCOMPARE(bareTable, QStringList());
+        CBatchEditDialog batch;
+        const auto [batchButtons, bareBatch] = imagesOf(batch);
+        QCOMPARE(batchButtons, qsizetype(2));
+        QCOMPARE(bareBatch, QStringList());
+        CAdminLoginDialog login(g_Databases[2], run.messages);
+        QCOMPARE(imagesOf(login).second, QStringList());
+        QVERIFY(imagesOf(login).first > 0);
+        CChangePasswordDialog change(run.messages);
+        QCOMPARE(imagesOf(change).second, QStringList());
+        QVERIFY(imagesOf(change).first > 0);
         run.exit();
     }
 
