@@ -35,6 +35,16 @@ class IProjectChooser;
 // project dialog.
 using CategoryFlags = std::array<int, 16>;
 
+// True when at least one work category (entries 0 to 14) is chosen. A project always has one; none
+// means the owner never gave the project's categories.
+inline bool AnyCategoryChosen(const CategoryFlags& flags)
+{
+    for (std::size_t i = 0; i < 15; ++i)
+        if (flags[i] != 0)
+            return true;
+    return false;
+}
+
 // One hole of the investigation source with its layers (import side).
 struct LayerDepthRecord
 {
@@ -204,7 +214,8 @@ public:
     // reinitialise is set (then its g_GongCheng rows are removed first, its data rows stay), and
     // gives the project its records, library copy, base prices, the dialog's values and the grade
     // (InitNewProject). number receives the project's number (-2 when g_GongCheng cannot be read);
-    // m_nTargetProjectNo is set to it. The error says what failed.
+    // m_nTargetProjectNo is set to it. The error says what failed. Without any chosen category it
+    // refuses before anything is read or changed.
     Status CreateProject(const NewProjectValues& values, const CategoryFlags& flags, bool reinitialise,
                          IProgress* status, int& number);
 
@@ -237,6 +248,9 @@ public:
     // m_pMessages, m_pMainFrame, m_bCutInSituBeyondLayer, ...) before it calls an import method.
     // The investigation source is g_Databases[0]: a private in-memory copy of the chosen file,
     // never the file itself.
+    //
+    // Without a target project or without any chosen category every step refuses (named in the
+    // summary) and nothing is written.
     //
     // Every importer and clean-up is one step: it runs in a savepoint of the fee database, and a
     // step that fails (a source query, a row the fee database refuses, a "No" to a missing library

@@ -280,6 +280,12 @@ Status CProjectDataTool::InitNewProject(const NewProjectValues& values, const Ca
 Status CProjectDataTool::CreateProject(const NewProjectValues& values, const CategoryFlags& flags, bool reinitialise,
                                        IProgress* status, int& number)
 {
+    // Mend: with no category the project got no records at all and the answer was Ok; on a
+    // re-initialisation its old records were deleted first, so the project was lost.
+    if (!AnyCategoryChosen(flags)) {
+        number = -2;
+        return Status::Error("工程没有选择任何工作类别，不能建立工程。");
+    }
     int found = 0;
     number = LoadProjectNumbers(values.code, found);
     if (number == -2 && !found)

@@ -2,6 +2,7 @@
 
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
+#include "db/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
 #include "export/TransferFile.h"
 #include "platform/AsciiText.h"
@@ -196,6 +197,12 @@ CStatReportEngine::Start CStatReportEngine::StartReport(const std::string& table
     // rows of no project, into a folder named by an empty code.
     if (m_nProjectNo < 0) {
         m_messages.messageBox("没有打开的工程，不能生成报表！\n\n请先新建或打开工程。", "警告", Buttons::Ok, Icon::Warning);
+        return Start::Stop;
+    }
+    // Mend: a holder that never gave the project's work categories got a report that listed
+    // none and priced what its tables happened to hold.
+    if (!AnyCategoryChosen(m_bStandardSelected)) {
+        m_messages.messageBox("工程没有选择任何工作类别，不能生成报表！", "警告", Buttons::Ok, Icon::Warning);
         return Start::Stop;
     }
     if (Status s = ReportFolders::CheckProjectCode(m_projectCode); !s) {

@@ -48,6 +48,10 @@ void CProjectDataTool::RunImportStep(const std::string& title, const std::functi
     // Mend: without a project the rows were written under project -2.
     if (m_nTargetProjectNo < 0) {
         result = Status::Error("没有打开的工程");
+    } else if (!AnyCategoryChosen(m_bStandardSelected)) {
+        // Mend: an owner that never gave the project's categories had every step skip its work
+        // and the import end without a word, as if the source held nothing.
+        result = Status::Error("工程没有选择任何工作类别");
     } else {
         // Mend: a step deleted the project's rows first and, when it failed later, left them
         // lost and the new ones half written; a failed step now keeps the rows it had.

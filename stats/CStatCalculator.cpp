@@ -11,6 +11,7 @@
 #include "db/ScopedTransaction.h"
 #include "db/SqliteStatement.h"
 #include "platform/NumberFormat.h"
+#include "db/CProjectDataTool.h"
 #include "db/DepthBands.h"
 #include "stats/StatLookupCache.h"
 #include "stats/StatSupport.h"
@@ -157,7 +158,7 @@ Status CStatCalculator::ComputeTable(const std::string& tableName)
     // computed nothing, so a command that forgot to give it the project's categories looked done.
     if (m_nProjectNo < 0)
         return Status::Error("没有打开的工程，不能统计。");
-    if (std::none_of(m_bStandardSelected.begin(), m_bStandardSelected.begin() + 15, [](int flag) { return flag != 0; }))
+    if (!AnyCategoryChosen(m_bStandardSelected))
         return Status::Error("工程没有选择任何工作类别，不能统计。");
     if (!table->compute)
         return Status::Error(std::string("统计表") + table->tableName + "的计算尚未提供，统计表未改动。");

@@ -288,3 +288,25 @@ TEST_F(NewProject, CreateProjectStoresTheGradeOnEveryRecordAndRefusesAnExistingC
     EXPECT_EQ((std::vector<std::string>{"0|G-1|2|350.0"}),
               rows("SELECT BiaoZhunXuHao, GCBH, YTDengJi, TouZeE FROM g_GongCheng WHERE GongChengXuHao = 0"));
 }
+
+// Without any chosen category a project is not created, and an existing one asked to be
+// re-initialised keeps its records.
+TEST_F(NewProject, CreateProjectRefusesWithoutAnyCategory)
+{
+    openFreshDatabase();
+    NewProjectValues values{"G-2", "无类别工程"};
+    int number = 0;
+    Status refused = m_tool.CreateProject(values, flagsOf({}), false, nullptr, number);
+    EXPECT_EQ("工程没有选择任何工作类别，不能建立工程。", refused.message());
+    EXPECT_EQ(-2, number);
+    EXPECT_EQ(0u, count("SELECT * FROM g_GongCheng WHERE GCBH = 'G-2'"));
+
+    int created = -2;
+    ASSERT_TRUE(m_tool.CreateProject(values, flagsOf({0}), false, nullptr, created).ok());
+    const auto before = rowsOfProject(created);
+    ASSERT_FALSE(before.empty());
+    CategoryFlags professionsFlagOnly{};
+    professionsFlagOnly[15] = 1;
+    EXPECT_FALSE(m_tool.CreateProject(values, professionsFlagOnly, true, nullptr, number).ok());
+    EXPECT_EQ(before, rowsOfProject(created));
+}

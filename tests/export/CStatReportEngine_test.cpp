@@ -413,6 +413,17 @@ TEST_F(CStatReportEngineTest, RefusalsBeforeAnyFileIsMade)
         EXPECT_FALSE(fs::exists(m_dir / "program" / "Output" / "GC-01"));
         EXPECT_FALSE(fs::exists(ReportFolders::TransferFile()));
     }
+
+    // A project but no work category given (the holder forgot them): refused the same way.
+    engine().m_nProjectNo = 1;
+    engine().SetStandardSelected({});
+    for (bool feeReport : {false, true}) {
+        m_messages.clear();
+        EXPECT_FALSE(feeReport ? engine().CreateWordReport() : engine().GenerateTableExcel("g_ZuanKongTJ"));
+        ASSERT_EQ(m_messages.texts(), std::vector<std::string>{"工程没有选择任何工作类别，不能生成报表！"});
+        EXPECT_FALSE(fs::exists(m_dir / "program" / "Output" / "GC-01"));
+        EXPECT_FALSE(fs::exists(ReportFolders::TransferFile()));
+    }
 }
 
 TEST_F(CStatReportEngineTest, AComponentFailureIsToldWithItsReason)

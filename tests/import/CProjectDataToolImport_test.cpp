@@ -110,6 +110,21 @@ TEST_F(ImportSequence, WithoutAProjectNothingIsWritten)
     EXPECT_NE(m_messages.shown().front().text.find("没有打开的工程"), std::string::npos);
 }
 
+// An owner that never gave the project's categories gets a refusal, not an import that quietly
+// did nothing.
+TEST_F(ImportSequence, WithoutAnyCategoryNothingIsWritten)
+{
+    openSource(Edition::V9, {"import_source_holes.sql"});
+    tool().m_bStandardSelected = {};
+    EXPECT_EQ(tool().RunTableImportSequence("土层表"), 1);
+    tool().RunFullImportSequence();
+    EXPECT_EQ(column("SELECT count(*) FROM g_TuCeng WHERE GongChengXuHao >= 0"), Strings{"0"});
+    EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"0"});
+    ASSERT_EQ(m_messages.shown().size(), 2u);
+    for (const auto& shown : m_messages.shown())
+        EXPECT_NE(shown.text.find("工程没有选择任何工作类别"), std::string::npos) << shown.text;
+}
+
 TEST_F(ImportSequence, ATableTitleRunsOnlyItsImporters)
 {
     openSource(Edition::V9, {"import_source_holes.sql"});
