@@ -128,6 +128,25 @@ private slots:
         QVERIFY(!std::filesystem::exists(program.database().parent_path() / "Output"));
     }
 
+    // With no project open both commands run as they always did, and each says once why it made
+    // nothing; no row is written under project number -2.
+    void withoutAProjectBothCommandsSayWhyOnce()
+    {
+        RunningProgram program;
+        QVERIFY(program.started());
+        CSumView* view = program.frame()->SumView();
+        view->List()->setCurrentRow(1);
+        view->OnMakeStatistics();
+        QCOMPARE(program.messages->texts(), std::vector<std::string>{"钻孔统计表未能统计：\n\n没有打开的工程，不能统计。"});
+        QCOMPARE(program.count("g_ZuanKongTJ", -2), 0);
+
+        program.messages->clear();
+        program.dialogs.push(ScriptedDialogs::Accept<CMakeTableDialog>());
+        view->OnMakeTable();
+        QCOMPARE(program.messages->texts(), std::vector<std::string>{"没有打开的工程，不能生成报表！\n\n请先新建或打开工程。"});
+        QCOMPARE(g_nCurProjectNo, -2);
+    }
+
     void makeStatisticsComputesTheSelectedTableAndOpensIt()
     {
         RunningProgram program;
