@@ -114,6 +114,8 @@ TEST_F(ImportCommandTest, AFailedStepIsReportedByTheExitCode)
     EXPECT_EQ(run({m_feePath.string(), "0", m_source.string(), "--project-index", "1"}), ImportCommand::kFailed);
     EXPECT_NE(m_err.str().find("探井表: "), std::string::npos) << m_err.str();
     EXPECT_NE(m_err.str().find("no pits here"), std::string::npos) << m_err.str();
+    EXPECT_EQ(m_out.str().find("已导入勘察工程"), std::string::npos) << m_out.str();
+    EXPECT_NE(m_out.str().find("未全部完成"), std::string::npos) << m_out.str();
     EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"8"});
 }
 

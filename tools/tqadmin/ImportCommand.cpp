@@ -156,7 +156,13 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     const bool ok = tool.RunFullImportSequence(true) == 0;
     CProjectDataTool::CloseInvestigationSource();
 
-    out << "已导入勘察工程 " << sourceIndex << " 到工程 " << project << ":\n";
+    // A run with a failed step must not read as a finished import: the steps that failed were
+    // told above and kept their old rows; the counts below are what the tables hold now.
+    if (ok)
+        out << "已导入勘察工程 " << sourceIndex << " 到工程 " << project << ":\n";
+    else
+        out << "导入勘察工程 " << sourceIndex << " 到工程 " << project
+            << " 未全部完成(失败的步骤见上面的提示，其原有数据保持不变)，各表现有记录:\n";
     for (const char* table : kTables) {
         QueryRows count(g_Databases[2].Handle(),
                         std::string("SELECT count(*) FROM ") + table + " WHERE GongChengXuHao = ?", {project});
