@@ -100,6 +100,27 @@ std::string unknownKindNote(const Sample& s)
 {
     return std::string(kTitle) + ": 样品 " + s.hole + "-" + s.number + " 的取样类型(QYLX)无法识别";
 }
+
+// The soil samples of both editions: a sample without a kind is named and left out, and only the
+// first sample of a code is imported. waterDepth gives the depth stored with a sample of a hole.
+template <typename WaterDepth>
+Status addSoilSamples(SampleWriter& writer, const QueryRows& rows, bool edition9, WaterDepth waterDepth,
+                      ImportProgress& progress, std::vector<std::string>& notes)
+{
+    for (const Sample& s : samplesOf(rows, "QYSD", nullptr, edition9)) {
+        progress.position(size_t(writer.next));
+        if (!s.kind) {
+            notes.push_back(unknownKindNote(s));
+            continue;
+        }
+        const std::string code = ImportRules::SampleCode(s.hole, s.number, *s.kind);
+        if (!writer.codes.insert(code).second)
+            continue;
+        if (Status st = writer.add(code, waterDepth(s.hole), s.depth); !st)
+            return st;
+    }
+    return Status::Ok();
+}
 } // namespace
 
 void CProjectDataTool::ImportSamples()
@@ -123,20 +144,9 @@ void CProjectDataTool::ImportSamples()
         ImportProgress progress(m_pMainFrame);
         progress.start("正在从工程勘察库中导入取样数据...", rows.size());
         SampleWriter writer(fee, m_nTargetProjectNo);
-        for (const Sample& s : samplesOf(rows, "QYSD", nullptr, false)) {
-            progress.position(size_t(writer.next));
-            if (!s.kind) {
-                m_arrImportNotes.push_back(unknownKindNote(s));
-                continue;
-            }
-            const std::string code = ImportRules::SampleCode(s.hole, s.number, *s.kind);
-            // Only the first sample of a code is imported.
-            if (!writer.codes.insert(code).second)
-                continue;
-            if (Status st = writer.add(code, water.of(s.hole), s.depth); !st)
-                return st;
-        }
-        return Status::Ok();
+        return addSoilSamples(
+            writer, rows, false, [&water](const std::string& hole) { return water.of(hole); }, progress,
+            m_arrImportNotes);
     });
 }
 
@@ -166,18 +176,10 @@ void CProjectDataTool::ImportSamplesV9()
         // Mend: an empty soil (or rock) table ended the import, so the rock and water samples
         // after it were lost; each table is a phase of its own now. One running number goes
         // through the three; this edition stores no water depth with its samples.
-        for (const Sample& s : samplesOf(soil, "QYSD", nullptr, true)) {
-            progress.position(size_t(writer.next));
-            if (!s.kind) {
-                m_arrImportNotes.push_back(unknownKindNote(s));
-                continue;
-            }
-            const std::string code = ImportRules::SampleCode(s.hole, s.number, *s.kind);
-            if (!writer.codes.insert(code).second)
-                continue;
-            if (Status st = writer.add(code, 0.0, s.depth); !st)
-                return st;
-        }
+        if (Status st = addSoilSamples(
+                writer, soil, true, [](const std::string&) { return 0.0; }, progress, m_arrImportNotes);
+            !st)
+            return st;
         // Rock and water samples of a code met before are written again under a new number.
         for (const auto& [rows, depth, kind] : {std::tuple{&rock, "QYSDTOP", "取岩"}, std::tuple{&water, "SZQSSD", "取水"}}) {
             for (const Sample& s : samplesOf(*rows, depth, kind, true)) {
