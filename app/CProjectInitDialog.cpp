@@ -423,8 +423,9 @@ bool CProjectInitDialog::ReadSiteValues(SiteValues& site)
            ReadNumber(m_maxEdit, site.maximum);
 }
 
-// The New mode's part of OK once the input is checked. False when the dialog is to stay open;
-// a refused re-initialisation closes the dialog as cancelled (and returns false).
+// The New mode's part of OK once the input is checked. False when the dialog is to stay open (a
+// failed creation, of which nothing was written, is reported first); a refused re-initialisation
+// closes the dialog as cancelled (and returns false).
 bool CProjectInitDialog::CreateProject(const CategoryFlags& flags, const SiteValues& site)
 {
     const QString code = m_codeEdit->text().trimmed();
@@ -461,11 +462,16 @@ bool CProjectInitDialog::CreateProject(const CategoryFlags& flags, const SiteVal
     Status created = Status::Ok();
     {
         WaitCursor wait;
-        int createdNumber = number;
+        int createdNumber = -2;
         created = tool.CreateProject(values, flags, found != 0, &status, createdNumber);
         m_choice.number = createdNumber;
     }
-    if (!created)
+    // Mend: a failed creation closed the dialog with OK and made the project current, although
+    // nothing of it was written; the dialog now stays open after the message, to retry or cancel.
+    if (!created) {
+        status.SetProgressText("");
         warn(m_messages, created.message());
+        return false;
+    }
     return true;
 }

@@ -195,10 +195,11 @@ public:
 
     // The project records and library rows of every chosen category: g_GongCheng and
     // g_GongChengCommon for each; for category 0 the fourteen field-work library tables, for
-    // category 1 the laboratory item and technical-ratio tables. Every table is tried, all in one
-    // transaction with a savepoint per table. The error names the tables whose copy failed (their
-    // rows stay as they were); a library table without template rows of the category is no
-    // failure (the project gets none, as the standard library has none), g_GongCheng is.
+    // category 1 the laboratory item and technical-ratio tables. All in one transaction (a
+    // savepoint inside the caller's): the first copy that fails ends it and none of its copies
+    // stays; the error names that table and the database's reason. A library table without
+    // template rows of the category is no failure (the project gets none, as the standard library
+    // has none), g_GongCheng is.
     Status InitProjectLibrary(const CategoryFlags& flags);
     // The base-price tables of categories 0 (five tables) and 1 (six tables), as above.
     Status InitProjectBasePrices(const CategoryFlags& flags);
@@ -206,16 +207,21 @@ public:
     // The work of the New project dialog once the code is settled and m_nTargetProjectNo set:
     // status "正在导入一般数据...", InitProjectLibrary, the dialog's values into every g_GongCheng
     // row of the project, status "正在导入基价数据......", InitProjectBasePrices. status (may be
-    // null) receives the two texts through SetProgressText. The error collects what failed.
+    // null) receives the two texts through SetProgressText. One transaction (a savepoint inside
+    // the caller's): the first failure ends it with nothing written, and the error says where and
+    // why.
     Status InitNewProject(const NewProjectValues& values, const CategoryFlags& flags, IProgress* status);
 
-    // The one way a project is created, by the project dialog and by "tqadmin project-new": finds
-    // the number of values.code (the next free one for a new code), refuses an existing code unless
-    // reinitialise is set (then its g_GongCheng rows are removed first, its data rows stay), and
-    // gives the project its records, library copy, base prices, the dialog's values and the grade
-    // (InitNewProject). number receives the project's number (-2 when g_GongCheng cannot be read);
-    // m_nTargetProjectNo is set to it. The error says what failed. Without any chosen category it
-    // refuses before anything is read or changed.
+    // The one way a project is created, by the project dialog and by "tqadmin project-new", as one
+    // write transaction begun with BEGIN IMMEDIATE: waits once (the connection's busy timeout) for
+    // another writer, then finds the number of values.code inside it (the next free one for a new
+    // code, so creators running together each get their own), refuses an existing code unless
+    // reinitialise is set (then its g_GongCheng rows are removed, its data rows stay), and gives
+    // the project its records, library copy, base prices, the dialog's values and the grade
+    // (InitNewProject). On success number and m_nTargetProjectNo receive the project's number.
+    // On failure nothing is written, number is -2 and the error says that nothing was written,
+    // where it failed and why (a locked database, a full disk: the database's reason in Chinese).
+    // Without any chosen category it refuses before anything is read or changed.
     Status CreateProject(const NewProjectValues& values, const CategoryFlags& flags, bool reinitialise,
                          IProgress* status, int& number);
 

@@ -6,11 +6,14 @@
 #include "catalogue/CatalogueDatabase.h"
 #include "db/CADORecordset.h"
 #include "db/GlobalConnections.h"
+#include "support/FixtureDatabase.h"
 #include "support/RecordingMessageService.h"
 #include "support/RecordingProgress.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -87,9 +90,38 @@ protected:
         return out;
     }
 
+    std::vector<std::string> rowCounts() const { return FixtureDatabase::rowCounts(m_path); }
+
     CProjectDataTool m_tool;
     RecordingProgress m_status;
 };
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+// The first of names that text mentions, or "".
+std::string firstNamed(const std::string& text, const std::vector<std::string>& names)
+{
+    size_t best = std::string::npos;
+    std::string found;
+    for (const std::string& name : names) {
+        // A whole name: "u_JiShuBL" is not found inside a longer one.
+        for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+            const size_t end = at + name.size();
+            const bool whole = end == text.size() || !(std::isalnum((unsigned char)text[end]) || text[end] == '_');
+            if (whole && at < best) {
+                best = at;
+                found = name;
+            }
+        }
+    }
+    return found;
+}
 
 class TemplateCopy : public CatalogueDatabase
 {
@@ -240,7 +272,7 @@ TEST_F(TemplateCopy, CallersGridMovesOnByTheRowsCopied)
     EXPECT_TRUE(grid.IsEof());
 }
 
-TEST_F(TemplateCopy, SetUpReportsOnlyCopiesThatFailed)
+TEST_F(TemplateCopy, SetUpStopsAtTheFirstFailedCopyAndKeepsNoneOfIt)
 {
     m_tool.m_nTargetProjectNo = 8;
     // Empty library tables (u_YaLiHF, u_JieDuan, ...) are no failure.
@@ -251,13 +283,17 @@ TEST_F(TemplateCopy, SetUpReportsOnlyCopiesThatFailed)
          "CREATE TRIGGER fail_lab BEFORE INSERT ON u_ShiNeiSYZJJJ WHEN NEW.GongChengXuHao >= 0 "
          "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     m_tool.m_nTargetProjectNo = 9;
+    // Category 2 has no project record to copy: the table and why are named.
     Status records = m_tool.InitProjectLibrary(flagsOf({0, 2}));
-    EXPECT_EQ("下列表格未能从标准数据生成，原有数据保持不变：g_GongCheng", records.message());
+    EXPECT_EQ(1u, occurrences(records.message(), "g_GongCheng")) << records.message();
+    EXPECT_NE(std::string::npos, records.message().find("没有工作类别 2 的记录")) << records.message();
     Status prices = m_tool.InitProjectBasePrices(flagsOf({0, 1}));
-    EXPECT_EQ("下列表格未能从标准数据生成，原有数据保持不变：u_ShiNeiSYZJJJ", prices.message());
-    // The other tables were copied all the same.
-    EXPECT_EQ(3u, count("SELECT * FROM u_ZuanKongJJ WHERE GongChengXuHao = 9"));
-    EXPECT_EQ(1u, count("SELECT * FROM g_GongCheng WHERE GongChengXuHao = 9"));
+    EXPECT_EQ(1u, occurrences(prices.message(), "u_ShiNeiSYZJJJ")) << prices.message();
+    EXPECT_NE(std::string::npos, prices.message().find("refused")) << prices.message();
+    // The copies before the failed one are undone with it: no half a set-up.
+    EXPECT_EQ(0u, count("SELECT * FROM u_ZuanKongJJ WHERE GongChengXuHao = 9"));
+    EXPECT_EQ(0u, count("SELECT * FROM g_GongCheng WHERE GongChengXuHao = 9"));
+    EXPECT_EQ(0u, count("SELECT * FROM u_KanChaLX WHERE GongChengXuHao = 9"));
 }
 
 TEST_F(NewProject, CreateProjectStoresTheGradeOnEveryRecordAndRefusesAnExistingCode)
@@ -309,4 +345,128 @@ TEST_F(NewProject, CreateProjectRefusesWithoutAnyCategory)
     professionsFlagOnly[15] = 1;
     EXPECT_FALSE(m_tool.CreateProject(values, professionsFlagOnly, true, nullptr, number).ok());
     EXPECT_EQ(before, rowsOfProject(created));
+}
+
+// Another program holds the write lock for longer than the connection waits: the creation waits
+// once (not once per table), then fails with nothing written and says why in Chinese.
+TEST_F(NewProject, CreationUnderAHeldWriteLockWaitsOnceAndWritesNothing)
+{
+    openFreshDatabase();
+    const auto before = rowCounts();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(m_path.c_str(), &other));
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+
+    // Each wait starts with a call of count 0; two more tries, then the wait is given up.
+    static int waits = 0;
+    waits = 0;
+    sqlite3_busy_handler(
+        g_Databases[2].Handle(),
+        [](void*, int tries) {
+            if (tries == 0)
+                ++waits;
+            return tries < 2 ? 1 : 0;
+        },
+        nullptr);
+    int number = 7;
+    Status locked = m_tool.CreateProject(NewProjectValues{"L-1", "锁定"}, flagsOf({0, 1}), false, &m_status, number);
+    g_Databases[2].SetBusyTimeout(5000);
+    EXPECT_EQ(1, waits);
+    ASSERT_FALSE(locked.ok());
+    EXPECT_EQ(-2, number);
+    EXPECT_NE(std::string::npos, locked.message().find("其他程序")) << locked.message();
+    EXPECT_NE(std::string::npos, locked.message().find("没有写入任何数据")) << locked.message();
+
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr));
+    sqlite3_close(other);
+    EXPECT_EQ(before, rowCounts());
+    // Once the other program is done the same creation goes through.
+    Status created = m_tool.CreateProject(NewProjectValues{"L-1", "锁定"}, flagsOf({0, 1}), false, nullptr, number);
+    ASSERT_TRUE(created.ok()) << created.message();
+    EXPECT_EQ(0, number);
+}
+
+// The disk fills at each point of the creation in turn (the file may grow by 0, 1, 2 ... pages):
+// every failure leaves every table as it was and names the table and the reason once; with room
+// enough the project is made. (A refused project record is tested with the refused copies.)
+TEST_F(NewProject, ADiskFullAnywhereInTheCreationWritesNothing)
+{
+    openFreshDatabase();
+    // Small pages: nearly every copy needs a new one, so the disk fills at each step in turn.
+    g_Databases[2].Close();
+    exec("PRAGMA journal_mode = DELETE; PRAGMA page_size = 512; VACUUM;");
+    ASSERT_TRUE(g_Databases[2].Open(FixtureDatabase::connectionString(m_path)));
+    const auto before = rowCounts();
+    sqlite3* db = g_Databases[2].Handle();
+    sqlite3_stmt* pages = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &pages, nullptr));
+    ASSERT_EQ(SQLITE_ROW, sqlite3_step(pages));
+    const int size = sqlite3_column_int(pages, 0);
+    sqlite3_finalize(pages);
+
+    std::vector<std::string> tables;
+    for (const auto& [table, categories] : kCopiedTables)
+        tables.push_back(table);
+    std::set<std::string> failedAt;
+    Status created = Status::Error("");
+    int number = -2;
+    for (int room = 0; room < 1000 && !created.ok(); ++room) {
+        SCOPED_TRACE(room);
+        ASSERT_TRUE(g_Databases[2].Execute("PRAGMA max_page_count = " + std::to_string(size + room)));
+        created = m_tool.CreateProject(NewProjectValues{"F-1", "满盘"}, flagsOf({0, 1}), false, nullptr, number);
+        if (created.ok())
+            break;
+        const std::string& message = created.message();
+        EXPECT_EQ(-2, number);
+        EXPECT_EQ(1u, occurrences(message, "磁盘空间已满")) << message;
+        const std::string table = firstNamed(message, tables);
+        EXPECT_NE("", table) << message;
+        EXPECT_EQ(1u, occurrences(message, table)) << message;
+        failedAt.insert(table);
+        ASSERT_EQ(before, rowCounts());
+    }
+    ASSERT_TRUE(created.ok()) << created.message();
+    EXPECT_EQ(0, number);
+    // Failures fell on library tables of both categories and on base-price tables of both.
+    for (const char* table : {"u_KanChaLX", "u_ShiNeiSYXM", "u_ZuanKongJJ", "u_TuGongSYJJ"})
+        EXPECT_EQ(1u, failedAt.count(table)) << table;
+}
+
+// A copy the database refuses, for a new project and for the re-initialisation of one: nothing of
+// the creation stays (a re-initialised project keeps its records and library as they were), and
+// the message names the table and the database's reason.
+TEST_F(NewProject, ARefusedCopyLeavesTheDatabaseAsItWas)
+{
+    openFreshDatabase();
+    int number = -2;
+    ASSERT_TRUE(m_tool.CreateProject(NewProjectValues{"R-0", "原有"}, flagsOf({0, 1}), false, nullptr, number).ok());
+    struct Case
+    {
+        const char* where;
+        const char* table;
+        const char* trigger;
+    };
+    const Case cases[] = {
+        {"project records", "g_GongChengCommon", "BEFORE INSERT ON g_GongChengCommon"},
+        {"library", "u_ShenDuHF", "BEFORE INSERT ON u_ShenDuHF"},
+        {"project values", "g_GongCheng", "BEFORE UPDATE ON g_GongCheng"},
+        {"base prices", "u_TuGongSYJJ", "BEFORE INSERT ON u_TuGongSYJJ"},
+    };
+    for (const bool reinitialise : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.where) + (reinitialise ? ", re-initialised" : ", new"));
+            exec(std::string("CREATE TRIGGER refuse ") + c.trigger + " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+            const auto counts = rowCounts();
+            const auto project = rowsOfProject(0);
+            const NewProjectValues values{reinitialise ? "R-0" : "R-1", "新名称"};
+            Status failed = m_tool.CreateProject(values, flagsOf({0, 1}), reinitialise, nullptr, number);
+            exec("DROP TRIGGER refuse;");
+            ASSERT_FALSE(failed.ok());
+            EXPECT_EQ(1u, occurrences(failed.message(), c.table)) << failed.message();
+            EXPECT_NE(std::string::npos, failed.message().find("refused")) << failed.message();
+            EXPECT_EQ(-2, number);
+            EXPECT_EQ(counts, rowCounts());
+            EXPECT_EQ(project, rowsOfProject(0));
+        }
+    }
 }

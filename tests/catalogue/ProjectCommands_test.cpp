@@ -1,14 +1,27 @@
-// tqadmin project-new and project-delete, run as functions on a fresh database.
+// tqadmin project-new and project-delete, run as functions on a fresh database, and as processes
+// of their own where several run at once or the process meets a write failure.
 
 #include "tools/tqadmin/ProjectCommands.h"
 
 #include "catalogue/CatalogueDatabase.h"
+#include "db/GlobalConnections.h"
+#include "platform/TextFile.h"
 #include "support/FixtureDatabase.h"
 #include "support/TempDir.h"
+#include "tools/tqadmin/FeeDatabaseSession.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -55,6 +68,103 @@ bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
 }
+
+// A tqadmin program started in a process of its own, its standard output and error going to
+// files. With a file size limit (bytes) no file of the process may grow beyond it: a write there
+// fails as on a full disk.
+class TqadminProcess
+{
+public:
+    TqadminProcess(const std::vector<std::string>& args, const std::filesystem::path& outputBase,
+                   long fileSizeLimit = -1)
+        : m_out(outputBase.string() + ".out"), m_err(outputBase.string() + ".err")
+    {
+        std::vector<std::string> words = {TQADMIN_EXE};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        m_pid = fork();
+        if (m_pid == 0) {
+            const int outFd = ::open(m_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int errFd = ::open(m_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0)
+                _exit(126);
+            if (fileSizeLimit >= 0) {
+                // The write beyond the limit fails instead of ending the process.
+                signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~TqadminProcess()
+    {
+        if (m_pid > 0 && !m_done) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    // True once the process has file open (it has reached the database).
+    bool hasOpen(const std::filesystem::path& file) const
+    {
+        std::error_code ec;
+        const auto wanted = std::filesystem::canonical(file, ec);
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(m_pid) + "/fd", ec)) {
+            std::error_code linkError;
+            if (std::filesystem::read_symlink(fd.path(), linkError) == wanted)
+                return true;
+        }
+        return false;
+    }
+
+    // Waits for the end; the exit code (-1 when it did not exit), standard output and error.
+    int wait()
+    {
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_done = true;
+        TextFile::ReadAll(m_out, out);
+        TextFile::ReadAll(m_err, err);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string out;
+    std::string err;
+
+private:
+    std::filesystem::path m_out;
+    std::filesystem::path m_err;
+    pid_t m_pid = -1;
+    bool m_done = false;
+};
+
+// Another connection holding the write lock of a database until it is released.
+class WriteLock
+{
+public:
+    explicit WriteLock(const std::filesystem::path& path)
+    {
+        EXPECT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &m_db));
+        EXPECT_EQ(SQLITE_OK, sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) << sqlite3_errmsg(m_db);
+    }
+    ~WriteLock() { release(); }
+    void release()
+    {
+        if (!m_db)
+            return;
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
 } // namespace
 
 TEST_F(ProjectCommandsTest, NewProjectsGetTheNextNumbersAndTheirLibrary)
@@ -191,4 +301,116 @@ TEST_F(ProjectCommandsTest, GradeIsStoredWithTheProject)
         EXPECT_EQ(64, refused.code) << grade;
         EXPECT_TRUE(contains(refused.err, "勘察等级")) << refused.err;
     }
+}
+
+// Three creators started together, held at the database by another program's write lock until
+// all of them are there: each gets its own project with its own number and every row of it.
+TEST_F(ProjectCommandsTest, CreatorsRunningTogetherEachGetTheirOwnProject)
+{
+    const std::vector<std::string> codes = {"RACE1", "RACE2", "RACE3"};
+    // In the mode the program leaves a database in at its first open, where readers do not wait.
+    ASSERT_TRUE(FixtureDatabase::exec(m_path, "PRAGMA journal_mode = WAL"));
+    WriteLock lock(m_path);
+    std::vector<std::unique_ptr<TqadminProcess>> creators;
+    for (const std::string& code : codes)
+        creators.push_back(std::make_unique<TqadminProcess>(
+            std::vector<std::string>{"project-new", m_path.string(), code, "x"}, m_dir / code));
+    for (const auto& creator : creators) {
+        for (int i = 0; i < 1000 && !creator->hasOpen(m_path); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(creator->hasOpen(m_path));
+    }
+    // Time to read what they read before they write.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    lock.release();
+
+    std::vector<int> numbers;
+    for (size_t i = 0; i < creators.size(); ++i) {
+        SCOPED_TRACE(codes[i]);
+        ASSERT_EQ(0, creators[i]->wait()) << creators[i]->err;
+        int number = -1;
+        ASSERT_TRUE(FeeDatabaseSession::ParseInt(std::string(creators[i]->out, 0, creators[i]->out.find('\n')), number))
+            << creators[i]->out;
+        EXPECT_EQ(std::to_string(number) + "\n", creators[i]->out);
+        numbers.push_back(number);
+        EXPECT_EQ((std::vector<std::string>{"0|" + codes[i] + "|x", "1|" + codes[i] + "|x"}),
+                  FixtureDatabase::rows(m_path, "SELECT BiaoZhunXuHao, GCBH, GCMC FROM g_GongCheng WHERE GongChengXuHao = " +
+                                                    std::to_string(number) + " ORDER BY BiaoZhunXuHao"));
+        for (const char* table : {"g_GongChengCommon", "u_ShenDuHF", "u_ShiNeiSYXM", "u_ZuanKongJJ", "u_TuGongSYJJ"}) {
+            SCOPED_TRACE(table);
+            EXPECT_EQ(FixtureDatabase::rows(m_path, std::string("SELECT count(*) FROM ") + table +
+                                                        " WHERE GongChengXuHao = -1 AND BiaoZhunXuHao IN (0, 1)"),
+                      FixtureDatabase::rows(m_path, std::string("SELECT count(*) FROM ") + table +
+                                                        " WHERE GongChengXuHao = " + std::to_string(number)));
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), numbers);
+    EXPECT_EQ(6u, records().size());
+}
+
+// A creation that fails, wherever it fails, writes nothing, gives the reason (and the table where
+// a table failed), prints no project number and ends with a failure code.
+TEST_F(ProjectCommandsTest, AFailedCreationPrintsNoNumberAndWritesNothing)
+{
+    struct Case
+    {
+        const char* what;
+        // A table damaged on disk; none for the held lock.
+        const char* damaged;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"project records", "g_GongChengCommon", "数据库文件已损坏"},
+        {"library", "u_ShenDuHF", "数据库文件已损坏"},
+        {"base prices", "u_TuGongSYJJ", "数据库文件已损坏"},
+        {"write lock held by another program", nullptr, "其他程序"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path path = m_dir / (std::string(c.damaged ? c.damaged : "locked") + ".db");
+        std::filesystem::copy_file(m_path, path);
+        ASSERT_TRUE(FixtureDatabase::exec(path, "PRAGMA journal_mode = WAL"));
+        std::vector<std::string> skipped;
+        if (c.damaged) {
+            ASSERT_TRUE(FixtureDatabase::damageTable(path, c.damaged));
+            skipped.push_back(c.damaged);
+        }
+        const auto before = FixtureDatabase::rowCounts(path, skipped);
+        std::unique_ptr<WriteLock> lock;
+        if (!c.damaged) {
+            lock = std::make_unique<WriteLock>(path);
+            g_Databases[2].SetBusyTimeout(200);
+        }
+        std::ostringstream out, err;
+        const int code = ProjectCommands::RunNew({path.string(), "F-1", "失败"}, out, err);
+        g_Databases[2].SetBusyTimeout(5000);
+        lock.reset();
+        EXPECT_EQ(1, code);
+        EXPECT_EQ("", out.str());
+        EXPECT_TRUE(contains(err.str(), c.reason)) << err.str();
+        if (c.damaged) {
+            EXPECT_TRUE(contains(err.str(), c.damaged)) << err.str();
+        }
+        EXPECT_TRUE(contains(err.str(), "没有写入任何数据")) << err.str();
+        EXPECT_EQ(before, FixtureDatabase::rowCounts(path, skipped));
+    }
+}
+
+// The disk fills while the new project is written (no file may grow beyond 64 KiB): nothing is
+// written, the reason is shown, no number is printed and the exit code says it failed. With room
+// the same command makes the project under the number that stayed free.
+TEST_F(ProjectCommandsTest, AFullDiskPrintsNoNumberAndWritesNothing)
+{
+    const auto before = FixtureDatabase::rowCounts(m_path);
+    TqadminProcess full({"project-new", m_path.string(), "F-1", "满盘"}, m_dir / "full", 64 * 1024);
+    EXPECT_EQ(1, full.wait());
+    EXPECT_EQ("", full.out);
+    EXPECT_TRUE(contains(full.err, "磁盘")) << full.err;
+    EXPECT_TRUE(contains(full.err, "没有写入任何数据")) << full.err;
+    EXPECT_EQ(before, FixtureDatabase::rowCounts(m_path));
+
+    TqadminProcess room({"project-new", m_path.string(), "F-1", "满盘"}, m_dir / "room");
+    EXPECT_EQ(0, room.wait()) << room.err;
+    EXPECT_EQ("0\n", room.out);
 }

@@ -293,6 +293,36 @@ private slots:
                  (std::vector<std::string>{"20.0", "20.0"}));
     }
 
+    void failedCreationIsReportedOnceAndKeepsTheDialogOpen()
+    {
+        // The base prices cannot be written: nothing of the new project stays, the user reads
+        // where and why, the dialog stays open and the project open before stays current.
+        QVERIFY(createProject({"P1", "一号工程"}));
+        m_messages->clear();
+        execSql("CREATE TRIGGER refuse BEFORE INSERT ON u_TuGongSYJJ BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        const std::string library = count(m_database, "Select count(*) from u_KanChaLX");
+        bool stayedOpen = false;
+        m_dialogs.push([&stayedOpen](QDialog& d) {
+            auto& dialog = dynamic_cast<CProjectInitDialog&>(d);
+            dialog.CodeEdit()->setText("P2");
+            dialog.NameEdit()->setText("二号工程");
+            // PressOk cancels a dialog that OK left open.
+            stayedOpen = ScriptedDialogs::PressOk(d) == QDialog::Rejected;
+            return int(QDialog::Rejected);
+        });
+        m_app->OnNewProject();
+        QVERIFY(stayedOpen);
+        QCOMPARE(m_messages->texts().size(), size_t(1));
+        const std::string message = m_messages->texts()[0];
+        QVERIFY2(message.find("没有写入任何数据") != std::string::npos, message.c_str());
+        QVERIFY2(message.find("u_TuGongSYJJ") != std::string::npos, message.c_str());
+        QVERIFY2(message.find("refused") != std::string::npos, message.c_str());
+        QCOMPARE(g_nCurProjectNo, 0);
+        QCOMPARE(g_strCurProjectCode, std::string("P1"));
+        QCOMPARE(count(m_database, "Select count(*) from g_GongCheng Where GCBH='P2' Or GongChengXuHao=1"), std::string("0"));
+        QCOMPARE(count(m_database, "Select count(*) from u_KanChaLX"), library);
+    }
+
     void inputChecksKeepTheDialogOpen()
     {
         CProjectInitDialog dialog(CProjectInitDialog::NewMode, *m_messages);

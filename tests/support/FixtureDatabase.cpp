@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace
 {
 struct Db
@@ -107,6 +109,19 @@ std::vector<std::string> column(const std::filesystem::path& path, const std::st
 std::vector<std::string> rows(const std::filesystem::path& path, const std::string& sql)
 {
     return query(path, sql, true);
+}
+
+std::vector<std::string> rowCounts(const std::filesystem::path& path, const std::vector<std::string>& skipped)
+{
+    // One query for all tables: "SELECT 'a|' || (SELECT count(*) FROM "a") UNION ALL ...".
+    std::string sql;
+    for (const std::string& table : column(path, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        if (std::find(skipped.begin(), skipped.end(), table) != skipped.end())
+            continue;
+        sql += (sql.empty() ? "SELECT '" : " UNION ALL SELECT '") + table + "|' || (SELECT count(*) FROM \"" + table +
+               "\")";
+    }
+    return sql.empty() ? std::vector<std::string>{} : column(path, sql);
 }
 
 bool damageTable(const std::filesystem::path& path, const std::string& table)

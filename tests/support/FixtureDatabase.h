@@ -19,6 +19,8 @@ bool exec(const std::filesystem::path& path, const std::string& sql);
 std::vector<std::string> column(const std::filesystem::path& path, const std::string& sql);
 // The whole result of a query as lines of "|"-joined fields, read with raw SQLite.
 std::vector<std::string> rows(const std::filesystem::path& path, const std::string& sql);
+// The number of rows of every table but skipped (names), as "table|count" in name order.
+std::vector<std::string> rowCounts(const std::filesystem::path& path, const std::vector<std::string>& skipped = {});
 // Overwrites the root page of table in the closed database file at path with bytes no page
 // holds, so that reading the table fails as on a damaged disk while the rest of the file reads.
 bool damageTable(const std::filesystem::path& path, const std::string& table);

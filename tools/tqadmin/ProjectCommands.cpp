@@ -106,13 +106,14 @@ int ProjectCommands::RunNew(const std::vector<std::string>& args, std::ostream& 
     values.grade = grade;
     // Without an investigation source the elevations stay 0, as in the dialog.
     tool.GetCollarElevationRange(&values.minElevation, &values.maxElevation);
-    int created = number;
+    int created = -2;
     Status status = tool.CreateProject(values, categories, found != 0, nullptr, created);
-    out << created << "\n";
+    // Mend: the number was printed whatever the result, so a failed creation still named a project.
     if (!status.ok()) {
         err << status.message() << "\n";
         return kFailed;
     }
+    out << created << "\n";
     return kDone;
 }
 

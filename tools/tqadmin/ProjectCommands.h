@@ -4,8 +4,10 @@
 //
 //   tqadmin project-new DB CODE NAME [--categories 0,1] [--grade 0|1|2] [--reinit]
 //       Creates the project CODE named NAME with the chosen work categories (default 0,1) and
-//       investigation grade (default 0, 甲级) and prints its number. An existing CODE is re-initialised only with --reinit (the dialog's
-//       "该工程已存在，需要重新导入数据吗?" answered Yes); without it nothing changes.
+//       investigation grade (default 0, 甲级) and prints its number. An existing CODE is
+//       re-initialised only with --reinit (the dialog's "该工程已存在，需要重新导入数据吗?"
+//       answered Yes); without it nothing changes. A creation that fails writes nothing and
+//       prints no number: the reason goes to err.
 //   tqadmin project-delete DB NUMBER
 //       Deletes the project and every row of it, as the Open dialog's delete command does.
 //
