@@ -163,7 +163,7 @@ bool CTQ_MainApp::OpenProjectDatabase()
 {
     std::string connection;
     BuildFeeConnectionString(connection);
-    if (g_EditorDatabase.Open(connection)) {
+    if (g_EditorDatabase.OpenFeeDatabase(connection)) {
         g_bEditorDatabaseOpen = 1;
         return true;
     }

@@ -69,6 +69,37 @@ std::vector<Piece> piecesOf(const std::string& text)
     }
     return pieces;
 }
+
+enum class Content
+{
+    FeeDatabase,
+    OtherFile,
+    // The file could not be read (locked, a read error): SQLite's error is on the handle.
+    Unreadable,
+};
+
+// What the file open on db holds, found by reading only: the application id of a fee database,
+// or, in a file made before that mark, the program's main tables.
+Content contentOf(sqlite3* db)
+{
+    auto failure = [db]() {
+        return (sqlite3_errcode(db) & 0xff) == SQLITE_NOTADB ? Content::OtherFile : Content::Unreadable;
+    };
+    SqliteStatement mark(db, "PRAGMA application_id");
+    if (!mark.ok() || mark.step() != SQLITE_ROW)
+        return failure();
+    const double id = mark.column(0).toDouble();
+    if (id == CADODataBase::kFeeApplicationId)
+        return Content::FeeDatabase;
+    // Another program's mark.
+    if (id != 0)
+        return Content::OtherFile;
+    SqliteStatement tables(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                               "lower(name) IN ('g_gongcheng', 'g_tjresult', 'u_peizhi')");
+    if (!tables.ok() || tables.step() != SQLITE_ROW)
+        return failure();
+    return tables.column(0).toDouble() == 3 ? Content::FeeDatabase : Content::OtherFile;
+}
 } // namespace
 
 CADODataBase::CADODataBase() = default;
@@ -117,6 +148,16 @@ std::string CADODataBase::MaskPassword(const std::string& connectionString)
 
 bool CADODataBase::Open(const std::string& connectionString)
 {
+    return OpenFile(connectionString, false);
+}
+
+bool CADODataBase::OpenFeeDatabase(const std::string& connectionString)
+{
+    return OpenFile(connectionString, true);
+}
+
+bool CADODataBase::OpenFile(const std::string& connectionString, bool feeDatabaseOnly)
+{
     if (IsOpen())
         Close();
     if (!connectionString.empty())
@@ -146,6 +187,23 @@ bool CADODataBase::Open(const std::string& connectionString)
     sqlite3_extended_result_codes(db, 1);
     // The table editor has its own connection to the same file: wait for its write lock.
     sqlite3_busy_timeout(db, m_busyTimeoutMs);
+
+    // Mend: any file was taken for the fee database: an empty one was made an empty database by
+    // the setup below, its commands then "succeeded" on it or failed table by table. Checked
+    // before the setup, which writes to the file.
+    const Content content = feeDatabaseOnly ? contentOf(db) : Content::FeeDatabase;
+    if (content != Content::FeeDatabase) {
+        const int ext = content == Content::Unreadable ? sqlite3_extended_errcode(db) : SQLITE_NOTADB;
+        const std::string description =
+            content == Content::Unreadable
+                ? "无法打开数据库文件 " + m_dataSource + ": " + DbErrorTranslator::SqliteMessage(db)
+                : "文件 " + m_dataSource + " 不是概算数据库（空文件、其他程序的文件或已损坏的文件），不能打开。"
+                  "请检查概算数据库文件的路径，或用 tqadmin initdb 创建新的概算数据库。";
+        sqlite3_close(db);
+        ReportError(uint32_t(ext), content == Content::Unreadable ? DbErrorTranslator::SqliteCodeMeaning(ext) : "不是概算数据库",
+                    description);
+        return false;
+    }
 
     // SQLite opens any file; only the first statement finds out that it is not a database.
     const char* setup = "PRAGMA schema_version; PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL;";

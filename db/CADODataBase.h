@@ -29,6 +29,13 @@ public:
     // True when the database file was opened and answers as a database; false with the error kept
     // (GetLastErrorString), the object then closed.
     bool Open(const std::string& connectionString = {});
+    // As Open, for the program's fee database: any other file (an empty file, another program's
+    // database, a file that is no database) is refused before anything is written to it, with one
+    // message naming the path. A fee database carries kFeeApplicationId, which initdb writes; one
+    // made before that mark is known by its tables.
+    bool OpenFeeDatabase(const std::string& connectionString = {});
+    // The SQLite application id of every fee database ("TQKC").
+    static constexpr int32_t kFeeApplicationId = 0x54514B43;
     bool IsOpen() const;
     void Close();
 
@@ -72,6 +79,8 @@ public:
     static std::string MaskPassword(const std::string& connectionString);
 
 private:
+    bool OpenFile(const std::string& connectionString, bool feeDatabaseOnly);
+
     sqlite3* m_db = nullptr;
     std::string m_strConnection;
     std::string m_strLastError;

@@ -89,7 +89,7 @@ int OpenDatabase(int kind)
         return 0;
     // A failed open still answers 1: start-up finds the failure at the editor connection, which
     // opens the same file and shows its error text.
-    if (g_Databases[kind].Open(connection))
+    if (kind == 2 ? g_Databases[kind].OpenFeeDatabase(connection) : g_Databases[kind].Open(connection))
         g_bDatabaseOpen[kind] = 1;
     return 1;
 }

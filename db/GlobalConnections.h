@@ -36,6 +36,7 @@ int BuildFeeConnectionString(std::string& out);
 
 // Opens connection kind unless already open. 0 when its setting is missing; otherwise 1, and the
 // open flag tells whether the database actually opened (its error kept on g_Databases[kind]).
+// Kind 2 opens only a fee database (CADODataBase::OpenFeeDatabase).
 int OpenDatabase(int kind);
 // Closes kinds 0, 1, 2 where their flags are set.
 void CloseDatabases();

@@ -4,6 +4,7 @@
 #include "db/DbErrorTranslator.h"
 
 #include "platform/TextFile.h"
+#include "support/FeeDatabaseFixture.h"
 #include "support/FixtureDatabase.h"
 #include "support/TempDir.h"
 
@@ -225,6 +226,43 @@ TEST(CADODataBaseErrors, OnlyFailuresOfTheFileAreTranslated)
               "attempt to write a readonly database");
     EXPECT_EQ(DbErrorTranslator::SqliteCodeMeaning(SQLITE_BUSY), "数据库被占用");
     EXPECT_EQ(DbErrorTranslator::SqliteCodeMeaning(SQLITE_CONSTRAINT), sqlite3_errstr(SQLITE_CONSTRAINT));
+}
+
+// Only a fee database opens as one: marked by initdb, or made before the mark and known by its
+// tables. Any other file is refused with one message naming it and is left as it was: an empty
+// file is not made a database.
+TEST_F(CADODataBaseTest, OnlyAFeeDatabaseOpensAsOneAndAnyOtherFileIsLeftAsItWas)
+{
+    using FeeDatabaseFixture::Content;
+    ASSERT_TRUE(FeeDatabaseFixture::Create(m_dir / "fee.db", Content::Schema));
+    ASSERT_TRUE(FeeDatabaseFixture::Create(m_dir / "unmarked.db", Content::Schema));
+    ASSERT_TRUE(FixtureDatabase::exec(m_dir / "unmarked.db", "PRAGMA application_id = 0"));
+    ASSERT_TRUE(FeeDatabaseFixture::Create(m_dir / "foreign.db", Content::Schema));
+    ASSERT_TRUE(FixtureDatabase::exec(m_dir / "foreign.db", "PRAGMA application_id = 1234"));
+    ASSERT_TRUE(TextFile::WriteAtomic(m_dir / "empty.db", "").ok());
+    auto bytesOf = [&](const char* file) {
+        std::string bytes;
+        EXPECT_TRUE(TextFile::ReadAll(m_dir / file, bytes));
+        return bytes;
+    };
+    const struct
+    {
+        const char* file;
+        bool opens;
+    } cases[] = {{"fee.db", true},   {"unmarked.db", true}, {"empty.db", false},
+                 {"good.db", false}, {"garbage.db", false}, {"foreign.db", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string before = bytesOf(c.file);
+        CADODataBase db;
+        EXPECT_EQ(db.OpenFeeDatabase(conn(c.file)), c.opens) << db.GetLastErrorString();
+        if (c.opens)
+            continue;
+        const std::string error = db.GetLastErrorString();
+        EXPECT_NE(error.find("文件 " + (m_dir / c.file).string() + " 不是概算数据库"), std::string::npos) << error;
+        EXPECT_EQ(bytesOf(c.file), before);
+        EXPECT_FALSE(std::filesystem::exists(m_dir / (std::string(c.file) + "-wal")));
+    }
 }
 
 TEST(CADODataBasePrivateCopy, AnAdoptedInMemoryDatabaseAnswersAsTheFileItStandsFor)

@@ -2,6 +2,7 @@
 
 #include "platform/RegistryStore.h"
 #include "platform/TextFile.h"
+#include "support/FeeDatabaseFixture.h"
 #include "support/FixtureDatabase.h"
 #include "support/TempDir.h"
 
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         setenv("TQ_REGISTRY_FILE", (m_dir / "registry.ini").c_str(), 1);
-        ASSERT_TRUE(FixtureDatabase::create(m_dir / "fee.db", {FixtureDatabase::fixture("db_typezoo.sql")}));
+        ASSERT_TRUE(FeeDatabaseFixture::Create(m_dir / "fee.db", FeeDatabaseFixture::Content::Schema));
         ASSERT_TRUE(TextFile::WriteAtomic(m_dir / "garbage.db", "not a database at all").ok());
     }
     void TearDown() override
@@ -70,12 +71,14 @@ TEST_F(GlobalConnectionsTest, OpenDatabaseAnswersOneButOnlyTheFlagTellsTheOpenWo
     setFeeSource((m_dir / "garbage.db").string());
     EXPECT_EQ(OpenDatabase(2), 1);
     EXPECT_EQ(g_bDatabaseOpen[2], 0);
-    EXPECT_NE(g_Databases[2].GetLastErrorString().find("该文件不是数据库文件"), std::string::npos);
+    EXPECT_NE(g_Databases[2].GetLastErrorString().find("文件 " + (m_dir / "garbage.db").string() + " 不是概算数据库"),
+              std::string::npos)
+        << g_Databases[2].GetLastErrorString();
 
     // The start-up then finds the failure at the editor connection, whose text holds no password.
     std::string text;
     BuildFeeConnectionString(text);
-    EXPECT_FALSE(g_EditorDatabase.Open(text));
+    EXPECT_FALSE(g_EditorDatabase.OpenFeeDatabase(text));
     EXPECT_EQ(g_EditorDatabase.GetLastErrorString().find("&9.4*7K.!3"), std::string::npos);
 
     setFeeSource((m_dir / "fee.db").string());
@@ -104,7 +107,7 @@ TEST_F(GlobalConnectionsTest, ValuesLongerThanTheRegistryBufferAreNotRead)
 TEST_F(GlobalConnectionsTest, TheFeeDatabaseAtAPathWithASemicolonIsTheOneOpened)
 {
     ASSERT_TRUE(FixtureDatabase::create(m_dir / "semi", {FixtureDatabase::fixture("db_typezoo.sql")}));
-    ASSERT_TRUE(FixtureDatabase::createFromSql(m_dir / "semi;colon.db", "CREATE TABLE t_Only (x INTEGER);"));
+    ASSERT_TRUE(FeeDatabaseFixture::Create(m_dir / "semi;colon.db", FeeDatabaseFixture::Content::Schema));
     setFeeSource((m_dir / "semi;colon.db").string());
     ASSERT_EQ(OpenDatabase(2), 1);
     ASSERT_EQ(g_bDatabaseOpen[2], 1) << g_Databases[2].GetLastErrorString();

@@ -1,6 +1,7 @@
 // Creating a fresh fee database: "tqadmin initdb" builds into a temporary file and renames it
 // only when complete, refuses an existing file, and is deterministic.
 
+#include "db/CADODataBase.h"
 #include "schema/SchemaTestDatabase.h"
 #include "support/TempDir.h"
 #include "tools/tqadmin/FeeDatabaseBuilder.h"
@@ -107,6 +108,8 @@ TEST(FeeDatabaseBuilder, CreatesTheWholeDatabaseAndNothingElse)
     SqliteConnection db(target);
     EXPECT_EQ(db.tables().size(), 54u);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM u_PeiZhi"), "47");
+    // The mark by which the program knows a fee database from any other file.
+    EXPECT_EQ(db.scalar("PRAGMA application_id"), std::to_string(CADODataBase::kFeeApplicationId));
 }
 
 TEST(FeeDatabaseBuilder, CreatesMissingParentFolders)
@@ -149,6 +152,23 @@ TEST(FeeDatabaseBuilder, RefusesAnythingStandingAtTheTarget)
     std::string kept;
     ASSERT_TRUE(TextFile::ReadAll(dir / "fee.db", kept));
     EXPECT_EQ(kept, "keep me");
+}
+
+// The program refuses an empty file as its fee database; initdb refuses it too (it never replaces
+// a file) but says that it is empty and what to do.
+TEST(FeeDatabaseBuilder, AnEmptyFileAtTheTargetIsNamedAsEmpty)
+{
+    TempDir dir;
+    writeFile(dir / "fee.db", "");
+    std::ostringstream out, err;
+    EXPECT_EQ(InitDbCommand::Run({"--schema", (fs::path(TQ_SOURCE_DIR) / "schema").string(), (dir / "fee.db").string()},
+                                 out, err),
+              InitDbCommand::kTargetExists);
+    EXPECT_NE(err.str().find("文件 " + (dir / "fee.db").string() + " 已存在（空文件），不能覆盖；如不再需要，请先删除它"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(fs::file_size(dir / "fee.db"), 0u);
+    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"fee.db"});
 }
 
 TEST(FeeDatabaseBuilder, FailsCleanlyWhereNoFileCanBeMade)

@@ -95,6 +95,50 @@ private slots:
         run.exit();
     }
 
+    // A file that is no fee database ends the start-up with one message naming it (it used to be
+    // made an empty database, and the program failed later table by table); nothing is written
+    // to it. A fee database made before initdb marked its files starts as before.
+    void onlyAFeeDatabaseStartsTheProgram_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("sql"); // run on a new file or, with "TQ.db", on the fee database
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("empty file") << "empty.db" << QString() << false;
+        QTest::newRow("another program's database") << "other.db" << "CREATE TABLE t_Other (x INTEGER);" << false;
+        QTest::newRow("fee database without the mark") << "TQ.db" << "PRAGMA application_id = 0;" << true;
+    }
+    void onlyAFeeDatabaseStartsTheProgram()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, sql);
+        QFETCH(bool, starts);
+        const auto path = m_dir / file.toStdString();
+        if (file != "TQ.db")
+            std::ofstream(path, std::ios::binary).close();
+        if (!sql.isEmpty()) {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        const auto size = std::filesystem::file_size(path);
+        SetFeeDataSource(path);
+        ProgramRun run;
+        QCOMPARE(run.start(), starts);
+        if (starts) {
+            QVERIFY(run.messages.shown().empty());
+            QCOMPARE(Rows(path, "PRAGMA application_id"), std::vector<std::string>{"0"});
+        } else {
+            QCOMPARE(run.messages.shown().size(), size_t(1));
+            const std::string text = run.messages.shown()[0].text;
+            QVERIFY2(text.find("文件 " + path.string() + " 不是概算数据库") != std::string::npos, text.c_str());
+            QVERIFY(!g_Databases[2].IsOpen());
+            QVERIFY(!g_EditorDatabase.IsOpen());
+            QCOMPARE(std::filesystem::file_size(path), size);
+        }
+        run.exit();
+    }
+
     void secondInstanceEndsSilently()
     {
         ProgramRun firstRun;

@@ -1,5 +1,6 @@
 #include "tools/tqadmin/FeeDatabaseBuilder.h"
 
+#include "db/CADODataBase.h"
 #include "db/DbErrorTranslator.h"
 #include "platform/TextFile.h"
 
@@ -188,7 +189,14 @@ FeeDatabaseBuilder::Result FeeDatabaseBuilder::Create(const std::filesystem::pat
         return Result::Failed;
     }
     if (targetExists(target)) {
-        message = "文件 " + name + " 已存在，不能覆盖。";
+        // An empty file is refused too (initdb never replaces a file: nothing can be lost between
+        // a check and the rename), but the user is told that it is empty, since the program
+        // refuses such a file as its fee database and sends the user here.
+        std::error_code ec;
+        const bool empty = std::filesystem::is_regular_file(std::filesystem::symlink_status(target, ec)) &&
+                           std::filesystem::file_size(target, ec) == 0 && !ec;
+        message = empty ? "文件 " + name + " 已存在（空文件），不能覆盖；如不再需要，请先删除它再创建。"
+                        : "文件 " + name + " 已存在，不能覆盖。";
         return Result::TargetExists;
     }
 
@@ -240,6 +248,12 @@ FeeDatabaseBuilder::Result FeeDatabaseBuilder::Create(const std::filesystem::pat
                 message = error;
                 return Result::Failed;
             }
+        }
+        // The mark by which the program tells its fee databases from any other file.
+        if (!runScript(db.get(), "PRAGMA application_id = " + std::to_string(CADODataBase::kFeeApplicationId) + ";",
+                       "PRAGMA", error)) {
+            message = error;
+            return Result::Failed;
         }
         if (!sqlite3_get_autocommit(db.get())) {
             message = "数据库脚本中有未提交的事务";

@@ -9,7 +9,7 @@ FeeDatabaseSession::FeeDatabaseSession(const std::string& path)
     std::string connection;
     // The investigation-source builder takes a given path; its text is the program's format.
     BuildConnectionString(0, connection, path.c_str());
-    m_open = g_Databases[2].Open(connection);
+    m_open = g_Databases[2].OpenFeeDatabase(connection);
     g_bDatabaseOpen[2] = m_open ? 1 : 0;
 }
 

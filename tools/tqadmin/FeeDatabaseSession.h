@@ -11,7 +11,8 @@
 class FeeDatabaseSession
 {
 public:
-    // Opens path with the program's connection string; isOpen() tells whether it worked.
+    // Opens path with the program's connection string as a fee database (any other file is
+    // refused, its reason kept on g_Databases[2]); isOpen() tells whether it worked.
     explicit FeeDatabaseSession(const std::string& path);
     // Closes the connection and clears its flag.
     ~FeeDatabaseSession();
