@@ -104,6 +104,11 @@ void BM_WalkRecordset(benchmark::State& state)
     std::vector<std::string> names;
     for (int i = 0; i < kColumns; ++i)
         names.push_back(columnName(i));
+    // A caller names each field with a literal: every read builds its own name string, so no
+    // look-up can key on a string's address.
+    std::vector<const char*> literals;
+    for (const std::string& name : names)
+        literals.push_back(name.c_str());
     for (auto _ : state) {
         CADORecordset rs(&d.db);
         rs.Open("Select * from t_Big", 1);
@@ -114,11 +119,11 @@ void BM_WalkRecordset(benchmark::State& state)
         while (!rs.IsEof()) {
             for (int i = 0; i < kColumns; ++i) {
                 if (i < 10)
-                    rs.GetFieldValue(names[size_t(i)], n);
+                    rs.GetFieldValue(literals[size_t(i)], n);
                 else if (i < 20)
-                    rs.GetFieldValue(names[size_t(i)], x);
+                    rs.GetFieldValue(literals[size_t(i)], x);
                 else
-                    rs.GetFieldValue(names[size_t(i)], text);
+                    rs.GetFieldValue(literals[size_t(i)], text);
             }
             ++rows;
             rs.MoveNext();
@@ -159,6 +164,9 @@ void BM_InsertRecordset(benchmark::State& state)
     std::vector<std::string> names;
     for (int i = 0; i < kColumns; ++i)
         names.push_back(columnName(i));
+    std::vector<const char*> literals;
+    for (const std::string& name : names)
+        literals.push_back(name.c_str());
     for (auto _ : state) {
         d.db.Execute("DELETE FROM t_Copy");
         ScopedTransaction tx(d.db);
@@ -168,11 +176,11 @@ void BM_InsertRecordset(benchmark::State& state)
             rs.AddNew();
             for (int i = 0; i < kColumns; ++i) {
                 if (i < 10)
-                    rs.SetFieldValue(names[size_t(i)], int32_t(r + i));
+                    rs.SetFieldValue(literals[size_t(i)], int32_t(r + i));
                 else if (i < 20)
-                    rs.SetFieldValue(names[size_t(i)], r * 0.5 + i);
+                    rs.SetFieldValue(literals[size_t(i)], r * 0.5 + i);
                 else
-                    rs.SetFieldValue(names[size_t(i)], textValue(r, i));
+                    rs.SetFieldValue(literals[size_t(i)], textValue(r, i));
             }
             rs.Update();
         }

@@ -10,7 +10,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -37,7 +36,6 @@ constexpr uint32_t kErrRowChanged = CADORecordset::kErrRowChangedElsewhere;
 // Hidden first column of an updatable result: the row's rowid.
 constexpr const char* kRowidColumn = "__tq_rowid";
 
-using AsciiText::NoCaseEqual;
 using AsciiText::NoCaseHash;
 
 std::string lower(std::string_view s)
@@ -219,6 +217,103 @@ char affinityOf(const std::string& declared)
     return 'N';
 }
 
+// Field names resolved to columns, without regard to case: the result's column names, added when
+// it opens, and each "table.column" name once it has been resolved. A read by name allocates
+// nothing, whatever string the caller passes. A loop reads its fields in the same order on every
+// row, so the name read after the last one the previous time is compared first; the hash table
+// answers the rest.
+class FieldNames
+{
+public:
+    void clear()
+    {
+        m_slots.clear();
+        m_keys.clear();
+        m_next.clear();
+        m_last = 0;
+    }
+    // The column of name; -1 when it has not been added.
+    [[gnu::always_inline]] int find(std::string_view name)
+    {
+        if (!m_keys.empty()) [[likely]] {
+            const uint32_t key = m_next[m_last];
+            if (key != 0 && AsciiText::equalsNoCase(m_keys[key - 1].first, name)) [[likely]] {
+                m_last = key;
+                return m_keys[key - 1].second;
+            }
+        }
+        return findAndLearn(name);
+    }
+    // Adds name for column unless the name is there already (the first column of a name wins).
+    void add(std::string_view name, int column)
+    {
+        if (lookUp(name) != 0)
+            return;
+        // At most half the slots are taken, so a search soon meets an empty one.
+        if ((m_keys.size() + 1) * 2 > m_slots.size())
+            grow();
+        m_keys.emplace_back(std::string(name), column);
+        m_next.resize(m_keys.size() + 1, 0);
+        place(hashOf(name), uint32_t(m_keys.size()));
+    }
+
+private:
+    struct Slot
+    {
+        uint32_t hash = 0;
+        // 1 + index into m_keys; 0 for an empty slot.
+        uint32_t key = 0;
+    };
+    // find by the hash table; the key found becomes the one expected after the last.
+    [[gnu::noinline]] int findAndLearn(std::string_view name)
+    {
+        const uint32_t key = lookUp(name);
+        if (key == 0)
+            return -1;
+        m_next[m_last] = key;
+        m_last = key;
+        return m_keys[key - 1].second;
+    }
+    static uint32_t hashOf(std::string_view name)
+    {
+        const uint64_t hash = NoCaseHash()(name);
+        return uint32_t(hash ^ (hash >> 32));
+    }
+    // 1 + index of the key of name in m_keys; 0 when none.
+    uint32_t lookUp(std::string_view name) const
+    {
+        if (m_slots.empty())
+            return 0;
+        const uint32_t hash = hashOf(name);
+        for (std::size_t i = hash & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
+            const Slot slot = m_slots[i];
+            if (slot.key == 0 || (slot.hash == hash && AsciiText::equalsNoCase(m_keys[slot.key - 1].first, name)))
+                return slot.key;
+        }
+    }
+    void place(uint32_t hash, uint32_t key)
+    {
+        std::size_t i = hash & (m_slots.size() - 1);
+        while (m_slots[i].key != 0)
+            i = (i + 1) & (m_slots.size() - 1);
+        m_slots[i] = {hash, key};
+    }
+    void grow()
+    {
+        m_slots.assign(std::max<std::size_t>(16, m_slots.size() * 2), Slot());
+        for (std::size_t k = 0; k < m_keys.size(); ++k)
+            place(hashOf(m_keys[k].first), uint32_t(k + 1));
+    }
+
+    std::vector<Slot> m_slots;
+    // Each name and its column.
+    std::vector<std::pair<std::string, int>> m_keys;
+    // The key read after each key (index 0: before any), as 1 + index into m_keys; 0 when unknown.
+    std::vector<uint32_t> m_next;
+    // The key read last; 0 before any.
+    uint32_t m_last = 0;
+};
+
 } // namespace
 
 struct CADORecordset::Cursor
@@ -228,8 +323,8 @@ struct CADORecordset::Cursor
     // Connection the open result came from (writes go there).
     CADODataBase* openDatabase = nullptr;
     std::shared_ptr<RecordsetData> data;
-    // Lower-case column name → first column of that name.
-    std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> nameIndex;
+    // Field names → columns.
+    FieldNames names;
     // Prepared write statements by their text, kept while the result is open: a loop of
     // AddNew/Update prepares its INSERT once.
     std::unordered_map<std::string, std::shared_ptr<SqliteStatement>> statements;
@@ -266,7 +361,7 @@ struct CADORecordset::Cursor
         if (data && removalsSeen != data->removedRows.size()) [[unlikely]]
             applyRemovals();
     }
-    void applyRemovals()
+    [[gnu::noinline]] void applyRemovals()
     {
         for (size_t i = removalsSeen; i < data->removedRows.size(); ++i) {
             const long removed = data->removedRows[i];
@@ -310,24 +405,11 @@ struct CADORecordset::Cursor
     }
     // The value of column index of the current row as a read sees it (the pending value while an
     // edit is pending), with its ADO type, in cell. False with the error kept on failure.
-    bool cellAt(int index, RecordsetCell& cell, int16_t& type)
+    [[gnu::always_inline]] bool cellAt(int index, RecordsetCell& cell, int16_t& type)
     {
         followRemovals();
-        if (!data) [[unlikely]] {
-            reportError(kErrObjectClosed, "Operation is not allowed when the object is closed.", "结果集未打开。");
-            return false;
-        }
-        if (index < 0 || index >= int(data->columns.size())) [[unlikely]] {
-            reportError(kErrItemNotFound, "Item cannot be found in the collection corresponding to the requested name or ordinal.",
-                        "找不到字段(序号 " + std::to_string(index) + ")。");
-            return false;
-        }
-        if (!onRow()) [[unlikely]] {
-            reportError(kErrNoCurrentRecord,
-                        "Either BOF or EOF is True, or the current record has been deleted.",
-                        "没有当前记录。");
-            return false;
-        }
+        if (!data || index < 0 || index >= int(data->columns.size()) || !onRow()) [[unlikely]]
+            return noCell(index);
         cell = status != EditStatus::None && size_t(index) < pendingRow.size()
                    ? RecordsetCell::of(pendingRow[size_t(index)])
                    : data->cell(pos, index);
@@ -336,39 +418,60 @@ struct CADORecordset::Cursor
             type = adoTypeOfCell(cell);
         return true;
     }
-    // The column of a field name. The names a loop reads are the same strings each time, so the
-    // last names are kept by their address and compared byte for byte before the look-up by name.
-    int findField(const std::string& field)
+    // Why cellAt has no cell for column index, kept as the error; false.
+    [[gnu::cold]] bool noCell(int index)
     {
-        NameCacheEntry& entry = nameCache[(reinterpret_cast<std::uintptr_t>(field.data()) >> 4) % nameCache.size()];
-        if (entry.address == field.data() && entry.name == field)
-            return entry.index;
-        const int index = findFieldUncached(field);
-        entry.address = field.data();
-        entry.name = field;
-        entry.index = index;
-        return index;
+        if (!data)
+            reportError(kErrObjectClosed, "Operation is not allowed when the object is closed.", "结果集未打开。");
+        else if (index < 0 || index >= int(data->columns.size()))
+            reportError(kErrItemNotFound, "Item cannot be found in the collection corresponding to the requested name or ordinal.",
+                        "找不到字段(序号 " + std::to_string(index) + ")。");
+        else
+            reportError(kErrNoCurrentRecord, "Either BOF or EOF is True, or the current record has been deleted.",
+                        "没有当前记录。");
+        return false;
     }
-    int findFieldUncached(const std::string& field) const;
-    void clearNameCache() { nameCache.fill(NameCacheEntry()); }
-
-    struct NameCacheEntry
+    // A typed read of column index: convert(cell, type, why) turns the cell into the caller's
+    // value, or says why it cannot; the error is kept on failure.
+    template <typename Convert>
+    bool read(int index, Convert&& convert)
     {
-        const char* address = nullptr;
-        std::string name;
-        int index = -1;
-    };
-    std::array<NameCacheEntry, 64> nameCache;
-    void fieldNotFound(const std::string& field)
+        int16_t type = adEmpty;
+        RecordsetCell cell;
+        if (!cellAt(index, cell, type))
+            return false;
+        std::string why;
+        if (!convert(cell, type, why)) [[unlikely]]
+            return conversionFailed(index, why);
+        return true;
+    }
+    [[gnu::cold]] bool conversionFailed(int index, const std::string& why)
+    {
+        reportError(kErrDataConversion, "Application uses a value of the wrong type for the current operation.",
+                    data->columns[size_t(index)].name + ": " + why);
+        return false;
+    }
+    // The column of a field name; -1 when none. A "table.column" name is resolved once.
+    [[gnu::always_inline]] int findField(std::string_view field)
+    {
+        const int index = names.find(field);
+        return index >= 0 ? index : findQualified(field);
+    }
+    // The column of a "table.column" name (the table may be an alias of the query), learnt for
+    // the next look-up; -1 when none.
+    [[gnu::noinline]] int findQualified(std::string_view field);
+    int findQualifiedColumn(std::string_view field) const;
+    // Keeps the error of an unknown field name; false.
+    [[gnu::cold]] bool fieldNotFound(std::string_view field)
     {
         reportError(kErrItemNotFound, "Item cannot be found in the collection corresponding to the requested name or ordinal.",
-                    "找不到字段 " + field + "。");
+                    "找不到字段 " + std::string(field) + "。");
+        return false;
     }
     void close()
     {
         data.reset();
-        nameIndex.clear();
-        clearNameCache();
+        names.clear();
         aliases.clear();
         statements.clear();
         statementsDb = nullptr;
@@ -480,7 +583,7 @@ bool CADORecordset::OpenEx(CADODataBase* database, const std::string& sql, int o
             else if (lower(table) != lower(col.table))
                 singleTable = false;
         }
-        c.nameIndex.emplace(col.lowerName, int(data->columns.size()));
+        c.names.add(col.name, int(data->columns.size()));
         data->columns.push_back(std::move(col));
     }
     if (singleTable && !table.empty()) {
@@ -494,23 +597,26 @@ bool CADORecordset::OpenEx(CADODataBase* database, const std::string& sql, int o
         const RecordsetData::RowCells row = data->appendRow(withRowid ? sqlite3_column_int64(h, 0) : 0);
         for (int i = first; i < columns; ++i) {
             const int column = i - first;
-            switch (sqlite3_column_type(h, i)) {
+            // One call for the cell, then its parts read from the value: each sqlite3_column_*
+            // call checks the statement again.
+            sqlite3_value* value = sqlite3_column_value(h, i);
+            switch (sqlite3_value_type(value)) {
             case SQLITE_INTEGER:
-                RecordsetData::setInteger(row, column, sqlite3_column_int64(h, i));
+                RecordsetData::setInteger(row, column, sqlite3_value_int64(value));
                 break;
             case SQLITE_FLOAT:
-                RecordsetData::setReal(row, column, sqlite3_column_double(h, i));
+                RecordsetData::setReal(row, column, sqlite3_value_double(value));
                 break;
             case SQLITE_TEXT: {
-                const char* chars = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
+                const char* chars = reinterpret_cast<const char*>(sqlite3_value_text(value));
                 data->setBytes(row, column, DbValue::Type::Text,
-                               std::string_view(chars ? chars : "", size_t(sqlite3_column_bytes(h, i))));
+                               std::string_view(chars ? chars : "", size_t(sqlite3_value_bytes(value))));
                 break;
             }
             case SQLITE_BLOB: {
-                const char* bytes = static_cast<const char*>(sqlite3_column_blob(h, i));
+                const char* bytes = static_cast<const char*>(sqlite3_value_blob(value));
                 data->setBytes(row, column, DbValue::Type::Blob,
-                               std::string_view(bytes ? bytes : "", size_t(sqlite3_column_bytes(h, i))));
+                               std::string_view(bytes ? bytes : "", size_t(sqlite3_value_bytes(value))));
                 break;
             }
             default:
@@ -520,7 +626,7 @@ bool CADORecordset::OpenEx(CADODataBase* database, const std::string& sql, int o
     }
     if (rc != SQLITE_DONE) {
         c.reportSqlite(db);
-        c.nameIndex.clear();
+        c.names.clear();
         return false;
     }
     data->shrinkToFit();
@@ -636,19 +742,24 @@ void CADORecordset::SetAbsolutePosition(int32_t position)
 }
 #undef TQ_LEAVE_ROW
 
-int CADORecordset::FindField(const std::string& field) const
+int CADORecordset::FindField(std::string_view field) const
 {
     return m_cursor->findField(field);
 }
 
-int CADORecordset::Cursor::findFieldUncached(const std::string& field) const
+int CADORecordset::Cursor::findQualified(std::string_view field)
+{
+    const int index = findQualifiedColumn(field);
+    if (index >= 0)
+        names.add(field, index);
+    return index;
+}
+
+int CADORecordset::Cursor::findQualifiedColumn(std::string_view field) const
 {
     const Cursor& c = *this;
     if (!c.data)
         return -1;
-    auto it = c.nameIndex.find(std::string_view(field));
-    if (it != c.nameIndex.end())
-        return it->second;
     std::string name = lower(field);
     size_t dot = name.rfind('.');
     if (dot == std::string::npos)
@@ -781,72 +892,66 @@ bool readText(const RecordsetCell& v, int16_t type, const std::string& dateForma
 }
 } // namespace
 
-// Every typed read: resolve the field, convert, keep the error on failure.
-#define TQ_READ_BY_INDEX(CONVERT)                                                                                      \
-    Cursor& c = *m_cursor;                                                                                             \
-    int16_t type = adEmpty;                                                                                            \
-    RecordsetCell v;                                                                                                   \
-    if (!c.cellAt(index, v, type))                                                                                     \
-        return false;                                                                                                  \
-    std::string why;                                                                                                   \
-    if (!(CONVERT)) {                                                                                                  \
-        c.reportError(kErrDataConversion, "Application uses a value of the wrong type for the current operation.",    \
-                      c.data->columns[size_t(index)].name + ": " + why);                                             \
-        return false;                                                                                                  \
-    }                                                                                                                  \
-    return true;
+// Every typed read: the cell of the column, converted by CONVERT (of v, type and why). A read by
+// name resolves the name first.
+#define TQ_READ(CONVERT)                                                                                               \
+    return m_cursor->read(index, [&](const RecordsetCell& v, int16_t type, std::string& why) { return CONVERT; });
+#define TQ_RESOLVE_NAME                                                                                                \
+    const int index = m_cursor->findField(field);                                                                      \
+    if (index < 0) [[unlikely]]                                                                                        \
+        return m_cursor->fieldNotFound(field);
 
 bool CADORecordset::GetFieldValue(int index, double& value)
 {
-    TQ_READ_BY_INDEX(readDouble(v, type, value, why))
+    TQ_READ(readDouble(v, type, value, why))
 }
 
 bool CADORecordset::GetFieldValue(int index, int32_t& value)
 {
-    TQ_READ_BY_INDEX(readLong(v, type, value, why))
+    TQ_READ(readLong(v, type, value, why))
 }
 
 bool CADORecordset::GetFieldValue(int index, int16_t& value)
 {
-    TQ_READ_BY_INDEX(readShort(v, c.data->columns[size_t(index)].adoType, type, value, why))
+    TQ_READ(readShort(v, m_cursor->data->columns[size_t(index)].adoType, type, value, why))
 }
 
 bool CADORecordset::GetFieldValue(int index, std::string& value, const std::string& dateFormat)
 {
-    TQ_READ_BY_INDEX(readText(v, type, dateFormat, value, why))
+    TQ_READ(readText(v, type, dateFormat, value, why))
 }
-#undef TQ_READ_BY_INDEX
 
-// Reads by name: resolve the name, then read by index.
+bool CADORecordset::GetFieldValue(std::string_view field, double& value)
+{
+    TQ_RESOLVE_NAME
+    TQ_READ(readDouble(v, type, value, why))
+}
+
+bool CADORecordset::GetFieldValue(std::string_view field, int32_t& value)
+{
+    TQ_RESOLVE_NAME
+    TQ_READ(readLong(v, type, value, why))
+}
+
+bool CADORecordset::GetFieldValue(std::string_view field, int16_t& value)
+{
+    TQ_RESOLVE_NAME
+    TQ_READ(readShort(v, m_cursor->data->columns[size_t(index)].adoType, type, value, why))
+}
+
+bool CADORecordset::GetFieldValue(std::string_view field, std::string& value, const std::string& dateFormat)
+{
+    TQ_RESOLVE_NAME
+    TQ_READ(readText(v, type, dateFormat, value, why))
+}
+#undef TQ_READ
+
+// Other calls by name: resolve the name, then call by index.
 #define TQ_BY_NAME(CALL)                                                                                               \
-    int index = m_cursor->findField(field);                                                                            \
-    if (index < 0) {                                                                                                   \
-        m_cursor->fieldNotFound(field);                                                                                \
-        return false;                                                                                                  \
-    }                                                                                                                  \
+    TQ_RESOLVE_NAME                                                                                                    \
     return CALL;
 
-bool CADORecordset::GetFieldValue(const std::string& field, double& value)
-{
-    TQ_BY_NAME(GetFieldValue(index, value))
-}
-
-bool CADORecordset::GetFieldValue(const std::string& field, int32_t& value)
-{
-    TQ_BY_NAME(GetFieldValue(index, value))
-}
-
-bool CADORecordset::GetFieldValue(const std::string& field, int16_t& value)
-{
-    TQ_BY_NAME(GetFieldValue(index, value))
-}
-
-bool CADORecordset::GetFieldValue(const std::string& field, std::string& value, const std::string& dateFormat)
-{
-    TQ_BY_NAME(GetFieldValue(index, value, dateFormat))
-}
-
-bool CADORecordset::IsFieldNull(const std::string& field)
+bool CADORecordset::IsFieldNull(std::string_view field)
 {
     TQ_BY_NAME(IsFieldNull(index))
 }
@@ -865,7 +970,7 @@ DbValue CADORecordset::GetValue(int index) const
     return m_cursor->cellAt(index, cell, type) ? cell.toValue() : DbValue();
 }
 
-bool CADORecordset::GetFieldInfo(const std::string& field, FieldInfoRecord& info)
+bool CADORecordset::GetFieldInfo(std::string_view field, FieldInfoRecord& info)
 {
     TQ_BY_NAME(GetFieldInfo(index, info))
 }
@@ -1009,31 +1114,32 @@ bool CADORecordset::SetFieldValue(int index, int32_t value)
     return SetValue(index, DbValue(int64_t(value)));
 }
 
-bool CADORecordset::SetFieldValue(const std::string& field, const std::string& value)
+bool CADORecordset::SetFieldValue(std::string_view field, const std::string& value)
 {
     TQ_BY_NAME(SetFieldValue(index, value))
 }
 
-bool CADORecordset::SetFieldValue(const std::string& field, const char* value)
+bool CADORecordset::SetFieldValue(std::string_view field, const char* value)
 {
     TQ_BY_NAME(SetFieldValue(index, value))
 }
 
-bool CADORecordset::SetFieldValue(const std::string& field, int16_t value)
+bool CADORecordset::SetFieldValue(std::string_view field, int16_t value)
 {
     TQ_BY_NAME(SetFieldValue(index, value))
 }
 
-bool CADORecordset::SetFieldValue(const std::string& field, int32_t value)
+bool CADORecordset::SetFieldValue(std::string_view field, int32_t value)
 {
     TQ_BY_NAME(SetFieldValue(index, value))
 }
 
-bool CADORecordset::SetFieldValue(const std::string& field, double value)
+bool CADORecordset::SetFieldValue(std::string_view field, double value)
 {
     TQ_BY_NAME(SetFieldValue(index, value))
 }
 #undef TQ_BY_NAME
+#undef TQ_RESOLVE_NAME
 
 bool CADORecordset::AddNew()
 {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CADODataBase;
@@ -100,7 +101,7 @@ public:
     int32_t GetAbsolutePosition() const;
     void SetAbsolutePosition(int32_t position);
 
-    bool GetFieldInfo(const std::string& field, FieldInfoRecord& info);
+    bool GetFieldInfo(std::string_view field, FieldInfoRecord& info);
     bool GetFieldInfo(int index, FieldInfoRecord& info);
 
     // Typed reads of the current row. True on success; a null field reads as 0 or "" with true.
@@ -109,16 +110,16 @@ public:
     // (10 for single); dates use dateFormat, or "%Y-%m-%d %H:%M:%S" when it is empty. Field names
     // compare without regard to case and may carry their table or alias ("j.ZKBH").
     // On failure the out value is left unchanged and the error kept.
-    bool GetFieldValue(const std::string& field, double& value);
-    bool GetFieldValue(const std::string& field, int32_t& value);
-    bool GetFieldValue(const std::string& field, int16_t& value);
-    bool GetFieldValue(const std::string& field, std::string& value, const std::string& dateFormat = {});
+    bool GetFieldValue(std::string_view field, double& value);
+    bool GetFieldValue(std::string_view field, int32_t& value);
+    bool GetFieldValue(std::string_view field, int16_t& value);
+    bool GetFieldValue(std::string_view field, std::string& value, const std::string& dateFormat = {});
     bool GetFieldValue(int index, double& value);
     bool GetFieldValue(int index, int32_t& value);
     bool GetFieldValue(int index, int16_t& value);
     bool GetFieldValue(int index, std::string& value, const std::string& dateFormat = {});
     // True when the field is null; false when it is not, or on an error (no current row, unknown field).
-    bool IsFieldNull(const std::string& field);
+    bool IsFieldNull(std::string_view field);
     bool IsFieldNull(int index);
     // The raw stored value of a field of the current row (null on an error).
     DbValue GetValue(int index) const;
@@ -129,11 +130,11 @@ public:
     // As Jet did, a number column converts what it is given: a double for an integer column is
     // rounded half to even, text is read as a number; text that is no number, or a value outside
     // an integer column's range, gives false (conversion error) and writes nothing.
-    bool SetFieldValue(const std::string& field, const std::string& value);
-    bool SetFieldValue(const std::string& field, const char* value);
-    bool SetFieldValue(const std::string& field, int16_t value);
-    bool SetFieldValue(const std::string& field, int32_t value);
-    bool SetFieldValue(const std::string& field, double value);
+    bool SetFieldValue(std::string_view field, const std::string& value);
+    bool SetFieldValue(std::string_view field, const char* value);
+    bool SetFieldValue(std::string_view field, int16_t value);
+    bool SetFieldValue(std::string_view field, int32_t value);
+    bool SetFieldValue(std::string_view field, double value);
     bool SetFieldValue(int index, const std::string& value);
     bool SetFieldValue(int index, const char* value);
     bool SetFieldValue(int index, int16_t value);
@@ -174,7 +175,7 @@ public:
     const std::string& GetQuery() const;
 
     // Column index of a field name (case-insensitive, "table.column" or "alias.column" allowed); -1 when none.
-    int FindField(const std::string& field) const;
+    int FindField(std::string_view field) const;
 
 private:
     struct Cursor;

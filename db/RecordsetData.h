@@ -81,7 +81,7 @@ struct RecordsetData
     std::vector<long> removedRows;
 
     long rowCount() const { return long(rowids.size()); }
-    RecordsetCell cell(long row, int column) const
+    [[gnu::always_inline]] RecordsetCell cell(long row, int column) const
     {
         const Place at = place(row, column);
         const uint64_t payload = cellsOf(at.block)[at.cell];

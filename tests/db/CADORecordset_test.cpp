@@ -134,6 +134,46 @@ TEST_F(CADORecordsetTest, FieldNamesIgnoreCaseAndMayCarryTableOrAlias)
     EXPECT_FALSE(rs.AddNew());
 }
 
+// A loop's reads by name are answered from the order of the reads before them; a name read out
+// of that order, in another case, or naming a column whose name the join repeats, must still
+// find its own column.
+TEST_F(CADORecordsetTest, ReadsByNameFindTheirColumnInAnyOrder)
+{
+    CADORecordset rs(&m_db);
+    // Columns: 0 GongChengXuHao, 1 ZKBH, 2 ShenDu, 3 ShiFouCanYu, 4 BiaoZhunXuHao (t_Hole), then
+    // 5 GongChengXuHao, 6 ZKBH, 7 CengHao, 8 DiCeng (t_Layer).
+    ASSERT_TRUE(rs.Open("Select * from t_Hole h inner join t_Layer l on h.ZKBH = l.ZKBH and "
+                        "h.GongChengXuHao = l.GongChengXuHao Order by l.DiCeng"));
+    ASSERT_EQ(rs.GetFieldCount(), 9);
+    // After CengHao and after h.ZKBH come first the table's column, then the bare name, which
+    // is the first column of that name.
+    const struct
+    {
+        const char* name;
+        int column;
+    } reads[] = {
+        {"CengHao", 7},          {"l.ZKBH", 6}, {"CengHao", 7},        {"ZKBH", 1},   {"l.zkbh", 6},
+        {"zkbh", 1},             {"h.ZKBH", 1}, {"l.GongChengXuHao", 5}, {"h.ZKBH", 1}, {"GongChengXuHao", 0},
+        {"t_Layer.ZKBH", 6},     {"SHENDU", 2}, {"DiCeng", 8},
+    };
+    const std::size_t n = std::size(reads);
+    // Each row starts the same reads at another place, so the order learnt on one row is
+    // broken on the next.
+    for (std::size_t row = 0; !rs.IsEof(); ++row, rs.MoveNext()) {
+        for (std::size_t k = 0; k < 2 * n; ++k) {
+            const auto& read = reads[(k + row * 5) % n];
+            SCOPED_TRACE(std::string("row ") + std::to_string(row) + " " + read.name);
+            EXPECT_EQ(rs.FindField(read.name), read.column);
+            std::string byName, byIndex;
+            EXPECT_TRUE(rs.GetFieldValue(read.name, byName));
+            EXPECT_TRUE(rs.GetFieldValue(read.column, byIndex));
+            EXPECT_EQ(byName, byIndex);
+        }
+    }
+    // Layers by depth: ZK1's two, then ZK2's one.
+    EXPECT_EQ(rs.GetRecordCount(), 3);
+}
+
 TEST_F(CADORecordsetTest, OpenTrimsLeadingBlanksAndAnEmptyTextReopens)
 {
     CADORecordset rs(&m_db);
