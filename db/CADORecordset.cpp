@@ -629,7 +629,6 @@ bool CADORecordset::OpenEx(CADODataBase* database, const std::string& sql, int o
         c.names.clear();
         return false;
     }
-    data->shrinkToFit();
     c.aliases = aliasesOf(text);
     c.data = std::move(data);
     c.openDatabase = database;
@@ -1305,7 +1304,7 @@ bool CADORecordset::Update()
             bound = st->bindAt(++position, pending[i]);
     }
     if (bound && status == EditStatus::Editing) {
-        bound = st->bindAt(++position, DbValue(data.rowids[size_t(c.pos)]));
+        bound = st->bindAt(++position, DbValue(data.rowid(c.pos)));
         for (size_t i = 0; bound && i < dirty.size(); ++i) {
             if (dirty[i])
                 bound = st->bindAt(++position, data.value(c.pos, int(i)));
@@ -1314,7 +1313,7 @@ bool CADORecordset::Update()
 
     int rc = SQLITE_ERROR;
     bool written = false;
-    int64_t rowid = data.rowids[size_t(c.pos)];
+    int64_t rowid = data.rowid(c.pos);
     if (bound) {
         rc = st->step();
         if (rc == SQLITE_ROW) {
@@ -1355,7 +1354,7 @@ bool CADORecordset::Update()
                       kRowChangedText);
         return false;
     }
-    data.rowids[size_t(c.pos)] = rowid;
+    data.setRowid(c.pos, rowid);
     for (size_t i = 0; i < pending.size(); ++i)
         data.setValue(c.pos, int(i), pending[i]);
     return true;
@@ -1394,7 +1393,7 @@ bool CADORecordset::Delete()
     }
     sqlite3* db = c.openDatabase->Handle();
     SqliteStatement st(db, "DELETE FROM " + quoteIdentifier(c.data->updateTable) + " WHERE _rowid_ = ?");
-    if (!st.ok() || !st.bind({DbValue(c.data->rowids[size_t(c.pos)])}) || st.step() != SQLITE_DONE) {
+    if (!st.ok() || !st.bind({DbValue(c.data->rowid(c.pos))}) || st.step() != SQLITE_DONE) {
         c.reportSqlite(db);
         return false;
     }

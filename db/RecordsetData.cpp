@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <numeric>
 
 DbValue RecordsetCell::toValue() const
 {
@@ -100,7 +101,7 @@ RecordsetData::RowCells RecordsetData::appendRow(int64_t rowid)
 {
     const std::size_t width = columns.size();
     if (m_rowsPerBlock == 0) {
-        const std::size_t rowBytes = std::max<std::size_t>(width * (sizeof(uint64_t) + 1), 1);
+        const std::size_t rowBytes = width * (sizeof(uint64_t) + 1) + sizeof(int64_t);
         // The fewest rows, a power of two, that fill kBlockBytes: at most twice that per block.
         m_blockShift = 0;
         while ((std::size_t(1) << m_blockShift) * rowBytes < kBlockBytes)
@@ -111,18 +112,26 @@ RecordsetData::RowCells RecordsetData::appendRow(int64_t rowid)
     const uint32_t slot = m_slotsUsed++;
     if ((slot >> m_blockShift) >= m_blocks.size())
         m_blocks.push_back(pool().take(m_rowBlockBytes));
-    const std::size_t first = (slot & (m_rowsPerBlock - 1)) * width;
+    const std::size_t inBlock = slot & (m_rowsPerBlock - 1);
+    const std::size_t first = inBlock * width;
     RowCells row{cellsOf(m_blocks.size() - 1) + first, kindsOf(m_blocks.size() - 1) + first};
     std::memset(row.kinds, kNull, width);
-    m_slots.push_back(slot);
-    rowids.push_back(rowid);
+    rowidsOf(m_blocks.size() - 1)[inBlock] = rowid;
+    if (m_placed)
+        m_slots.push_back(slot);
+    ++m_rowCount;
     return row;
 }
 
 void RecordsetData::eraseRow(long row)
 {
+    if (!m_placed) {
+        m_slots.resize(std::size_t(m_rowCount));
+        std::iota(m_slots.begin(), m_slots.end(), uint32_t(0));
+        m_placed = true;
+    }
     m_slots.erase(m_slots.begin() + row);
-    rowids.erase(rowids.begin() + row);
+    --m_rowCount;
 }
 
 std::pair<uint8_t, uint64_t> RecordsetData::storeBytes(DbValue::Type type, std::string_view bytes)
@@ -160,16 +169,9 @@ void RecordsetData::setValue(long row, int column, const DbValue& value)
     }
 }
 
-void RecordsetData::shrinkToFit()
-{
-    m_slots.shrink_to_fit();
-    rowids.shrink_to_fit();
-}
-
 std::size_t RecordsetData::memoryBytes() const
 {
-    std::size_t bytes = m_blocks.size() * m_rowBlockBytes + m_arena.size() * kBlockBytes +
-                        m_slots.capacity() * sizeof(uint32_t) + rowids.capacity() * sizeof(int64_t);
+    std::size_t bytes = m_blocks.size() * m_rowBlockBytes + m_arena.size() * kBlockBytes + m_slots.capacity() * sizeof(uint32_t);
     for (const std::string& large : m_large)
         bytes += large.capacity();
     return bytes;

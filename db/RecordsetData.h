@@ -4,12 +4,13 @@
 // the recordset (SetAbsolutePosition, Edit, SetFieldValue, Update) so the database and the rows
 // stay in step.
 //
-// Cells are stored compactly: 8 bytes of payload and one kind byte per cell, in blocks of 256 KB;
-// the bytes of texts and blobs live in blocks of the same size. So a result of 100,000 rows × 30
-// columns holds no heap string per cell, and reading it never copies what it has stored to grow.
-// A row keeps its place in the blocks; the list of row places is what a delete shortens. A
-// deleted row, or a text overwritten by an edit, leaves its bytes unused until the result closes
-// (edits and deletes are few against the rows read).
+// Cells are stored compactly: 8 bytes of payload and one kind byte per cell, and the row's rowid,
+// in blocks of 256 KB; the bytes of texts and blobs live in blocks of the same size. So a result
+// of 100,000 rows × 30 columns holds no heap string per cell, and reading it never copies what it
+// has stored to grow. A row keeps its place in the blocks: until a row is deleted, row r is in
+// place r; the first delete makes the list of row places, which deletes then shorten. A deleted
+// row, or a text overwritten by an edit, leaves its bytes unused until the result closes (edits
+// and deletes are few against the rows read).
 //
 // Blocks of a closed result are kept (up to 64 MB in all) for the next result to fill:
 // touching fresh memory costs more than reading the rows, and a window re-queries its table often.
@@ -72,15 +73,24 @@ struct RecordsetData
     RecordsetData& operator=(const RecordsetData&) = delete;
 
     std::vector<RecordsetColumn> columns;
-    // rowid of each row in its table; 0 where the result is not updatable. One entry per row.
-    std::vector<int64_t> rowids;
     // The table rows are written back to; empty when the result is read-only.
     std::string updateTable;
     // Index of each row deleted from the rows, in the order of deletion: every cursor over these
     // rows (a recordset and its clones) follows it to stay on its own row.
     std::vector<long> removedRows;
 
-    long rowCount() const { return long(rowids.size()); }
+    long rowCount() const { return m_rowCount; }
+    // rowid of the row in its table; 0 where the result is not updatable.
+    int64_t rowid(long row) const
+    {
+        const Place at = place(row, 0);
+        return rowidsOf(at.block)[at.row];
+    }
+    void setRowid(long row, int64_t rowid)
+    {
+        const Place at = place(row, 0);
+        rowidsOf(at.block)[at.row] = rowid;
+    }
     [[gnu::always_inline]] RecordsetCell cell(long row, int column) const
     {
         const Place at = place(row, column);
@@ -164,34 +174,39 @@ struct RecordsetData
     }
     void setValue(long row, int column, const DbValue& value);
 
-    // Gives back the spare capacity of the row places (once all rows are read).
-    void shrinkToFit();
-    // Bytes the rows take: cells, kinds, arena and rowids.
+    // Bytes the rows take: cells, kinds, rowids and arena.
     std::size_t memoryBytes() const;
 
 private:
     // Kinds of stored cells: the first five are DbValue::Type's; a text or blob too long for a
     // block is kept whole on its own.
     enum : uint8_t { kNull, kInteger, kReal, kText, kBlob, kLargeText, kLargeBlob };
-    // Bytes of a text block, and about those of a row block (the payloads, then the kinds, of a
-    // power of two of rows).
+    // Bytes of a text block, and about those of a row block (the payloads, the rowids, then the
+    // kinds of a power of two of rows).
     static constexpr std::size_t kBlockBytes = std::size_t(256) << 10;
 
     using Block = std::unique_ptr<std::byte[]>;
     struct Place
     {
         std::size_t block;
+        // The row within its block, and the cell within the block.
+        std::size_t row;
         std::size_t cell;
     };
     Place place(long row, int column) const
     {
-        const uint32_t slot = m_slots[std::size_t(row)];
-        return {slot >> m_blockShift, (slot & (m_rowsPerBlock - 1)) * columns.size() + std::size_t(column)};
+        const uint32_t slot = m_placed ? m_slots[std::size_t(row)] : uint32_t(row);
+        const std::size_t inBlock = slot & (m_rowsPerBlock - 1);
+        return {slot >> m_blockShift, inBlock, inBlock * columns.size() + std::size_t(column)};
     }
     uint64_t* cellsOf(std::size_t block) const { return reinterpret_cast<uint64_t*>(m_blocks[block].get()); }
+    int64_t* rowidsOf(std::size_t block) const
+    {
+        return reinterpret_cast<int64_t*>(m_blocks[block].get()) + m_rowsPerBlock * columns.size();
+    }
     uint8_t* kindsOf(std::size_t block) const
     {
-        return reinterpret_cast<uint8_t*>(m_blocks[block].get()) + m_rowsPerBlock * columns.size() * sizeof(uint64_t);
+        return reinterpret_cast<uint8_t*>(m_blocks[block].get()) + m_rowsPerBlock * (columns.size() + 1) * sizeof(uint64_t);
     }
     // Copies bytes into the arena (or keeps them whole when large): the kind and payload of the cell.
     std::pair<uint8_t, uint64_t> storeBytes(DbValue::Type type, std::string_view bytes);
@@ -209,8 +224,11 @@ private:
     unsigned m_blockShift = 0;
     // Bytes of each row block.
     std::size_t m_rowBlockBytes = kBlockBytes;
-    // The place of each row in the blocks, in row order.
+    long m_rowCount = 0;
+    // The place of each row in the blocks, in row order, once a row has been deleted
+    // (m_placed); until then row r is in place r.
     std::vector<uint32_t> m_slots;
+    bool m_placed = false;
     // Places taken in the blocks so far (deleted rows' places included).
     uint32_t m_slotsUsed = 0;
     // Text blocks; bytes used in the last one.

@@ -118,7 +118,7 @@ QVariant RecordsetTableModel::data(const QModelIndex& index, int role) const
     }
     case RowIdRole:
         if (index.row() < storedRowCount())
-            return qlonglong(m_data->rowids[size_t(index.row())]);
+            return qlonglong(m_data->rowid(index.row()));
         return qlonglong(0);
     case FieldNameRole:
         return QString::fromStdString(fieldName(index.column()));

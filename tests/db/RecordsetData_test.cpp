@@ -44,7 +44,7 @@ TEST(RecordsetData, EveryKindOfValueComesBackAcrossBlocksAndDeletions)
         SCOPED_TRACE(r);
         for (int c = 0; c < 5; ++c)
             EXPECT_EQ(data->value(r, c), expected(r, c));
-        EXPECT_EQ(data->rowids[size_t(r)], r + 1);
+        EXPECT_EQ(data->rowid(r), r + 1);
     }
     // Deleting rows moves the later ones up; an edit writes one cell.
     data->eraseRow(0);
@@ -52,12 +52,20 @@ TEST(RecordsetData, EveryKindOfValueComesBackAcrossBlocksAndDeletions)
     EXPECT_EQ(data->rowCount(), rows - 2);
     EXPECT_EQ(data->value(0, 2), expected(1, 2));
     EXPECT_EQ(data->value(1000, 2), expected(1002, 2));
-    EXPECT_EQ(data->rowids[1000], 1003);
+    EXPECT_EQ(data->rowid(1000), 1003);
     data->setValue(1000, 2, DbValue("改"));
     data->setValue(1000, 0, DbValue());
     EXPECT_EQ(data->value(1000, 2), DbValue("改"));
     EXPECT_TRUE(data->value(1000, 0).isNull());
     EXPECT_EQ(data->value(1001, 2), expected(1003, 2));
+    // A row added after the deletions comes last, with its own rowid and values.
+    data->appendRow(9999);
+    data->setValue(rows - 2, 2, expected(rows, 2));
+    EXPECT_EQ(data->rowCount(), rows - 1);
+    EXPECT_EQ(data->rowid(rows - 2), 9999);
+    EXPECT_EQ(data->value(rows - 2, 2), expected(rows, 2));
+    EXPECT_EQ(data->rowid(rows - 3), rows);
+    EXPECT_EQ(data->value(rows - 3, 2), expected(rows - 1, 2));
 }
 
 TEST(RecordsetData, LongAndEmptyTextsAndReusedBlocks)
