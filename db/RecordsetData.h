@@ -224,6 +224,7 @@ private:
     unsigned m_blockShift = 0;
     // Bytes of each row block.
     std::size_t m_rowBlockBytes = kBlockBytes;
+    // Rows of the result (deleted ones not counted).
     long m_rowCount = 0;
     // The place of each row in the blocks, in row order, once a row has been deleted
     // (m_placed); until then row r is in place r.
