@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -104,11 +105,9 @@ void BM_WalkRecordset(benchmark::State& state)
     std::vector<std::string> names;
     for (int i = 0; i < kColumns; ++i)
         names.push_back(columnName(i));
-    // A caller names each field with a literal: every read builds its own name string, so no
-    // look-up can key on a string's address.
-    std::vector<const char*> literals;
-    for (const std::string& name : names)
-        literals.push_back(name.c_str());
+    // A caller names each field with a literal, which reaches the recordset as a view of its
+    // characters: each read passes such a view and the recordset resolves the name.
+    const std::vector<std::string_view> literals(names.begin(), names.end());
     for (auto _ : state) {
         CADORecordset rs(&d.db);
         rs.Open("Select * from t_Big", 1);
@@ -164,9 +163,7 @@ void BM_InsertRecordset(benchmark::State& state)
     std::vector<std::string> names;
     for (int i = 0; i < kColumns; ++i)
         names.push_back(columnName(i));
-    std::vector<const char*> literals;
-    for (const std::string& name : names)
-        literals.push_back(name.c_str());
+    const std::vector<std::string_view> literals(names.begin(), names.end());
     for (auto _ : state) {
         d.db.Execute("DELETE FROM t_Copy");
         ScopedTransaction tx(d.db);
