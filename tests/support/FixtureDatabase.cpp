@@ -16,6 +16,17 @@ struct Db
     ~Db() { sqlite3_close(db); }
 };
 
+// A fixture's connection waits for a program under test that is still writing or closing its
+// connection (a WAL database is briefly locked while the last connection checkpoints), so that a
+// check made right after a process ends does not read nothing on a busy machine.
+bool open(const std::filesystem::path& path, int flags, Db& d)
+{
+    if (sqlite3_open_v2(path.c_str(), &d.db, flags, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(d.db, 10000);
+    return true;
+}
+
 bool runScript(sqlite3* db, const std::string& sql, const std::string& what)
 {
     char* err = nullptr;
@@ -31,7 +42,7 @@ std::vector<std::string> query(const std::filesystem::path& path, const std::str
 {
     std::vector<std::string> out;
     Db d;
-    if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (!open(path, SQLITE_OPEN_READONLY, d)) {
         ADD_FAILURE() << "cannot open " << path;
         return out;
     }
@@ -40,7 +51,8 @@ std::vector<std::string> query(const std::filesystem::path& path, const std::str
         ADD_FAILURE() << sql << ": " << sqlite3_errmsg(d.db);
         return out;
     }
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(st)) == SQLITE_ROW) {
         std::string line;
         int n = allColumns ? sqlite3_column_count(st) : 1;
         for (int i = 0; i < n; ++i) {
@@ -51,6 +63,9 @@ std::vector<std::string> query(const std::filesystem::path& path, const std::str
         }
         out.push_back(line);
     }
+    // A read that stops early must not pass for fewer rows.
+    if (step != SQLITE_DONE)
+        ADD_FAILURE() << sql << ": " << sqlite3_errmsg(d.db);
     sqlite3_finalize(st);
     return out;
 }
@@ -65,7 +80,7 @@ bool create(const std::filesystem::path& path, const std::vector<std::filesystem
         return false;
     }
     Db d;
-    if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (!open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, d)) {
         ADD_FAILURE() << "cannot create " << path;
         return false;
     }
@@ -84,7 +99,7 @@ bool create(const std::filesystem::path& path, const std::vector<std::filesystem
 bool createFromSql(const std::filesystem::path& path, const std::string& sql)
 {
     Db d;
-    if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (!open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, d)) {
         ADD_FAILURE() << "cannot create " << path;
         return false;
     }
@@ -94,7 +109,7 @@ bool createFromSql(const std::filesystem::path& path, const std::string& sql)
 bool exec(const std::filesystem::path& path, const std::string& sql)
 {
     Db d;
-    if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (!open(path, SQLITE_OPEN_READWRITE, d)) {
         ADD_FAILURE() << "cannot open " << path;
         return false;
     }
