@@ -61,7 +61,11 @@ private slots:
         view->GetButton(CTQ_MainView::IDC_BUTTON_RESULT)->click();
         QCOMPARE(program.dialogs.shown, (std::vector<std::string>{"生成表格", "生成表格"}));
         const std::filesystem::path workbook = output / "P-9" / "ResTQTJ_ZK_M.xlsx";
-        QVERIFY2(std::filesystem::exists(workbook), workbook.c_str());
+        // On failure, say what the program told the user instead.
+        std::string told = workbook.string();
+        for (const std::string& text : program.messages->texts())
+            told += "\n" + text;
+        QVERIFY2(std::filesystem::exists(workbook), told.c_str());
     }
 };
 
