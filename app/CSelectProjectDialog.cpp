@@ -23,8 +23,9 @@ CSelectProjectDialog::CSelectProjectDialog(IMessageService& messages, QWidget* p
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
-    m_list->setColumnCount(3);
-    m_list->setHorizontalHeaderLabels({"工程编号", "工程名称", "工程标准"});
+    m_list->setColumnCount(4);
+    m_list->setHorizontalHeaderLabels({"工程编号", "工程名称", "工程标准", "说明"});
+    m_list->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText("确定(&O)");
@@ -51,17 +52,28 @@ void CSelectProjectDialog::OnInitDialog()
     m_list->setColumnWidth(2, 2 * unit);
     const int rows = int(m_arrProjectCodes.size());
     m_list->setRowCount(rows);
+    bool anyRefused = false;
     for (int i = 0; i < rows; ++i) {
         const std::string name = i < int(m_arrProjectNames.size()) ? m_arrProjectNames[i] : std::string();
         const int standard = i < int(m_arrStandards.size()) ? m_arrStandards[i] : -1;
-        m_list->setItem(i, 0, new QTableWidgetItem(QString::fromStdString(m_arrProjectCodes[i])));
-        m_list->setItem(i, 1, new QTableWidgetItem(QString::fromStdString(name)));
-        m_list->setItem(i, 2, new QTableWidgetItem(QString::fromStdString(GetStandardName(standard))));
+        const std::string refusal = RefusalOf(size_t(i));
+        const QString cells[] = {QString::fromStdString(m_arrProjectCodes[i]), QString::fromStdString(name),
+                                 QString::fromStdString(GetStandardName(standard)),
+                                 refusal.empty() ? QString() : QString::fromStdString("不能导入：" + refusal)};
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            // A project the import cannot take is shown, greyed, and cannot be chosen.
+            if (!refusal.empty())
+                item->setFlags(item->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
+            m_list->setItem(i, c, item);
+        }
+        anyRefused = anyRefused || !refusal.empty();
     }
+    m_list->setColumnHidden(3, !anyRefused);
     const QString code = QString::fromStdString(g_strCurProjectCode);
     const QString name = QString::fromStdString(g_strCurProjectName);
     for (int i = 0; i < rows; ++i) {
-        if (m_list->item(i, 0)->text().compare(code, Qt::CaseInsensitive) == 0 &&
+        if (RefusalOf(size_t(i)).empty() && m_list->item(i, 0)->text().compare(code, Qt::CaseInsensitive) == 0 &&
             m_list->item(i, 1)->text().compare(name, Qt::CaseInsensitive) == 0) {
             m_list->selectRow(i);
             m_list->scrollToItem(m_list->item(i, 0));
@@ -78,6 +90,10 @@ void CSelectProjectDialog::accept()
         return;
     }
     const auto i = size_t(ranges.front().topRow());
+    if (const std::string refusal = RefusalOf(i); !refusal.empty()) {
+        m_messages.messageBox("该工程不能导入：" + refusal + "。", "TQ_Main");
+        return;
+    }
     m_nChosenSourceIndex = i < m_arrSourceIndexes.size() ? m_arrSourceIndexes[i] : -2;
     m_nChosenRow = int(i);
     m_strChosenCode = m_arrProjectCodes[i];

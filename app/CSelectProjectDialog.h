@@ -23,6 +23,9 @@ public:
     std::vector<std::string> m_arrProjectNames;
     std::vector<int> m_arrSourceIndexes;
     std::vector<int> m_arrStandards;
+    // Why a row cannot be imported; "" (or no entry) when it can. Such a row is shown greyed,
+    // with its reason in the column "说明", and cannot be chosen.
+    std::vector<std::string> m_arrRefusals;
 
     // Set on OK; the source index stays -2 when the dialog was cancelled.
     int m_nChosenSourceIndex = -2;
@@ -34,6 +37,8 @@ public:
     // Fills the list and preselects the current project's row (code and name both equal, without
     // regard to case). Called when the dialog is shown; tests call it directly.
     void OnInitDialog();
+    // Why row i cannot be imported; "" when it can.
+    std::string RefusalOf(size_t i) const { return i < m_arrRefusals.size() ? m_arrRefusals[i] : std::string(); }
 
     QTableWidget* ProjectList() const { return m_list; }
 

@@ -359,10 +359,16 @@ void CTQ_MainApp::OnNewProject()
         g_nSourceProjectIndex = savedSource;
         return;
     }
-    CMainFrame* frame = GetMainFrame();
-    if (m_bImportTicked)
+    FinishProjectChoice();
+}
+
+void CTQ_MainApp::FinishProjectChoice()
+{
+    // The dialog created a project (the New command, or Open turned into New when there was no
+    // project to open): it imports when its import box was ticked.
+    if (g_nProjectOpenMode == 1 && m_bImportTicked)
         ImportIntoNewProject();
-    if (frame)
+    if (CMainFrame* frame = GetMainFrame())
         frame->ShowWorkspaceBar(true);
 }
 
@@ -420,8 +426,9 @@ void CTQ_MainApp::OnOpenProject()
         g_nSourceProjectIndex = savedSource;
         return;
     }
-    if (CMainFrame* frame = GetMainFrame())
-        frame->ShowWorkspaceBar(true);
+    // Mend: with no project to open the dialog turns into New and offers the import box, but a
+    // ticked box imported nothing.
+    FinishProjectChoice();
 }
 
 bool CTQ_MainApp::SelectProject()

@@ -77,6 +77,9 @@ public:
     void ImportIntoNewProject();
     void OnOpenProject();
     bool SelectProject();
+    // After the project dialog chose a project: the import of a created project whose import box
+    // was ticked, then the workspace bar.
+    void FinishProjectChoice();
     void OnAdminUnlock();
     void OnAdminLock();
     void OnAppAbout();

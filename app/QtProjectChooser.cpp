@@ -9,6 +9,7 @@ bool QtProjectChooser::ChooseProject(const Offer& offer, Choice& choice)
     dialog.m_arrProjectNames = offer.names;
     dialog.m_arrSourceIndexes = offer.sourceIndexes;
     dialog.m_arrStandards = offer.standards;
+    dialog.m_arrRefusals = offer.refusals;
     if (m_runner(dialog) != QDialog::Accepted)
         return false;
     choice.sourceIndex = dialog.m_nChosenSourceIndex;

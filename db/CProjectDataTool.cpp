@@ -1,10 +1,13 @@
 #include "db/CProjectDataTool.h"
 
 #include "db/CADORecordset.h"
+#include "db/DbErrorTranslator.h"
 #include "db/GlobalConnections.h"
 #include "db/ProjectCatalogueLists.h"
 #include "db/ProjectCatalogueSql.h"
 #include "platform/NumberFormat.h"
+
+#include <cmath>
 
 CProjectDataTool::CProjectDataTool() = default;
 CProjectDataTool::~CProjectDataTool() = default;
@@ -62,25 +65,38 @@ int CProjectDataTool::FindInStringArray(const std::string& text, const std::vect
 
 void CProjectDataTool::GetCollarElevationRange(double* lowest, double* highest)
 {
-    if (!g_bDatabaseOpen[0])
+    double low = 0, high = 0;
+    if (!ReadCollarElevationRange(low, high))
         return;
-    struct Bound
-    {
-        const char* sql;
-        const char* field;
-        double* out;
-    };
-    const Bound bounds[] = {
-        {"Select Min(ZKBG) AS ZK_MIN from z_ZuanKong Where GCSY=?", "ZK_MIN", lowest},
-        {"Select Max(ZKBG) AS ZK_MAX from z_ZuanKong Where GCSY=?", "ZK_MAX", highest},
-    };
-    for (const Bound& bound : bounds) {
-        CADORecordset rs(&g_Databases[0]);
-        if (!rs.Open(bound.sql, CADORecordset::openQuery, {m_nSourceProjectIndex}) || rs.GetRecordCount() == 0)
-            return;
-        double value = 0.0;
-        rs.GetFieldValue(bound.field, value);
-        if (bound.out)
-            *bound.out = NumberFormat::RoundDecimal(value, 3);
+    if (lowest)
+        *lowest = low;
+    if (highest)
+        *highest = high;
+}
+
+Status CProjectDataTool::ReadCollarElevationRange(double& lowest, double& highest)
+{
+    if (!g_bDatabaseOpen[0])
+        return Status::Error("勘察数据库没有打开");
+    CADORecordset rs(&g_Databases[0]);
+    if (!rs.Open("Select Min(ZKBG) AS ZK_MIN, Max(ZKBG) AS ZK_MAX from z_ZuanKong Where GCSY=?",
+                 CADORecordset::openQuery, {m_nSourceProjectIndex}) ||
+        rs.GetRecordCount() == 0)
+        return Status::Error("无法读取勘察数据库的钻孔表(z_ZuanKong)：" + DbErrorTranslator::Description(rs.GetLastErrorString()));
+    // Mend: an elevation that was text or not finite was written as 0 or inf into the project.
+    // A number column holds numbers; text sorts after them, so Max finds it.
+    double bounds[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const DbValue value = rs.GetValue(i);
+        if (value.type() == DbValue::Type::Null)
+            continue;
+        const bool number = value.type() == DbValue::Type::Integer || value.type() == DbValue::Type::Real;
+        if (!number || !std::isfinite(value.toDouble()))
+            return Status::Error("勘察数据库钻孔表(z_ZuanKong)中孔口高程(ZKBG)的值" +
+                                 (number ? value.toText() + "不是有限的数值" : "“" + value.toText() + "”不是数值"));
+        bounds[i] = NumberFormat::RoundDecimal(value.toDouble(), 3);
     }
+    lowest = bounds[0];
+    highest = bounds[1];
+    return Status::Ok();
 }

@@ -14,6 +14,7 @@
 // Project numbers: -1 marks the template (standard library) rows, -2 means "no project". No routine
 // here writes rows of a project below 0.
 
+#include "platform/AsciiText.h"
 #include "platform/Status.h"
 
 #include <array>
@@ -45,6 +46,10 @@ inline bool AnyCategoryChosen(const CategoryFlags& flags)
     return false;
 }
 
+// Layer type numbers (TuCengLeiXingXuHao) by normalised layer code, the codes compared without
+// regard to letter case, as the layer import makes one layer type of "8-A" and "8-a" (import side).
+using LayerTypeMap = std::map<std::string, int, AsciiText::NoCaseLess>;
+
 // One hole of the investigation source with its layers (import side).
 struct LayerDepthRecord
 {
@@ -66,9 +71,11 @@ struct WorkPathProject
     std::string folder;
     // The project's database file as found on disk (CURDB and CURMDB of "ProjectInfo.ini").
     std::string database;
-    // GCSY and GCBZ of the first x_GongCheng row of that database.
+    // GCSY and GCBZ of the first x_GongCheng row of that database; GCSY -1 when the project
+    // cannot be imported, refusal then says why ("工程序号 4294967303 超出范围").
     int32_t sourceIndex = -1;
     int standard = -1;
+    std::string refusal;
     // Last use from the work path's "ALLGC.ini" (larger is more recent); folders without one
     // count -1, -2, ... in scan order.
     int time = 0;
@@ -279,8 +286,12 @@ public:
 
     // The lowest and highest collar elevation (ZKBG of z_ZuanKong) of the source project
     // m_nSourceProjectIndex, each rounded to 3 decimals; a null counts as 0. Returns at once,
-    // leaving both unchanged, while the investigation-source connection is closed or a query fails.
+    // leaving both unchanged, while the investigation-source connection is closed, a query fails
+    // or an elevation is no finite number.
     void GetCollarElevationRange(double* lowest, double* highest);
+    // The same, saying why it could not read them (both then unchanged): the source closed, its
+    // holes unreadable, an elevation that is text or not finite.
+    Status ReadCollarElevationRange(double& lowest, double& highest);
 
     // -- The source --
 
@@ -324,10 +335,12 @@ public:
     int SelectInvestigationProject();
 
     // The projects of the open source's x_GongCheng (ordered by GCBZ, GCSY) appended to the four
-    // lists: code and name trimmed, a null GCSY or GCBZ as -1. False when the query fails or finds
-    // no project.
+    // lists: code and name trimmed, a null GCBZ as -1. A project whose GCSY is no number from 0
+    // to 2147483647 (null, 2^32+7, 7.5) cannot be imported: its index is -1 and refusals (when
+    // given) receives why; "" for the others. False when the query fails or finds no project.
     bool ListInvestigationProjects(std::vector<std::string>& codes, std::vector<std::string>& names,
-                                   std::vector<int32_t>& indexes, std::vector<int>& flags);
+                                   std::vector<int32_t>& indexes, std::vector<int>& flags,
+                                   std::vector<std::string>* refusals = nullptr);
     // GCSY and GCBZ of the first x_GongCheng row of the open source as texts ("" for null). False
     // when the query fails or finds no row.
     static bool LoadInvestigationProjects(std::string& sourceIndex, std::string& standard);
@@ -337,7 +350,9 @@ public:
     bool ScanWorkPath(const std::string& workPath);
     // Whether folder holds a project of edition 9.0 with a project number: its "ProjectInfo.ini",
     // its database file and that database's first x_GongCheng row with a GCSY. project receives
-    // what was found. Reads the database on its own: the investigation source is not touched.
+    // what was found; a GCSY the import cannot use (2^32+7) is accepted with its refusal, so that
+    // the list shows why it cannot be imported. Reads the database on its own: the investigation
+    // source is not touched.
     static bool CheckProjectFolder(const std::string& folder, WorkPathProject& project);
     // GCBH and GCMC of section GCInfo of the folder's "ProjectInfo.ini" ("" when missing).
     static std::string ReadIniProjectNumber(const std::string& folder);
@@ -411,7 +426,8 @@ public:
 
     // Writes GCBH := code, GCMC := name and the lowest and highest collar elevation of the source
     // project into every g_GongCheng row of the target project, in one transaction; false (rows
-    // unchanged) when that fails.
+    // unchanged) when that fails. When the elevations cannot be read the project keeps its own,
+    // and m_arrImportFailures says that they were not updated and why.
     bool UpdateProjectFromInvestigation(const std::string& code, const std::string& name);
 
     // Asks whether to go on although a library item is missing ("在<title>中，没有找到<item>的
@@ -431,10 +447,12 @@ public:
     std::vector<std::string> m_arrSourceNames;
     std::vector<int32_t> m_arrSourceIndexes;
     std::vector<int> m_arrSourceFlags;
+    // Why each offered project cannot be imported (its index is then -1); "" when it can.
+    std::vector<std::string> m_arrSourceRefusals;
     // Per hole of the source project: its layers and their bottom depths.
     std::vector<LayerDepthRecord> m_arrLayerDepths;
     // Normalised layer code -> layer type number of the target project.
-    std::map<std::string, int> m_mapLayerIndex;
+    LayerTypeMap m_mapLayerIndex;
     // 1 once the two layer members above are filled for the current import.
     int m_bLayerMapBuilt = 0;
     // Path of the work path's "ALLGC.ini" and its valid project folders (ScanWorkPath).
@@ -443,6 +461,8 @@ public:
     // GCBH and GCMC of the investigation project chosen for import.
     std::string m_strSourceCode;
     std::string m_strSourceName;
+    // Why the chosen investigation project cannot be imported (m_arrSourceRefusals); "" when it can.
+    std::string m_strSourceRefusal;
 
     // Work categories chosen for the target project (entries 0 to 14). An importer whose category
     // (0 field work, 1 laboratory) is not chosen does nothing at all. Set by the owner.

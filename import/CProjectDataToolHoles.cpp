@@ -204,7 +204,10 @@ void CProjectDataTool::ImportTestPits()
             progress.position(size_t(n));
             const std::string code = pits.code(r, codeColumn);
             const double waterDepth = ImportRules::WaterDepth(pits.value(r, collar), pits.value(r, water));
-            if (!pits.isNull(r, holeDepth) && !pits.isNull(r, pitDepth) &&
+            // Mend: a pit without a code looked its borehole up by the empty code, which never
+            // matches the null code the borehole import stored for it, and so added a second
+            // borehole row with a null code; a pit without a code gets no detail rows anyway.
+            if (!code.empty() && !pits.isNull(r, holeDepth) && !pits.isNull(r, pitDepth) &&
                 pits.number(r, holeDepth) > pits.number(r, pitDepth)) {
                 QueryRows largest(g_Databases[2].Handle(),
                                   "Select MAX(ZuanKongXuHao) AS ZK_MAX from g_ZuanKong Where BiaoZhunXuHao=0 AND "

@@ -8,6 +8,8 @@
 #include "db/GlobalConnections.h"
 #include "db/ScopedTransaction.h"
 #include "import/FeeWriter.h"
+#include "import/ImportRules.h"
+#include "import/QueryRows.h"
 #include "platform/AsciiText.h"
 #include "platform/IMessageService.h"
 #include "platform/IProgress.h"
@@ -30,7 +32,12 @@ std::string trimmed(const std::string& text)
 std::string feeError()
 {
     sqlite3* db = g_Databases[2].Handle();
-    return db ? DbErrorTranslator::SqliteMessage(db) : "概算数据库没有打开";
+    if (!db)
+        return "概算数据库没有打开";
+    // Mend: a write refused for a reason of our own (no project) printed SQLite's "not an error".
+    if (sqlite3_errcode(db) == SQLITE_OK)
+        return "概算数据库没有写入";
+    return DbErrorTranslator::SqliteMessage(db);
 }
 } // namespace
 
@@ -56,14 +63,20 @@ void CProjectDataTool::RunImportStep(const std::string& title, const std::functi
         // Mend: a step deleted the project's rows first and, when it failed later, left them
         // lost and the new ones half written; a failed step now keeps the rows it had.
         ScopedTransaction savepoint(g_Databases[2]);
+        // Text in a number column of the source refuses the step, named where it stands.
+        QueryRows::ValueCheck values;
         if (!savepoint.isActive())
             result = Status::Error(feeError());
-        else if ((result = step()) && !savepoint.commit())
+        else if ((result = step()) && !values.refusal().empty())
+            result = Status::Error("勘察数据库中的数据有误: " + values.refusal() + "。请在勘察数据库中改正后重新导入");
+        else if (result && !savepoint.commit())
             result = Status::Error(feeError());
     }
     if (!result) {
-        // What a step that is rolled back left out does not matter any more.
+        // What a step that is rolled back left out does not matter any more, and the layer table
+        // it may have built from values it refused is built again by the next step.
         m_arrImportNotes.resize(notes);
+        m_bLayerMapBuilt = 0;
         m_arrImportFailures.push_back(title + ": " + result.message());
     }
 }
@@ -235,13 +248,24 @@ int CProjectDataTool::ChooseInvestigationSource()
     if (m_nSourceProjectIndex >= 0)
         return 1;
     // Mend: a listed project without a number (GCSY) was chosen and nothing happened, not a word.
+    // The same for a number the import cannot use (beyond 32 bits), which the list names.
+    const std::string& refusal = m_strSourceRefusal;
     if (m_pMessages)
-        m_pMessages->messageBox("所选勘察工程没有工程序号，不能导入!", "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
+        m_pMessages->messageBox(refusal.empty() || refusal == ImportRules::kNoProjectNumber
+                                    ? "所选勘察工程没有工程序号，不能导入!"
+                                    : "所选勘察工程不能导入：" + refusal + "。",
+                                "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
     return 0;
 }
 
 void CProjectDataTool::MatchProjectToInvestigation()
 {
+    // Elevations that could not be read are told once the project record is settled.
+    struct ReportAtEnd
+    {
+        CProjectDataTool& tool;
+        ~ReportAtEnd() { tool.ReportImportFailures(); }
+    } report{*this};
     if (AsciiText::equalsNoCase(m_strSourceCode, m_strCurProjectCode))
         return;
     const bool rename = m_pMessages && m_pMessages->messageBox("修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?",
@@ -275,15 +299,23 @@ bool CProjectDataTool::UpdateProjectFromInvestigation(const std::string& code, c
     if (m_nTargetProjectNo < 0)
         return false;
     double lowest = 0, highest = 0;
-    GetCollarElevationRange(&lowest, &highest);
+    // Mend: holes that could not be read, or an elevation that is no number, gave the project
+    // the elevations 0 and 0 without a word; it keeps its own and the summary says so.
+    const Status elevations = ReadCollarElevationRange(lowest, highest);
     ScopedTransaction transaction(g_Databases[2]);
     FeeWriter fee(g_Databases[2].Handle());
     auto text = [](const std::string& t) { return t.empty() ? DbValue() : DbValue(t); };
-    return transaction.isActive() &&
-           fee.execute("UPDATE g_GongCheng SET GCBH=?, GCMC=?, QiShiGaoCheng=?, ZhongZhiGaoCheng=? "
-                       "WHERE GongChengXuHao=?",
-                       {text(code), text(name), lowest, highest, m_nTargetProjectNo}) &&
-           transaction.commit();
+    const bool written =
+        transaction.isActive() &&
+        (elevations ? fee.execute("UPDATE g_GongCheng SET GCBH=?, GCMC=?, QiShiGaoCheng=?, ZhongZhiGaoCheng=? "
+                                  "WHERE GongChengXuHao=?",
+                                  {text(code), text(name), lowest, highest, m_nTargetProjectNo})
+                    : fee.execute("UPDATE g_GongCheng SET GCBH=?, GCMC=? WHERE GongChengXuHao=?",
+                                  {text(code), text(name), m_nTargetProjectNo})) &&
+        transaction.commit();
+    if (written && !elevations)
+        m_arrImportFailures.push_back("工程高程: 没有更新，工程的起始高程和终止高程保持原值（" + elevations.message() + "）");
+    return written;
 }
 
 int CProjectDataTool::ConfirmMissingItem(const std::string& title, const std::string& item, const std::string& subItem)

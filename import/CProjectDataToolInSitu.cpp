@@ -93,28 +93,10 @@ Status importInSitu(CProjectDataTool& tool, const InSituMethod& method)
     // Mend: the types were looked up one by one, each kind's old tests deleted before the next
     // was found missing; every type is looked up before anything is deleted.
     std::vector<int> types;
-    for (const char* sub : method.subKinds) {
-        const int type = tool.FindInvestigationType(method.typeName, sub, tool.m_nTargetProjectNo, 0);
-        if (type == -1)
-            return Status::Error(std::string("岩土工程勘察类型表中没有<") + method.typeName + ">" +
-                                 (*sub ? std::string("的<") + sub + ">" : std::string()) + "项目");
-        types.push_back(type);
-    }
-    FeeWriter fee(g_Databases[2].Handle());
-    for (int type : types)
-        if (Status s = fee.execute("Delete from g_YuanWeiCS Where GongChengXuHao=? AND XuHao=?", {tool.m_nTargetProjectNo, type});
-            !s)
-            return s;
-    QueryRows largest(g_Databases[2].Handle(),
-                      "Select Max(YuanWeiXuHao) AS XH_MAX from g_YuanWeiCS Where GongChengXuHao=? AND BiaoZhunXuHao=0",
-                      {tool.m_nTargetProjectNo});
-    if (!largest.ok())
-        return Status::Error("读取原位测试表失败: " + largest.error());
-    int next = int(largest.integer(0, 0, -1)) + 1;
-    if (next == 0)
-        next = 1;
+    for (const char* sub : method.subKinds)
+        types.push_back(tool.FindInvestigationType(method.typeName, sub, tool.m_nTargetProjectNo, 0));
 
-    // The readings of participating holes, with their hole row and test type (-1: a kind code
+    // The readings of participating holes, with their hole row and kind (1 to 3; 0: a kind code
     // without a type).
     struct Taken
     {
@@ -140,6 +122,34 @@ Status importInSitu(CProjectDataTool& tool, const InSituMethod& method)
         }
         taken.push_back({r, hole, kind});
     }
+
+    // Mend: a type missing from the library stopped the method even when the source has no
+    // reading of it (a library without "超重型" failed every import); it stops the method only
+    // when readings of that type are there to import. A missing type has no old tests to delete.
+    for (size_t k = 0; k < types.size(); ++k) {
+        const bool used = std::any_of(taken.begin(), taken.end(), [k](const Taken& t) { return t.kind == int(k) + 1; });
+        if (types[k] == -1 && used) {
+            const char* sub = method.subKinds[k];
+            return Status::Error(std::string("岩土工程勘察类型表中没有<") + method.typeName + ">" +
+                                 (*sub ? std::string("的<") + sub + ">" : std::string()) + "项目");
+        }
+    }
+    FeeWriter fee(g_Databases[2].Handle());
+    for (int type : types)
+        if (type != -1)
+            if (Status s = fee.execute("Delete from g_YuanWeiCS Where GongChengXuHao=? AND XuHao=?",
+                                       {tool.m_nTargetProjectNo, type});
+                !s)
+                return s;
+    QueryRows largest(g_Databases[2].Handle(),
+                      "Select Max(YuanWeiXuHao) AS XH_MAX from g_YuanWeiCS Where GongChengXuHao=? AND BiaoZhunXuHao=0",
+                      {tool.m_nTargetProjectNo});
+    if (!largest.ok())
+        return Status::Error("读取原位测试表失败: " + largest.error());
+    int next = int(largest.integer(0, 0, -1)) + 1;
+    if (next == 0)
+        next = 1;
+
     if (unknownKinds)
         tool.m_arrImportNotes.push_back(std::string(method.title) + ": " + std::to_string(unknownKinds) + " 条读数的类型(" +
                                         method.kindColumn + ")无法识别");

@@ -123,8 +123,11 @@ bool CProjectDataTool::BuildLayerDepthMap()
     if (!types.ok() || types.empty())
         return false;
     m_mapLayerIndex.clear();
+    // Mend: the codes were keyed exactly while the layer import makes one layer type of codes
+    // equal but for letter case, so a segment in "8-a" of one hole missed the type of "8-A" and
+    // got type 1. The first row of a code counts, as for the boreholes.
     for (size_t r = 0; r < types.size(); ++r)
         if (!types.isNull(r, 1))
-            m_mapLayerIndex[types.text(r, 1)] = int(types.integer(r, 0, 1));
+            m_mapLayerIndex.emplace(types.text(r, 1), int(types.integer(r, 0, 1)));
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "db/CADORecordset.h"
 #include "db/GlobalConnections.h"
+#include "import/ImportRules.h"
 #include "import/QueryRows.h"
 #include "import/SourceDatabaseLoader.h"
 #include "platform/AsciiText.h"
@@ -43,13 +44,13 @@ std::string editionOf(sqlite3* db)
     return rows.text(0, rows.column("version"));
 }
 
-bool firstProjectOf(sqlite3* db, std::string& sourceIndex, std::string& standard)
+bool firstProjectOf(sqlite3* db, DbValue& sourceIndex, DbValue& standard)
 {
     QueryRows rows(db, "select * from x_GongCheng ORDER BY rowid");
     if (!rows.ok() || rows.empty())
         return false;
-    standard = rows.text(0, rows.column("GCBZ"));
-    sourceIndex = rows.text(0, rows.column("GCSY"));
+    standard = rows.value(0, rows.column("GCBZ"));
+    sourceIndex = rows.value(0, rows.column("GCSY"));
     return true;
 }
 
@@ -113,7 +114,8 @@ std::string CProjectDataTool::GetSourceEdition()
 }
 
 bool CProjectDataTool::ListInvestigationProjects(std::vector<std::string>& codes, std::vector<std::string>& names,
-                                                 std::vector<int32_t>& indexes, std::vector<int>& flags)
+                                                 std::vector<int32_t>& indexes, std::vector<int>& flags,
+                                                 std::vector<std::string>* refusals)
 {
     QueryRows rows(g_Databases[0].Handle(), "Select * from x_GongCheng ORDER BY GCBZ,GCSY,rowid");
     if (!rows.ok() || rows.empty())
@@ -123,7 +125,13 @@ bool CProjectDataTool::ListInvestigationProjects(std::vector<std::string>& codes
     for (size_t r = 0; r < rows.size(); ++r) {
         codes.push_back(rows.code(r, code));
         names.push_back(rows.code(r, name));
-        indexes.push_back(int32_t(rows.integer(r, index, -1)));
+        // Mend: the number was cut to 32 bits, so 2^32+7 was listed and imported as project 7
+        // (another project's rows, or none, which emptied the target).
+        int32_t number = -1;
+        const std::string refusal = ImportRules::SourceProjectNumber(rows.value(r, index), number);
+        indexes.push_back(number);
+        if (refusals)
+            refusals->push_back(refusal);
         flags.push_back(int(rows.integer(r, flag, -1)));
     }
     return true;
@@ -131,7 +139,12 @@ bool CProjectDataTool::ListInvestigationProjects(std::vector<std::string>& codes
 
 bool CProjectDataTool::LoadInvestigationProjects(std::string& sourceIndex, std::string& standard)
 {
-    return firstProjectOf(g_Databases[0].Handle(), sourceIndex, standard);
+    DbValue index, flag;
+    if (!firstProjectOf(g_Databases[0].Handle(), index, flag))
+        return false;
+    sourceIndex = index.toText();
+    standard = flag.toText();
+    return true;
 }
 
 std::string CProjectDataTool::ReadIniProjectNumber(const std::string& folder)
@@ -173,14 +186,16 @@ bool CProjectDataTool::CheckProjectFolder(const std::string& folder, WorkPathPro
     if (!SourceDatabaseLoader::Load(project.database, raw, {"version", "x_GongCheng"}))
         return false;
     std::unique_ptr<sqlite3, SqliteCloser> copy(raw);
-    std::string sourceIndex, standard;
+    DbValue sourceIndex, standard;
     if (!firstProjectOf(copy.get(), sourceIndex, standard))
         return false;
     // Mend: a project without a number read as project 0, whose import then wiped the target.
-    if (sourceIndex.empty())
+    if (sourceIndex.isNull())
         return false;
-    project.sourceIndex = int32_t(std::atol(sourceIndex.c_str()));
-    project.standard = standard.empty() ? -1 : std::atoi(standard.c_str());
+    // Mend: a number beyond 32 bits was cut (2^32+7 imported project 7); it is listed as one that
+    // cannot be imported, with why.
+    project.refusal = ImportRules::SourceProjectNumber(sourceIndex, project.sourceIndex);
+    project.standard = standard.isNull() ? -1 : int(standard.toDouble());
     return IsEdition9(editionOf(copy.get()));
 }
 
@@ -212,6 +227,7 @@ bool CProjectDataTool::ScanWorkPath(const std::string& workPath)
         m_arrSourceCodes.push_back(project.code);
         m_arrSourceIndexes.push_back(project.sourceIndex);
         m_arrSourceFlags.push_back(project.standard);
+        m_arrSourceRefusals.push_back(project.refusal);
     }
     return true;
 }
@@ -280,7 +296,8 @@ int CProjectDataTool::SelectInvestigationDatabase()
     if (!OpenInvestigationSource(file))
         return refuse();
     m_arrProjectFolders.clear();
-    if (!ListInvestigationProjects(m_arrSourceCodes, m_arrSourceNames, m_arrSourceIndexes, m_arrSourceFlags))
+    if (!ListInvestigationProjects(m_arrSourceCodes, m_arrSourceNames, m_arrSourceIndexes, m_arrSourceFlags,
+                                   &m_arrSourceRefusals))
         return refuse();
     return 1;
 }
@@ -292,12 +309,16 @@ int CProjectDataTool::SelectInvestigationProject()
     offer.names = m_arrSourceNames;
     offer.sourceIndexes.assign(m_arrSourceIndexes.begin(), m_arrSourceIndexes.end());
     offer.standards = m_arrSourceFlags;
+    offer.refusals = m_arrSourceRefusals;
     IProjectChooser::Choice choice;
     if (!m_pProjectChooser || !m_pProjectChooser->ChooseProject(offer, choice))
         return 2;
     m_nSourceProjectIndex = choice.sourceIndex;
     m_strSourceCode = choice.code;
     m_strSourceName = choice.name;
+    m_strSourceRefusal = choice.row >= 0 && size_t(choice.row) < m_arrSourceRefusals.size()
+                             ? m_arrSourceRefusals[size_t(choice.row)]
+                             : std::string();
     // A database file is open already; a work path opens the chosen project's own database.
     if (m_arrProjectFolders.empty())
         return 1;

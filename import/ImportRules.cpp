@@ -18,6 +18,37 @@ bool kindIs(const std::string& kind, std::initializer_list<const char*> names)
 
 namespace ImportRules
 {
+std::string SourceProjectNumber(const DbValue& value, int32_t& number)
+{
+    number = -1;
+    double v = 0;
+    std::string shown;
+    switch (value.type()) {
+    case DbValue::Type::Null: return kNoProjectNumber;
+    case DbValue::Type::Integer:
+        if (value.integer() < 0 || value.integer() > INT32_MAX)
+            return "工程序号 " + std::to_string(value.integer()) + " 超出范围";
+        number = int32_t(value.integer());
+        return {};
+    case DbValue::Type::Real:
+        v = value.real();
+        shown = NumberFormat::Shortest(v);
+        break;
+    case DbValue::Type::Text:
+        if (!NumberFormat::Parse(value.text(), v))
+            return "工程序号“" + value.text() + "”不是数值";
+        shown = std::string(AsciiText::trim(value.text()));
+        break;
+    default: return "工程序号不是数值";
+    }
+    if (!(v >= 0 && v <= INT32_MAX))
+        return "工程序号 " + shown + " 超出范围";
+    if (v != double(int32_t(v)))
+        return "工程序号 " + shown + " 不是整数";
+    number = int32_t(v);
+    return {};
+}
+
 double WaterDepth(const DbValue& collarElevation, const DbValue& waterElevation)
 {
     const double depth = CProjectDataTool::RoundTo(waterElevation.toDouble() - collarElevation.toDouble(), 2);

@@ -6,12 +6,22 @@
 
 #include "db/DbValue.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace ImportRules
 {
+// The project number GCSY of an investigation project as the import can use it: a whole number
+// from 0 to 2147483647 (every source query filters on it as a 32-bit number). "" with the number
+// in number when it is one; otherwise why the project cannot be imported ("没有工程序号",
+// "工程序号 4294967303 超出范围", "工程序号 7.5 不是整数", "工程序号“abc”不是数值"), number -1.
+std::string SourceProjectNumber(const DbValue& value, int32_t& number);
+
+// The text SourceProjectNumber gives a project without a number.
+inline constexpr const char* kNoProjectNumber = "没有工程序号";
+
 // Water depth of a hole from its collar elevation ZKBG and water level elevation ZKHSBG (each 0
 // when null): ZKHSBG - ZKBG rounded to 2 decimals; below 0.0001 (negative included) it is 0.
 double WaterDepth(const DbValue& collarElevation, const DbValue& waterElevation);

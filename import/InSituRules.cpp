@@ -76,7 +76,7 @@ double SptStart(double depth, const DbValue& length, bool edition9)
     return depth - (length.isNull() ? 0.3 : length.toDouble());
 }
 
-int LayerTypeAt(const std::vector<LayerDepthRecord>& records, const std::map<std::string, int>& types,
+int LayerTypeAt(const std::vector<LayerDepthRecord>& records, const LayerTypeMap& types,
                 const std::string& hole, double depth)
 {
     // Mend: the depths were compared as read, so a reading kept in single precision (2.0999999 for

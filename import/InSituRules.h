@@ -63,7 +63,8 @@ double SptStart(double depth, const DbValue& length, bool edition9);
 // The layer type of a segment of hole ending at depth: the first layer of the hole's record
 // whose bottom lies below the depth (both rounded to 3 decimals, as the segment is stored: a
 // segment ending on a bottom takes the layer below), looked up by its normalised code; 1 when
-// the hole has no record, no layer lies below, the code is empty or has no type.
-int LayerTypeAt(const std::vector<LayerDepthRecord>& records, const std::map<std::string, int>& types,
+// the hole has no record, no layer lies below, the code is empty or has no type. Codes compare
+// without regard to letter case.
+int LayerTypeAt(const std::vector<LayerDepthRecord>& records, const LayerTypeMap& types,
                 const std::string& hole, double depth);
 } // namespace InSituRules

@@ -77,4 +77,21 @@ struct NoCaseEqual
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const { return equalsNoCase(a, b); }
 };
+
+// Order for ordered containers keyed by names without regard to case.
+struct NoCaseLess
+{
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const
+    {
+        const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char x = static_cast<unsigned char>(lower(a[i]));
+            const unsigned char y = static_cast<unsigned char>(lower(b[i]));
+            if (x != y)
+                return x < y;
+        }
+        return a.size() < b.size();
+    }
+};
 } // namespace AsciiText

@@ -20,6 +20,9 @@ public:
         std::vector<int> sourceIndexes;
         // Standard flag (GCBZ), shown as the standard's name.
         std::vector<int> standards;
+        // Why a row cannot be imported ("工程序号 4294967303 超出范围"); "" (or no entry) when it
+        // can. Such a row is shown with its reason and cannot be picked.
+        std::vector<std::string> refusals;
     };
 
     // The row the user picked.

@@ -151,6 +151,27 @@ TEST_F(HolesImportCases, FieldWorkNotChosenTouchesNothing)
     EXPECT_EQ(column("SELECT count(*) FROM g_TanJing"), Strings{"0"});
 }
 
+// Deep pits without a code (empty and null): the borehole import took them as the one borehole
+// without a code; the pit import added a second (and a third) borehole row with a null code.
+TEST_F(HolesImportCases, ADeepPitWithoutACodeAddsNoBorehole)
+{
+    openSource(Edition::V9, {"import_source_holes.sql"},
+               "INSERT INTO z_ZuanKong (GCSY, ZKBH, ZKLX, ZKSFCY, ZKH, ZKV, ZKSD, ZKTJSD) VALUES "
+               "(1, '', '探井', 1, 10, 1, 6.0, 2.0), (1, NULL, '取水井孔', 1, 11, 1, 5.0, 1.0);"
+               "INSERT INTO z_g_TuCeng (GCSY, ZKBH, TCCDSD, TCHD, TCZCBH) VALUES (1, '', 6.0, 6.0, '1');");
+    tool().ImportSoilLayers();
+    tool().ImportBoreholes();
+    const Strings holes = rows("SELECT * FROM g_ZuanKong ORDER BY rowid");
+    const Strings detail = rows("SELECT * FROM g_ZuanKongMX ORDER BY rowid");
+    tool().ImportTestPits();
+    EXPECT_EQ(tool().m_arrImportFailures, Strings{});
+    EXPECT_EQ(rows("SELECT * FROM g_ZuanKong ORDER BY rowid"), holes);
+    EXPECT_EQ(rows("SELECT * FROM g_ZuanKongMX ORDER BY rowid"), detail);
+    EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong WHERE ZuanKongBianHao IS NULL"), Strings{"1"});
+    // The pit itself is imported with a null code, without detail, as before.
+    EXPECT_EQ(column("SELECT count(*) FROM g_TanJing WHERE TanJingBianHao IS NULL"), Strings{"1"});
+}
+
 TEST_F(HolesImportCases, ASegmentWhoseLayerHasNoTypeGetsTypeOne)
 {
     // No layer import before: the layer types of g_TuCeng do not know the codes.

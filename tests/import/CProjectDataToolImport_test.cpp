@@ -169,6 +169,91 @@ TEST_F(ImportSequence, TheProjectRecordTakesCodeNameAndCollarElevations)
               (Strings{"TQ-001|0.0|0.0", "TQ-001|0.0|0.0"}));
 }
 
+// Holes that cannot be read, or a collar elevation that is no finite number: the project keeps
+// its elevations and the summary says that they were not updated (they became 0 and 0, or inf).
+TEST_F(ImportSequence, ElevationsThatCannotBeReadKeepTheProjectsOwn)
+{
+    const struct
+    {
+        const char* sql;
+        const char* why;
+    } cases[] = {
+        {"UPDATE z_ZuanKong SET ZKBG = 'abc' WHERE ZKBH = 'ZK3'", "孔口高程(ZKBG)的值“abc”不是数值"},
+        {"UPDATE z_ZuanKong SET ZKBG = 1e999 WHERE ZKBH = 'ZK3'", "孔口高程(ZKBG)的值inf不是有限的数值"},
+        {"DROP TABLE z_ZuanKong", "无法读取勘察数据库的钻孔表(z_ZuanKong)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        std::filesystem::remove(m_dir / "source.db");
+        openSource(Edition::V9, {"import_source_holes.sql"}, std::string(c.sql) + ";");
+        exec("UPDATE g_GongCheng SET QiShiGaoCheng = 1.5, ZhongZhiGaoCheng = 2.5 WHERE GongChengXuHao = 0");
+        m_messages.clear();
+        tool().m_strCurProjectCode = "TQ-NEW";
+        tool().RunFullImportSequence(true);
+        // The code and name are written, the elevations are not.
+        EXPECT_EQ(rows("SELECT DISTINCT GCBH, QiShiGaoCheng, ZhongZhiGaoCheng FROM g_GongCheng WHERE GongChengXuHao = 0"),
+                  Strings{"TQ-NEW|1.5|2.5"});
+        ASSERT_EQ(m_messages.shown().size(), 1u);
+        const std::string summary = m_messages.texts()[0];
+        EXPECT_NE(summary.find("工程高程: 没有更新，工程的起始高程和终止高程保持原值"), std::string::npos) << summary;
+        EXPECT_NE(summary.find(c.why), std::string::npos) << summary;
+        EXPECT_EQ(summary.find("not an error"), std::string::npos) << summary;
+    }
+    // The renaming after a new project's import says it too.
+    m_messages.clear();
+    tool().m_strSourceCode = "KC-2024-01";
+    tool().m_strSourceName = "滨江花园勘察";
+    m_messages.script({Answer::No});
+    tool().MatchProjectToInvestigation();
+    EXPECT_EQ(rows("SELECT DISTINCT QiShiGaoCheng, ZhongZhiGaoCheng FROM g_GongCheng WHERE GongChengXuHao = 0"),
+              Strings{"1.5|2.5"});
+    ASSERT_EQ(m_messages.shown().size(), 2u);
+    EXPECT_NE(m_messages.texts()[1].find("工程高程: 没有更新"), std::string::npos) << m_messages.texts()[1];
+}
+
+// Text in a number column of the source ("deep" for a depth) refuses the steps that read it,
+// naming the table, the row and the column; it was stored as 0 without a word. Those steps keep
+// their old rows; blank text reads as no value.
+TEST_F(ImportSequence, TextInANumberColumnOfTheSourceIsRefusedWhereItStands)
+{
+    const struct
+    {
+        const char* sql;
+        const char* step;
+        const char* named;
+    } cases[] = {
+        {"UPDATE z_g_TuCeng SET TCCDSD = 'deep' WHERE ZKBH = 'ZK2' AND TCCDSD = 4.0", "钻孔表: ",
+         "表z_g_TuCeng中ZKBH为ZK2的记录：TCCDSD的值“deep”不是数值"},
+        {"UPDATE z_ZuanKong SET ZKHSBG = '高' WHERE ZKBH = 'TJ1'", "探井表: ",
+         "表z_ZuanKong中ZKBH为TJ1的记录：ZKHSBG的值“高”不是数值"},
+        {"INSERT INTO z_y_DongTan (GCSY, ZKBH, CY, DTDSD, DTLX) VALUES (1, 'ZK1', 1, '1,5', 1)",
+         "原位测试表(动力触探): ", "表z_y_DongTan中ZKBH为ZK1的记录：DTDSD的值“1,5”不是数值"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        std::filesystem::remove(m_dir / "source.db");
+        openSource(Edition::V9, {"import_source_holes.sql"});
+        tool().RunFullImportSequence();
+        const Strings before = snapshot();
+        const Strings tests = rows("SELECT * FROM g_YuanWeiCS ORDER BY rowid");
+        std::filesystem::remove(m_dir / "source.db");
+        openSource(Edition::V9, {"import_source_holes.sql"}, std::string(c.sql) + ";");
+        m_messages.clear();
+        EXPECT_GE(tool().RunFullImportSequence(), 1);
+        ASSERT_EQ(m_messages.shown().size(), 1u);
+        const std::string summary = m_messages.texts()[0];
+        EXPECT_NE(summary.find(std::string(c.step) + "勘察数据库中的数据有误: " + c.named), std::string::npos) << summary;
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(rows("SELECT * FROM g_YuanWeiCS ORDER BY rowid"), tests);
+    }
+    // Blank text is no value: a water level of blanks counts as none (0), as a null does.
+    std::filesystem::remove(m_dir / "source.db");
+    openSource(Edition::V9, {"import_source_holes.sql"}, "UPDATE z_ZuanKong SET ZKHSBG = '  ' WHERE ZKBH = 'ZK1';");
+    m_messages.clear();
+    EXPECT_EQ(tool().RunFullImportSequence(), 0);
+    EXPECT_EQ(column("SELECT ShuiWeiShenDu FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK1'"), Strings{"0.0"});
+}
+
 TEST_F(ImportSequence, TheEditionIsToldWithoutRegardToCase)
 {
     EXPECT_TRUE(CProjectDataTool::IsEdition9("QUIRN9.0(工勘版)"));

@@ -169,6 +169,62 @@ TEST_F(InSituCases, AMissingTypeStopsTheMethodBeforeAnythingIsDeleted)
         << tool().m_arrImportFailures[0];
 }
 
+// The layer import makes one layer type of codes equal but for letter case; the segments of a
+// test find it under either spelling (a segment in K2's "8-a" got type 1).
+TEST_F(InSituCases, ALayerCodeOfAnotherCaseTakesItsLayersType)
+{
+    openSource(Edition::V9, {},
+               "INSERT INTO x_GongCheng VALUES ('KC', '大小写', 1, 0);"
+               "INSERT INTO z_ZuanKong (GCSY, ZKBH, ZKLX, ZKSFCY, ZKH, ZKV) VALUES (1, 'K1', '钻孔', 1, 1, 1), "
+               "(1, 'K2', '钻孔', 1, 2, 1);"
+               "INSERT INTO z_g_TuCeng (GCSY, ZKBH, TCCDSD, TCHD, TCZCBH, TCYCBH, TCCYCBH, TCLM) VALUES "
+               "(1, 'K1', 2.0, 2.0, '1', NULL, NULL, '黏土'), (1, 'K1', 6.0, 4.0, '8', 'A', NULL, '粉土'), "
+               "(1, 'K2', 6.0, 6.0, '8', 'a', '0', '粉土');"
+               "INSERT INTO z_y_BiaoGuan (GCSY, ZKBH, CY, BGDSD, BGYZCD) VALUES (1, 'K1', 1, 3.0, 30), (1, 'K2', 1, 3.0, 30);"
+               "INSERT INTO z_y_DongTan (GCSY, ZKBH, CY, DTDSD, DTLX) VALUES (1, 'K2', 1, 1.0, 1);");
+    tool().ImportSoilLayers();
+    tool().ImportBoreholes();
+    tool().ImportSptTests();
+    tool().ImportDynamicPenetrationTests();
+    ASSERT_EQ(tool().m_arrImportFailures, Strings{});
+    EXPECT_EQ(rows("SELECT TuCengBianHao, TuCengLeiXingXuHao FROM g_TuCeng WHERE GongChengXuHao = 0 ORDER BY 2"),
+              (Strings{"1|1", "8-A|2"}));
+    EXPECT_EQ(rows("SELECT c.YuanWeiBianHao, d.TuCengLeiXingXuHao FROM g_YuanWeiMX1 d JOIN g_YuanWeiCS c "
+                   "USING (GongChengXuHao, BiaoZhunXuHao, YuanWeiXuHao) ORDER BY c.YuanWeiBianHao"),
+              (Strings{"K1-标准贯入|2", "K2-动力触探-轻型|2", "K2-标准贯入|2"}));
+    // The boreholes read it so already.
+    EXPECT_EQ(column("SELECT DISTINCT TuCengLeiXingXuHao FROM g_ZuanKongMX WHERE ZuanKongXuHao = 2"), Strings{"2"});
+}
+
+// A type the library lacks matters only when the source has readings of it: the source has no
+// super-heavy dynamic cone reading (the import failed all the same, a warning and exit 1), but
+// has vane shear readings.
+TEST_F(InSituCases, AMissingTypeFailsOnlyWhenItsReadingsAreThere)
+{
+    openV9();
+    const struct
+    {
+        const char* missing;
+        const char* failure;
+    } cases[] = {
+        {"LeiXingMiaoShu2 = '超重型'", nullptr},
+        {"LeiXingMiaoShu1 = '十字板剪切试验'", "原位测试表(十字板剪切): 岩土工程勘察类型表中没有<十字板剪切试验>项目"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        exec(std::string("DELETE FROM u_KanChaLX WHERE GongChengXuHao = 0 AND ") + c.missing);
+        m_messages.clear();
+        const int failed = tool().RunFullImportSequence();
+        EXPECT_EQ(failed, c.failure ? 1 : 0);
+        ASSERT_EQ(m_messages.shown().size(), 1u);
+        EXPECT_EQ(m_messages.texts()[0].find(c.failure ? c.failure : "没有导入，其数据保持导入前的样子") != std::string::npos,
+                  c.failure != nullptr)
+            << m_messages.texts()[0];
+        // The light and heavy tests are imported in either case.
+        EXPECT_EQ(column("SELECT count(*) FROM g_YuanWeiCS WHERE YuanWeiBianHao LIKE '%动力触探%'"), Strings{"3"});
+    }
+}
+
 TEST_F(InSituCases, TheMergeOfEdition9WorksOnTheCopyAndIsImportedWithItsKind)
 {
     openV9();

@@ -35,7 +35,7 @@ TEST_F(LayerDepthMap, OneRecordPerHoleCodesTrimmedAndWithoutCaseAndTheTypesOfThe
                            "ZK3: 2-0-0@30",
                            "ZK4: 9-0-0@20",
                        }));
-    const std::map<std::string, int> types = {{"1", 1}, {"3-1", 2}, {"3-10", 3}, {"5", 4},
+    const LayerTypeMap types = {{"1", 1}, {"3-1", 2}, {"3-10", 3}, {"5", 4},
                                               {"2", 5}, {"9", 6},   {"4", 7},    {"3-20", 8}};
     EXPECT_EQ(tool().m_mapLayerIndex, types);
 }

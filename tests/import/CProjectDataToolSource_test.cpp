@@ -294,6 +294,38 @@ TEST_F(NewProjectImport, AProjectWithoutANumberIsRefusedWithAMessage)
     EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"0"});
 }
 
+// A project number beyond 32 bits (2^32+1) was listed and imported as project 1: another
+// project's rows. It is listed as one that cannot be imported, with why, in a database file and
+// in a work path alike, and choosing it imports nothing.
+TEST_F(NewProjectImport, AProjectNumberBeyond32BitsIsListedAsNotImportable)
+{
+    const fs::path source = makeSource(Edition::V9, {"import_source_holes.sql"},
+                                       "INSERT INTO x_GongCheng VALUES ('KC-BIG', '大号', 4294967297, 0);", "big.db");
+    m_files.script({source.string()});
+    m_projects.script({1});
+    tool().ImportInvestigationData();
+    ASSERT_EQ(m_projects.offers.size(), 1u);
+    const IProjectChooser::Offer& offer = m_projects.offers[0];
+    EXPECT_EQ(offer.codes, (Strings{"KC-2024-01", "KC-BIG", "KC-2024-02"}));
+    EXPECT_EQ(offer.sourceIndexes, (std::vector<int>{1, -1, 2}));
+    EXPECT_EQ(offer.refusals, (Strings{"", "工程序号 4294967297 超出范围", ""}));
+    EXPECT_EQ(m_messages.texts(), Strings{"所选勘察工程不能导入：工程序号 4294967297 超出范围。"});
+    EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"0"});
+
+    Folder big{"big", "大号", "KC-BIG"};
+    big.gcsy = "4294967297";
+    makeFolder(big);
+    makeFolder({"small", "小号", "KC-1"});
+    ASSERT_TRUE(tool().ScanWorkPath(m_workPath.string()));
+    EXPECT_EQ(tool().m_arrSourceCodes.back(), "KC-1");
+    const size_t n = tool().m_arrSourceIndexes.size();
+    ASSERT_GE(n, 2u);
+    EXPECT_EQ(tool().m_arrSourceIndexes[n - 2], -1);
+    EXPECT_EQ(tool().m_arrSourceRefusals[n - 2], "工程序号 4294967297 超出范围");
+    EXPECT_EQ(tool().m_arrSourceIndexes[n - 1], 1);
+    EXPECT_EQ(tool().m_arrSourceRefusals[n - 1], "");
+}
+
 TEST_F(NewProjectImport, OnlyANewProjectImportsAndACancelClosesTheSource)
 {
     tool().m_nProjectOpenMode = 2;

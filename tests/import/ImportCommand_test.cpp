@@ -78,6 +78,13 @@ TEST_F(ImportCommandTest, AProjectTheSourceDoesNotHoldIsRefusedAndTheImportedRow
         "INSERT INTO x_GongCheng (GCBH, GCMC, GCSY, GCBZ) VALUES ('KC-N', '无序号', NULL, 0);"
         "INSERT INTO z_ZuanKong (GCSY, ZKBH, ZKSFCY) VALUES (NULL, 'N1', 1);",
         "unnumbered.db");
+    // A project number beyond 32 bits: listed as 1 and imported as project 1, which this source
+    // does not hold.
+    const std::filesystem::path big = makeSource(
+        Edition::V9, {},
+        "INSERT INTO x_GongCheng (GCBH, GCMC, GCSY, GCBZ) VALUES ('KC-BIG', '大号', 4294967297, 0);"
+        "INSERT INTO z_ZuanKong (GCSY, ZKBH, ZKSFCY) VALUES (4294967297, 'B1', 1);",
+        "big.db");
     const struct
     {
         Strings args;
@@ -86,6 +93,9 @@ TEST_F(ImportCommandTest, AProjectTheSourceDoesNotHoldIsRefusedAndTheImportedRow
         {{m_feePath.string(), "0", m_source.string(), "--project-index", "9"}, "1  KC-2024-01  滨江花园勘察"},
         {{m_feePath.string(), "0", unnumbered.string()}, "KC-N"},
         {{m_feePath.string(), "0", unnumbered.string(), "--project-index", "-1"}, "KC-N"},
+        {{m_feePath.string(), "0", big.string()}, "KC-BIG  大号  工程序号 4294967297 超出范围"},
+        {{m_feePath.string(), "0", big.string(), "--project-index", "1"}, "KC-BIG  大号  工程序号 4294967297 超出范围"},
+        {{m_feePath.string(), "0", big.string(), "--project-index", "4294967297"}, "勘察工程序号 4294967297 超出范围"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.args), ImportCommand::kFailed) << c.args.back();

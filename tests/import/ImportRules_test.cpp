@@ -28,6 +28,36 @@ TEST(ImportRules, WaterDepthIsTheWaterLevelAboveTheCollarToTwoDecimals)
     }
 }
 
+// The project number that every source query filters on as a 32-bit number: 2^32+7 was cut to 7.
+TEST(ImportRules, AProjectNumberBeyond32BitsCannotBeImported)
+{
+    struct Case
+    {
+        DbValue gcsy;
+        int32_t number;
+        const char* refusal;
+    } cases[] = {
+        {DbValue(int64_t(7)), 7, ""},
+        {DbValue(7.0), 7, ""},
+        {DbValue(int64_t(0)), 0, ""},
+        {DbValue(int64_t(2147483647)), 2147483647, ""},
+        {DbValue("12"), 12, ""},
+        {DbValue(), -1, "没有工程序号"},
+        {DbValue(int64_t(4294967303)), -1, "工程序号 4294967303 超出范围"},
+        {DbValue(int64_t(2147483648)), -1, "工程序号 2147483648 超出范围"},
+        {DbValue(int64_t(-1)), -1, "工程序号 -1 超出范围"},
+        {DbValue(4294967303.0), -1, "工程序号 4294967303 超出范围"},
+        {DbValue(7.5), -1, "工程序号 7.5 不是整数"},
+        {DbValue("abc"), -1, "工程序号“abc”不是数值"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gcsy.toText());
+        int32_t number = 99;
+        EXPECT_EQ(ImportRules::SourceProjectNumber(c.gcsy, number), c.refusal);
+        EXPECT_EQ(number, c.number);
+    }
+}
+
 TEST(ImportRules, HoleAndLayerKindsCompareTrimmedAndWithoutCase)
 {
     EXPECT_TRUE(ImportRules::IsOldHole(" 已成钻孔 "));

@@ -72,8 +72,9 @@ TEST(InSituRules, ChainedReadingsFormOneRunPerHole)
 TEST(InSituRules, ASegmentTakesTheLayerItEndsIn)
 {
     const std::vector<LayerDepthRecord> records = {{"K1", {"1-0-0", "3-1-0", "4-0-0"}, {2.0, 5.0, 8.0}},
-                                                   {"K2", {"5-0-0", "6-0-0"}, {2.1, 5.2}}};
-    const std::map<std::string, int> types = {{"1", 1}, {"3-1", 2}, {"5", 5}, {"6", 6}};
+                                                   {"K2", {"5-0-0", "6-0-0"}, {2.1, 5.2}},
+                                                   {"K3", {"8-a-0"}, {4.0}}};
+    const LayerTypeMap types = {{"1", 1}, {"3-1", 2}, {"5", 5}, {"6", 6}, {"8-A", 7}};
     struct Case
     {
         const char* hole;
@@ -89,6 +90,8 @@ TEST(InSituRules, ASegmentTakesTheLayerItEndsIn)
         {"K2", double(2.1f), 6},
         {"K2", 2.0996, 6},
         {"K2", 2.0994, 5},
+        // The layer import made one type of 8-A and 8-a.
+        {"K3", 1.0, 7},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LayerTypeAt(records, types, c.hole, c.end), c.type) << c.hole << " " << c.end;

@@ -75,6 +75,55 @@ private:
         return g_strCurProjectCode == p.code.toStdString();
     }
 
+    // An investigation database file with two projects, and the dialogs of an import from it:
+    // the New dialog (code P9, import box ticked, database file), the file and the first project.
+    void scriptImportingNewProject()
+    {
+        const std::filesystem::path source = m_dir / "勘察.db";
+        // One test object runs every test: the file of an earlier test goes first.
+        std::filesystem::remove(source);
+        QVERIFY(FixtureDatabase::create(source, {std::filesystem::path(TQ_SOURCE_DIR) / "schema/source_schema.sql",
+                                                 FixtureDatabase::fixture("import_source_holes.sql")}));
+        QVERIFY(FixtureDatabase::exec(source, "INSERT INTO version VALUES ('QUIRN9.0(工勘版)')"));
+        m_dialogs.push(ScriptedDialogs::Accept<CProjectInitDialog>([](CProjectInitDialog& d) {
+            d.CodeEdit()->setText("P9");
+            d.NameEdit()->setText("九号工程");
+            d.ImportCheck()->setChecked(true);
+            d.SourceRadio(1)->setChecked(true);
+        }));
+        m_dialogs.push([source](QDialog& d) {
+            auto& files = dynamic_cast<QFileDialog&>(d);
+            files.selectFile(QString::fromStdString(source.string()));
+            d.accept();
+            return d.result();
+        });
+        m_dialogs.push([](QDialog& d) {
+            auto& projects = dynamic_cast<CSelectProjectDialog&>(d);
+            projects.OnInitDialog();
+            if (projects.ProjectList()->rowCount() != 2)
+                return int(QDialog::Rejected);
+            projects.ProjectList()->selectRow(0);
+            d.accept();
+            return d.result();
+        });
+        // The user lets the new project take the investigation project's code and name.
+        m_messages->script({Answer::Yes});
+    }
+
+    void checkImportedNewProject()
+    {
+        QVERIFY(!m_messages->texts().empty());
+        QCOMPARE(m_messages->texts().back(), std::string("修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?"));
+        QCOMPARE(g_strCurProjectCode, std::string("KC-2024-01"));
+        QCOMPARE(g_strCurProjectName, std::string("滨江花园勘察"));
+        QCOMPARE(g_nSourceProjectIndex, 1);
+        QCOMPARE(frame()->StatusPane(2)->text(), QString("KC-2024-01"));
+        QCOMPARE(count(m_database, "Select count(*) from g_ZuanKong Where GongChengXuHao=0"), std::string("8"));
+        QCOMPARE(Rows(m_database, "Select DISTINCT GCBH, ZhongZhiGaoCheng from g_GongCheng Where GongChengXuHao=0"),
+                 std::vector<std::string>{"KC-2024-01|101.235"});
+        QVERIFY(frame()->WorkspaceBar()->isVisible());
+    }
+
 private slots:
     void init() { QVERIFY(StartProgram(m_dir.path(), m_database, m_messages, m_app, m_dialogs)); }
     void cleanup() { StopProgram(m_app); }
@@ -109,44 +158,21 @@ private slots:
 
     void newProjectImportsTheChosenInvestigationProject()
     {
-        // An investigation database file with two projects; the user picks the first and lets
-        // the new project take its code and name.
-        const std::filesystem::path source = m_dir / "勘察.db";
-        QVERIFY(FixtureDatabase::create(source, {std::filesystem::path(TQ_SOURCE_DIR) / "schema/source_schema.sql",
-                                                 FixtureDatabase::fixture("import_source_holes.sql")}));
-        QVERIFY(FixtureDatabase::exec(source, "INSERT INTO version VALUES ('QUIRN9.0(工勘版)')"));
-        m_dialogs.push(ScriptedDialogs::Accept<CProjectInitDialog>([](CProjectInitDialog& d) {
-            d.CodeEdit()->setText("P9");
-            d.NameEdit()->setText("九号工程");
-            d.ImportCheck()->setChecked(true);
-            d.SourceRadio(1)->setChecked(true);
-        }));
-        m_dialogs.push([source](QDialog& d) {
-            auto& files = dynamic_cast<QFileDialog&>(d);
-            files.selectFile(QString::fromStdString(source.string()));
-            d.accept();
-            return d.result();
-        });
-        m_dialogs.push([](QDialog& d) {
-            auto& projects = dynamic_cast<CSelectProjectDialog&>(d);
-            projects.OnInitDialog();
-            if (projects.ProjectList()->rowCount() != 2)
-                return int(QDialog::Rejected);
-            projects.ProjectList()->selectRow(0);
-            d.accept();
-            return d.result();
-        });
-        m_messages->script({Answer::Yes});
+        scriptImportingNewProject();
         m_app->OnNewProject();
         QCOMPARE(m_messages->texts(), std::vector<std::string>{"修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?"});
-        QCOMPARE(g_strCurProjectCode, std::string("KC-2024-01"));
-        QCOMPARE(g_strCurProjectName, std::string("滨江花园勘察"));
-        QCOMPARE(g_nSourceProjectIndex, 1);
-        QCOMPARE(frame()->StatusPane(2)->text(), QString("KC-2024-01"));
-        QCOMPARE(count(m_database, "Select count(*) from g_ZuanKong Where GongChengXuHao=0"), std::string("8"));
-        QCOMPARE(Rows(m_database, "Select DISTINCT GCBH, ZhongZhiGaoCheng from g_GongCheng Where GongChengXuHao=0"),
-                 std::vector<std::string>{"KC-2024-01|101.235"});
-        QVERIFY(frame()->WorkspaceBar()->isVisible());
+        checkImportedNewProject();
+    }
+
+    // Open with no project turns into New, whose import box imports as the New command does
+    // (it used to create the project and import nothing).
+    void openWithoutProjectsImportsWhenTheBoxIsTicked()
+    {
+        scriptImportingNewProject();
+        m_app->OnOpenProject();
+        QCOMPARE(m_messages->texts(), (std::vector<std::string>{"没有可打开的工程！",
+                                                                "修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?"}));
+        checkImportedNewProject();
     }
 
     void cancelAndRefusedDuplicateLeaveThePreviousProject()

@@ -44,6 +44,43 @@ private slots:
         QVERIFY(list->selectedRanges().isEmpty());
     }
 
+    // A project the import cannot take (its number beyond 32 bits) is shown greyed with why, and
+    // cannot be chosen; the column of reasons shows only when a row has one.
+    void aProjectThatCannotBeImportedIsShownWithWhyAndCannotBeChosen()
+    {
+        RecordingMessageService messages;
+        CSelectProjectDialog plain(messages);
+        fill(plain);
+        plain.OnInitDialog();
+        QVERIFY(plain.ProjectList()->isColumnHidden(3));
+
+        g_strCurProjectCode = "K2";
+        g_strCurProjectName = "乙";
+        CSelectProjectDialog dialog(messages);
+        fill(dialog);
+        dialog.m_arrSourceIndexes[1] = -1;
+        dialog.m_arrRefusals = {"", "工程序号 4294967303 超出范围"};
+        dialog.OnInitDialog();
+        QTableWidget* list = dialog.ProjectList();
+        QVERIFY(!list->isColumnHidden(3));
+        QCOMPARE(list->horizontalHeaderItem(3)->text(), QString("说明"));
+        QCOMPARE(list->item(1, 3)->text(), QString("不能导入：工程序号 4294967303 超出范围"));
+        QCOMPARE(list->item(0, 3)->text(), QString());
+        QVERIFY(!(list->item(1, 0)->flags() & Qt::ItemIsEnabled));
+        QVERIFY(list->item(2, 0)->flags() & Qt::ItemIsEnabled);
+        // The current project's row is not preselected, nor can it be picked.
+        QVERIFY(list->selectedRanges().isEmpty());
+        list->selectRow(1);
+        dialog.setResult(-1);
+        dialog.accept();
+        QCOMPARE(dialog.result(), -1);
+        QCOMPARE(dialog.m_nChosenSourceIndex, -2);
+        list->selectRow(2);
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.m_nChosenSourceIndex, 13);
+    }
+
     void currentProjectIsPreselectedOnlyWhenCodeAndNameMatch_data()
     {
         QTest::addColumn<QString>("code");

@@ -9,6 +9,7 @@
 #include "tools/tqadmin/FeeDatabaseSession.h"
 
 #include <algorithm>
+#include <charconv>
 #include <ostream>
 
 namespace
@@ -35,6 +36,13 @@ bool parseAnswers(const std::string& text, std::vector<Answer>& answers)
     return true;
 }
 
+bool parseWide(const std::string& text, long long& value)
+{
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
 // The tables an import writes, for the report of what arrived.
 const char* const kTables[] = {"g_TuCeng", "g_ZuanKong", "g_ZuanKongMX", "g_TanJing",   "g_TanJingMX",
                                "g_QuYang", "g_ShiNeiSY", "g_YuanWeiCS",  "g_YuanWeiMX1"};
@@ -49,14 +57,15 @@ const char* ImportCommand::Usage()
 int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     std::vector<std::string> words;
-    int sourceIndex = -1;
+    // Read wide, so that a number beyond 32 bits is refused, never cut to another project's.
+    long long sourceIndex = -1;
     bool indexGiven = false;
     std::vector<Answer> answers;
     int cut = -1;
     for (size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
         if (args[i] == "--project-index") {
-            if (!hasValue || !FeeDatabaseSession::ParseInt(args[i + 1], sourceIndex)) {
+            if (!hasValue || !parseWide(args[i + 1], sourceIndex)) {
                 err << "--project-index 后应为勘察工程序号。\n用法: " << Usage() << "\n";
                 return kUsage;
             }
@@ -116,37 +125,43 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
         err << opened.message() << "\n";
         return kFailed;
     }
-    std::vector<std::string> codes, names;
+    std::vector<std::string> codes, names, refusals;
     std::vector<int32_t> indexes;
     std::vector<int> flags;
-    tool.ListInvestigationProjects(codes, names, indexes, flags);
+    tool.ListInvestigationProjects(codes, names, indexes, flags, &refusals);
     if (!indexGiven && indexes.size() == 1)
         sourceIndex = indexes.front();
     // Mend: a number that no project of the source has, or a project without a number, was
-    // imported as a project without rows: the target lost its rows and the command reported success.
+    // imported as a project without rows: the target lost its rows and the command reported
+    // success. A project whose number does not fit 32 bits is listed as not importable (its
+    // index -1), so --project-index 7 never takes 2^32+7 for 7.
     const bool known = sourceIndex >= 0 && std::find(indexes.begin(), indexes.end(), sourceIndex) != indexes.end();
     if (!known) {
         if (!indexGiven && indexes.size() != 1)
             err << "勘察数据库中有 " << indexes.size() << " 个工程，请用 --project-index 指定一个:\n";
-        else if (sourceIndex < 0) {
-            err << "没有工程序号(GCSY)的勘察工程不能导入:";
-            for (size_t i = 0; i < indexes.size(); ++i)
-                if (indexes[i] < 0)
-                    err << " " << codes[i];
-            err << "\n";
-        }
+        else if (sourceIndex < 0)
+            err << "所选勘察工程不能导入。\n";
+        else if (sourceIndex > INT32_MAX)
+            err << "勘察工程序号 " << sourceIndex << " 超出范围，不能导入。\n";
         else
-            err << "勘察数据库中没有序号为 " << sourceIndex << " 的工程，可导入的工程:\n";
+            err << "勘察数据库中没有序号为 " << sourceIndex << " 的工程。\n";
+        err << "可导入的工程:\n";
         for (size_t i = 0; i < indexes.size(); ++i)
             if (indexes[i] >= 0)
                 err << "  " << indexes[i] << "  " << codes[i] << "  " << names[i] << "\n";
+        if (std::find(indexes.begin(), indexes.end(), -1) != indexes.end()) {
+            err << "不能导入的工程:\n";
+            for (size_t i = 0; i < indexes.size(); ++i)
+                if (indexes[i] < 0)
+                    err << "  " << codes[i] << "  " << names[i] << "  " << refusals[i] << "\n";
+        }
         CProjectDataTool::CloseInvestigationSource();
         return kFailed;
     }
 
     ConsoleProgress progress(out);
     tool.m_nTargetProjectNo = project;
-    tool.m_nSourceProjectIndex = sourceIndex;
+    tool.m_nSourceProjectIndex = int(sourceIndex);
     tool.m_bStandardSelected = categories;
     tool.m_bCutInSituBeyondLayer = cut >= 0 ? cut : StatOptions::ReadFromIni().cutInSituBeyondLayer;
     tool.m_pMessages = &messages;
