@@ -216,9 +216,11 @@ CStatReportEngine::Start CStatReportEngine::StartReport(const std::string& table
         return Start::OpenedExisting;
     if (check == 0)
         return Start::Stop;
-    // Mend: no report is ever filled from an earlier export's data: the transfer file goes
-    // before the export and after it, whatever happened.
+    // Mend: no report is ever filled from an earlier export's data: every export writes a
+    // transfer file of its own and removes it after the component returned, whatever happened;
+    // what an older version or a killed export left goes here.
     TransferFile::Remove();
+    TransferFile::RemoveStale();
     m_HoleCodes.clear();
     m_gradeSymbols.clear();
     m_notice.clear();
@@ -258,27 +260,32 @@ bool CStatReportEngine::RunExport(const ExportKind& kind, const std::string& tab
 bool CStatReportEngine::CallComponent(const std::vector<std::string>& lines, DispId kindProperty, int kindValue,
                                       DispId method, const std::string& resultPath, const std::string& failure)
 {
-    if (Status written = TransferFile::WriteLinesToFile(ReportFolders::TransferFile(), lines); !written) {
-        TransferFile::Remove();
+    // Mend: every export used to write and delete the one "1.txt": two exports at once (the
+    // program beside "tqadmin report") filled one project's workbook with the other's rows, or
+    // found the file gone. Each export now has a file of its own and hands its path over.
+    TransferFile transfer;
+    if (Status written = transfer.Write(lines); !written) {
         m_messages.messageBox(failure + "\n" + written.message(), "警告", Buttons::Ok, Icon::Error);
         return false;
     }
     if (!m_transferCopy.empty()) {
         std::error_code ignored;
-        std::filesystem::copy_file(ReportFolders::TransferFile(), m_transferCopy,
-                                   std::filesystem::copy_options::overwrite_existing, ignored);
+        std::filesystem::copy_file(transfer.Path(), m_transferCopy, std::filesystem::copy_options::overwrite_existing,
+                                   ignored);
     }
     Variant result;
-    Status called = g_ReportComponent.SetProperty(kindProperty, Variant::I4(kindValue));
+    Status called = g_ReportComponent.SetProperty(strTransferFile, Variant::String(transfer.Path().string()));
+    if (called)
+        called = g_ReportComponent.SetProperty(kindProperty, Variant::I4(kindValue));
     if (called)
         called = g_ReportComponent.InvokeHelper(method, result);
+    transfer.Discard();
     std::int16_t produced = 0;
     if (!called || !result.toInt16(produced))
         produced = 0;
     if (m_pMainFrame)
         m_pMainFrame->HideProgress();
     if (produced == 0) {
-        TransferFile::Remove();
         // Mend: a report that was not made is said, once, with the component's reason.
         const std::string reason = called ? g_ReportComponent.GetProperty(strLastError).toString() : called.message();
         m_messages.messageBox(failure + "\n" + reason, "警告", Buttons::Ok, Icon::Warning);
@@ -302,10 +309,35 @@ bool CStatReportEngine::CreateWordReport()
     return CallComponent(lines, nZK_TJ_Type, 1, fnCreateReport, ResultPath(""), "没有生成勘察报告!");
 }
 
-Status CStatReportEngine::EnsureRows(const std::string& tableName, const std::string& countSql,
-                                     const std::vector<int>& params)
+Status CStatReportEngine::BeginSnapshot(std::optional<ReadSnapshot>& snapshot)
 {
+    snapshot.reset();
+    snapshot.emplace(Database());
+    // What was looked up belongs to the view it was read in.
+    m_HoleCodes.clear();
+    m_gradeSymbols.clear();
+    CADORecordset set(&Database());
+    if (!snapshot->isActive() ||
+        !set.Open("Select Count(*) from g_GongCheng Where GongChengXuHao=?", CADORecordset::openQuery, {m_nProjectNo}))
+        return Status::Error("g_GongCheng 打开失败!\n" + Database().GetLastErrorString());
+    int32_t records = 0;
+    set.GetFieldValue(0, records);
+    if (records == 0)
+        return Status::Error("工程 " + m_projectCode + " (工程序号 " + std::to_string(m_nProjectNo) +
+                             ") 已不存在, 可能已被删除, 不能生成报表。");
+    return Status::Ok();
+}
+
+Status CStatReportEngine::EnsureRows(const std::string& tableName, const std::string& countSql,
+                                     const std::vector<int>& params, std::optional<ReadSnapshot>& snapshot)
+{
+    // Mend: an export used to read the project with several statements, each seeing the
+    // database as it was at its own moment: beside an import, a statistics run or a deletion of
+    // the project it mixed hole codes of one state with figures of another. Everything an
+    // export reads now comes from one snapshot, the one in which its table's rows were found.
     const auto count = [&](long& rows) -> Status {
+        if (Status s = BeginSnapshot(snapshot); !s)
+            return s;
         CADORecordset set(&Database());
         std::vector<DbValue> values(params.begin(), params.end());
         if (!set.Open(countSql, CADORecordset::openQuery, values))
@@ -320,6 +352,8 @@ Status CStatReportEngine::EnsureRows(const std::string& tableName, const std::st
         return s;
     if (rows > 0)
         return Status::Ok();
+    // The computation writes: not inside the read transaction.
+    snapshot.reset();
     m_Calculator.SetProjectNo(m_nProjectNo);
     m_Calculator.SetStandardSelected(m_bStandardSelected);
     m_Calculator.SetOptions(m_statOptions);

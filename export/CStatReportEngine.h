@@ -9,6 +9,7 @@
 // through IDesktopOpener and shows progress through the IProgress its holder gives it. Every
 // export reports its outcome once: a result, or one message saying why there is none.
 
+#include "db/ReadSnapshot.h"
 #include "platform/IDispatchObject.h"
 #include "platform/Status.h"
 #include "stats/CStatCalculator.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,12 +151,18 @@ private:
                        const std::string& resultPath, const std::string& failure);
     bool RunExport(const ExportKind& kind, const std::string& tableName);
     bool CreateReportComponent();
-    // Makes sure the table has rows for the project: computes it once when it has none.
-    Status EnsureRows(const std::string& tableName, const std::string& countSql, const std::vector<int>& params);
+    // Makes sure the table has rows for the project: computes it once when it has none. On
+    // success snapshot holds the read transaction in which the rows were found: the export
+    // reads everything else inside it too.
+    Status EnsureRows(const std::string& tableName, const std::string& countSql, const std::vector<int>& params,
+                      std::optional<ReadSnapshot>& snapshot);
     bool CategoryChosen(int category) const;
     // The table's category is chosen and the table has rows for the project (computed first
-    // when it has none); otherwise an error saying which.
-    Status PrepareTable(int category, const std::string& table);
+    // when it has none); otherwise an error saying which. snapshot as for EnsureRows.
+    Status PrepareTable(int category, const std::string& table, std::optional<ReadSnapshot>& snapshot);
+    // Begins snapshot and checks in it that the project still has its records (another program
+    // may have deleted it since the holder chose it).
+    Status BeginSnapshot(std::optional<ReadSnapshot>& snapshot);
     CADODataBase& Database() const;
 
     IMessageService& m_messages;

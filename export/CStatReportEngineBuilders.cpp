@@ -249,7 +249,8 @@ Status CStatReportEngine::BuildDrillStatText(const std::string& tableName, std::
     if (!boreholes && !AsciiText::equalsNoCase(tableName, "g_TanJingTJ"))
         return Status::Error(tableName + " 不是钻孔或探井统计表");
     const std::string table = boreholes ? "g_ZuanKongTJ" : "g_TanJingTJ";
-    if (Status s = PrepareTable(0, table); !s)
+    std::optional<ReadSnapshot> snapshot;
+    if (Status s = PrepareTable(0, table, snapshot); !s)
         return s;
     CADORecordset set(&Database());
     if (!set.Open("Select t.ShunXuHao, t.TuShiLeiXingXuHao, t.ShuLiang, t.DanJia, t.XiShu, h.ShenDuQiShiZhi, "
@@ -369,7 +370,8 @@ Status CStatReportEngine::BuildPerHoleStatText(const std::string& tableName, std
         return Status::Error(tableName + " 不是单孔统计表");
     const std::string table = boreholes ? "g_ZuanKongDKTJ" : "g_TanJingDKTJ";
     const std::string holeColumn = boreholes ? "ZuanKongXuHao" : "TanJingXuHao";
-    if (Status s = PrepareTable(0, table); !s)
+    std::optional<ReadSnapshot> snapshot;
+    if (Status s = PrepareTable(0, table, snapshot); !s)
         return s;
     CADORecordset set(&Database());
     if (!set.Open("Select t.ShunXuHao, t.TuShiLeiXingXuHao, t.ShuLiang, t.DanJia, t.XiShu, t." + holeColumn +
@@ -503,7 +505,8 @@ void CStatReportEngine::MergeReportRows(std::vector<ReportRow>& rows)
 Status CStatReportEngine::BuildSamplingStatText(std::vector<std::string>& lines)
 {
     lines.clear();
-    if (Status s = PrepareTable(0, "g_QuYangTJ"); !s)
+    std::optional<ReadSnapshot> snapshot;
+    if (Status s = PrepareTable(0, "g_QuYangTJ", snapshot); !s)
         return s;
     CADORecordset set(&Database());
     if (!set.Open("Select t.ShunXuHao, t.QuYangQiXuHao As ItemNo, t.ShuLiang, t.DanJia, t.XiShu, q.XiangMuMingCheng, "
@@ -575,7 +578,8 @@ Status CStatReportEngine::BuildSamplingStatText(std::vector<std::string>& lines)
 Status CStatReportEngine::BuildLabTestStatText(std::vector<std::string>& lines)
 {
     lines.clear();
-    if (Status s = PrepareTable(1, "g_ShiNeiSYTJ"); !s)
+    std::optional<ReadSnapshot> snapshot;
+    if (Status s = PrepareTable(1, "g_ShiNeiSYTJ", snapshot); !s)
         return s;
     CADORecordset set(&Database());
     if (!set.Open("Select t.ShunXuHao, t.ShiNeiXiangMuXuHao As ItemNo, t.ShuLiang, t.DanJia, t.XiShu, x.ShiYanLeiXing, "
@@ -627,7 +631,8 @@ Status CStatReportEngine::BuildInSituStatText(int kind, std::vector<std::string>
     if (kind < 1 || kind > 4)
         return Status::Error("未知原位测试类型 " + std::to_string(kind));
     const std::string table = kTables[kind - 1];
-    if (Status s = PrepareTable(0, table); !s)
+    std::optional<ReadSnapshot> snapshot;
+    if (Status s = PrepareTable(0, table, snapshot); !s)
         return s;
     CADORecordset set(&Database());
     if (!set.Open("Select t.ShunXuHao, t.TuShiLeiXingXuHao, t.ShuLiang, t.DanJia, t.XiShu, k.LeiXingMiaoShu1, "
@@ -678,12 +683,12 @@ Status CStatReportEngine::BuildInSituStatText(int kind, std::vector<std::string>
     return Status::Ok();
 }
 
-Status CStatReportEngine::PrepareTable(int category, const std::string& table)
+Status CStatReportEngine::PrepareTable(int category, const std::string& table, std::optional<ReadSnapshot>& snapshot)
 {
     if (!CategoryChosen(category))
         return categoryMissing(category);
     return EnsureRows(table,
                       "Select Count(*) from " + table + " Where GongChengXuHao=? AND BiaoZhunXuHao=" +
                           std::to_string(category),
-                      {m_nProjectNo});
+                      {m_nProjectNo}, snapshot);
 }

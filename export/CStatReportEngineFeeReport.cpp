@@ -139,6 +139,11 @@ double CStatReportEngine::GetFloatCoefficient(double investment)
 Status CStatReportEngine::BuildReportText(std::vector<std::string>& lines)
 {
     lines.clear();
+    // Mend: the subtotals, ratios and coefficient come from one snapshot of the database, so
+    // that a statistics run beside the report never gives it half old, half new figures.
+    std::optional<ReadSnapshot> snapshot;
+    if (Status s = BeginSnapshot(snapshot); !s)
+        return s;
     if (m_pMainFrame) {
         m_pMainFrame->SetProgressText("正在生成勘察报告Word文件...");
         m_pMainFrame->SetProgressRange(0, 10);

@@ -3,9 +3,12 @@
 #include "platform/GbkCodec.h"
 #include "platform/NumberFormat.h"
 #include "platform/ReportFolders.h"
+#include "platform/TemporaryFiles.h"
 #include "platform/TextFile.h"
 
+#include <cerrno>
 #include <system_error>
+#include <unistd.h>
 
 std::string TransferFile::Field(const std::string& text)
 {
@@ -31,7 +34,7 @@ std::string TransferFile::Group(double quantity, double unitPrice, double coeffi
            ",";
 }
 
-Status TransferFile::WriteLinesToFile(const std::filesystem::path& path, const std::vector<std::string>& lines)
+Status TransferFile::Encode(const std::vector<std::string>& lines, std::string& gbk)
 {
     if (lines.empty())
         return Status::Error("没有可写入数据文件的数据");
@@ -42,7 +45,6 @@ Status TransferFile::WriteLinesToFile(const std::filesystem::path& path, const s
                 text += '\r';
             text += c;
         }
-    std::string gbk;
     if (!GbkCodec::fromUtf8(text, gbk)) {
         // Mend: name the character instead of dropping it or failing without a word.
         for (std::size_t i = 0; i < text.size();) {
@@ -62,7 +64,73 @@ Status TransferFile::WriteLinesToFile(const std::filesystem::path& path, const s
         }
         return Status::Error("数据文件无法以 GBK 编码写入");
     }
+    return Status::Ok();
+}
+
+Status TransferFile::WriteLinesToFile(const std::filesystem::path& path, const std::vector<std::string>& lines)
+{
+    std::string gbk;
+    if (Status s = Encode(lines, gbk); !s)
+        return s;
     return TextFile::WriteAtomic(path, gbk);
+}
+
+Status TransferFile::Write(const std::vector<std::string>& lines)
+{
+    std::string gbk;
+    if (Status s = Encode(lines, gbk); !s)
+        return s;
+    return WriteBytes(gbk);
+}
+
+Status TransferFile::WriteBytes(const std::string& bytes)
+{
+    Discard();
+    const std::filesystem::path base = ReportFolders::TransferFile();
+    std::error_code error;
+    std::filesystem::create_directories(base.parent_path(), error);
+    std::filesystem::path path;
+    const int fd = TemporaryFiles::Create(base, kTemporaryTag, path);
+    if (fd < 0)
+        return Status::Error("无法创建数据文件 " + base.string() + ": " + std::generic_category().message(errno));
+    m_path = path;
+    // Only this export and the component it calls read the file, after it is closed: written
+    // in place, no rename needed.
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    int failure = 0;
+    while (left > 0 && failure == 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failure = n < 0 ? errno : EIO;
+            break;
+        }
+        p += n;
+        left -= std::size_t(n);
+    }
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure != 0) {
+        Discard();
+        return Status::Error("无法写入数据文件 " + path.string() + ": " + std::generic_category().message(failure));
+    }
+    return Status::Ok();
+}
+
+void TransferFile::Discard()
+{
+    if (m_path.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove(m_path, ignored);
+    m_path.clear();
+}
+
+void TransferFile::RemoveStale()
+{
+    TemporaryFiles::RemoveStale(ReportFolders::TransferFile().parent_path(), kTemporaryTag);
 }
 
 void TransferFile::Remove()

@@ -2,6 +2,11 @@
 // The transfer file "1.txt" between the report export and the report component: comma-separated
 // lines, GBK, CR LF line ends, numbers with "." whatever the locale. Fields are never quoted, so
 // a text put in a line must not hold a comma: Field() makes it safe.
+//
+// An object of this class is one export's own transfer file: a new file of a unique name in the
+// user's data folder ("1.txt.export-<pid>-XXXXXX", made with O_EXCL), whose path the export
+// hands to the report component, removed when the object goes. Two exports at once (the
+// program beside "tqadmin report") never read or remove each other's file.
 
 #include "platform/Status.h"
 
@@ -26,6 +31,31 @@ public:
     // replacing the file at once. An empty array is an error ("nothing to write"), and so is a
     // character that GBK cannot hold: the message names it.
     static Status WriteLinesToFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
-    // Removes the transfer file; a missing file is no error.
+    // Removes the shared "1.txt" that an earlier version of the program left; a missing file is
+    // no error.
     static void Remove();
+    // Removes the transfer files of exports that were killed before they could remove their own.
+    static void RemoveStale();
+    // The tag of an export's transfer file name (see TemporaryFiles).
+    static constexpr const char* kTemporaryTag = "export";
+
+    TransferFile() = default;
+    ~TransferFile() { Discard(); }
+    TransferFile(const TransferFile&) = delete;
+    TransferFile& operator=(const TransferFile&) = delete;
+
+    // Makes this export's file and writes the lines into it, as WriteLinesToFile does.
+    Status Write(const std::vector<std::string>& lines);
+    // Makes this export's file and writes the bytes (GBK already) into it.
+    Status WriteBytes(const std::string& bytes);
+    // The file's path; empty before a write.
+    const std::filesystem::path& Path() const { return m_path; }
+    // Removes the file now (the destructor does it otherwise).
+    void Discard();
+
+private:
+    // The lines as the file's bytes: GBK, CR LF; an error names a character GBK cannot hold.
+    static Status Encode(const std::vector<std::string>& lines, std::string& gbk);
+
+    std::filesystem::path m_path;
 };

@@ -1,9 +1,14 @@
 #include "ooxml/ZipPackage.h"
 
+#include "platform/TemporaryFiles.h"
+#include "platform/TextFile.h"
+
 #include <zip.h>
 
-#include <atomic>
+#include <cerrno>
 #include <memory>
+#include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace
@@ -17,19 +22,45 @@ std::string zipError(int code)
     return text;
 }
 
-// A name beside the target that no other save of this process uses.
-std::filesystem::path temporaryBeside(const std::filesystem::path& target)
+// The save's temporary beside the target, hidden (".ResTQTJ_ZK.xlsx.tmp-<pid>-XXXXXX"), made
+// with O_EXCL and removed on every way out unless it became the target. It names the process,
+// so that the next report can remove what a killed one left (TemporaryFiles::RemoveStale).
+class TemporaryBeside
 {
-    static std::atomic<unsigned> counter{0};
-    std::string name = ".";
-    name += target.filename().string();
-    name += '.';
-    name += std::to_string(::getpid());
-    name += '.';
-    name += std::to_string(counter++);
-    name += ".tmp";
-    return target.parent_path() / name;
-}
+public:
+    explicit TemporaryBeside(const std::filesystem::path& target)
+    {
+        const std::filesystem::path hidden = target.parent_path() / ("." + target.filename().string());
+        const int fd = TemporaryFiles::Create(hidden, TextFile::kTemporaryTag, m_path);
+        if (fd < 0) {
+            m_error = errno;
+            m_path.clear();
+        } else {
+            // libzip gives the result the temporary's mode; mkstemp made it 0600. A replaced
+            // result keeps its mode, a new one is readable by all, as TextFile's are.
+            struct stat st {};
+            ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+            ::close(fd);
+        }
+    }
+    ~TemporaryBeside()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            std::filesystem::remove(m_path, ignored);
+    }
+    TemporaryBeside(const TemporaryBeside&) = delete;
+    TemporaryBeside& operator=(const TemporaryBeside&) = delete;
+
+    bool made() const { return !m_path.empty(); }
+    int error() const { return m_error; }
+    const std::filesystem::path& path() const { return m_path; }
+    void release() { m_path.clear(); }
+
+private:
+    std::filesystem::path m_path;
+    int m_error = 0;
+};
 }
 
 Status ZipPackage::Open(const std::filesystem::path& path)
@@ -94,7 +125,10 @@ std::vector<std::string> ZipPackage::Names() const
 
 Status ZipPackage::SaveAs(const std::filesystem::path& path) const
 {
-    const std::filesystem::path temporary = temporaryBeside(path);
+    TemporaryBeside temp(path);
+    if (!temp.made())
+        return Status::Error("无法写入文件 " + path.string() + ": " + std::generic_category().message(temp.error()));
+    const std::filesystem::path& temporary = temp.path();
     int code = 0;
     zip_t* archive = zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive)
@@ -124,16 +158,12 @@ Status ZipPackage::SaveAs(const std::filesystem::path& path) const
     if (zip_close(archive) != 0) {
         const std::string why = zip_strerror(archive);
         zip_discard(archive);
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
         return Status::Error("无法写入文件 " + path.string() + ": " + why);
     }
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+    if (error)
         return Status::Error("无法写入文件 " + path.string() + ": " + error.message());
-    }
+    temp.release();
     return Status::Ok();
 }

@@ -30,4 +30,10 @@ inline constexpr DispId strGCBH = 0x68030005;
 // Our own addition: the text of the last report's failure ("" after a report that was
 // produced), a get-only property, so that the program can tell the user why a report failed.
 inline constexpr DispId strLastError = 0x68030006;
+
+// Our own addition: the path of the transfer file that the next report reads, a put-only
+// property. Every export writes a file of its own and puts its path here, so that two exports
+// at once never share one. The path holds for one report; a report without a put reads "1.txt"
+// in the user's data folder.
+inline constexpr DispId strTransferFile = 0x68030007;
 }

@@ -4,15 +4,39 @@
 #include "platform/ShellServices.h"
 #include "platform/UserFolders.h"
 
+namespace
+{
+bool programPathSetting(std::string& path)
+{
+    return ReadProgramPath(path) && !path.empty();
+}
+}
+
 std::filesystem::path ReportFolders::ProgramFolder()
 {
     // Mend: the program and the component used to resolve this differently (one fell back to
     // the filesystem root, the other to its own folder and a failure), and the component
     // lower-cased the path; now both share this one rule and keep the case.
     std::string path;
-    if (ReadProgramPath(path) && !path.empty())
+    if (programPathSetting(path))
         return path;
-    return ExecutableFolder();
+    // Mend: without the setting, results went beside the executable, a folder the user may
+    // not be able to write and that a new build replaces; they go below the user's data folder.
+    return UserFolders::dataFolder();
+}
+
+std::filesystem::path ReportFolders::TemplateFolder()
+{
+    std::string path;
+    if (programPathSetting(path))
+        return std::filesystem::path(path) / kTemplateFolderName;
+    // Without the setting: the templates installed in the user's data folder, else the ones
+    // built beside the program (only read from, never written).
+    const std::filesystem::path installed = UserFolders::dataFolder() / kTemplateFolderName;
+    std::error_code error;
+    if (std::filesystem::is_directory(installed, error))
+        return installed;
+    return ExecutableFolder() / kTemplateFolderName;
 }
 
 std::filesystem::path ReportFolders::TransferFile()

@@ -1,12 +1,14 @@
 #pragma once
 // Where reports are made, one answer for the program and for the report component (both run in
 // one process):
-//   program folder   the "Program Path" setting of "Software\Varnholt\ZUVEK", else the folder
-//                    of the executable; its letter case is kept
-//   templates        <program folder>/templet/<template file>
+//   program folder   the "Program Path" setting of "Software\Varnholt\ZUVEK", else the user's
+//                    data folder; its letter case is kept
+//   templates        <program folder>/templet/<template file>; without the setting, when the
+//                    data folder has no templet folder, the one beside the executable
 //   results          <program folder>/Output/<project code>/Res<template file>
 //   transfer file    <user data folder>/1.txt (always writable, whatever folder the program
-//                    was started in)
+//                    was started in); each export writes its own file of a unique name beside
+//                    it (TransferFile)
 
 #include "platform/Status.h"
 
@@ -21,7 +23,7 @@ public:
     static constexpr const char* kTransferFileName = "1.txt";
 
     static std::filesystem::path ProgramFolder();
-    static std::filesystem::path TemplateFolder() { return ProgramFolder() / kTemplateFolderName; }
+    static std::filesystem::path TemplateFolder();
     static std::filesystem::path OutputFolder() { return ProgramFolder() / kOutputFolderName; }
     // The project's result folder; the code must have passed CheckProjectCode.
     static std::filesystem::path ProjectOutputFolder(const std::string& projectCode)

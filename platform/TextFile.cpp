@@ -1,5 +1,7 @@
 #include "platform/TextFile.h"
 
+#include "platform/TemporaryFiles.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -151,10 +153,12 @@ Status TextFile::WriteAtomic(const std::filesystem::path& requested, const std::
             return fail(ec.message(), ec.value());
     }
 
-    std::string pattern = path.string() + ".tmp-XXXXXX";
-    int fd = ::mkstemp(pattern.data());
+    // The temporary names this process, so that a later run can tell a killed write's leftover.
+    std::filesystem::path temporary;
+    int fd = TemporaryFiles::Create(path, kTemporaryTag, temporary);
     if (fd < 0)
         return failErrno();
+    const std::string pattern = temporary.string();
     TempFileOwner temp(fd, pattern);
 
     // mkstemp creates the file 0600; an existing file keeps its mode, a new one is readable by all

@@ -11,6 +11,9 @@
 class TextFile
 {
 public:
+    // The tag of WriteAtomic's temporaries ("<target>.tmp-<pid>-XXXXXX", see TemporaryFiles).
+    static constexpr const char* kTemporaryTag = "tmp";
+
     // Reads the whole file as bytes. False (out untouched) when it does not exist or cannot be read;
     // systemError (when given) then receives the system's error number (EISDIR for a folder).
     static bool ReadAll(const std::filesystem::path& path, std::string& out, int* systemError = nullptr);

@@ -21,6 +21,7 @@ struct PordexState
     std::int16_t nZK_TJ_Type = 0;        // 1 boreholes, 2 test pits
     std::int16_t nYuanWeiLX = 0;         // in-situ kind 1 to 4
     std::int32_t ProgressValue = 1;      // always 1
+    std::string transferFile;            // the next report's transfer file; "" the shared "1.txt"
 
     // The running report: 1 until the failure routine sets 0; the first failure's text.
     std::int16_t status = 1;

@@ -4,6 +4,7 @@
 #include "platform/GbkCodec.h"
 #include "platform/NumberFormat.h"
 #include "platform/ReportFolders.h"
+#include "platform/TemporaryFiles.h"
 #include "platform/TextFile.h"
 #include "reportcomp/PordexState.h"
 
@@ -44,6 +45,15 @@ std::filesystem::path GetOutputFolder()
     if (error || !std::filesystem::is_directory(folder)) {
         AbortAndCleanUp("无法创建输出文件夹 " + folder.string() + (error ? ": " + error.message() : std::string()));
         return {};
+    }
+    // A report that was killed while saving left its temporary in its project's folder; the
+    // next report, of whichever project, removes it.
+    TemporaryFiles::RemoveStale(ReportFolders::OutputFolder(), TextFile::kTemporaryTag);
+    for (std::filesystem::directory_iterator it(ReportFolders::OutputFolder(), error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code ignored;
+        if (it->is_directory(ignored))
+            TemporaryFiles::RemoveStale(it->path(), TextFile::kTemporaryTag);
     }
     return folder;
 }
@@ -117,7 +127,8 @@ int SplitLine(const std::string& line, std::vector<std::string>& fields)
 bool ReadTransferLines(std::vector<std::string>& lines)
 {
     lines.clear();
-    const std::filesystem::path path = ReportFolders::TransferFile();
+    const std::string& put = State().transferFile;
+    const std::filesystem::path path = put.empty() ? ReportFolders::TransferFile() : std::filesystem::path(put);
     std::string bytes;
     if (!TextFile::ReadAll(path, bytes)) {
         AbortAndCleanUp("数据文件 " + path.string() + " 不存在或无法读取");

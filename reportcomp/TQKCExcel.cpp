@@ -39,6 +39,9 @@ Status put(DispId id, const Variant& value)
         return value.toInt16(state.nZK_TJ_Type) ? Status::Ok() : overflow("nZK_TJ_Type");
     case nYuanWeiLX:
         return value.toInt16(state.nYuanWeiLX) ? Status::Ok() : overflow("nYuanWeiLX");
+    case strTransferFile:
+        state.transferFile = value.toString();
+        return Status::Ok();
     default:
         return Status::Error("组件没有编号为 " + std::to_string(id) + " 的属性");
     }
@@ -47,7 +50,7 @@ Status put(DispId id, const Variant& value)
 bool isProperty(DispId id)
 {
     return id == strGCBH || id == bWithMoney || id == nGongChengXuHao || id == nBiaoZhunXuHao || id == nZK_TJ_Type ||
-           id == nYuanWeiLX || id == strLastError;
+           id == nYuanWeiLX || id == strLastError || id == strTransferFile;
 }
 
 // Runs one report: status 1, the body, and the status as the method's result.
@@ -64,6 +67,8 @@ Variant runReport(void (*body)())
     // A body that ended without saving produced nothing.
     if (state.workbook || state.document)
         AbortAndCleanUp("报表未能保存");
+    // The transfer file put for this report is never read again by another one.
+    state.transferFile.clear();
     return Variant::I2(state.status);
 }
 }

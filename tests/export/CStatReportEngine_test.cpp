@@ -22,8 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <clocale>
 #include <fstream>
+#include <thread>
 
 namespace
 {
@@ -201,6 +205,72 @@ TEST_F(CStatReportEngineTest, PerHoleBlocksOfTwentyThreeHoles)
     EXPECT_EQ(lines[4], "H24,H25,H26,H27,H28,H29,H30,");
     EXPECT_EQ(lines[5], "2,24,30");
     EXPECT_EQ(lines[6], "Ⅰ,0.0≤D＜10.0,1.00,1.00,1.00,1.00,1.00,1.00,1.00,,"); // the last block's closing field
+}
+
+// An export beside another connection that rewrites the project again and again, each time in
+// one transaction, between two states (its hole codes and its per-hole statistics): every
+// transfer file is the one of a state, never the hole codes of one beside the figures of the
+// other.
+TEST_F(CStatReportEngineTest, AnExportReadsOneStateOfAProjectThatIsBeingRewritten)
+{
+    // 30 holes of project 1; in state s hole h is "S<s>-<h>" with s + 1 m in band 1, grade Ⅰ.
+    std::string setup = "DELETE FROM g_ZuanKongDKTJ WHERE GongChengXuHao = 1;";
+    for (int h = 1; h <= 30; ++h) {
+        setup += "INSERT OR REPLACE INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao) VALUES (0, 1, " +
+                 std::to_string(h) + ");";
+        setup += "INSERT INTO g_ZuanKongDKTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, ZuanKongXuHao, TuShiLeiXing, "
+                 "TuShiLeiXingXuHao, ShenDuHuaFenXuHao, ShuLiang, DanJia, XiShu, JinE) VALUES (1, 0, " +
+                 std::to_string(h) + ", " + std::to_string(h) + ", 1, 1, 1, 1, 50, 1, 50);";
+    }
+    ASSERT_TRUE(FixtureDatabase::exec(m_dir / "fee.db", setup));
+    const auto stateSql = [](int s) {
+        return "BEGIN IMMEDIATE; UPDATE g_ZuanKong SET ZuanKongBianHao = 'S" + std::to_string(s) +
+               "-' || ZuanKongXuHao WHERE GongChengXuHao = 1; UPDATE g_ZuanKongDKTJ SET ShuLiang = " +
+               std::to_string(s + 1) + ", JinE = 50 * " + std::to_string(s + 1) + " WHERE GongChengXuHao = 1; COMMIT;";
+    };
+    // Each export as the table window makes it: an engine of its own.
+    const auto exportLines = [&](std::vector<std::string>& lines) {
+        CStatReportEngine fresh(m_messages, m_opener, &m_db);
+        fresh.m_nProjectNo = 1;
+        fresh.SetProject("GC-01", "工程");
+        std::array<int, 16> flags{};
+        flags[0] = 1;
+        fresh.SetStandardSelected(flags);
+        return fresh.BuildPerHoleStatText("g_ZuanKongDKTJ", lines);
+    };
+    std::vector<std::string> states[2];
+    for (int s : {0, 1}) {
+        ASSERT_TRUE(FixtureDatabase::exec(m_dir / "fee.db", stateSql(s)));
+        ASSERT_TRUE(exportLines(states[s]).ok());
+    }
+    ASSERT_NE(states[0], states[1]);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> rewrites{0};
+    std::thread writer([&] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open((m_dir / "fee.db").c_str(), &db) != SQLITE_OK)
+            return;
+        sqlite3_busy_timeout(db, 5000);
+        const std::string sql[2] = {stateSql(0), stateSql(1)};
+        for (int i = 0; !stop; ++i)
+            if (sqlite3_exec(db, sql[i % 2].c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+                ++rewrites;
+            else
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+    int mixed = 0;
+    for (int i = 0; i < 300; ++i) {
+        std::vector<std::string> lines;
+        ASSERT_TRUE(exportLines(lines).ok());
+        if (lines != states[0] && lines != states[1] && ++mixed == 1)
+            ADD_FAILURE() << "a transfer file of no state:\n" << ::testing::PrintToString(lines);
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(mixed, 0);
+    EXPECT_GT(rewrites, 10); // the project did change under the exports
 }
 
 TEST_F(CStatReportEngineTest, SamplingLinesKeepRowsOfRepeatedNumbersAndOtherPrices)

@@ -1,5 +1,6 @@
-// Where reports are made: one program folder for both sides, its case kept; the transfer file
-// in the user's data folder; unsafe project codes refused before any file is made.
+// Where reports are made: one program folder for both sides, its case kept, the user's data
+// folder without the setting; the transfer file in the user's data folder; unsafe project codes
+// refused before any file is made.
 
 #include "platform/ExecutableFolder.h"
 #include "platform/RegistryStore.h"
@@ -12,16 +13,24 @@
 
 #include <set>
 
-TEST(ReportFolders, ProgramFolderFromTheSettingsWithItsCaseElseTheExecutables)
+TEST(ReportFolders, ProgramFolderFromTheSettingsWithItsCaseElseTheUsersDataFolder)
 {
     TempDir dir;
     ScopedEnv settings("TQ_REGISTRY_FILE", (dir / "registry.ini").string());
-    EXPECT_EQ(ReportFolders::ProgramFolder(), ExecutableFolder());
+    ScopedEnv data("XDG_DATA_HOME", (dir / "data").string());
+    const std::filesystem::path user = dir / "data" / "Varnholt";
+    // No setting: results below the user's data folder, never beside the executable; the
+    // templates built beside the program until the data folder has its own.
+    EXPECT_EQ(ReportFolders::ProgramFolder(), user);
+    EXPECT_EQ(ReportFolders::ProjectOutputFolder("GC-01"), user / "Output" / "GC-01");
+    EXPECT_EQ(ReportFolders::TemplateFolder(), ExecutableFolder() / "templet");
+    std::filesystem::create_directories(user / "templet");
+    EXPECT_EQ(ReportFolders::TemplateFolder(), user / "templet");
     ASSERT_TRUE(RegistryStore().SetValue("Software\\Varnholt\\ZUVEK", "Program Path", "/Data/TQ Reports").ok());
     EXPECT_EQ(ReportFolders::TemplateFolder(), "/Data/TQ Reports/templet");
     EXPECT_EQ(ReportFolders::ProjectOutputFolder("GC-01"), "/Data/TQ Reports/Output/GC-01");
     ASSERT_TRUE(RegistryStore().SetValue("Software\\Varnholt\\ZUVEK", "Program Path", "").ok());
-    EXPECT_EQ(ReportFolders::ProgramFolder(), ExecutableFolder());
+    EXPECT_EQ(ReportFolders::ProgramFolder(), user);
 }
 
 TEST(ReportFolders, TransferFileIsInTheUsersDataFolder)

@@ -326,7 +326,9 @@ TEST(TqadminProgram, AKilledRunLeavesNoDatabase)
     for (const std::string& name : entries(dir / "out"))
         EXPECT_EQ(name.rfind("fee.db.initdb-", 0), 0u) << name;
 
-    // The leftover does not stand in the way of the next run.
+    // The leftover does not stand in the way of the next run, which removes it: a killed run's
+    // temporary does not stay for ever.
     ASSERT_TRUE(SchemaTestDatabase::Create(target));
+    EXPECT_EQ(entries(dir / "out"), std::set<std::string>{"fee.db"});
 }
 } // namespace

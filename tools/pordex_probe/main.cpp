@@ -2,8 +2,8 @@
 //
 //   pordex_probe call METHOD --transfer FILE [--code CODE] [--money 0|1] [--type N] [--yuanwei N]
 //                    [--utf8 1]
-//       Loads the component through the dispatch layer by its ProgID, puts the transfer file in
-//       place, puts the properties and calls the report method (fnCreateZK, fnCreateZK_DK,
+//       Loads the component through the dispatch layer by its ProgID, writes a transfer file of
+//       its own (as an export does), puts its path and the properties and calls the report method (fnCreateZK, fnCreateZK_DK,
 //       fnCreateQY, fnCreateShNSY, fnCreateYuanWei or fnCreateReport). The transfer file is
 //       GBK as the program writes it, or UTF-8 with LF line ends given --utf8 1. Prints the result folder
 //       or the component's error; exit 0 when the report was produced, 1 when not.
@@ -13,6 +13,7 @@
 //       document template's placeholders with sample texts) and saves it as OUT: a quick look at
 //       a template as a filled report.
 
+#include "export/TransferFile.h"
 #include "ooxml/CellAddress.h"
 #include "platform/DispatchDriver.h"
 #include "platform/GbkCodec.h"
@@ -76,7 +77,8 @@ int call(int argc, char** argv)
         if (Status s = GbkCodec::fromUtf8(crlf, bytes); !s)
             return fail(s.message());
     }
-    if (Status s = TextFile::WriteAtomic(ReportFolders::TransferFile(), bytes); !s)
+    TransferFile transfer;
+    if (Status s = transfer.WriteBytes(bytes); !s)
         return fail(s.message());
 
     DispatchDriver component;
@@ -90,14 +92,14 @@ int call(int argc, char** argv)
         {bWithMoney, Variant::I4(std::atoi(options["--money"].c_str()))},
         {nZK_TJ_Type, Variant::I4(std::atoi(options["--type"].c_str()))},
         {nYuanWeiLX, Variant::I4(std::atoi(options["--yuanwei"].c_str()))},
+        {strTransferFile, Variant::String(transfer.Path().string())},
     };
     for (const auto& [id, value] : puts)
         if (Status s = component.SetProperty(id, value); !s)
             return fail(s.message());
     Variant result;
     const Status called = component.InvokeHelper(method->second, result);
-    std::error_code ignored;
-    fs::remove(ReportFolders::TransferFile(), ignored);
+    transfer.Discard();
     std::int16_t produced = 0;
     if (!called || !result.toInt16(produced) || produced == 0) {
         const std::string error = called ? component.GetProperty(strLastError).toString() : called.message();

@@ -2,6 +2,7 @@
 
 #include "db/CADODataBase.h"
 #include "db/DbErrorTranslator.h"
+#include "platform/TemporaryFiles.h"
 #include "platform/TextFile.h"
 
 #include <cerrno>
@@ -211,15 +212,17 @@ FeeDatabaseBuilder::Result FeeDatabaseBuilder::Create(const std::filesystem::pat
     }
 
     // A unique name beside the target: the rename stays on one file system, and a run that
-    // is killed leaves only this name, never one that looks like the finished database.
-    std::string pattern = name + ".initdb-XXXXXX";
-    int fd = ::mkstemp(pattern.data());
+    // is killed leaves only this name, never one that looks like the finished database. The
+    // name carries the process id: what a killed run left is removed here by the next one.
+    TemporaryFiles::RemoveStale(folder.empty() ? std::filesystem::path(".") : folder, "initdb");
+    std::filesystem::path temporary;
+    int fd = TemporaryFiles::Create(target, "initdb", temporary);
     if (fd < 0) {
         message = "无法创建数据库文件 " + name + ": " + errnoText(errno);
         return Result::Failed;
     }
     ::close(fd);
-    TempDatabaseFile temp(pattern);
+    TempDatabaseFile temp(temporary);
 
     {
         sqlite3* raw = nullptr;

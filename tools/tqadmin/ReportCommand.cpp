@@ -6,6 +6,8 @@
 #include "export/CStatReportEngine.h"
 #include "platform/IDesktopOpener.h"
 #include "platform/IMessageService.h"
+#include "platform/TemporaryFiles.h"
+#include "platform/TextFile.h"
 #include "stats/StatTableRegistry.h"
 #include "tools/tqadmin/ConsoleProgress.h"
 #include "tools/tqadmin/FeeDatabaseSession.h"
@@ -120,13 +122,21 @@ int ReportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
         return kFailed;
     const std::filesystem::path result = engine.ResultPath(table);
     if (options.count("--out")) {
-        std::error_code error;
-        std::filesystem::create_directories(options["--out"], error);
-        const std::filesystem::path copy = std::filesystem::path(options["--out"]) / result.filename();
-        std::filesystem::copy_file(result, copy, std::filesystem::copy_options::overwrite_existing, error);
-        if (error) {
-            err << "无法复制到 " << copy.string() << ": " << error.message() << "\n";
-            return kFailed;
+        const std::filesystem::path folder = options["--out"];
+        const std::filesystem::path copy = folder / result.filename();
+        // Mend: an --out that names the result's own folder made a copy onto itself, which
+        // failed with "File exists" after the report had been produced. The copy is written as
+        // every result is (a temporary renamed into place), what a killed copy left goes first.
+        std::error_code same;
+        if (!std::filesystem::equivalent(result, copy, same)) {
+            TemporaryFiles::RemoveStale(folder, TextFile::kTemporaryTag);
+            std::string bytes;
+            Status copied = TextFile::ReadAll(result, bytes) ? TextFile::WriteAtomic(copy, bytes)
+                                                             : Status::Error("无法读取 " + result.string());
+            if (!copied) {
+                err << "无法复制到 " << copy.string() << ": " << copied.message() << "\n";
+                return kFailed;
+            }
         }
         out << copy.string() << "\n";
     } else {
