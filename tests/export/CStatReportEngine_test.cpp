@@ -273,6 +273,18 @@ TEST_F(CStatReportEngineTest, AnExportReadsOneStateOfAProjectThatIsBeingRewritte
     EXPECT_GT(rewrites, 10); // the project did change under the exports
 }
 
+// A project deleted by another program after the holder chose it: the export is refused with
+// a message naming it, instead of a report from the rows that happened to be left.
+TEST_F(CStatReportEngineTest, AProjectDeletedBeforeTheExportIsRefused)
+{
+    ASSERT_TRUE(FixtureDatabase::exec(m_dir / "fee.db", "DELETE FROM g_GongCheng WHERE GongChengXuHao = 1;"));
+    std::vector<std::string> lines;
+    for (Status s : {engine().BuildPerHoleStatText("g_ZuanKongDKTJ", lines), engine().BuildReportText(lines)}) {
+        EXPECT_FALSE(s.ok());
+        EXPECT_NE(s.message().find("工程 GC-01 (工程序号 1) 已不存在"), std::string::npos) << s.message();
+    }
+}
+
 TEST_F(CStatReportEngineTest, SamplingLinesKeepRowsOfRepeatedNumbersAndOtherPrices)
 {
     const std::vector<std::string> expected = {
