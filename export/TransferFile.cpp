@@ -96,20 +96,7 @@ Status TransferFile::WriteBytes(const std::string& bytes)
     m_path = path;
     // Only this export and the component it calls read the file, after it is closed: written
     // in place, no rename needed.
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    int failure = 0;
-    while (left > 0 && failure == 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            failure = n < 0 ? errno : EIO;
-            break;
-        }
-        p += n;
-        left -= std::size_t(n);
-    }
+    int failure = TextFile::WriteAll(fd, bytes) ? 0 : errno;
     if (::close(fd) != 0 && failure == 0)
         failure = errno;
     if (failure != 0) {

@@ -53,7 +53,9 @@ private:
     std::string m_path;
 };
 
-bool writeAll(int fd, const std::string& bytes)
+} // namespace
+
+bool TextFile::WriteAll(int fd, const std::string& bytes)
 {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -76,8 +78,6 @@ bool writeAll(int fd, const std::string& bytes)
     }
     return true;
 }
-
-} // namespace
 
 bool TextFile::ReadAll(const std::filesystem::path& path, std::string& out, int* systemError)
 {
@@ -167,7 +167,7 @@ Status TextFile::WriteAtomic(const std::filesystem::path& requested, const std::
     mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
     ::fchmod(temp.fd(), mode);
 
-    if (!writeAll(temp.fd(), bytes) || ::fsync(temp.fd()) != 0)
+    if (!WriteAll(temp.fd(), bytes) || ::fsync(temp.fd()) != 0)
         return failErrno();
     if (int err = temp.close(); err != 0)
         return fail(errnoText(err), err);

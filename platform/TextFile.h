@@ -18,6 +18,9 @@ public:
     // systemError (when given) then receives the system's error number (EISDIR for a folder).
     static bool ReadAll(const std::filesystem::path& path, std::string& out, int* systemError = nullptr);
 
+    // Writes all bytes to the open descriptor (a short write is continued). False with errno set.
+    static bool WriteAll(int fd, const std::string& bytes);
+
     // Writes bytes to path atomically, creating missing parent folders. An error names the path;
     // systemError (when given) then receives the system's error number.
     static Status WriteAtomic(const std::filesystem::path& path, const std::string& bytes,
