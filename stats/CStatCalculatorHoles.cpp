@@ -278,8 +278,7 @@ bool CStatCalculator::ReadHoleItems(const HoleKind& kind, int category, const st
         for (; !recordset.IsEof(); recordset.MoveNext()) {
             StatHoleItem item;
             item.itemNo = reader.Int(itemField, -1);
-            item.start = reader.Depth(startField, -1.0);
-            item.end = reader.Depth(endField, -1.0);
+            reader.Interval(startField, endField, -1.0, item.start, item.end);
             item.layerType = reader.Int(typeField, -1);
             item.lineWork = reader.Int(lineField, -1);
             item.waterDepth = reader.Double(waterDepthField, -1.0);

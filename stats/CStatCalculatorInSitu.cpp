@@ -140,8 +140,7 @@ bool ReadInSituItems(CADODataBase& database, int project, int category, int type
     for (; !recordset.IsEof(); recordset.MoveNext()) {
         StatInSituItem item;
         item.pointNo = reader.Int(point, -1);
-        item.start = reader.Depth(start, -1.0);
-        item.end = reader.Depth(end, -1.0);
+        reader.Interval(start, end, -1.0, item.start, item.end);
         item.layerType = reader.Int(layer, -1);
         item.code = reader.Text(code);
         item.waterDepth = reader.Double(waterDepth, -1.0);

@@ -100,6 +100,20 @@ double StatFieldReader::Depth(int field, double fallback)
     return depth;
 }
 
+void StatFieldReader::Interval(int startField, int endField, double fallback, double& start, double& end)
+{
+    start = Depth(startField, fallback);
+    end = Depth(endField, fallback);
+    if (!Ok() || !(start > end))
+        return;
+    // Mend: an interval running upward is refused; its negative quantity was merged into the
+    // hole's other pieces (0-8 m and 8-3 m at 46 per metre were priced 3 m, 138 instead of 368).
+    const std::string endName = ColumnName(endField);
+    Refuse(startField, IsNull(endField) ? "，而" + endName + "为空，区间没有结束深度"
+                                        : "大于" + endName + "的值" + m_recordset.GetValue(endField).toText() +
+                                              "，开始深度不能深于结束深度");
+}
+
 double StatFieldReader::Price(int field, bool& empty)
 {
     empty = IsNull(field);
@@ -117,6 +131,15 @@ bool StatFieldReader::IsNull(int field) const
     return m_recordset.GetValue(field).isNull();
 }
 
+std::string StatFieldReader::ColumnName(int field) const
+{
+    const auto data = m_recordset.GetRecordset();
+    if (!data || field < 0 || field >= int(data->columns.size()))
+        return {};
+    const RecordsetColumn& column = data->columns[static_cast<std::size_t>(field)];
+    return column.originName.empty() ? column.name : column.originName;
+}
+
 void StatFieldReader::Refuse(int field, const std::string& why)
 {
     if (!m_error.empty())
@@ -128,7 +151,7 @@ void StatFieldReader::Refuse(int field, const std::string& why)
     };
     const RecordsetColumn* column = columnOf(field);
     const std::string table = column ? column->table : std::string();
-    const std::string name = column ? (column->originName.empty() ? column->name : column->originName) : std::string();
+    const std::string name = ColumnName(field);
     // The row: by its key when the result has one, else by its position. A key of another table
     // of a join (the hole of a layer's row) names the row that led to the value.
     std::string row;
@@ -136,8 +159,7 @@ void StatFieldReader::Refuse(int field, const std::string& why)
     const int keyField = columnOf(m_spareKeyField) && Text(m_keyField).empty() ? m_spareKeyField : m_keyField;
     if (const RecordsetColumn* key = columnOf(keyField)) {
         const std::string keyText = Text(keyField);
-        row = (key->originName.empty() ? key->name : key->originName) + "为" + (keyText.empty() ? "空" : keyText) +
-              "的记录";
+        row = ColumnName(keyField) + "为" + (keyText.empty() ? "空" : keyText) + "的记录";
         keyTable = key->table;
     } else {
         row = "第" + std::to_string(m_recordset.GetAbsolutePosition()) + "条记录";

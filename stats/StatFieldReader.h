@@ -33,6 +33,11 @@ public:
     // depth bands (9999 m) fails (fallback): no band prices it, and the cutting into depth steps
     // would run on without end.
     double Depth(int field, double fallback);
+    // A depth interval: start and end each read as Depth, an empty one as fallback. An interval
+    // whose start lies deeper than its end (8 -> 3 m, or 8 m -> empty) fails, naming both values:
+    // its quantity would be negative and would be taken off the other pieces of its hole. A
+    // zero-length interval is read as it is.
+    void Interval(int startField, int endField, double fallback, double& start, double& end);
     // A library price: 0 when the column is empty, and empty says so (a gap of the library).
     double Price(int field, bool& empty);
     // Text of the value, "" for null.
@@ -47,6 +52,9 @@ public:
     const std::string& Error() const { return m_error; }
 
 private:
+    // The column's name as stored ("" for a field outside the result).
+    std::string ColumnName(int field) const;
+
     const CADORecordset& m_recordset;
     int m_keyField;
     int m_spareKeyField;

@@ -541,6 +541,81 @@ TEST_F(CStatCalculatorTest, ADepthOfExactly9999MetresIsComputed)
               (std::vector<std::string>{"1998"}));
 }
 
+// Issue 26: an interval whose start lies deeper than its end gave a negative quantity that the
+// merge took off the hole's other pieces, without a word. Now it stops the computation as a depth
+// outside 0-9999 m does, naming the table, the hole and both values; an end left empty under a
+// start counts as such an interval (it read as -1 m).
+TEST_F(RefusedValueTest, AnIntervalWhoseStartLiesDeeperThanItsEndStopsTheComputationNamingItsHole)
+{
+    const std::vector<RefusedValue> cases = {
+        {"g_ZuanKongMX", "JieShuShenDu", "ZuanKongXuHao = 1 AND CengXuHao = 2", "3", "g_ZuanKongDKTJ",
+         {"表g_ZuanKong中ZuanKongBianHao为ZK1的记录所对应的表g_ZuanKongMX的记录：KaiShiShenDu的值8大于JieShuShenDu的值3"}},
+        {"g_ZuanKongMX", "JieShuShenDu", "ZuanKongXuHao = 1 AND CengXuHao = 2", "3", "g_ZuanKongTJ",
+         {"ZuanKongBianHao为ZK1", "KaiShiShenDu的值8大于JieShuShenDu的值3"}},
+        {"g_ZuanKongMX", "JieShuShenDu", "ZuanKongXuHao = 5", "NULL", "g_ZuanKongDKTJ",
+         {"ZuanKongBianHao为ZK5", "KaiShiShenDu的值0，而JieShuShenDu为空"}},
+        {"g_TanJingMX", "JieShuShenDu", "TanJingXuHao = 1", "2", "g_TanJingDKTJ",
+         {"表g_TanJing中TanJingBianHao为TJ1的记录所对应的表g_TanJingMX的记录：KaiShiShenDu的值15大于JieShuShenDu的值2"}},
+        {"g_YuanWeiMX1", "KaiShiShenDu", "YuanWeiXuHao = 2 AND CengXuHao = 1", "8", "g_BiaoGuanTJ",
+         {"表g_YuanWeiCS中YuanWeiBianHao为ZK3-标贯的记录所对应的表g_YuanWeiMX1的记录：KaiShiShenDu的值8大于JieShuShenDu的值3.3"}},
+        {"g_YuanWeiMX1", "JieShuShenDu", "YuanWeiXuHao = 4", "2", "g_DongTanTJ",
+         {"YuanWeiBianHao为ZK2-重型", "KaiShiShenDu的值5大于JieShuShenDu的值2"}},
+    };
+    expectRefused(cases);
+}
+
+// The case as it was met: a hole drilled 0-8 m at 46 per metre (368) got a second layer 8 -> 3 m
+// and was priced 3 m (138). Now the computation stops and the 368 stays.
+TEST_F(CStatCalculatorTest, AnUpwardLayerNoLongerTakesMetresOffItsHole)
+{
+    exec("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH) VALUES (6, 0, 'P6');"
+         "INSERT INTO u_ShenDuHF VALUES (6, 0, 1, 0, '>=', 10, '<');"
+         "INSERT INTO u_ZuanKongJJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, ShenDuXuHao, TuShiHuaFen, TuShiLeiBie,"
+         " ShouFeiJiJia) VALUES (6, 0, 1, 1, 1, 1, 46.0);"
+         "INSERT INTO g_TuCeng (BiaoZhunXuHao, GongChengXuHao, TuCengLeiXingXuHao, TuShiLeiXing, JiBieXuHao) "
+         "VALUES (0, 6, 1, 1, 1);"
+         "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao) VALUES (0, 6, 9, 'ZK9');"
+         "INSERT INTO g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao, KaiShiShenDu, "
+         "JieShuShenDu, TuCengLeiXingXuHao) VALUES (0, 6, 9, 1, 0, 8, 1)");
+    m_calculator.SetProjectNo(6);
+    compute("g_ZuanKongTJ");
+    const std::vector<std::string> priced = {"1|9|1|1|1|8.0|46.0|1.0|368.0"};
+    const std::vector<std::string> sums = {"1|0|g_ZuanKongDKTJ|1|368.0", "2|0|g_ZuanKongDKTJ|0|368.0"};
+    ASSERT_EQ(boreholeRows(6), priced);
+    ASSERT_EQ(resultRows(6), sums);
+
+    exec("INSERT INTO g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao, KaiShiShenDu, "
+         "JieShuShenDu, TuCengLeiXingXuHao) VALUES (0, 6, 9, 2, 8, 3, 1)");
+    for (const char* table : {"g_ZuanKongDKTJ", "g_ZuanKongTJ"}) {
+        SCOPED_TRACE(table);
+        Status status = m_calculator.ComputeTable(table);
+        EXPECT_FALSE(status.ok());
+        EXPECT_NE(status.message().find("表g_ZuanKong中ZuanKongBianHao为ZK9的记录所对应的表g_ZuanKongMX的记录："
+                                        "KaiShiShenDu的值8大于JieShuShenDu的值3"),
+                  std::string::npos)
+            << status.message();
+        EXPECT_EQ(boreholeRows(6), priced);
+        EXPECT_EQ(resultRows(6), sums);
+        EXPECT_EQ(rows("SELECT ShuLiang, JinE FROM g_ZuanKongTJ WHERE GongChengXuHao = 6"),
+                  std::vector<std::string>{"8.0|368.0"});
+    }
+}
+
+// A zero-length interval does not run upward: it is computed as before, as a piece of 0 m that
+// is not written (ZK5's 4 m and their 46.0 leave both sums, the light cone point's 4 m their 138.0).
+TEST_F(CStatCalculatorTest, AZeroLengthIntervalIsStillComputed)
+{
+    exec("UPDATE g_ZuanKongMX SET KaiShiShenDu = 4 WHERE GongChengXuHao = 1 AND ZuanKongXuHao = 5;"
+         "UPDATE g_YuanWeiMX1 SET KaiShiShenDu = 4 WHERE GongChengXuHao = 1 AND YuanWeiXuHao = 6");
+    compute("g_ZuanKongDKTJ");
+    EXPECT_EQ(boreholeRows(), std::vector<std::string>(expectedBoreholeRows.begin(), expectedBoreholeRows.end() - 1));
+    EXPECT_EQ(resultRows(), (std::vector<std::string>{"1|0|g_ZuanKongDKTJ|1|1959.5", "2|0|g_ZuanKongDKTJ|0|1764.0"}));
+    compute("g_DongTanTJ");
+    EXPECT_EQ(sumsOf("g_DongTanTJ"),
+              (std::vector<std::string>{"g_DongTanTJ|1|0.0", "g_DongTanTJ|1|632.5", "g_DongTanTJ|1|2760.0",
+                                        "g_DongTanTJ|0|0.0", "g_DongTanTJ|0|632.5"}));
+}
+
 // A project of one band [0, 10) priced 1000 per metre, with no coefficient tables (coefficient 1).
 class SmallQuantityTest : public CStatCalculatorTest
 {
