@@ -154,7 +154,8 @@ constexpr int kFieldWork = 0;
 // Reads the price rows of the project and category with their bands, in the order the cutting
 // scans them (grade, then band start). The beyond-depth row decides which ordinary rows take part:
 // with its start sign ">=" those whose band ends before its start T, with ">" those ending at T or
-// before, otherwise all; it is always read itself, and its band is always open.
+// before, otherwise all; it is always read itself, its band is always open, and its band start
+// (where its depth steps begin) must lie within 0-9999 m like every depth.
 bool ReadPriceRows(CADODataBase& database, const std::string& table, int project, int category,
                    std::vector<PriceRow>& prices, std::string& error)
 {
@@ -220,8 +221,14 @@ bool ReadPriceRows(CADODataBase& database, const std::string& table, int project
         row.grade = reader.Int(grade, -1);
         row.soilRockDivision = reader.Int(kind, -1);
         row.division = ReadBand(reader, band, reader.Int(number, -1));
-        if (row.beyond && std::fabs(row.division.end - 9999.0) > 0.0001)
-            row.division.end = 9999.0;
+        if (row.beyond) {
+            // Mend: the depth steps of the beyond-depth row count from its band start, which must
+            // be a depth; the walk took one turn per step from it to the piece, so a start of -1e9
+            // took seconds and -1e15 never ended.
+            row.division.start = reader.Depth(band.start, -1.0);
+            if (std::fabs(row.division.end - 9999.0) > 0.0001)
+                row.division.end = 9999.0;
+        }
         prices.push_back(row);
     }
     error = reader.Error();

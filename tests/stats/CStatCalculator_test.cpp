@@ -564,6 +564,25 @@ TEST_F(RefusedValueTest, AnIntervalWhoseStartLiesDeeperThanItsEndStopsTheComputa
     expectRefused(cases);
 }
 
+// Issue 26: the depth steps of the beyond-depth row are counted from its band start, one turn of
+// the walk per step from there to the piece: a band start of -1e9 m took seconds, -1e15 m never
+// ended. That start is now read as a depth: outside 0-9999 m it stops the computation, naming the
+// price row's band (band 3 is the beyond-depth band of the pits and of the boreholes).
+TEST_F(RefusedValueTest, ABeyondDepthBandStartOutsideZeroTo9999MetresStopsTheComputation)
+{
+    const std::vector<RefusedValue> cases = {
+        {"u_ShenDuHF", "ShenDuQiShiZhi", "ShenDuXuHao = 3", "-1e15", "g_TanJingDKTJ",
+         {"表u_TanJingJJ中ShunXuHao为-1的记录所对应的表u_ShenDuHF的记录：ShenDuQiShiZhi的值-1e+15不在0～9999米之内"}},
+        {"u_ShenDuHF", "ShenDuQiShiZhi", "ShenDuXuHao = 3", "-1e9", "g_TanJingTJ",
+         {"ShunXuHao为-1", "ShenDuQiShiZhi的值-1000000000不在0～9999米之内"}},
+        {"u_ShenDuHF", "ShenDuQiShiZhi", "ShenDuXuHao = 3", "-0.5", "g_ZuanKongDKTJ",
+         {"表u_ZuanKongJJ中ShunXuHao为-1的记录所对应的表u_ShenDuHF的记录：ShenDuQiShiZhi的值-0.5不在0～9999米之内"}},
+        {"u_ShenDuHF", "ShenDuQiShiZhi", "ShenDuXuHao = 3", "10000", "g_ZuanKongTJ",
+         {"ShenDuQiShiZhi的值10000不在0～9999米之内"}},
+    };
+    expectRefused(cases);
+}
+
 // The case as it was met: a hole drilled 0-8 m at 46 per metre (368) got a second layer 8 -> 3 m
 // and was priced 3 m (138). Now the computation stops and the 368 stays.
 TEST_F(CStatCalculatorTest, AnUpwardLayerNoLongerTakesMetresOffItsHole)
