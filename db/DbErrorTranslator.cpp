@@ -4,11 +4,17 @@
 #include "db/SqliteStatement.h"
 #include "db/TableNameMap.h"
 #include "platform/AsciiText.h"
+#include "platform/FileErrorText.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <unistd.h>
+#include <cerrno>
+#include <system_error>
+#include <utility>
 #include <map>
 #include <memory>
 
@@ -204,6 +210,98 @@ std::string DbErrorTranslator::RelatedRecordRequiredText(const std::string& rela
     return "You can't add or change a record because a related record is required in table '" + relatedTable + "'.";
 }
 
+std::string DbErrorTranslator::UserText(const std::string& message)
+{
+    std::string text = message;
+    // The kept errors' frames: the description is what the user needs.
+    for (const char* opener : {"Connection String = ", "Query = "}) {
+        for (size_t start = text.find(opener); start != std::string::npos; start = text.find(opener, start)) {
+            static const std::string marker = "\tDescription = ";
+            const size_t description = text.find(marker, start);
+            if (description == std::string::npos) {
+                start += 1;
+                continue;
+            }
+            const size_t from = description + marker.size();
+            size_t end = text.find('\n', from);
+            end = end == std::string::npos ? text.size() : end;
+            const std::string kept = text.substr(from, end - from);
+            text.replace(start, end - start, kept);
+            start += kept.size();
+        }
+    }
+    // SQLite's sentences of a failure of the file, in the same Chinese as SqliteText.
+    static const std::pair<const char*, int> kSqliteSentences[] = {
+        {"database disk image is malformed", SQLITE_CORRUPT}, {"unable to open database file", SQLITE_CANTOPEN},
+        {"file is not a database", SQLITE_NOTADB},           {"database or disk is full", SQLITE_FULL},
+        {"attempt to write a readonly database", SQLITE_READONLY}, {"disk I/O error", SQLITE_IOERR},
+        {"database table is locked", SQLITE_LOCKED},          {"database is locked", SQLITE_BUSY},
+        {"out of memory", SQLITE_NOMEM},
+    };
+    auto replaceAll = [&text](const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    };
+    for (const auto& [english, code] : kSqliteSentences)
+        replaceAll(english, SqliteText(code, english));
+    // Sentences of the data: a table or column the query names that is not there, a constraint.
+    auto replaceNamed = [&text](const std::string& prefix, const std::string& before, const std::string& after) {
+        for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+            const size_t from = at + prefix.size();
+            size_t end = from;
+            while (end < text.size() && text[end] != '\n' && text[end] != ' ' && text[end] != ')' && text[end] != ',')
+                ++end;
+            const std::string name = text.substr(from, end - from);
+            const std::string chinese = before + name + after;
+            text.replace(at, end - at, chinese);
+        }
+    };
+    replaceNamed("no such table: ", "数据库中没有数据表", "");
+    replaceNamed("no such column: ", "数据表中没有字段", "");
+    for (const char* constraint : {"UNIQUE constraint failed", "PRIMARY KEY constraint failed", "NOT NULL constraint failed",
+                                   "CHECK constraint failed", "FOREIGN KEY constraint failed"}) {
+        for (size_t at = text.find(constraint); at != std::string::npos; at = text.find(constraint, at + 1)) {
+            size_t end = text.find('\n', at);
+            end = end == std::string::npos ? text.size() : end;
+            // The table editor's first sentence: what it adds is advice for a row typed in.
+            std::string chinese = Translate(text.substr(at, end - at));
+            chinese = chinese.substr(0, chinese.find('\n'));
+            text.replace(at, end - at, chinese);
+        }
+    }
+    replaceAll("not an error", "数据库没有给出原因");
+    // A statement that a kept error names after its reason, "(DELETE FROM ...)": the reason is
+    // what the user reads.
+    for (size_t line = 0; line < text.size();) {
+        size_t end = text.find('\n', line);
+        end = end == std::string::npos ? text.size() : end;
+        if (end > line && text[end - 1] == ')') {
+            for (size_t open = text.find(" (", line); open != std::string::npos && open < end;
+                 open = text.find(" (", open + 1)) {
+                size_t wordEnd = open + 2;
+                while (wordEnd < end && std::isalpha(static_cast<unsigned char>(text[wordEnd])))
+                    ++wordEnd;
+                const std::string word = AsciiText::toUpper(text.substr(open + 2, wordEnd - open - 2));
+                static const char* const kStatements[] = {"SELECT", "DELETE", "INSERT", "UPDATE", "CREATE", "DROP",
+                                                          "PRAGMA", "ALTER",  "WITH",   "BEGIN",  "COMMIT", "SAVEPOINT",
+                                                          "RELEASE", "ROLLBACK"};
+                if (std::find(std::begin(kStatements), std::end(kStatements), word) != std::end(kStatements)) {
+                    text.erase(open, end - open);
+                    end = open;
+                    break;
+                }
+            }
+        }
+        line = end + 1;
+    }
+    // The system's sentences (std::error_code and strerror texts).
+    for (int error : {ENOENT, ENOTDIR, EISDIR, EROFS, ENOSPC, EACCES, EPERM, EEXIST, EIO, ENAMETOOLONG, ENOTEMPTY, EXDEV,
+                      EBUSY, EMFILE, ENFILE}) {
+        replaceAll(std::generic_category().message(error), SystemErrorText(error));
+    }
+    return text;
+}
+
 std::string DbErrorTranslator::SqliteText(int code, const std::string& english)
 {
     const SqliteFailure* failure = sqliteFailure(code);
@@ -214,7 +312,40 @@ std::string DbErrorTranslator::SqliteMessage(sqlite3* handle)
 {
     if (!handle)
         return "数据库未打开。";
-    return SqliteText(sqlite3_extended_errcode(handle), sqlite3_errmsg(handle));
+    const int code = sqlite3_extended_errcode(handle);
+    const int primary = code & 0xff;
+    const int system = sqlite3_system_errno(handle);
+    // A file that cannot be opened, read or written: the system's reason says which advice holds.
+    // A read-only place or a full disk may show as a failure to lock or to map the shared memory
+    // of the journal, whose own advice (close the other program) would send the user astray.
+    const bool ofTheFile = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_READONLY ||
+                           primary == SQLITE_FULL || primary == SQLITE_PERM;
+    const bool ofTheJournal = primary == SQLITE_BUSY || primary == SQLITE_PROTOCOL || primary == SQLITE_NOMEM;
+    if ((ofTheFile || ofTheJournal) && system == EROFS)
+        return SqliteText(SQLITE_READONLY, {}) + "（" + SystemErrorText(system) + "）";
+    if ((ofTheFile || ofTheJournal) && (system == ENOSPC
+#if defined(EDQUOT)
+                                        || system == EDQUOT
+#endif
+                                        ))
+        return SqliteText(SQLITE_FULL, {});
+    if (ofTheFile && (system == EACCES || system == EPERM))
+        return SqliteText(SQLITE_READONLY, {}) + "（" + SystemErrorText(system) + "）";
+    // The journal's files beside a database in a read-only folder cannot be made: SQLite names
+    // the missing file, not the folder that cannot take it.
+    if (ofTheFile || ofTheJournal) {
+        const char* file = sqlite3_db_filename(handle, "main");
+        std::error_code ignored;
+        if (file && *file && std::filesystem::exists(file, ignored)) {
+            const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+            const int denied = ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0 ? 0 : errno;
+            if (denied == EROFS || denied == EACCES)
+                return SqliteText(SQLITE_READONLY, {}) + "（" + SystemErrorText(denied) + "）";
+        }
+    }
+    if (primary == SQLITE_CANTOPEN && (system == ENOTDIR || system == ENOENT))
+        return "无法打开数据库文件：" + SystemErrorText(system) + "。请检查文件路径。";
+    return SqliteText(code, sqlite3_errmsg(handle));
 }
 
 std::string DbErrorTranslator::SqliteCodeMeaning(int code)

@@ -45,6 +45,13 @@ public:
     // The last error of handle through SqliteText; "数据库未打开。" for a null handle.
     static std::string SqliteMessage(sqlite3* handle);
 
+    // A message as the user reads it (the import's summary, what tqadmin prints): each kept error
+    // ("Connection String = ..." or "Query = ..." down to its "Description = ..." line) becomes
+    // its description, and the English sentences of SQLite ("database disk image is malformed",
+    // "no such table: t", a constraint) and of the system ("Not a directory", "Read-only file
+    // system") become Chinese. Other text is unchanged.
+    static std::string UserText(const std::string& message);
+
     // The "Code meaning" of a kept error: a short Chinese name for the failures SqliteText
     // translates, SQLite's own name of the code for the others.
     static std::string SqliteCodeMeaning(int code);

@@ -1,5 +1,6 @@
 #include "export/TransferFile.h"
 
+#include "platform/FileErrorText.h"
 #include "platform/GbkCodec.h"
 #include "platform/NumberFormat.h"
 #include "platform/ReportFolders.h"
@@ -92,7 +93,7 @@ Status TransferFile::WriteBytes(const std::string& bytes)
     std::filesystem::path path;
     const int fd = TemporaryFiles::Create(base, kTemporaryTag, path);
     if (fd < 0)
-        return Status::Error("无法创建数据文件 " + base.string() + ": " + std::generic_category().message(errno));
+        return Status::Error("无法创建数据文件 " + base.string() + ": " + SystemErrorText(errno));
     m_path = path;
     // Only this export and the component it calls read the file, after it is closed: written
     // in place, no rename needed.
@@ -101,7 +102,7 @@ Status TransferFile::WriteBytes(const std::string& bytes)
         failure = errno;
     if (failure != 0) {
         Discard();
-        return Status::Error("无法写入数据文件 " + path.string() + ": " + std::generic_category().message(failure));
+        return Status::Error("无法写入数据文件 " + path.string() + ": " + SystemErrorText(failure));
     }
     return Status::Ok();
 }

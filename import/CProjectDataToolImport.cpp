@@ -39,6 +39,8 @@ std::string feeError()
         return "概算数据库没有写入";
     return DbErrorTranslator::SqliteMessage(db);
 }
+
+Status writeProjectRecord(CProjectDataTool& tool, const std::string& code, const std::string& name);
 } // namespace
 
 double CProjectDataTool::RoundTo(double value, int decimals)
@@ -128,6 +130,8 @@ void CProjectDataTool::ReportImportFailures()
         for (const std::string& line : m_arrImportNotes)
             text += "\n" + line;
     }
+    // Mend: the database's and the system's reasons reached the user in English.
+    text = DbErrorTranslator::UserText(text);
     const bool failed = !m_arrImportFailures.empty();
     m_arrImportFailures.clear();
     m_arrImportNotes.clear();
@@ -187,8 +191,7 @@ int CProjectDataTool::RunFullImportSequence(bool withElevations)
     if (withElevations)
         steps.push_back([this] {
             RunImportStep("工程高程", [this] {
-                return UpdateProjectFromInvestigation(m_strCurProjectCode, m_strCurProjectName) ? Status::Ok()
-                                                                                                : Status::Error(feeError());
+                return writeProjectRecord(*this, m_strCurProjectCode, m_strCurProjectName);
             });
         });
     steps = steps + Steps{[this] { ImportSoilLayers(); }} + holeSteps(*this) + sampleSteps(*this, edition9) +
@@ -294,28 +297,41 @@ void CProjectDataTool::MatchProjectToInvestigation()
     m_strCurProjectName = m_strSourceName;
 }
 
-bool CProjectDataTool::UpdateProjectFromInvestigation(const std::string& code, const std::string& name)
+namespace
 {
-    if (m_nTargetProjectNo < 0)
-        return false;
+// UpdateProjectFromInvestigation, saying why the record could not be written.
+Status writeProjectRecord(CProjectDataTool& tool, const std::string& code, const std::string& name)
+{
+    if (tool.m_nTargetProjectNo < 0)
+        return Status::Error("没有打开的工程");
     double lowest = 0, highest = 0;
     // Mend: holes that could not be read, or an elevation that is no number, gave the project
     // the elevations 0 and 0 without a word; it keeps its own and the summary says so.
-    const Status elevations = ReadCollarElevationRange(lowest, highest);
+    const Status elevations = tool.ReadCollarElevationRange(lowest, highest);
     ScopedTransaction transaction(g_Databases[2]);
+    if (!transaction.isActive())
+        return Status::Error(feeError());
     FeeWriter fee(g_Databases[2].Handle());
     auto text = [](const std::string& t) { return t.empty() ? DbValue() : DbValue(t); };
-    const bool written =
-        transaction.isActive() &&
-        (elevations ? fee.execute("UPDATE g_GongCheng SET GCBH=?, GCMC=?, QiShiGaoCheng=?, ZhongZhiGaoCheng=? "
-                                  "WHERE GongChengXuHao=?",
-                                  {text(code), text(name), lowest, highest, m_nTargetProjectNo})
-                    : fee.execute("UPDATE g_GongCheng SET GCBH=?, GCMC=? WHERE GongChengXuHao=?",
-                                  {text(code), text(name), m_nTargetProjectNo})) &&
-        transaction.commit();
-    if (written && !elevations)
-        m_arrImportFailures.push_back("工程高程: 没有更新，工程的起始高程和终止高程保持原值（" + elevations.message() + "）");
-    return written;
+    const Status written =
+        elevations ? fee.execute("UPDATE g_GongCheng SET GCBH=?, GCMC=?, QiShiGaoCheng=?, ZhongZhiGaoCheng=? "
+                                 "WHERE GongChengXuHao=?",
+                                 {text(code), text(name), lowest, highest, tool.m_nTargetProjectNo})
+                   : fee.execute("UPDATE g_GongCheng SET GCBH=?, GCMC=? WHERE GongChengXuHao=?",
+                                 {text(code), text(name), tool.m_nTargetProjectNo});
+    if (!written)
+        return written;
+    if (!transaction.commit())
+        return Status::Error(feeError());
+    if (!elevations)
+        tool.m_arrImportFailures.push_back("工程高程: 没有更新，工程的起始高程和终止高程保持原值（" + elevations.message() + "）");
+    return Status::Ok();
+}
+} // namespace
+
+bool CProjectDataTool::UpdateProjectFromInvestigation(const std::string& code, const std::string& name)
+{
+    return writeProjectRecord(*this, code, name).ok();
 }
 
 int CProjectDataTool::ConfirmMissingItem(const std::string& title, const std::string& item, const std::string& subItem)

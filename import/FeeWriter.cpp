@@ -2,17 +2,40 @@
 
 #include "db/DbErrorTranslator.h"
 #include "db/SqliteStatement.h"
+#include "platform/AsciiText.h"
 
 #include <sqlite3.h>
+
+#include <sstream>
 
 FeeWriter::FeeWriter(sqlite3* db) : m_db(db) {}
 
 FeeWriter::~FeeWriter() = default;
 
+namespace
+{
+// The table a statement writes: the word after DELETE FROM, INSERT INTO or UPDATE.
+std::string tableOf(const std::string& sql)
+{
+    std::istringstream words(sql);
+    std::string word, previous;
+    while (words >> word) {
+        const std::string lower = AsciiText::toLower(previous);
+        if (lower == "from" || lower == "into" || lower == "update")
+            return word;
+        previous = word;
+    }
+    return {};
+}
+} // namespace
+
 Status FeeWriter::failed(const std::string& sql) const
 {
     std::string reason = m_db ? DbErrorTranslator::SqliteMessage(m_db) : "概算数据库没有打开";
-    return Status::Error("数据库拒绝了操作: " + reason + " (" + sql + ")");
+    // Mend: the statement itself followed the reason; the user is told which table.
+    const std::string table = tableOf(sql);
+    return Status::Error((table.empty() ? std::string("数据库拒绝了操作: ") : "数据库拒绝了对表" + table + "的操作: ") +
+                         DbErrorTranslator::UserText(reason));
 }
 
 Status FeeWriter::execute(const std::string& sql, const std::vector<DbValue>& params)

@@ -1,5 +1,6 @@
 #include "import/QueryRows.h"
 
+#include "db/DbErrorTranslator.h"
 #include "db/SqliteStatement.h"
 #include "platform/AsciiText.h"
 #include "platform/NumberFormat.h"
@@ -46,7 +47,7 @@ QueryRows::QueryRows(sqlite3* db, const std::string& sql, const std::vector<DbVa
     }
     SqliteStatement statement(db, sql);
     if (!statement.ok() || !statement.bind(params)) {
-        m_error = sqlite3_errmsg(db);
+        m_error = DbErrorTranslator::SqliteMessage(db);
         return;
     }
     const int count = statement.columnCount();
@@ -77,7 +78,7 @@ QueryRows::QueryRows(sqlite3* db, const std::string& sql, const std::vector<DbVa
         m_rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
-        m_error = sqlite3_errmsg(db);
+        m_error = DbErrorTranslator::SqliteMessage(db);
         m_rows.clear();
         return;
     }

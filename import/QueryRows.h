@@ -43,7 +43,7 @@ public:
     QueryRows(sqlite3* db, const std::string& sql, const std::vector<DbValue>& params = {});
 
     bool ok() const { return m_ok; }
-    // SQLite's message when the query failed.
+    // Why the query failed (the database's reason, in Chinese where it is a failure of the file).
     const std::string& error() const { return m_error; }
 
     size_t size() const { return m_rows.size(); }

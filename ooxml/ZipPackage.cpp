@@ -1,5 +1,6 @@
 #include "ooxml/ZipPackage.h"
 
+#include "platform/FileErrorText.h"
 #include "platform/TemporaryFiles.h"
 #include "platform/TextFile.h"
 
@@ -13,13 +14,47 @@
 
 namespace
 {
+// libzip's error in Chinese: what failed, and the system's reason when there is one.
+std::string zipErrorText(const zip_error_t* error)
+{
+    std::string text;
+    switch (zip_error_code_zip(error)) {
+    case ZIP_ER_NOZIP: text = "不是有效的 Office 文件（不是压缩包）"; break;
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC:
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ZLIB: text = "文件已损坏"; break;
+    case ZIP_ER_NOENT: text = "文件不存在"; break;
+    case ZIP_ER_EXISTS: text = "文件已存在"; break;
+    case ZIP_ER_OPEN: text = "无法打开文件"; break;
+    case ZIP_ER_TMPOPEN: text = "无法创建临时文件"; break;
+    case ZIP_ER_READ: text = "读取出错"; break;
+    case ZIP_ER_SEEK: text = "读写出错"; break;
+    case ZIP_ER_WRITE: text = "写入出错"; break;
+    case ZIP_ER_CLOSE: text = "无法关闭文件"; break;
+    case ZIP_ER_RENAME: text = "无法改名"; break;
+    case ZIP_ER_REMOVE: text = "无法删除文件"; break;
+    case ZIP_ER_MEMORY: text = "内存不足"; break;
+    case ZIP_ER_RDONLY: text = "文件是只读的"; break;
+    default: text = "压缩包操作失败（错误代码 " + std::to_string(zip_error_code_zip(error)) + "）"; break;
+    }
+    if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+        text += "：" + SystemErrorText(zip_error_code_system(error));
+    return text;
+}
+
 std::string zipError(int code)
 {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
+    std::string text = zipErrorText(&error);
     zip_error_fini(&error);
     return text;
+}
+
+std::string zipError(zip_t* archive)
+{
+    return zipErrorText(zip_get_error(archive));
 }
 
 // The save's temporary beside the target, hidden (".ResTQTJ_ZK.xlsx.tmp-<pid>-XXXXXX"), made
@@ -75,13 +110,13 @@ Status ZipPackage::Open(const std::filesystem::path& path)
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0)
-            return Status::Error("文件 " + path.string() + " 已损坏: " + zip_strerror(archive));
+            return Status::Error("文件 " + path.string() + " 已损坏: " + zipError(archive));
         std::string name = stat.name;
         if (!name.empty() && name.back() == '/')
             continue; // folder entries carry nothing
         zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
         if (!file)
-            return Status::Error("文件 " + path.string() + " 的部件 " + name + " 无法读取: " + zip_strerror(archive));
+            return Status::Error("文件 " + path.string() + " 的部件 " + name + " 无法读取: " + zipError(archive));
         std::string bytes(stat.size, '\0');
         const zip_int64_t got = zip_fread(file, bytes.data(), stat.size);
         zip_fclose(file);
@@ -127,7 +162,7 @@ Status ZipPackage::SaveAs(const std::filesystem::path& path) const
 {
     TemporaryBeside temp(path);
     if (!temp.made())
-        return Status::Error("无法写入文件 " + path.string() + ": " + std::generic_category().message(temp.error()));
+        return Status::Error("无法写入文件 " + path.string() + ": " + SystemErrorText(temp.error()));
     const std::filesystem::path& temporary = temp.path();
     int code = 0;
     zip_t* archive = zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
@@ -149,21 +184,21 @@ Status ZipPackage::SaveAs(const std::filesystem::path& path) const
         if (index < 0) {
             if (source)
                 zip_source_free(source);
-            const std::string why = zip_strerror(archive);
+            const std::string why = zipError(archive);
             zip_discard(archive);
             return Status::Error("无法写入文件 " + path.string() + ": " + why);
         }
         zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
     }
     if (zip_close(archive) != 0) {
-        const std::string why = zip_strerror(archive);
+        const std::string why = zipError(archive);
         zip_discard(archive);
         return Status::Error("无法写入文件 " + path.string() + ": " + why);
     }
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
     if (error)
-        return Status::Error("无法写入文件 " + path.string() + ": " + error.message());
+        return Status::Error("无法写入文件 " + path.string() + ": " + SystemErrorText(error.value()));
     temp.release();
     return Status::Ok();
 }

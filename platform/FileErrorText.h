@@ -28,6 +28,12 @@ enum FileErrorCause {
 // give "发生了不可预料的错误.".
 std::string GetFileErrorText(const int* cause);
 
+// What a system error number (errno) means, in Chinese, as the user is told why a file or folder
+// could not be read or written: EROFS "文件系统是只读的，无法写入", ENOTDIR "路径中的某一级不是
+// 文件夹", ENOSPC "磁盘空间已满" ...; a number without a sentence of its own gives
+// "系统错误（错误号 N）". The system's own English text never reaches the user.
+std::string SystemErrorText(int error);
+
 // The cause code of a system error number (errno): ENOENT 2, ENOTDIR/ENAMETOOLONG 3,
 // EMFILE/ENFILE 4, EACCES/EPERM/EROFS 5, EISDIR/EINVAL 6, EIO 10, ETXTBSY/EBUSY 11, ENOLCK 12,
 // ENOSPC/EDQUOT 13; anything else 1.

@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "platform/TemporaryFiles.h"
+#include "platform/FileErrorText.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,7 +21,7 @@ Status writeError(const std::filesystem::path& path, const std::string& reason)
 
 std::string errnoText(int err)
 {
-    return std::generic_category().message(err);
+    return SystemErrorText(err);
 }
 
 // Closes the descriptor and removes the temporary file unless release() was called.
@@ -150,7 +151,7 @@ Status TextFile::WriteAtomic(const std::filesystem::path& requested, const std::
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec)
-            return fail(ec.message(), ec.value());
+            return fail(errnoText(ec.value()), ec.value());
     }
 
     // The temporary names this process, so that a later run can tell a killed write's leftover.

@@ -1,6 +1,7 @@
 #include "reportcomp/ReportRoutines.h"
 
 #include "ooxml/CellAddress.h"
+#include "platform/FileErrorText.h"
 #include "platform/GbkCodec.h"
 #include "platform/NumberFormat.h"
 #include "platform/ReportFolders.h"
@@ -8,6 +9,7 @@
 #include "platform/TextFile.h"
 #include "reportcomp/PordexState.h"
 
+#include <cerrno>
 #include <system_error>
 
 namespace
@@ -43,7 +45,8 @@ std::filesystem::path GetOutputFolder()
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error || !std::filesystem::is_directory(folder)) {
-        AbortAndCleanUp("无法创建输出文件夹 " + folder.string() + (error ? ": " + error.message() : std::string()));
+        AbortAndCleanUp("无法创建输出文件夹 " + folder.string() +
+                        (error ? ": " + SystemErrorText(error.value()) : std::string()));
         return {};
     }
     // A report that was killed while saving left its temporary in its project's folder; the
@@ -104,7 +107,13 @@ bool SaveResult()
     state.workbook.reset();
     state.document.reset();
     if (!saved) {
-        AbortAndCleanUp(saved.message() + " 请关闭打开该文件的程序后再试。");
+        // Mend: a full disk or a read-only folder was met with the advice to close the program
+        // that holds the file; the advice stands only where no such cause is named.
+        const std::string& why = saved.message();
+        bool causeNamed = false;
+        for (const int error : {ENOSPC, EROFS, EACCES, ENOTDIR, ENOENT, EIO})
+            causeNamed = causeNamed || why.find(SystemErrorText(error)) != std::string::npos;
+        AbortAndCleanUp(causeNamed ? why : why + " 请关闭打开该文件的程序后再试。");
         return false;
     }
     return true;

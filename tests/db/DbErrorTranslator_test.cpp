@@ -54,6 +54,33 @@ TEST(DbErrorTranslator, DescriptionIsTakenFromTheKeptError)
     EXPECT_EQ(DbErrorTranslator::Description("plain text"), "plain text");
 }
 
+// What the import's summary and tqadmin show: no kept error's frame, no English sentence of
+// SQLite or of the system, no statement after the reason.
+TEST(DbErrorTranslator, UserTextIsChinese)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"连接概算数据库错误!\nConnection String = Provider=x;Data Source=a.db;\nCADODataBase Error\n\tCode = 0000000e\n"
+         "\tCode meaning = 无法打开数据库文件\n\tSource = SQLite\n\tDescription = 无法打开数据库文件 a.db: 原因\n\n",
+         "连接概算数据库错误!\n无法打开数据库文件 a.db: 原因\n\n"},
+        {"失败。\nQuery = SELECT 1\nCADORecordset Error\n\tCode = 0000000b\n\tCode meaning = x\n\tSource = SQLite\n"
+         "\tDescription = database disk image is malformed (DELETE FROM t WHERE a = ?)\n",
+         "失败。\n数据库文件已损坏，无法读取。请用备份的数据库文件替换它。\n"},
+        {"读取勘察数据库失败: unable to open database file", "读取勘察数据库失败: 无法打开数据库文件：文件不存在，或没有访问权限。请检查文件路径和权限。"},
+        {"无法写入文件 a: Not a directory", "无法写入文件 a: 路径中的某一级不是文件夹"},
+        {"无法复制到 ro/x.docx: Read-only file system", "无法复制到 ro/x.docx: 文件系统是只读的，无法写入"},
+        {"x: No space left on device", "x: 磁盘空间已满"},
+        {"钻孔表: no such table: z_ZuanKong", "钻孔表: 数据库中没有数据表z_ZuanKong"},
+        {"钻孔表: no such column: ZKBG (SELECT ZKBG FROM z_ZuanKong)", "钻孔表: 数据表中没有字段ZKBG"},
+        {"土层表: UNIQUE constraint failed: g_TuCeng.a", "土层表: 当前记录存在着重复数据, 当前数据表不允许存在重复的数据。"},
+        {"工程高程: not an error", "工程高程: 数据库没有给出原因"},
+        {"保存失败 (第3行)", "保存失败 (第3行)"},
+    };
+    for (const auto& [text, shown] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(DbErrorTranslator::UserText(text), shown);
+    }
+}
+
 TEST(DbErrorTranslator, MissingRelatedTableIsFoundByTheRowsKey)
 {
     TempDir dir;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
+#include <system_error>
 #include <utility>
 
 namespace
@@ -24,6 +26,25 @@ TEST(FileErrorText, EachCauseHasItsSentence)
         EXPECT_EQ(GetFileErrorText(&cause), text);
     }
     EXPECT_EQ(GetFileErrorText(nullptr), "发生了不可预料的错误.");
+}
+
+// The system's reasons in Chinese, never its English texts; a full disk and a read-only place
+// are named as such.
+TEST(FileErrorText, SystemErrorsHaveChineseSentences)
+{
+    const std::pair<int, const char*> cases[] = {
+        {EROFS, "文件系统是只读的，无法写入"}, {ENOTDIR, "路径中的某一级不是文件夹"}, {ENOSPC, "磁盘空间已满"},
+        {ENOENT, "文件或文件夹不存在"},        {EACCES, "没有访问权限"},              {EPIPE, "系统错误（错误号 32）"},
+    };
+    for (const auto& [error, text] : cases) {
+        SCOPED_TRACE(error);
+        EXPECT_EQ(SystemErrorText(error), text);
+    }
+    for (int error = 1; error < 134; ++error) {
+        const std::string text = SystemErrorText(error);
+        EXPECT_EQ(text.find(std::generic_category().message(error)), std::string::npos) << error;
+        EXPECT_EQ(text.find("关闭"), std::string::npos) << error;
+    }
 }
 
 TEST(FileErrorText, SystemErrorsMapToCauses)

@@ -3,6 +3,7 @@
 #include "db/CADODataBase.h"
 #include "db/DbErrorTranslator.h"
 #include "platform/TemporaryFiles.h"
+#include "platform/FileErrorText.h"
 #include "platform/TextFile.h"
 
 #include <cerrno>
@@ -55,7 +56,7 @@ private:
 
 std::string errnoText(int err)
 {
-    return std::generic_category().message(err);
+    return SystemErrorText(err);
 }
 
 // Line number (from 1) of position pos in text.
@@ -206,7 +207,7 @@ FeeDatabaseBuilder::Result FeeDatabaseBuilder::Create(const std::filesystem::pat
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            message = "无法创建数据库文件 " + name + ": " + ec.message();
+            message = "无法创建数据库文件 " + name + ": " + SystemErrorText(ec.value());
             return Result::Failed;
         }
     }

@@ -4,6 +4,7 @@
 #include "db/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
 #include "export/CStatReportEngine.h"
+#include "platform/FileErrorText.h"
 #include "platform/IDesktopOpener.h"
 #include "platform/IMessageService.h"
 #include "platform/TemporaryFiles.h"

@@ -7,6 +7,7 @@
 #include "tools/tqadmin/ReportCommand.h"
 #include "tools/tqadmin/SettingCommand.h"
 #include "tools/tqadmin/StatsCommand.h"
+#include "tools/tqadmin/UserTextStream.h"
 
 #include <cstring>
 #include <iostream>
@@ -43,12 +44,14 @@ int usage(std::ostream& err)
 
 int main(int argc, char** argv)
 {
+    // Mend: the database's and the system's English texts reached the user as they came.
+    UserTextStream err(std::cerr);
     if (argc < 2)
-        return usage(std::cerr);
+        return usage(err);
     for (const Subcommand& c : kSubcommands) {
         if (std::strcmp(argv[1], c.name) == 0)
-            return c.run(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+            return c.run(std::vector<std::string>(argv + 2, argv + argc), std::cout, err);
     }
-    std::cerr << "未知的命令: " << argv[1] << "\n";
-    return usage(std::cerr);
+    err << "未知的命令: " << argv[1] << "\n";
+    return usage(err);
 }
