@@ -46,10 +46,6 @@ void CSelectProjectDialog::showEvent(QShowEvent* event)
 void CSelectProjectDialog::OnInitDialog()
 {
     m_initialised = true;
-    const int unit = m_list->viewport()->width() / 8;
-    m_list->setColumnWidth(0, 3 * unit);
-    m_list->setColumnWidth(1, 3 * unit);
-    m_list->setColumnWidth(2, 2 * unit);
     const int rows = int(m_arrProjectCodes.size());
     m_list->setRowCount(rows);
     bool anyRefused = false;
@@ -70,6 +66,20 @@ void CSelectProjectDialog::OnInitDialog()
         anyRefused = anyRefused || !refusal.empty();
     }
     m_list->setColumnHidden(3, !anyRefused);
+    if (anyRefused) {
+        // The reasons need room: a wider dialog, each column as wide as its texts, the reasons
+        // taking what is left.
+        resize(qMax(width(), 720), height());
+        for (int c = 0; c < 3; ++c) {
+            m_list->resizeColumnToContents(c);
+            m_list->setColumnWidth(c, m_list->columnWidth(c) + 24);
+        }
+    } else {
+        const int unit = m_list->viewport()->width() / 8;
+        m_list->setColumnWidth(0, 3 * unit);
+        m_list->setColumnWidth(1, 3 * unit);
+        m_list->setColumnWidth(2, 2 * unit);
+    }
     const QString code = QString::fromStdString(g_strCurProjectCode);
     const QString name = QString::fromStdString(g_strCurProjectName);
     for (int i = 0; i < rows; ++i) {

@@ -113,6 +113,8 @@ int main(int argc, char* argv[])
                                           FixtureDatabase::fixture("import_source_insitu.sql"),
                                           FixtureDatabase::fixture("import_source_insitu_v9.sql")}) &&
          FixtureDatabase::exec(source, "INSERT INTO version VALUES ('QUIRN9.0(工勘版)')") &&
+         // A project whose number the import cannot hold: listed greyed, with why.
+         FixtureDatabase::exec(source, "INSERT INTO x_GongCheng VALUES ('KC-2024-09', '超长序号工程', 4294967303, 0)") &&
          program.exec("DELETE FROM u_KanChaLX WHERE GongChengXuHao=1 AND LeiXingMiaoShu2='重型'") && ok;
     program.dialogs.push([source](QDialog& d) {
         dynamic_cast<QFileDialog&>(d).selectFile(QString::fromStdString(source.string()));
