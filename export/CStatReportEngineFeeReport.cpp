@@ -122,10 +122,11 @@ double CStatReportEngine::GetFloatCoefficient(double investment)
                   "GongChengXuHao=? AND BiaoZhunXuHao=0 Order by rowid",
                   CADORecordset::openQuery, {m_nProjectNo}))
         return 1.0;
-    // A null column keeps the value of the row before (0 at the start), as the rows were read.
-    double values[4] = {};
     const char* columns[4] = {"TouZiQiShiZhi", "TouZiZhongZhiZhi", "FuDongXiShu", "FuDongXiShu2"};
     for (; !set.IsEof(); set.MoveNext()) {
+        // Mend: each row is read afresh and a null reads as 0, as every other null read does; a
+        // null used to keep the row before's value, so a stale rate could raise the fee.
+        double values[4] = {};
         for (int i = 0; i < 4; ++i)
             if (!set.IsFieldNull(columns[i]))
                 set.GetFieldValue(columns[i], values[i]);

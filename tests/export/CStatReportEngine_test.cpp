@@ -587,6 +587,34 @@ TEST_F(CStatReportEngineTest, FeeReportLinesOverGradesInvestmentsAndCategories)
     }
 }
 
+// Every row of the floating coefficients stands on its own: a null column reads as 0, never as
+// the value of the row before it (a stale second rate once raised a fee by 5 %).
+TEST_F(CStatReportEngineTest, FloatCoefficientReadsEachRowAfresh)
+{
+    struct Case
+    {
+        const char* name;
+        const char* rows; // (TouZiQiShiZhi, TouZiZhongZhiZhi, FuDongXiShu, FuDongXiShu2), in order
+        double investment;
+        double expected;
+    };
+    const Case cases[] = {
+        {"null second rate", "(0, 100, 0.1, 0.05), (100, -1, 0.2, NULL)", 300, 1.2},
+        {"null first rate", "(0, 100, 0.1, 0.05), (100, -1, NULL, 0.3)", 300, 1.3},
+        {"null start from 0", "(50, 100, 0.1, 0.05), (NULL, 50, 0.2, 0)", 10, 1.2},
+        {"null end is no open end", "(0, 100, 0.1, 0.05), (100, NULL, 0.2, 0)", 300, 1.0},
+        {"rows without nulls", "(0, 100, 0.1, 0.05), (100, -1, 0.2, 0)", 99.99, 1.1 * 1.05},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_db.Execute("DELETE FROM u_FuDongXS WHERE GongChengXuHao = 1"));
+        ASSERT_TRUE(m_db.Execute(std::string("INSERT INTO u_FuDongXS (GongChengXuHao, BiaoZhunXuHao, TouZiQiShiZhi, "
+                                             "TouZiZhongZhiZhi, FuDongXiShu, FuDongXiShu2) SELECT 1, 0, * FROM (VALUES ") +
+                                 c.rows + ")"));
+        EXPECT_DOUBLE_EQ(engine().GetFloatCoefficient(c.investment), c.expected);
+    }
+}
+
 TEST_F(CStatReportEngineTest, FeeReportCategoriesWorkbooksAndTinySums)
 {
     ASSERT_TRUE(m_db.Execute("UPDATE g_TJResult SET dSum = 0.0005 WHERE TableName = 'g_BiaoGuanTJ'"));
