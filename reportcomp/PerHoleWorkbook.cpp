@@ -115,7 +115,11 @@ bool FillZK_DKSheets(const PerHoleData& data, ReportTemplate which)
 
     const int firstColumn = CellAddress::ColumnNumber(layout.firstValueColumn); // D
     const int totalColumn = CellAddress::ColumnNumber(layout.lastValueColumn);  // AA
-    std::vector<double> grand(std::size_t(totalColumn - firstColumn + 1), 0.0);
+    double grand = 0;
+    // Mend: the last page's 总计 row gives each hole column its own hole's total over all pages
+    // of its block; adding up the page totals by column position used to add in the holes that
+    // stood in that column on earlier pages, and filled the empty columns of the last page.
+    std::vector<double> holeTotals(kHolesPerPage, 0.0);
     for (int page = 1; page <= pages; ++page) {
         const int block = (page - 1) / partsPerBlock;
         const int part = (page - 1) % partsPerBlock;
@@ -126,7 +130,9 @@ bool FillZK_DKSheets(const PerHoleData& data, ReportTemplate which)
             if (hole < data.codes.size() && !WriteText(page, CellAddress{5, firstColumn + h}.ToString(), data.codes[hole]))
                 return false;
         }
-        std::vector<double> pageTotals(grand.size(), 0.0);
+        std::vector<double> pageTotals(std::size_t(totalColumn - firstColumn + 1), 0.0);
+        if (part == 0)
+            std::fill(holeTotals.begin(), holeTotals.end(), 0.0);
         const std::size_t first = std::size_t(block) * lines + std::size_t(part) * perPage;
         const std::size_t last = std::min(std::size_t(block) * lines + lines, first + perPage);
         for (std::size_t i = first; i < last && i < data.records.size(); ++i) {
@@ -149,18 +155,23 @@ bool FillZK_DKSheets(const PerHoleData& data, ReportTemplate which)
         }
         if (!MergeEqualCells(page, layout.firstDataRow, layout.lastDataRow, "A"))
             return false;
-        for (std::size_t c = 0; c < pageTotals.size(); ++c) {
+        for (std::size_t c = 0; c < pageTotals.size(); ++c)
             if (!WriteNonZero(page, CellAddress{layout.pageTotalRow, firstColumn + int(c)}.ToString(),
                               TotalValue(pageTotals[c])))
                 return false;
-            grand[c] += pageTotals[c];
-        }
-        // The last page's total row adds up the page totals of every page, column by column.
-        if (page == pages)
-            for (std::size_t c = 0; c < grand.size(); ++c)
-                if (!WriteNonZero(page, CellAddress{layout.grandTotalRow, firstColumn + int(c)}.ToString(),
-                                  TotalValue(grand[c])))
+        for (int h = 0; h < kHolesPerPage; ++h)
+            holeTotals[std::size_t(h)] += pageTotals[std::size_t(h)];
+        grand += pageTotals.back();
+        // The last page's total row: each hole of this page its own total, and in the total
+        // column the sum of every page's totals.
+        if (page == pages) {
+            for (int h = 0; h < kHolesPerPage; ++h)
+                if (!WriteNonZero(page, CellAddress{layout.grandTotalRow, firstColumn + h}.ToString(),
+                                  TotalValue(holeTotals[std::size_t(h)])))
                     return false;
+            if (!WriteNonZero(page, CellAddress{layout.grandTotalRow, totalColumn}.ToString(), TotalValue(grand)))
+                return false;
+        }
     }
     return SaveResult();
 }

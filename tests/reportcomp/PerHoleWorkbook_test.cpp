@@ -5,10 +5,13 @@
 #include "ComponentFixture.h"
 
 #include "ooxml/CellAddress.h"
+#include "platform/NumberFormat.h"
 #include "reportcomp/PordexState.h"
 #include "reportcomp/ReportBodies.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -69,9 +72,69 @@ TEST_F(PerHoleWorkbookTest, BlocksBecomePagesWithCodesMergesAndTotals)
     }
     EXPECT_EQ(book.MergedRanges(1).back(), "A7:A8");
     EXPECT_EQ(cell(book, 1, "AA45"), "");
-    // The last page adds up the page totals of all pages: 3 × 828 = 2484; column H: 3 × 15.
+    // The last page's total column adds up the page totals of all pages: 3 × 828 = 2484; column
+    // H holds ZK51, whose own total is 3 × 5.
     EXPECT_EQ(cell(book, 3, "AA45"), "2484");
-    EXPECT_EQ(cell(book, 3, "H45"), "45");
+    EXPECT_EQ(cell(book, 3, "H45"), "15");
+}
+
+// The 总计 row of the last page: each hole column its own hole's total (over every page of its
+// block), nothing under the empty columns, and the sum of all holes in the total column. Hole n
+// has the quantity n / 10 on every line, so its own total is lines × n / 10.
+TEST_F(PerHoleWorkbookTest, TheLastPageTotalsEachHoleByItself)
+{
+    struct Case
+    {
+        const char* name;
+        int holes;
+        int lines;
+        int pages;
+    };
+    const Case cases[] = {
+        {"50 holes on three pages", 50, 2, 3},
+        {"one page", 5, 3, 1},
+        {"25 holes, blocks longer than a page", 25, 40, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int blocks = (c.holes + 22) / 23;
+        std::string text = "综合楼,GC-7,一队,王工,2024年 3月 5日," + std::to_string(c.lines) + "," +
+                           std::to_string(blocks) + "\n";
+        for (int b = 0; b < blocks; ++b) {
+            const int first = b * 23 + 1, last = std::min(c.holes, first + 22);
+            for (int n = first; n <= last; ++n)
+                text += "TJ" + std::to_string(n) + ",";
+            text += "\n" + std::to_string(b + 1) + "," + std::to_string(first) + "," + std::to_string(last) + "\n";
+            for (int l = 0; l < c.lines; ++l) {
+                text += "Ⅰ," + std::to_string(l) + ".0≤D,";
+                for (int n = first; n <= last; ++n)
+                    text += NumberFormat::Fixed(n / 10.0, 1) + ",";
+                text += "\n";
+            }
+        }
+        writeTransfer(text);
+        ASSERT_TRUE(run(&DoCreateZK_DK)) << State().lastError;
+        XlsxWorkbook book;
+        ASSERT_TRUE(book.Open(resultPath("GC-7", "ResTQTJ_ZK_DK.xlsx")).ok());
+        ASSERT_EQ(book.SheetCount(), c.pages + 1);
+        const int firstOnLast = (blocks - 1) * 23 + 1;
+        for (int column = 0; column < 23; ++column) {
+            const int n = firstOnLast + column;
+            const std::string address = CellAddress{45, 4 + column}.ToString();
+            if (n <= c.holes) {
+                EXPECT_EQ(cell(book, c.pages, CellAddress{5, 4 + column}.ToString()), "TJ" + std::to_string(n));
+                EXPECT_DOUBLE_EQ(std::stod(cell(book, c.pages, address)), NumberFormat::RoundDecimal(c.lines * n / 10.0, 3))
+                    << address;
+            } else {
+                EXPECT_EQ(cell(book, c.pages, address), "") << address;
+            }
+        }
+        // 1 + 2 + ... + holes, each a tenth, on every line.
+        EXPECT_DOUBLE_EQ(std::stod(cell(book, c.pages, "AA45")),
+                         NumberFormat::RoundDecimal(c.lines * c.holes * (c.holes + 1) / 20.0, 3));
+        for (int p = 1; p < c.pages; ++p)
+            EXPECT_EQ(cell(book, p, "AA45"), "") << p;
+    }
 }
 
 TEST_F(PerHoleWorkbookTest, ALongBlockGoesOnOverFurtherPagesOfTheSameHoles)
