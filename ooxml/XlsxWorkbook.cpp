@@ -661,6 +661,30 @@ Status XlsxWorkbook::CopySheetBefore(int source, int before)
     return Status::Ok();
 }
 
+Status XlsxWorkbook::SetSheetHidden(int index, bool hidden)
+{
+    if (Status s = m->checkSheet(index); !s)
+        return s;
+    if (hidden && index == 1)
+        return Status::Error("第一个工作表 " + SheetName(1) + " 不能隐藏");
+    pugi::xml_node sheet = m->sheetElement(index);
+    sheet.remove_attribute("state");
+    if (hidden) {
+        sheet.append_attribute("state").set_value("hidden");
+        // LibreOffice prints a hidden sheet that has a print area.
+        for (pugi::xml_node name : m->namesOfSheet(index - 1))
+            if (std::string(name.attribute("name").value()) == kPrintArea)
+                m->definedNames().remove_child(name);
+    }
+    return Status::Ok();
+}
+
+bool XlsxWorkbook::SheetHidden(int index) const
+{
+    const std::string state = m->sheetElement(index).attribute("state").value();
+    return state == "hidden" || state == "veryHidden";
+}
+
 Status XlsxWorkbook::RenameSheet(int index, const std::string& name)
 {
     if (Status s = m->checkSheet(index); !s)

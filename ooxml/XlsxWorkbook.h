@@ -48,6 +48,10 @@ public:
     // before; 1 makes it the first). The copy takes the source's cells, styles, merges, page
     // set-up and print area; its name is the source's followed by " (2)", " (3)", ...
     Status CopySheetBefore(int source, int before);
+    // A hidden sheet stays in the workbook but is neither shown nor printed: it loses its print
+    // area. The first sheet, which a saved workbook shows, cannot be hidden.
+    Status SetSheetHidden(int index, bool hidden);
+    bool SheetHidden(int index) const;
     // Renames a sheet; refused when the name breaks the rules of CheckSheetName or another sheet
     // has it already. The print area follows the sheet.
     Status RenameSheet(int index, const std::string& name);

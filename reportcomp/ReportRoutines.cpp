@@ -100,8 +100,14 @@ bool SaveResult()
     if (!ReportRunning())
         return false;
     Status saved = Status::Error("没有打开的报表文件");
-    if (state.workbook)
-        saved = state.workbook->Save(state.resultPath);
+    if (state.workbook) {
+        // Mend: the template's empty page "备用" stays in the result but hidden, so that it no
+        // longer prints as a blank page after the report's own pages.
+        const int spare = state.workbook->SheetIndex("备用");
+        saved = spare > 1 ? state.workbook->SetSheetHidden(spare, true) : Status::Ok();
+        if (saved)
+            saved = state.workbook->Save(state.resultPath);
+    }
     else if (state.document)
         saved = state.document->Save(state.resultPath);
     state.workbook.reset();

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 
 namespace
 {
@@ -94,6 +95,32 @@ TEST(XlsxWorkbook, CopiedPagesKeepCellsMergesAndTheirOwnPrintArea)
     EXPECT_EQ(selected, 1);
 }
 
+TEST(XlsxWorkbook, AHiddenSheetStaysButIsMarkedHiddenAndTheFirstStaysShown)
+{
+    TempDir dir;
+    XlsxWorkbook book;
+    open(book, kTemplet / "TQTJ_ZK.xlsx");
+    ASSERT_TRUE(book.CopySheetBefore(1, 1).ok());
+    EXPECT_FALSE(book.SetSheetHidden(1, true).ok());
+    EXPECT_FALSE(book.SetSheetHidden(3, true).ok());
+    ASSERT_NE(book.PrintArea(2), "");
+    ASSERT_TRUE(book.SetSheetHidden(2, true).ok());
+    EXPECT_EQ(book.PrintArea(2), "");
+    EXPECT_EQ(book.PrintArea(1), "'备用 (2)'!$A$1:$I$31");
+    save(book, dir / "hidden.xlsx");
+
+    XlsxWorkbook back;
+    open(back, dir / "hidden.xlsx");
+    ASSERT_EQ(back.SheetCount(), 2);
+    EXPECT_FALSE(back.SheetHidden(1));
+    EXPECT_TRUE(back.SheetHidden(2));
+    EXPECT_EQ(back.SheetName(2), "备用");
+    const pugi::xml_document workbook = partOf(dir / "hidden.xlsx", "xl/workbook.xml");
+    EXPECT_STREQ(workbook.child("workbook").child("sheets").last_child().attribute("state").value(), "hidden");
+    ASSERT_TRUE(back.SetSheetHidden(2, false).ok());
+    EXPECT_FALSE(back.SheetHidden(2));
+}
+
 TEST(XlsxWorkbook, SheetNamesFollowTheRules)
 {
     XlsxWorkbook book;
@@ -136,6 +163,13 @@ TEST(XlsxWorkbook, WrittenValuesReadBackAndKeepTheCellsStyle)
     };
     const Number numbers[] = {{"C7", 12.5, "12.5"}, {"d7", 0.1 + 0.2, "0.30000000000000004"}, {"E7", 1e-7, ""},
                               {"F7", 123456789.125, "123456789.125"}, {"G7", -3, "-3"}};
+    // Each cell keeps the template's style: a quantity's, or a unit price's or amount's.
+    std::map<std::string, int> styles;
+    for (const Number& n : numbers) {
+        styles[n.cell] = book.CellStyle(1, n.cell);
+        ASSERT_GT(styles[n.cell], 0) << n.cell;
+    }
+    EXPECT_NE(styles["F7"], numberStyle) << "an amount has a money format of its own";
     for (const Number& n : numbers)
         ASSERT_TRUE(book.SetNumber(1, n.cell, n.value).ok()) << n.cell;
     const std::pair<const char*, std::string> texts[] = {
@@ -160,7 +194,7 @@ TEST(XlsxWorkbook, WrittenValuesReadBackAndKeepTheCellsStyle)
         if (*n.stored) {
             EXPECT_EQ(value.text, n.stored) << n.cell;
         }
-        EXPECT_EQ(back.CellStyle(1, n.cell), numberStyle) << n.cell;
+        EXPECT_EQ(back.CellStyle(1, n.cell), styles[n.cell]) << n.cell;
     }
     for (const auto& [cell, text] : texts) {
         std::string read;

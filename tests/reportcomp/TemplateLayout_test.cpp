@@ -1,6 +1,6 @@
 // Every built template against the layout the builders fill by: one page sheet "备用", free
 // header cells, bordered data and total rows, nothing written in the value columns, labels on
-// the total rows, a print area and fit-to-width page set-up, no formulas; the fee report's
+// the total rows, a print area and a page set-up of one A4 page, no formulas; the fee report's
 // placeholder words each whole in one run and its bookmark after the subtotals.
 
 #include "ooxml/CellAddress.h"
@@ -104,9 +104,11 @@ TEST(TemplateLayout, EveryWorkbookTemplateHoldsItsLayout)
 
         const pugi::xml_document sheet = part(file, "xl/worksheets/sheet1.xml");
         const pugi::xml_node ws = sheet.child("worksheet");
+        // Each page sheet prints on one sheet of A4 paper, its totals included.
         EXPECT_TRUE(ws.child("sheetPr").child("pageSetUpPr").attribute("fitToPage").as_bool());
+        EXPECT_EQ(ws.child("pageSetup").attribute("paperSize").as_int(), 9);
         EXPECT_EQ(ws.child("pageSetup").attribute("fitToWidth").as_int(), 1);
-        EXPECT_EQ(ws.child("pageSetup").attribute("fitToHeight").as_int(-1), 0);
+        EXPECT_EQ(ws.child("pageSetup").attribute("fitToHeight").as_int(-1), 1);
         EXPECT_FALSE(ws.find_node([](pugi::xml_node n) { return std::strcmp(n.name(), "f") == 0; }))
             << "totals are written by the program, not computed by formulas";
     }
@@ -181,6 +183,85 @@ TEST(TemplateLayout, EveryWrittenCellShowsItsWholeContent)
             for (int band = 0; band < 10; ++band)
                 showsWhole(CellAddress{info.id == ReportTemplate::QY ? 6 : 5, firstValue + band * (info.id == ReportTemplate::QY ? 3 : 4)}
                                .ToString());
+    }
+}
+
+// Unit prices and amounts read as a fee table: two decimals (26199.24 beside 1064.70, not
+// 26199.236 beside 1064.7), zeros blank; quantities and coefficients as they are. A money total
+// up to 9 999 999.99 fits its column in the totals' bold font, so it is never shrunk to a tiny
+// size. The columns are counted here from the sheets' headings, independently of the builders.
+TEST(TemplateLayout, MoneyCellsHaveTwoDecimalsAndTheirTotalsRoomToBeRead)
+{
+    struct Money
+    {
+        ReportTemplate id;
+        int firstColumn; // the first group's quantity
+        int groups;      // groups of quantity, unit price, coefficient, amount
+    };
+    const Money withMoney[] = {
+        {ReportTemplate::ZK_M, 3, 7},   {ReportTemplate::TJ_M, 3, 7},   {ReportTemplate::QY_M, 4, 10},
+        {ReportTemplate::BG_M, 4, 7},   {ReportTemplate::DT_M, 4, 7},   {ReportTemplate::JT_M, 4, 7},
+        {ReportTemplate::SHZB_M, 4, 7},
+    };
+    for (const ReportTemplateInfo& info : AllReportTemplates()) {
+        const TemplateLayout* layout = TemplateLayoutOf(info.id);
+        if (!layout)
+            continue;
+        SCOPED_TRACE(info.fileName);
+        std::vector<int> money, amounts;
+        for (const Money& m : withMoney)
+            if (m.id == info.id)
+                for (int g = 0; g < m.groups; ++g) {
+                    money.insert(money.end(), {m.firstColumn + 4 * g + 1, m.firstColumn + 4 * g + 3});
+                    amounts.push_back(m.firstColumn + 4 * g + 3);
+                }
+        if (info.id == ReportTemplate::SHN_M) {
+            money = {8, 10}; // H unit price, J amount
+            amounts = {10};
+        }
+        const fs::path file = fs::path(TQ_TEMPLET_DIR) / info.fileName;
+        XlsxWorkbook book;
+        ASSERT_TRUE(book.Open(file).ok());
+        const pugi::xml_document styles = part(file, "xl/styles.xml");
+        const pugi::xml_node styleSheet = styles.child("styleSheet");
+        const auto formatCode = [&](const std::string& cell) {
+            int index = book.CellStyle(1, cell);
+            for (pugi::xml_node xf : styleSheet.child("cellXfs").children("xf"))
+                if (index-- == 0) {
+                    const int id = xf.attribute("numFmtId").as_int();
+                    for (pugi::xml_node f : styleSheet.child("numFmts").children("numFmt"))
+                        if (f.attribute("numFmtId").as_int() == id)
+                            return std::string(f.attribute("formatCode").value());
+                    return std::to_string(id);
+                }
+            return std::string("?");
+        };
+        const pugi::xml_document sheet = part(file, "xl/worksheets/sheet1.xml");
+        const auto width = [&](int column) {
+            for (pugi::xml_node c : sheet.child("worksheet").child("cols").children("col"))
+                if (c.attribute("min").as_int() <= column && column <= c.attribute("max").as_int())
+                    return c.attribute("width").as_double();
+            return 0.0;
+        };
+        for (int column = CellAddress::ColumnNumber(layout->firstValueColumn);
+             column <= CellAddress::ColumnNumber(layout->lastValueColumn); ++column) {
+            const bool isMoney = std::find(money.begin(), money.end(), column) != money.end();
+            for (int row = layout->firstDataRow; row <= layout->grandTotalRow; ++row) {
+                const std::string cell = CellAddress{row, column}.ToString();
+                const std::string code = formatCode(cell);
+                EXPECT_EQ(code.rfind("0.00;", 0) == 0, isMoney) << cell << " " << code;
+                if (isMoney) {
+                    EXPECT_EQ(code, "0.00;-0.00;;@") << cell;
+                }
+            }
+            if (std::find(amounts.begin(), amounts.end(), column) != amounts.end()) {
+                EXPECT_GE(width(column), 11.0) << CellAddress{layout->grandTotalRow, column}.ToString();
+            }
+        }
+        if (info.id == ReportTemplate::SHN_M || std::any_of(std::begin(withMoney), std::end(withMoney),
+                                                             [&](const Money& m) { return m.id == info.id; })) {
+            EXPECT_FALSE(money.empty());
+        }
     }
 }
 

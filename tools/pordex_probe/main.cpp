@@ -8,6 +8,10 @@
 //       GBK as the program writes it, or UTF-8 with LF line ends given --utf8 1. Prints the result folder
 //       or the component's error; exit 0 when the report was produced, 1 when not.
 //
+//   pordex_probe sheets WORKBOOK
+//       Prints the number of sheets a print of the workbook shows (the sheets not hidden), then
+//       one line per sheet: its name and "hidden" for a hidden one.
+//
 //   pordex_probe fill TEMPLATE OUT
 //       Fills a copy of a workbook template's page sheet with a header and sample values (or a
 //       document template's placeholders with sample texts) and saves it as OUT: a quick look at
@@ -38,7 +42,7 @@ namespace fs = std::filesystem;
 int usage()
 {
     std::fprintf(stderr, "usage: pordex_probe call METHOD --transfer FILE [--code CODE] [--money 0|1] [--type N] "
-                         "[--yuanwei N]\n       pordex_probe fill TEMPLATE OUT\n");
+                         "[--yuanwei N]\n       pordex_probe fill TEMPLATE OUT\n       pordex_probe sheets WORKBOOK\n");
     return 2;
 }
 
@@ -109,6 +113,20 @@ int call(int argc, char** argv)
     return 0;
 }
 
+int sheets(const fs::path& path)
+{
+    XlsxWorkbook book;
+    if (Status s = book.Open(path); !s)
+        return fail(s.message());
+    int shown = 0;
+    for (int i = 1; i <= book.SheetCount(); ++i)
+        shown += book.SheetHidden(i) ? 0 : 1;
+    std::printf("%d\n", shown);
+    for (int i = 1; i <= book.SheetCount(); ++i)
+        std::printf("%s%s\n", book.SheetName(i).c_str(), book.SheetHidden(i) ? " hidden" : "");
+    return 0;
+}
+
 int fill(const fs::path& templatePath, const fs::path& out)
 {
     const ReportTemplateInfo* info = nullptr;
@@ -174,6 +192,8 @@ int main(int argc, char** argv)
 {
     if (argc >= 4 && std::string(argv[1]) == "fill")
         return fill(argv[2], argv[3]);
+    if (argc >= 3 && std::string(argv[1]) == "sheets")
+        return sheets(argv[2]);
     if (argc >= 3 && std::string(argv[1]) == "call")
         return call(argc, argv);
     return usage();
