@@ -34,7 +34,8 @@ struct RecordValues
 // Adds a row for each chosen category that the project lacks and deletes the first row of each
 // category not chosen. values is null for g_GongChengCommon, whose added rows get only the keys.
 // False when a write fails.
-bool syncCategories(CADORecordset& rs, int number, const CategoryFlags& flags, const RecordValues* values)
+bool syncCategories(CADODataBase& db, CADORecordset& rs, const char* table, int number, const CategoryFlags& flags,
+                    const RecordValues* values)
 {
     for (int i = 0; i <= kLastCategory; ++i) {
         if (!flags[size_t(i)])
@@ -55,20 +56,19 @@ bool syncCategories(CADORecordset& rs, int number, const CategoryFlags& flags, c
         }
         if (present)
             continue;
-        if (!rs.AddNew())
-            return false;
-        rs.SetFieldValue("BiaoZhunXuHao", int16_t(i));
-        rs.SetFieldValue("GongChengXuHao", int16_t(number));
-        if (values) {
-            // The grade is not written on an added row: the first row's grade stays the project's.
-            rs.SetFieldValue("GCBH", code);
-            rs.SetFieldValue("GCMC", name);
-            rs.SetFieldValue("QiWen", values->QiWen);
-            rs.SetFieldValue("QiShiGaoCheng", values->QiShiGaoCheng);
-            rs.SetFieldValue("ZhongZhiGaoCheng", values->ZhongZhiGaoCheng);
-            rs.SetFieldValue("TouZeE", values->TouZeE);
-        }
-        if (!rs.Update())
+        // Mend: the project number was written as a 16-bit value, so project 40000 got rows
+        // numbered -25536; it is bound whole, as every other writer of project rows does. The
+        // walk above never needs the added row again: each category is looked for once. The grade
+        // is not written on an added row: the first row's grade stays the project's.
+        auto text = [](const std::string& t) { return t.empty() ? DbValue() : DbValue(t); };
+        const bool added =
+            values ? db.Execute("INSERT INTO g_GongCheng (BiaoZhunXuHao, GongChengXuHao, GCBH, GCMC, QiWen, "
+                                "QiShiGaoCheng, ZhongZhiGaoCheng, TouZeE) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                                {i, number, text(code), text(name), values->QiWen, values->QiShiGaoCheng,
+                                 values->ZhongZhiGaoCheng, values->TouZeE})
+                   : db.Execute(std::string("INSERT INTO ") + table + " (BiaoZhunXuHao, GongChengXuHao) VALUES (?, ?)",
+                                {i, number});
+        if (!added)
             return false;
     }
     for (int i = 0; i <= kLastCategory; ++i) {
@@ -195,8 +195,8 @@ void CProjectDataTool::LoadProjectList(ProjectList& list, CategoryFlags& flags, 
         if (isCategory(category))
             flags[size_t(category)] = 1;
 
-        int index = -1;
-        if (FindInStringArray(code, list.codes, index))
+        if (std::any_of(list.codes.begin(), list.codes.end(),
+                        [&](const std::string& listed) { return SameProjectCode(listed, code); }))
             continue;
         list.codes.push_back(code);
         list.names.push_back(name);
@@ -235,7 +235,7 @@ bool CProjectDataTool::SaveProjectRecords(int number, double QiWen, double QiShi
             return false;
     }
     const RecordValues values{QiWen, QiShiGaoCheng, ZhongZhiGaoCheng, TouZeE};
-    if (!syncCategories(rs, number, flags, &values))
+    if (!syncCategories(db, rs, "g_GongCheng", number, flags, &values))
         return false;
     rs.Close();
 

@@ -135,6 +135,20 @@ TEST_F(ProjectRecords, SaveWritesValuesAddsAndRemovesCategoriesInBothTables)
               rows("SELECT * FROM g_GongChengCommon WHERE GongChengXuHao = 0 ORDER BY BiaoZhunXuHao"));
 }
 
+// Issue 26: the rows added for project 40000 were numbered -25536.
+TEST_F(ProjectRecords, SaveAddsCategoriesToAProjectNumberBeyondSixteenBits)
+{
+    exec("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC) VALUES (40000, 0, 'BIG', '大号工程');"
+         "INSERT INTO g_GongChengCommon (GongChengXuHao, BiaoZhunXuHao) VALUES (40000, 0);");
+    ASSERT_TRUE(m_tool.SaveProjectRecords(40000, 20.0, 1.0, 2.0, 200.0, 0, flagsOf({0, 1})));
+    EXPECT_EQ((std::vector<std::string>{"40000|0|BIG", "40000|1|BIG"}),
+              rows("SELECT GongChengXuHao, BiaoZhunXuHao, GCBH FROM g_GongCheng WHERE GongChengXuHao > 3 "
+                   "OR GongChengXuHao < -1 ORDER BY BiaoZhunXuHao"));
+    EXPECT_EQ((std::vector<std::string>{"40000|0", "40000|1"}),
+              rows("SELECT * FROM g_GongChengCommon WHERE GongChengXuHao > 3 OR GongChengXuHao < -1 "
+                   "ORDER BY BiaoZhunXuHao"));
+}
+
 TEST_F(ProjectRecords, SaveOfAProjectWithoutRecordsDoesNothing)
 {
     auto before = projectRows("1");
