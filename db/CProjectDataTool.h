@@ -145,7 +145,7 @@ public:
 
     // ---- Project records ----
 
-    // The number of the project whose trimmed code equals the trimmed code exactly (case counts):
+    // The number of the first project whose code is the same code (SameProjectCode, one rule):
     // bFound = 1 and that number. Otherwise bFound = 0 and the next free number (highest project
     // number + 1; 0 when there is no project yet). Template rows are never matched and never give
     // a number. Returns -2 with bFound = 0 only when g_GongCheng cannot be read: the caller must

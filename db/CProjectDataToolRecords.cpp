@@ -8,8 +8,11 @@
 #include "db/DbErrorTranslator.h"
 #include "db/GlobalConnections.h"
 #include "db/ProjectCatalogueSql.h"
+#include "db/SameProjectCode.h"
 #include "db/ScopedTransaction.h"
 #include "platform/IMessageService.h"
+
+#include <algorithm>
 
 using namespace ProjectCatalogueSql;
 
@@ -89,7 +92,6 @@ bool syncCategories(CADODataBase& db, CADORecordset& rs, const char* table, int 
 int CProjectDataTool::LoadProjectNumbers(const std::string& code, int& bFound)
 {
     bFound = 0;
-    const std::string wanted = TrimBlanks(code);
     CADORecordset rs(&g_Databases[2]);
     if (!rs.Open("Select * from g_GongCheng ORDER BY GongChengXuHao")) {
         // The reason stays on the connection, where the callers of -2 look for it.
@@ -107,7 +109,9 @@ int CProjectDataTool::LoadProjectNumbers(const std::string& code, int& bFound)
         // Mend: a code equal to a template row's made the template project the user's project.
         if (number < 0)
             continue;
-        if (TrimBlanks(TextOr(rs, "GCBH", "")) == wanted) {
+        // Mend: codes were compared with letter case while the project list merges them without,
+        // so "p-001" beside "P-001" made a project that could never be opened or deleted.
+        if (SameProjectCode(TextOr(rs, "GCBH", ""), code)) {
             bFound = 1;
             return number;
         }
@@ -243,7 +247,7 @@ bool CProjectDataTool::SaveProjectRecords(int number, double QiWen, double QiShi
     if (!common.Open("Select * from g_GongChengCommon Where GongChengXuHao=? ORDER BY GongChengXuHao, rowid",
                      CADORecordset::openQuery, {number}))
         return false;
-    if (common.GetRecordCount() > 0 && !syncCategories(common, number, flags, nullptr))
+    if (common.GetRecordCount() > 0 && !syncCategories(db, common, "g_GongChengCommon", number, flags, nullptr))
         return false;
     return tx.commit();
 }

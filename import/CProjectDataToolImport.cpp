@@ -6,6 +6,7 @@
 
 #include "db/DbErrorTranslator.h"
 #include "db/GlobalConnections.h"
+#include "db/SameProjectCode.h"
 #include "db/ScopedTransaction.h"
 #include "import/FeeWriter.h"
 #include "import/ImportRules.h"
@@ -269,7 +270,7 @@ void CProjectDataTool::MatchProjectToInvestigation()
         CProjectDataTool& tool;
         ~ReportAtEnd() { tool.ReportImportFailures(); }
     } report{*this};
-    if (AsciiText::equalsNoCase(m_strSourceCode, m_strCurProjectCode))
+    if (SameProjectCode(m_strSourceCode, m_strCurProjectCode))
         return;
     const bool rename = m_pMessages && m_pMessages->messageBox("修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?",
                                                                "信息", Msg::Buttons::YesNo, Msg::Icon::Warning,

@@ -54,7 +54,7 @@ TEST_F(ProjectRecords, CodeGivesItsProjectOrTheNextFreeNumber)
     const Case cases[] = {
         {"P1", 0, 1},
         {"  P1\t", 0, 1}, // blanks around the code do not count
-        {"p1", 1, 1},     // letter case does
+        {"p1", 0, 1},     // nor does letter case: the first of the codes the list shows as one
         {"Q'3", 3, 1},    // stored as " Q'3 "
         {"NEW", 4, 0},    // highest number 3, plus 1
         {"", 4, 0},

@@ -191,15 +191,19 @@ TEST_F(ProjectCommandsTest, ExistingCodeIsReinitialisedOnlyWhenAsked)
     EXPECT_TRUE(contains(refused.err, "该工程已存在，需要重新导入数据吗?")) << refused.err;
     EXPECT_EQ((std::vector<std::string>{"0|0|A-1|一号", "0|1|A-1|一号"}), records());
 
-    Run again = projectNew({"a-1 ", "新名称", "--categories", "0", "--reinit"});
-    // Codes differ in letter case: a new project.
-    EXPECT_EQ("1\n", again.out);
+    // Issue 26: a code that differs only in letter case made a second project that the Open list
+    // merged with the first, so it could never be opened or deleted.
+    Run again = projectNew({"a-1 ", "新名称", "--categories", "0"});
+    EXPECT_EQ(1, again.code);
+    EXPECT_EQ("", again.out);
+    EXPECT_TRUE(contains(again.err, "该工程已存在，需要重新导入数据吗?")) << again.err;
+    EXPECT_EQ((std::vector<std::string>{"0|0|A-1|一号", "0|1|A-1|一号"}), records());
     Run reinit = projectNew({"A-1", "新名称", "--categories", "0", "--reinit"});
     EXPECT_EQ(0, reinit.code) << reinit.err;
     EXPECT_EQ("0\n", reinit.out);
     // The records go and come back with category 0 only; the library is copied anew, the
     // project's data stay.
-    EXPECT_EQ((std::vector<std::string>{"0|0|A-1|新名称", "1|0|a-1|新名称"}), records());
+    EXPECT_EQ((std::vector<std::string>{"0|0|A-1|新名称"}), records());
     EXPECT_EQ((std::vector<std::string>{"10.0"}),
               FixtureDatabase::column(m_path, "SELECT ShenDuZhongZhiZhi FROM u_ShenDuHF WHERE GongChengXuHao = 0 "
                                               "AND ShenDuXuHao = 1"));

@@ -260,9 +260,16 @@ TEST_F(NewProjectImport, NoKeepsCodeAndNameAndSetsTheElevations)
               (Strings{"TQ-001|测试工程|99.9|101.235", "TQ-001|测试工程|99.9|101.235"}));
 }
 
-TEST_F(NewProjectImport, ACodeInUseIsRefusedAndOnlyTheElevationsChange)
+// The code of another project, as stored. Issue 26: the rename compared codes with letter case,
+// so a project "kc-2024-01" beside "KC-2024-01" came about and one of them could never be opened.
+class CodeInUse : public NewProjectImport, public ::testing::WithParamInterface<const char*>
 {
-    exec("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC) VALUES (5, 0, 'KC-2024-01', '别的工程')");
+};
+
+TEST_P(CodeInUse, IsRefusedAndOnlyTheElevationsChange)
+{
+    exec(std::string("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC) VALUES (5, 0, '") +
+         GetParam() + "', '别的工程')");
     m_messages.script({Answer::Yes});
     tool().ImportInvestigationData();
     EXPECT_EQ(m_messages.texts(), (Strings{"修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?",
@@ -271,6 +278,8 @@ TEST_F(NewProjectImport, ACodeInUseIsRefusedAndOnlyTheElevationsChange)
     EXPECT_EQ(rows("SELECT GCBH, QiShiGaoCheng FROM g_GongCheng WHERE GongChengXuHao = 0"),
               (Strings{"TQ-001|99.9", "TQ-001|99.9"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(NewProjectImport, CodeInUse, ::testing::Values("KC-2024-01", " kc-2024-01"));
 
 TEST_F(NewProjectImport, TheSameCodeButForCaseAsksNothingAndChangesNoRecord)
 {
