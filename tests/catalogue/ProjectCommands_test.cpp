@@ -271,6 +271,59 @@ TEST_F(ProjectCommandsTest, RefusesWhatTheDialogRefuses)
     EXPECT_EQ(64, projectDelete("x").code);
 }
 
+// Issue 25: a delete of a number that no project has said nothing and exited 0; a text that is one
+// project's number and another's code was taken as the number.
+TEST_F(ProjectCommandsTest, ANumberNamesOneExistingProjectOrIsRefused)
+{
+    ASSERT_EQ("0\n", projectNew({"A-1", "一号"}).out);
+    ASSERT_EQ("1\n", projectNew({"0", "二号"}).out);
+    ASSERT_EQ("2\n", projectNew({"7", "三号"}).out);
+    const std::vector<std::string> before = records();
+
+    struct Case
+    {
+        const char* text;
+        int project;         // -2: refused
+        const char* message; // a part of the refusal
+    };
+    const Case cases[] = {
+        {"A-1", 0, ""},
+        {" a-1 ", 0, ""},
+        {"1", 1, ""},
+        {"7", 2, ""}, // no project 7: the project whose code is 7
+        {"0", -2, "序号为 0 的工程（编号 A-1）"},
+        {"9", -2, "工程 9 不存在。"},
+        {"B", -2, "工程 B 不存在。"},
+    };
+    {
+        FeeDatabaseSession session(m_path.string());
+        ASSERT_TRUE(session.isOpen());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            std::ostringstream err;
+            int project = -5;
+            EXPECT_EQ(c.project != -2, FeeDatabaseSession::ResolveProject(c.text, project, err));
+            if (c.project != -2)
+                EXPECT_EQ(c.project, project);
+            EXPECT_TRUE(contains(err.str(), c.message)) << err.str();
+        }
+    }
+
+    const Case deletes[] = {
+        {"9", -2, "工程 9 不存在。"},
+        {"7", -2, "工程 7 不存在。"}, // a number, not the code of project 2
+        {"0", -2, "也可以是编号为 0 的工程（序号 1）"},
+    };
+    for (const Case& c : deletes) {
+        SCOPED_TRACE(c.text);
+        Run run = projectDelete(c.text);
+        EXPECT_EQ(1, run.code);
+        EXPECT_TRUE(contains(run.err, c.message)) << run.err;
+    }
+    EXPECT_EQ(before, records());
+    EXPECT_EQ(0, projectDelete("2").code);
+}
+
 // A delete that the database refuses says why: here the project table is damaged on disk.
 TEST_F(ProjectCommandsTest, AFailedDeleteGivesTheDatabasesReason)
 {

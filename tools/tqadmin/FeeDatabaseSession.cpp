@@ -1,5 +1,6 @@
 #include "tools/tqadmin/FeeDatabaseSession.h"
 
+#include "db/CADORecordset.h"
 #include "db/GlobalConnections.h"
 
 #include <charconv>
@@ -26,25 +27,59 @@ bool FeeDatabaseSession::ParseInt(const std::string& text, int& value)
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
-bool FeeDatabaseSession::FindProject(const std::string& numberOrCode, int& project, CategoryFlags& flags,
-                                     std::ostream& err)
+bool FeeDatabaseSession::ResolveProject(const std::string& numberOrCode, int& project, std::ostream& err)
 {
     CProjectDataTool tool;
     project = -2;
-    if (!ParseInt(numberOrCode, project)) {
-        int found = 0;
-        project = tool.LoadProjectNumbers(numberOrCode, found);
-        // Mend: a table that could not be read (a full disk, a damaged file) was reported as a
-        // missing project.
-        if (!found && project == -2) {
-            err << CProjectDataTool::ProjectTableReadError(g_Databases[2].GetLastErrorString()) << "\n";
-            return false;
-        }
-        if (!found) {
-            err << "工程 " << numberOrCode << " 不存在。\n";
-            return false;
-        }
+    int byCode = 0;
+    const int codeProject = tool.LoadProjectNumbers(numberOrCode, byCode);
+    // Mend: a table that could not be read (a full disk, a damaged file) was reported as a
+    // missing project.
+    if (!byCode && codeProject == -2) {
+        err << CProjectDataTool::ProjectTableReadError(g_Databases[2].GetLastErrorString()) << "\n";
+        return false;
     }
+    int number = -2;
+    std::string numberCode;
+    bool numberExists = false;
+    if (ParseInt(numberOrCode, number)) {
+        CADORecordset rs(&g_Databases[2]);
+        if (!rs.Open("Select GCBH from g_GongCheng Where GongChengXuHao=? ORDER BY BiaoZhunXuHao, rowid",
+                     CADORecordset::openQuery, {number})) {
+            err << CProjectDataTool::ProjectTableReadError(rs.GetLastErrorString()) << "\n";
+            return false;
+        }
+        numberExists = rs.GetRecordCount() > 0;
+        if (numberExists && !rs.IsFieldNull("GCBH"))
+            rs.GetFieldValue("GCBH", numberCode);
+    }
+    // Mend: a text that is the number of one project and the code of another chose the number
+    // silently; a delete or a report of the wrong project is worse than a refusal.
+    if (numberExists && byCode && codeProject != number) {
+        err << "“" << numberOrCode << "”既可以是序号为 " << number << " 的工程（编号 " << numberCode
+            << "），也可以是编号为 " << numberOrCode << " 的工程（序号 " << codeProject
+            << "），不能确定是哪一个工程。\n";
+        return false;
+    }
+    if (numberExists)
+        project = number;
+    else if (byCode)
+        project = codeProject;
+    else {
+        // Mend: a project number that no project has was taken as it stood (a delete of it did
+        // nothing and reported success).
+        err << "工程 " << numberOrCode << " 不存在。\n";
+        return false;
+    }
+    return true;
+}
+
+bool FeeDatabaseSession::FindProject(const std::string& numberOrCode, int& project, CategoryFlags& flags,
+                                     std::ostream& err)
+{
+    if (!ResolveProject(numberOrCode, project, err))
+        return false;
+    CProjectDataTool tool;
     flags.fill(0);
     if (Status read = tool.ReadProjectStandard(project, flags); !read) {
         err << read.message() << "\n";

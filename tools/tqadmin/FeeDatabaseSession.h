@@ -24,6 +24,13 @@ public:
     // The whole number text stands for, with nothing else around it.
     static bool ParseInt(const std::string& text, int& value);
 
+    // The project a command names by number or code (GCBH): a whole number names the project of
+    // that number, other text the project of that code (blanks around it and letter case do not
+    // count). A number that no project has names the project whose code it is. False, with the
+    // reason written to err, when no project answers to the text, when the project table cannot
+    // be read, or when the text is the number of one project and the code of another (both named).
+    static bool ResolveProject(const std::string& numberOrCode, int& project, std::ostream& err);
+
     // The project a command names by number or code (GCBH), with its chosen work categories.
     // False, with the reason written to err, when there is no such project or it has no
     // project record.

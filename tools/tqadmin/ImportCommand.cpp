@@ -101,12 +101,8 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     ConsoleMessages messages(err, Answer::Yes, answers);
     CProjectDataTool tool;
     int project = -2;
-    if (!FeeDatabaseSession::ParseInt(words[1], project)) {
-        int found = 0;
-        project = tool.LoadProjectNumbers(words[1], found);
-        if (!found)
-            project = -2;
-    }
+    if (!FeeDatabaseSession::ResolveProject(words[1], project, err))
+        return kFailed;
     ProjectList projects;
     CategoryFlags used{};
     tool.LoadProjectList(projects, used, messages);

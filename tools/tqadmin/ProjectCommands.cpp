@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <ostream>
+#include <sstream>
 
 namespace
 {
@@ -132,6 +133,13 @@ int ProjectCommands::RunDelete(const std::vector<std::string>& args, std::ostrea
     FeeDatabaseSession database(args[0]);
     if (!database.isOpen()) {
         err << "连接概算数据库错误!\n" << g_Databases[2].GetLastErrorString();
+        return kFailed;
+    }
+    int project = -2;
+    std::ostringstream why;
+    // NUMBER is a number: the project whose code merely reads like it is not deleted.
+    if (!FeeDatabaseSession::ResolveProject(args[1], project, why) || project != number) {
+        err << "删除工程失败！\n" << (project != number && why.str().empty() ? "工程 " + args[1] + " 不存在。\n" : why.str());
         return kFailed;
     }
     ConsoleMessages messages(err, IMessageService::Answer::No);

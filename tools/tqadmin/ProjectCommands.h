@@ -9,7 +9,8 @@
 //       answered Yes); without it nothing changes. A creation that fails writes nothing and
 //       prints no number: the reason goes to err.
 //   tqadmin project-delete DB NUMBER
-//       Deletes the project and every row of it, as the Open dialog's delete command does.
+//       Deletes the project and every row of it, as the Open dialog's delete command does. A
+//       number that no project has, or that is also another project's code, is refused.
 //
 // Both return the process exit code: 0 done, 1 refused or failed (the reason on err), 64 wrong
 // arguments (usage on err).
