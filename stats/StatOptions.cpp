@@ -1,8 +1,12 @@
 #include "stats/StatOptions.h"
 
+#include "platform/AsciiText.h"
 #include "platform/IniFile.h"
 
+#include <charconv>
+#include <climits>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -13,14 +17,33 @@ bool isPosition(int position)
 {
     return position >= 1 && position <= 3;
 }
+
+// The key's text (default when missing) read as a plain decimal number: leading blanks and a
+// sign, then the digits; text that is no number, an empty value included, reads as 0, and a
+// number beyond int is clamped. So "12abc" gives 12.
+int numberOf(const char* key, const char* defaultText)
+{
+    // Mend: the keys were read as profile integers, whose empty value gives the default, so
+    // "YW_CUT_MORE=" kept the cut on although the value, read as text and converted, is 0.
+    const std::string text = IniFile::GetPrivateProfileString(kSection, key, defaultText, kFile, 255);
+    std::string_view digits = AsciiText::trim(text);
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '+' || negative))
+        digits.remove_prefix(1);
+    unsigned long long value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc::result_out_of_range || value > INT_MAX)
+        return negative ? INT_MIN : INT_MAX;
+    return negative ? -int(value) : int(value);
+}
 } // namespace
 
 StatOptions StatOptions::ReadFromIni()
 {
     StatOptions options;
-    options.cutInSituBeyondLayer = IniFile::GetPrivateProfileInt(kSection, "YW_CUT_MORE", 1, kFile);
-    options.statSingleHoleFirst = IniFile::GetPrivateProfileInt(kSection, "ALL_TJ_DK", 1, kFile);
-    const int position = IniFile::GetPrivateProfileInt(kSection, "BG_POS", 2, kFile);
+    options.cutInSituBeyondLayer = numberOf("YW_CUT_MORE", "1");
+    options.statSingleHoleFirst = numberOf("ALL_TJ_DK", "1");
+    const int position = numberOf("BG_POS", "2");
     if (isPosition(position))
         options.sptLayerPosition = position;
     return options;

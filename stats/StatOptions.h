@@ -16,7 +16,8 @@ struct StatOptions
     int sptLayerPosition = 2;
 
     // Reads the three keys from QUIRN6.INI as start-up does: the numbers as written, BG_POS only
-    // when it is 1, 2 or 3. A missing file or key gives the default.
+    // when it is 1, 2 or 3. A missing file or key gives the default; a value that is no number,
+    // an empty one included, reads as 0.
     static StatOptions ReadFromIni();
     // Writes the three keys (BG_POS only when it is 1, 2 or 3). On failure the error names the
     // file and the reason; keys written before the failure stay written.

@@ -38,6 +38,8 @@ private slots:
         QTest::newRow("end depth, per-hole not first") << QStringList{"ALL_TJ_DK=0", "BG_POS=3"} << true << false << 3;
         QTest::newRow("position out of range") << QStringList{"BG_POS=7"} << true << true << 2;
         QTest::newRow("not a number reads as 0") << QStringList{"YW_CUT_MORE=x", "BG_POS=x"} << false << true << 2;
+        // Issue 26: an empty value gave the default, as a profile integer does.
+        QTest::newRow("empty reads as 0") << QStringList{"YW_CUT_MORE=", "ALL_TJ_DK=", "BG_POS="} << false << false << 2;
     }
 
     void showsTheFilesValues()
