@@ -26,6 +26,7 @@
 #include "editor/WaitCursor.h"
 #include "platform/IMessageService.h"
 #include "platform/IniFile.h"
+#include "platform/UserFolders.h"
 #include "res/AppIcons.h"
 
 #include <QApplication>
@@ -35,19 +36,26 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace
 {
 using Msg = IMessageService;
 const char* const kAppTitle = "TQ_Main";
 
-// The instance lock lives in the user's runtime folder (the temporary folder without one).
+// The instance lock is the user's own: in the runtime folder, else in the user's cache folder,
+// else a temporary file whose name carries the user id.
+// Mend: without a runtime folder every user shared /tmp/TQ_Main.lock, so another user's program,
+// or a lock it left behind that this user may not remove, kept this user's program from starting.
 QString instanceLockPath()
 {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::tempPath();
-    return QDir(folder).filePath("TQ_Main.lock");
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(runtime).exists())
+        return QDir(runtime).filePath("TQ_Main.lock");
+    const QString cache = QString::fromStdString(UserFolders::cacheFolder().string());
+    if (QDir().mkpath(cache))
+        return QDir(cache).filePath("TQ_Main.lock");
+    return QDir(QDir::tempPath()).filePath(QString("TQ_Main-%1.lock").arg(getuid()));
 }
 
 bool isAutomationSwitch(const QString& arg)
@@ -93,11 +101,26 @@ CTQ_MainApp::~CTQ_MainApp() = default;
 
 bool CTQ_MainApp::IsFirstInstance()
 {
-    m_instanceLock = std::make_unique<QLockFile>(instanceLockPath());
+    const QString path = instanceLockPath();
+    m_instanceLock = std::make_unique<QLockFile>(path);
     // A lock left by a program that crashed is taken over (its process is gone).
     m_instanceLock->setStaleLockTime(0);
     if (m_instanceLock->tryLock(0))
         return true;
+    // Mend: the second instance ended silently, so a user whose program would not start could
+    // not tell why.
+    qint64 pid = 0;
+    QString host, application;
+    if (m_instanceLock->error() == QLockFile::LockFailedError) {
+        const std::string process =
+            m_instanceLock->getLockInfo(&pid, &host, &application) ? "（进程号 " + std::to_string(pid) + "）" : "";
+        m_messages.messageBox("程序已经在运行" + process + "，不能再启动一个。\n请切换到已经打开的程序窗口。",
+                              kAppTitle, Msg::Buttons::Ok, Msg::Icon::Information);
+    } else {
+        m_messages.messageBox("无法建立程序的运行标记文件 " + path.toStdString() +
+                                  "，不能确认程序是否已经在运行，程序不能启动。\n请检查该文件夹是否可以写入。",
+                              kAppTitle, Msg::Buttons::Ok, Msg::Icon::Error);
+    }
     m_instanceLock.reset();
     return false;
 }

@@ -1,6 +1,5 @@
 // TQ_Main: the program's entry point. Start-up and exit are the application object's; a failed
-// start-up ends the program with exit code 1
-// (a refused second instance with 0).
+// start-up ends the program with exit code 1 (a refused second instance with 0).
 
 #include "app/CTQ_MainApp.h"
 #include "app/AppGlobals.h"
@@ -28,7 +27,7 @@ int main(int argc, char* argv[])
     args.removeFirst();
     if (!app.InitInstance(args)) {
         app.ExitInstance();
-        // A second instance ends silently and normally.
+        // A second instance ends normally, once it has said why.
         return g_bSecondInstance ? 0 : 1;
     }
     if (app.IsEmbedded()) {

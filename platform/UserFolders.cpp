@@ -31,3 +31,10 @@ std::filesystem::path UserFolders::dataFolder()
         return std::filesystem::path(data) / "Varnholt";
     return home() / ".local" / "share" / "Varnholt";
 }
+
+std::filesystem::path UserFolders::cacheFolder()
+{
+    if (const char* cache = environment("XDG_CACHE_HOME"))
+        return std::filesystem::path(cache) / "Varnholt";
+    return home() / ".cache" / "Varnholt";
+}

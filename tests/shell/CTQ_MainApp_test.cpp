@@ -18,6 +18,7 @@
 #include "editor/RecordsetTableModel.h"
 #include "platform/IniFile.h"
 #include "support/RecordingMessageService.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -36,6 +37,7 @@
 
 #include <fstream>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace ShellTestSupport;
 
@@ -139,7 +141,8 @@ private slots:
         run.exit();
     }
 
-    void secondInstanceEndsSilently()
+    // Issue 25: the second instance ended silently; it now says why it ends.
+    void secondInstanceSaysSoAndEnds()
     {
         ProgramRun firstRun;
         CTQ_MainApp& first = firstRun.app;
@@ -149,7 +152,8 @@ private slots:
         RecordingMessageService& messages = secondRun.messages;
         CTQ_MainApp& second = secondRun.app;
         QVERIFY(!secondRun.start());
-        QVERIFY(messages.shown().empty());
+        QCOMPARE(messages.texts(), std::vector<std::string>{"程序已经在运行（进程号 " + std::to_string(getpid()) +
+                                                            "），不能再启动一个。\n请切换到已经打开的程序窗口。"});
         QCOMPARE(g_bSecondInstance, 1);
         QVERIFY(second.GetMainFrame() == nullptr);
         secondRun.exit();
@@ -163,6 +167,39 @@ private slots:
         ProgramRun thirdRun;
         QVERIFY(thirdRun.start());
         thirdRun.exit();
+    }
+
+    // Issue 25: without a runtime folder the lock was /tmp/TQ_Main.lock, shared by every user, so
+    // a lock held there by another user's program ended this one at once. The lock is now the
+    // user's own: the cache folder, else a temporary file named with the user id.
+    void instanceLockIsPerUserWithoutARuntimeFolder()
+    {
+        TempDir dir;
+        ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+        ScopedEnv tmp("TMPDIR", dir.path().string());
+        // The shared name, held by a live program (this test stands in for another user's).
+        QLockFile shared(QString::fromStdString((dir.path() / "TQ_Main.lock").string()));
+        QVERIFY(shared.tryLock(0));
+
+        struct Case
+        {
+            std::filesystem::path cacheHome;
+            std::filesystem::path lock;
+        };
+        // A cache "folder" that is a file cannot hold the lock: the name with the user id then does.
+        std::ofstream(dir.path() / "file").put('x');
+        const Case cases[] = {
+            {dir.path() / "cache", dir.path() / "cache" / "Varnholt" / "TQ_Main.lock"},
+            {dir.path() / "file", dir.path() / ("TQ_Main-" + std::to_string(getuid()) + ".lock")},
+        };
+        for (const Case& c : cases) {
+            ScopedEnv cache("XDG_CACHE_HOME", c.cacheHome.string());
+            ProgramRun run;
+            QVERIFY2(run.start(), c.lock.c_str());
+            QVERIFY(run.messages.shown().empty());
+            QVERIFY2(std::filesystem::exists(c.lock), c.lock.c_str());
+            run.exit();
+        }
     }
 
     void startUpShowsMaximisedFrameWithoutProject()
