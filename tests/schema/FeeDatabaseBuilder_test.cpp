@@ -3,6 +3,7 @@
 
 #include "db/CADODataBase.h"
 #include "schema/SchemaTestDatabase.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempDir.h"
 #include "tools/tqadmin/FeeDatabaseBuilder.h"
 #include "tools/tqadmin/InitDbCommand.h"
@@ -186,18 +187,26 @@ TEST(FeeDatabaseBuilder, FailsCleanlyWhereNoFileCanBeMade)
     EXPECT_EQ(entries(dir.path()), std::set<std::string>{"plain"});
 }
 
+// Run as root too (as CI does): the folder is a read-only mount, or the builder runs as nobody.
 TEST(FeeDatabaseBuilder, FailsCleanlyInAFolderItCannotWrite)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not bind root";
     TempDir dir;
     fs::create_directory(dir / "locked");
-    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    std::string message;
-    EXPECT_EQ(FeeDatabaseBuilder(SchemaTestDatabase::SourceScripts()).Create(dir / "locked" / "fee.db", message),
-              Result::Failed);
+    const fs::path target = dir / "locked" / "fee.db";
+    // The scripts are read before the child gives up its rights.
+    const FeeDatabaseBuilder builder(SchemaTestDatabase::SourceScripts());
+    const ReadOnlyFolder::Outcome outcome = ReadOnlyFolder::Run(dir / "locked", [&]() -> std::string {
+        std::string message;
+        if (builder.Create(target, message) != Result::Failed)
+            return "the database was created";
+        if (message.find("无法创建数据库文件") == std::string::npos)
+            return "message: " + message;
+        return {};
+    });
+    if (outcome.way == ReadOnlyFolder::Way::Unavailable)
+        GTEST_SKIP() << outcome.reason;
+    EXPECT_EQ("", outcome.failure);
     EXPECT_TRUE(entries(dir / "locked").empty());
-    fs::permissions(dir / "locked", fs::perms::owner_all);
 }
 
 TEST(FeeDatabaseBuilder, AFailingScriptLeavesNoDatabase)
