@@ -71,6 +71,74 @@ private slots:
         QCOMPARE(id, g_UserTableItems.size());
     }
 
+    // Issue 26: the tree navigation was not built. Down and up walk the 31 nodes in the order the
+    // tree shows them, and the last node is the last table of the last group.
+    void navigationWalksEveryNodeInTreeOrder()
+    {
+        CMoneyView view;
+        QStringList expected;
+        for (const PriceGroup& group : kPriceTree) {
+            expected << group.group;
+            for (const auto& table : group.tables)
+                expected << table.first;
+        }
+        QStringList down;
+        for (QTreeWidgetItem* item = view.topLevelItem(0); item; item = view.GetNextItem(item))
+            down << item->text(0);
+        QCOMPARE(down, expected);
+        QStringList up;
+        for (QTreeWidgetItem* item = view.GetLastItem(); item; item = view.GetPrevItem(item))
+            up.prepend(item->text(0));
+        QCOMPARE(up, expected);
+        QCOMPARE(view.GetLastItem(view.topLevelItem(0))->text(0), QString("岩土工程调整系数表"));
+        // Collapsed groups are walked all the same.
+        view.collapseAll();
+        QCOMPARE(view.GetNextItem(view.topLevelItem(1))->text(0), QString("土质复杂程度表"));
+    }
+
+    void findItemSearchesFromTheStartAndWrapsRound_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<bool>("downward");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<QString>("start"); // empty: the selected node (岩石化学分析基价表)
+        QTest::addColumn<QString>("found"); // empty: nothing
+        QTest::newRow("down from a group") << "系数" << false << true << false << "系数表" << "浮动系数表";
+        QTest::newRow("up to the parent") << "系数表" << false << false << false << "浮动系数表" << "系数表";
+        QTest::newRow("down wraps to the first node") << "系数" << false << true << false << "" << "系数表";
+        QTest::newRow("up wraps to the last node") << "分析" << false << false << false << "系数表" << "岩石化学分析基价表";
+        QTest::newRow("the start itself is never found") << "岩石化学" << false << true << false << "" << "";
+        QTest::newRow("empty text finds nothing") << "" << false << true << false << "系数表" << "";
+        QTest::newRow("case ignored") << "ab" << false << true << false << "系数表" << "Ab_c d";
+        QTest::newRow("case counted") << "ab" << true << true << false << "系数表" << "";
+        QTest::newRow("whole word beside a blank") << "d" << false << true << true << "系数表" << "Ab_c d";
+        QTest::newRow("not a whole word beside _") << "c" << false << true << true << "系数表" << "";
+        QTest::newRow("whole word among Chinese") << "基价" << false << true << true << "系数表" << "岩土工程基价表";
+    }
+
+    void findItemSearchesFromTheStartAndWrapsRound()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, caseSensitive);
+        QFETCH(bool, downward);
+        QFETCH(bool, wholeWord);
+        QFETCH(QString, start);
+        QFETCH(QString, found);
+        CMoneyView view;
+        // An extra root node of ASCII text, first in the tree, for letter case and whole words.
+        view.insertTopLevelItem(0, new QTreeWidgetItem(QStringList{"Ab_c d"}));
+        view.setCurrentItem(view.GetLastItem());
+        QTreeWidgetItem* from = nullptr;
+        if (!start.isEmpty()) {
+            const QList<QTreeWidgetItem*> named = view.findItems(start, Qt::MatchExactly | Qt::MatchRecursive);
+            QCOMPARE(named.size(), 1);
+            from = named.front();
+        }
+        QTreeWidgetItem* hit = view.FindItem(text, caseSensitive, downward, wholeWord, from);
+        QCOMPARE(hit ? hit->text(0) : QString(), found);
+    }
+
     // Every table node opens the project's own copy of its table (user command 32795 + its place
     // in the tree), never the standard copy, and shows the right table.
     void everyTableNodeOpensItsUserTable()
