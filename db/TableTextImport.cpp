@@ -5,6 +5,7 @@
 #include "db/ScopedTransaction.h"
 #include "db/SqliteStatement.h"
 #include "platform/DelimitedText.h"
+#include "platform/Utf8Text.h"
 
 namespace
 {
@@ -15,6 +16,19 @@ TableTextImport::Result failure(TableTextImport::Failure kind, int line, std::st
     result.line = line;
     result.message = std::move(message);
     return result;
+}
+
+// What is wrong with a value for its column, or "" when it may be stored: text that holds a NUL
+// character, or has more characters than a text column of declared width holds.
+std::string valueFault(const std::string& value, const FieldInfoRecord& column)
+{
+    if (value.find('\0') != std::string::npos)
+        return "含有空字符（NUL）";
+    const std::size_t length = Utf8Text::countChars(value);
+    if (column.m_nType == adVarWChar && column.m_lDefinedSize > 0 && length > std::size_t(column.m_lDefinedSize))
+        return "有" + std::to_string(length) + "个字符，超过该字段可以保存的" + std::to_string(column.m_lDefinedSize) +
+               "个字符";
+    return {};
 }
 } // namespace
 
@@ -52,13 +66,29 @@ TableTextImport::Result TableTextImport::Run(CADODataBase& database, const Reque
     for (const auto& [field, value] : request.fixedValues)
         fixed.emplace_back(rs.FindField(field), value);
     std::vector<int> targets;
-    for (const std::string& field : request.fields)
+    std::vector<FieldInfoRecord> columns;
+    for (const std::string& field : request.fields) {
         targets.push_back(rs.FindField(field));
+        columns.emplace_back();
+        if (targets.back() >= 0)
+            rs.GetFieldInfo(targets.back(), columns.back());
+    }
 
     for (const DelimitedText::Record& record : records) {
         // More values than shown columns have no field to go to: the line is refused.
         if (record.fields.size() > targets.size())
             return failure(Failure::Value, record.line, ValueMessage(request.captionLine, record.line));
+        // Mend: a value longer than its text column's width was stored whole (the database does
+        // not hold to the width) and a NUL character cut the value short in every later read.
+        for (std::size_t j = 0; j < record.fields.size(); ++j) {
+            if (const std::string fault = valueFault(record.fields[j], columns[j]); !fault.empty()) {
+                const std::string& caption =
+                    j < request.captions.size() && !request.captions[j].empty() ? request.captions[j] : request.fields[j];
+                return failure(Failure::Value, record.line,
+                               "导入文件第" + std::to_string(record.line) + "行第" + std::to_string(j + 1) + "列（" +
+                                   caption + "）的数据" + fault + "。\n\n" + LineNote(record.line));
+            }
+        }
         if (!rs.AddNew())
             return failure(Failure::Database, record.line, rs.GetLastErrorString());
         bool fits = true;

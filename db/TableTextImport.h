@@ -25,6 +25,9 @@ public:
         std::string table;
         // Fields that take a record's values, in order.
         std::vector<std::string> fields;
+        // The captions the user knows the fields by, in the same order, for the messages; a
+        // field without one is named by its field name.
+        std::vector<std::string> captions;
         // Values written into every new row before the record's own values (field, value).
         std::vector<std::pair<std::string, DbValue>> fixedValues;
         // The file's first record is a line of captions and is not imported.
@@ -35,7 +38,8 @@ public:
         None,
         // The file cannot be read as delimited text (not GBK, a quote never closed).
         File,
-        // A record has more values than there are fields, or a value its field cannot take.
+        // A record has more values than there are fields, or a value its field cannot take
+        // (not a number for a number field, longer than a text field's width, a NUL character).
         Value,
         // The database refused a row or the transaction.
         Database,

@@ -278,6 +278,7 @@ bool CTQ_MainView::ImportFromFile()
         if (m_grid->isColumnHidden(column))
             continue;
         request.fields.push_back(m_model->fieldName(column));
+        request.captions.push_back(m_model->headerData(column, Qt::Horizontal).toString().toStdString());
         categoryShown = categoryShown || request.fields.back() == "BiaoZhunXuHao";
     }
     if (!categoryShown)

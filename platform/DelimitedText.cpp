@@ -22,6 +22,72 @@ bool needsQuotes(std::string_view field)
     return allBlanks(field);
 }
 
+// Where the quoted field that opens with the quote at text[open] ends: just after its closing quote
+// (the first quote that is not one of a doubled pair) when a separator, the line end or the end
+// of the text follows that quote; npos when none does, and the field is then no quoted field.
+std::size_t quotedFieldEnd(std::string_view text, std::size_t open)
+{
+    for (std::size_t i = open + 1; i < text.size(); ++i) {
+        if (text[i] != '"')
+            continue;
+        if (i + 1 < text.size() && text[i + 1] == '"') {
+            ++i;
+            continue;
+        }
+        const std::size_t after = i + 1;
+        const bool endsHere = after >= text.size() || DelimitedText::IsSeparator(text[after]) || text[after] == '\n' ||
+                              (text[after] == '\r' && (after + 1 >= text.size() || text[after + 1] == '\n'));
+        return endsHere ? after : std::string_view::npos;
+    }
+    return std::string_view::npos;
+}
+
+// Fails on the first byte of text that does not begin a well-formed UTF-8 character (no overlong
+// forms, no surrogates, nothing beyond U+10FFFF), naming its line and its place in the line (bytes
+// from 1, the byte order mark not counted).
+Status checkUtf8(std::string_view text)
+{
+    int line = 1;
+    std::size_t lineStart = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+        const unsigned char lead = byte(i);
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead < 0x80)
+            length = 1;
+        else if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        bool wellFormed = length > 0;
+        for (std::size_t k = 1; wellFormed && k < length; ++k)
+            wellFormed = i + k < text.size() && byte(i + k) >= (k == 1 ? low : 0x80) &&
+                         byte(i + k) <= (k == 1 ? high : 0xBF);
+        if (!wellFormed) {
+            static const char* const kHex = "0123456789ABCDEF";
+            const unsigned char value = lead;
+            return Status::Error("导入文件以UTF-8编码标记开头，但第" + std::to_string(line) + "行第" +
+                                 std::to_string(i - lineStart + 1) + "个字节（0x" + kHex[value >> 4] +
+                                 kHex[value & 15] + "）不是UTF-8编码的文本。");
+        }
+        if (lead == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+        i += length;
+    }
+    return Status::Ok();
+}
+
 // The line (from 1) of the first line of bytes that GBK cannot decode, with the codec's reason.
 Status undecodableLine(std::string_view bytes)
 {
@@ -48,6 +114,10 @@ Status DelimitedText::Parse(std::string_view bytes, std::vector<Record>& records
     records.clear();
     std::string text;
     if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+        // Mend: the bytes after the mark were stored unchecked, and text that is no UTF-8 then
+        // broke every later export and report of the table.
+        if (Status valid = checkUtf8(bytes.substr(kUtf8Bom.size())); !valid)
+            return valid;
         text.assign(bytes.substr(kUtf8Bom.size()));
     } else if (Status status = GbkCodec::toUtf8(bytes, text); !status) {
         return undecodableLine(bytes);
@@ -63,35 +133,31 @@ Status DelimitedText::Parse(std::string_view bytes, std::vector<Record>& records
         bool onlyBlankField = true;
         for (;;) {
             std::string field;
-            const bool quoted = text[i] == '"';
+            // Mend: a field that began with a quote ran to the next lone quote wherever it stood,
+            // so "a"b read as ab and an opening quote that never closed refused the whole file.
+            // Older files were written without quoting: a field now counts as quoted only when
+            // its closing quote ends it, and is otherwise taken exactly as it stands.
+            const std::size_t quotedEnd = text[i] == '"' ? quotedFieldEnd(text, i) : std::string::npos;
+            const bool quoted = quotedEnd != std::string::npos;
             if (quoted) {
-                const int quoteLine = line;
-                ++i;
-                for (;;) {
-                    if (i >= n) {
-                        return Status::Error("导入文件第" + std::to_string(quoteLine) +
-                                             "行的引号没有结束：以引号开始的数据必须以引号结束。");
-                    }
-                    if (text[i] == '"') {
-                        if (i + 1 < n && text[i + 1] == '"') {
-                            field += '"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        break;
-                    }
-                    if (text[i] == '\n')
+                for (std::size_t k = i + 1; k + 1 < quotedEnd; ++k) {
+                    if (text[k] == '"')
+                        ++k; // the first of a doubled pair
+                    else if (text[k] == '\n')
                         ++line;
-                    field += text[i++];
+                    field += text[k];
                 }
+                i = quotedEnd;
+                // The CR of a CR LF line end after the closing quote.
+                if (i < n && text[i] == '\r')
+                    ++i;
+            } else {
+                while (i < n && !IsSeparator(text[i]) && text[i] != '\n')
+                    field += text[i++];
             }
-            // The unquoted field, or what follows a closing quote, up to the field's end.
-            while (i < n && !IsSeparator(text[i]) && text[i] != '\n')
-                field += text[i++];
             const bool endOfRecord = i >= n || text[i] == '\n';
-            // The CR of a CR LF line end (never one inside quotes: those were taken above).
-            if (endOfRecord && !field.empty() && field.back() == '\r' && text[i - 1] == '\r')
+            // The CR of a CR LF line end.
+            if (!quoted && endOfRecord && !field.empty() && field.back() == '\r')
                 field.pop_back();
             if (!quoted && allBlanks(field))
                 field.clear();

@@ -3,12 +3,17 @@
 // fields separated by one character, an optional first line of captions.
 //
 // Reading: any of "," ";" "|" and TAB separates fields (the separator the file was written with
-// need not be known). A field that begins with a double quote runs to the next lone quote, with
-// "" standing for one quote, and may hold separators and line breaks; text after its closing
-// quote up to the next separator is kept as it stands. A field that does not begin with a quote
-// is taken as it stands, quotes included, so files written without quotes read as they always
-// did. Lines may end in LF or CR LF; empty lines (and lines of blanks only) are skipped. A field
-// of blanks only is empty (the export writes " " for an empty cell). Fields are not trimmed.
+// need not be known). A field is quoted only when it begins with a double quote and its closing
+// quote (the first lone quote: "" stands for one quote) is followed by a separator or the end of
+// the line; it may then hold separators and line breaks. Any other field is taken exactly as it
+// stands up to the next separator, quotes included, so files written without quotes read as they
+// always did:
+//
+//     line    "a,b",c   "a"b,c   "abc,def   5" pipe
+//     fields  a,b | c   "a"b | c  "abc | def  5" pipe
+//
+// Lines may end in LF or CR LF; empty lines (and lines of blanks only) are skipped. A field of
+// blanks only is empty (the export writes " " for an empty cell). Fields are not trimmed.
 //
 // Writing: fields joined by the chosen separator (which may be empty: no separator), only between
 // fields; an empty field is written " " (a line of one empty field as "", so that it is no blank
@@ -38,7 +43,8 @@ public:
 
     // Reads a whole file (GBK bytes; a file that starts with the UTF-8 byte order mark is read
     // as UTF-8) into records. Fails, with a Chinese message that names the line, on bytes that
-    // are not GBK and on a quoted field whose closing quote never comes; records is then empty.
+    // are not GBK, or, after the byte order mark, on bytes that are not UTF-8 (the byte in its
+    // line named too); records is then empty.
     static Status Parse(std::string_view bytes, std::vector<Record>& records);
 
     // One line, without its line end, by the writing rules above.

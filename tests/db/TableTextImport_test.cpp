@@ -16,6 +16,14 @@ namespace
 {
 using Texts = std::vector<std::string>;
 
+std::string repeated(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 class TableTextImportTest : public ::testing::Test
 {
 protected:
@@ -78,7 +86,7 @@ TEST_F(TableTextImportTest, ABadLineLeavesTheTableAsItWasAndIsNamed)
         {"more values than columns", "h\n2,ZK2,1,x,extra\n", Failure::Value, 2},
         // The database refuses the second hole 1 (one number per hole and project).
         {"duplicate key", "h\n2,ZK2\n\n1,again\n", Failure::Database, 4},
-        {"quote never closed", "h\n2,\"ZK2\n", Failure::File, 0},
+        {"UTF-8 mark before bytes that are no UTF-8", "\xEF\xBB\xBFh\n2,\xD7\xEA\n", Failure::File, 0},
         {"not GBK", "h\n2,ZK2\n\x81", Failure::File, 0},
         {"too large for a small integer", "h\n70000,ZK\n", Failure::Value, 2},
     };
@@ -95,6 +103,41 @@ TEST_F(TableTextImportTest, ABadLineLeavesTheTableAsItWasAndIsNamed)
         }
         EXPECT_EQ(holes(), before);
     }
+}
+
+// Issue 26: a value longer than its text column's width was stored whole, a NUL character went
+// in and cut the value short in every later read; a quote that never closed refused the file.
+TEST_F(TableTextImportTest, AValueTooWideOrHoldingANulIsRefusedWithLineAndColumn)
+{
+    m_request.captions = {"钻孔序号", "钻孔编号", "水位深度", "场地描述"};
+    struct Case
+    {
+        const char* name;
+        std::string file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"51 characters for 50", "h\n2,ZK2\n3," + std::string(51, 'x') + "\n",
+         "导入文件第3行第2列（钻孔编号）的数据有51个字符，超过该字段可以保存的50个字符。"},
+        {"256 Chinese characters for 255", "h\n2,ZK2,1," + gbk(repeated("深", 256)) + "\n",
+         "导入文件第2行第4列（场地描述）的数据有256个字符，超过该字段可以保存的255个字符。"},
+        {"a NUL", std::string("h\n2,ZK\0 2\n", 11), "导入文件第2行第2列（钻孔编号）的数据含有空字符（NUL）。"},
+    };
+    const Texts before = holes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TableTextImport::Result result = TableTextImport::Run(m_db, m_request, c.file);
+        EXPECT_EQ(result.failure, TableTextImport::Failure::Value);
+        EXPECT_EQ(result.message.rfind(c.message, 0), 0u) << result.message;
+        EXPECT_NE(result.message.find("没有导入任何数据"), std::string::npos) << result.message;
+        EXPECT_EQ(holes(), before);
+    }
+    // Exactly as wide as the column, in Chinese characters, goes in; so does a field that opens a
+    // quote it never closes, as it stands.
+    const std::string wide = repeated("钻", 50);
+    const TableTextImport::Result stored = TableTextImport::Run(m_db, m_request, gbk("h\n2," + wide + "\n3,\"ZK3\n"));
+    ASSERT_TRUE(stored.ok()) << stored.message;
+    EXPECT_EQ(holes(), (Texts{"1|0|1|ZK1|||1", "1|0|2|" + wide + "|||1", "1|0|3|\"ZK3|||1"}));
 }
 
 TEST_F(TableTextImportTest, ARefusedRowCarriesItsValuesForTheMessage)

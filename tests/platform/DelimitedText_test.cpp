@@ -64,7 +64,14 @@ TEST(DelimitedText, ReadsLinesByTheReadingRules)
         {"quoted blanks kept", "\"  \",\"\"\n", {{"  ", ""}}},
         // A quote that does not open the field is kept, as files without quoting always were read.
         {"inner quote kept", "5\" pipe,ab\"c\n", {{"5\" pipe", "ab\"c"}}},
-        {"text after closing quote", "\"ab\"c,d\n", {{"abc", "d"}}},
+        // Issue 26: a field is quoted only when its closing quote ends it; otherwise it stands as
+        // it is ("ab"c read as abc, and a quote that never closed refused the whole file).
+        {"text after closing quote", "\"ab\"c,d\n", {{"\"ab\"c", "d"}}},
+        {"quote never closed", "\"abc,def\nx\n", {{"\"abc", "def"}, {"x"}}},
+        {"closing quote before the line end", "a,\"b\"\r\nc\n", {{"a", "b"}, {"c"}}},
+        {"closing quote at the end", "\"b,c\"", {{"b,c"}}},
+        {"first lone quote decides", "\"a\"b\",c\n", {{"\"a\"b\"", "c"}}},
+        {"doubled quotes, then no closing one", "\"a\"\",c\n", {{"\"a\"\"", "c"}}},
         {"Chinese text", "钻孔,深度\n", {{"钻孔", "深度"}}},
     };
     for (const Case& c : cases) {
@@ -92,9 +99,28 @@ TEST(DelimitedText, RefusesFilesItCannotReadAndNamesTheLine)
     EXPECT_NE(status.message().find("第2行"), std::string::npos) << status.message();
     EXPECT_TRUE(records.empty());
 
-    status = DelimitedText::Parse("a\nb,\"never closed\nc\n", records);
-    ASSERT_FALSE(status.ok());
-    EXPECT_NE(status.message().find("第2行"), std::string::npos) << status.message();
+    // Issue 26: after a UTF-8 byte order mark the bytes were stored unchecked. The line and the
+    // byte in it (from 1) where the broken character begins are named.
+    struct Case
+    {
+        std::string bytes;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF" "a,b\nc,\xB5\xC4\n", "第2行第3个字节（0xB5）"},  // GBK bytes
+        {"\xEF\xBB\xBF钻孔\xE9\n", "第1行第7个字节（0xE9）"},       // cut short at the line end
+        {"\xEF\xBB\xBF\n\n\xC0\x80\n", "第3行第1个字节（0xC0）"},  // overlong
+        {"\xEF\xBB\xBFx\xED\xA0\x80", "第1行第2个字节（0xED）"},    // a surrogate
+        {"\xEF\xBB\xBF\xF4\x90\x80\x80", "第1行第1个字节（0xF4）"}, // beyond U+10FFFF
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        status = DelimitedText::Parse(c.bytes, records);
+        ASSERT_FALSE(status.ok());
+        EXPECT_NE(status.message().find(c.where), std::string::npos) << status.message();
+        EXPECT_NE(status.message().find("UTF-8"), std::string::npos) << status.message();
+        EXPECT_TRUE(records.empty());
+    }
 }
 
 TEST(DelimitedText, ReadsUtf8WithByteOrderMark)
