@@ -16,6 +16,8 @@ function(tq_add_golden_test name)
     COMMAND ${CMAKE_COMMAND} "-DCOMMAND=${G_COMMAND}" -DPRODUCED=${G_PRODUCED}
             -DGOLDEN=${TQ_GOLDEN_DIR}/${G_GOLDEN} -P ${PROJECT_SOURCE_DIR}/cmake/GoldenCompare.cmake)
   set_tests_properties(${name} PROPERTIES LABELS "golden;${G_LABELS}")
+  # Its own folders, as every test (cmake/TqTestEnvironment.cmake).
+  tq_isolate_directory()
   foreach(target IN LISTS G_DEPENDS)
     if(NOT TARGET ${target})
       message(FATAL_ERROR "tq_add_golden_test(${name}): no target ${target}")
