@@ -64,14 +64,12 @@ void CBaseDataView::AddCommands(QMenu& menu)
         {IdReimportAll, "重新导入所有数据(&A)"},
     };
     for (const auto& [id, text] : commands) {
-        QAction* action = menu.addAction(text);
-        action->setData(id);
+        QAction* action = AddCommand(menu, text, id, [this, id = id] {
+            id == IdReimportTable ? OnReimportTable() : OnReimportAll();
+        });
         action->setEnabled(ImportAvailable());
         if (!ImportAvailable())
             action->setToolTip(ImportMissingText());
-        connect(action, &QAction::triggered, this, [this, id = id] {
-            id == IdReimportTable ? OnReimportTable() : OnReimportAll();
-        });
     }
 }
 

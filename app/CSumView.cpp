@@ -44,15 +44,9 @@ std::vector<int> CSumView::StyleCommandIds() const
 
 void CSumView::AddCommands(QMenu& menu)
 {
-    QAction* open = menu.addAction("打开(&O)");
-    open->setData(IdOpen);
-    connect(open, &QAction::triggered, this, &CSumView::OnOpen);
-    QAction* statistics = menu.addAction("生成统计表(&C)");
-    statistics->setData(IdMakeStatistics);
-    connect(statistics, &QAction::triggered, this, &CSumView::OnMakeStatistics);
-    QAction* table = menu.addAction("生成表格(&E)");
-    table->setData(IdMakeTable);
-    connect(table, &QAction::triggered, this, &CSumView::OnMakeTable);
+    AddCommand(menu, "打开(&O)", IdOpen, [this] { OnOpen(); });
+    AddCommand(menu, "生成统计表(&C)", IdMakeStatistics, [this] { OnMakeStatistics(); });
+    AddCommand(menu, "生成表格(&E)", IdMakeTable, [this] { OnMakeTable(); });
 }
 
 bool CSumView::IsStatTitle(const std::string& title)

@@ -111,16 +111,23 @@ QMenu* WorkspaceListView::CreateContextMenu()
         {"详细(&D)", Style::Report},
     };
     for (std::size_t i = 0; i < std::size(entries) && i < ids.size(); ++i) {
-        QAction* action = styles->addAction(entries[i].first);
-        action->setData(ids[i]);
-        action->setCheckable(true);
-        action->setChecked(m_style == entries[i].second);
         const Style style = entries[i].second;
-        connect(action, &QAction::triggered, this, [this, style] { SetStyle(style); });
+        QAction* action = AddCommand(*styles, entries[i].first, ids[i], [this, style] { SetStyle(style); });
+        action->setCheckable(true);
+        action->setChecked(m_style == style);
     }
     menu->addSeparator();
     AddCommands(*menu);
     return menu;
+}
+
+QAction* WorkspaceListView::AddCommand(QMenu& menu, const QString& text, int id, std::function<void()> command)
+{
+    QAction* action = menu.addAction(text);
+    action->setData(id);
+    // Queued to this view, not to the menu: the call still comes when the menu is gone.
+    connect(action, &QAction::triggered, this, [command = std::move(command)] { command(); }, Qt::QueuedConnection);
+    return action;
 }
 
 void WorkspaceListView::ShowContextMenu(const QPoint& globalPos)

@@ -7,10 +7,12 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+class QAction;
 class QHeaderView;
 class QListWidget;
 class QMenu;
@@ -51,8 +53,13 @@ public:
 protected:
     // The ids of the four style commands: large icons, small icons, list, report.
     virtual std::vector<int> StyleCommandIds() const = 0;
-    // Adds the tab's own commands after the style sub-menu.
+    // Adds the tab's own commands after the style sub-menu (with AddCommand).
     virtual void AddCommands(QMenu& menu) = 0;
+    // Adds a command to the menu. It runs once the menu has closed and its click or key is fully
+    // handled: commands show message boxes and process events, and the menu deletes itself when
+    // it closes, so a command run from inside the menu's own handling left it working on freed
+    // memory.
+    QAction* AddCommand(QMenu& menu, const QString& text, int id, std::function<void()> command);
     // A double click on a row (not on empty space).
     virtual void OnDoubleClick() = 0;
 

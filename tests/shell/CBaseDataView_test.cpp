@@ -107,9 +107,10 @@ private slots:
                 QCOMPARE(reimport->toolTip(), QString(CBaseDataView::ImportMissingText()));
         }
 
-        // The chosen style holds for the whole run: a new view of the tab starts with it.
+        // The chosen style holds for the whole run: a new view of the tab starts with it. (The
+        // command runs once the menu's own handling is over.)
         actions[0]->menu()->actions()[0]->trigger();
-        QCOMPARE(view->GetStyle(), WorkspaceListView::Style::Icon);
+        QTRY_COMPARE(view->GetStyle(), WorkspaceListView::Style::Icon);
         CBaseDataView second;
         QCOMPARE(second.GetStyle(), WorkspaceListView::Style::Icon);
         QVERIFY(!second.Header()->isVisible());
@@ -150,23 +151,8 @@ private slots:
         QVERIFY(program.openStatisticsProject());
         TempDir dir;
         const std::filesystem::path source = dir / "勘察.db";
-        QVERIFY(FixtureDatabase::create(source, {std::filesystem::path(TQ_SOURCE_DIR) / "schema/source_schema.sql",
-                                                 FixtureDatabase::fixture("import_source_holes.sql")}));
-        QVERIFY(FixtureDatabase::exec(source, "INSERT INTO version VALUES ('QUIRN9.0(工勘版)')"));
-        auto chooseSource = [&] {
-            program.dialogs.push([source](QDialog& d) {
-                dynamic_cast<QFileDialog&>(d).selectFile(QString::fromStdString(source.string()));
-                d.accept();
-                return d.result();
-            });
-            program.dialogs.push([](QDialog& d) {
-                auto& projects = dynamic_cast<CSelectProjectDialog&>(d);
-                projects.OnInitDialog();
-                projects.ProjectList()->selectRow(0);
-                d.accept();
-                return d.result();
-            });
-        };
+        QVERIFY(RunningProgram::createImportSource(source));
+        auto chooseSource = [&] { program.answerImportSource(source); };
         CBaseDataView* view = program.frame()->BaseDataView();
         chooseSource();
         view->OnMainMenuReimport(CommandId::ReimportSorvigAll);

@@ -6,11 +6,15 @@
 
 #include "app/AppGlobals.h"
 #include "app/CMainFrame.h"
+#include "app/CSelectProjectDialog.h"
 #include "app/CTQ_MainApp.h"
 #include "platform/RegistryStore.h"
+#include "support/FixtureDatabase.h"
 #include "support/RecordingMessageService.h"
 #include "support/TempDir.h"
 
+#include <QFileDialog>
+#include <QTableWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -80,6 +84,29 @@ public:
                settings.SetValue("Software\\Varnholt\\Components", "Pordex.TQKCExcel", TQ_PORDEX_LIBRARY).ok();
     }
 #endif
+    // The investigation source of the re-import tests at path: the holes fixture of edition 9.0.
+    static bool createImportSource(const std::filesystem::path& path)
+    {
+        return FixtureDatabase::create(path, {std::filesystem::path(TQ_SOURCE_DIR) / "schema/source_schema.sql",
+                                              FixtureDatabase::fixture("import_source_holes.sql")}) &&
+               FixtureDatabase::exec(path, "INSERT INTO version VALUES ('QUIRN9.0(工勘版)')");
+    }
+    // Answers the next re-import's source choice from a database file: that file, then its first project.
+    void answerImportSource(const std::filesystem::path& source)
+    {
+        dialogs.push([source](QDialog& d) {
+            dynamic_cast<QFileDialog&>(d).selectFile(QString::fromStdString(source.string()));
+            d.accept();
+            return d.result();
+        });
+        dialogs.push([](QDialog& d) {
+            auto& projects = dynamic_cast<CSelectProjectDialog&>(d);
+            projects.OnInitDialog();
+            projects.ProjectList()->selectRow(0);
+            d.accept();
+            return d.result();
+        });
+    }
     // Rows of a project in a table.
     int count(const std::string& table, int project = 1) const
     {

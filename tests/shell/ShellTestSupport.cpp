@@ -84,6 +84,8 @@ std::vector<std::string> Rows(const std::filesystem::path& path, const std::stri
 int ScriptedDialogs::operator()(QDialog& dialog)
 {
     shown.push_back(dialog.windowTitle().toStdString());
+    if (whileShown)
+        whileShown();
     if (m_steps.empty())
         return Cancel()(dialog);
     Step step = std::move(m_steps.front());

@@ -38,6 +38,9 @@ public:
     int operator()(QDialog& dialog);
     // Dialogs run so far (their window titles).
     std::vector<std::string> shown;
+    // Runs while each dialog is up, before its step answers it (a real dialog runs its own event
+    // loop there).
+    std::function<void()> whileShown;
 
     // A step that presses OK (accept()) and answers Accepted only when the dialog closed with it;
     // a dialog that stays open is cancelled and answers Rejected.

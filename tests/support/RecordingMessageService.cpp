@@ -4,6 +4,8 @@ IMessageService::Answer RecordingMessageService::messageBox(const std::string& t
                                                             Buttons buttons, Icon icon, Answer defaultButton)
 {
     m_shown.push_back({text, caption, buttons, icon, defaultButton});
+    if (whileShown)
+        whileShown();
     if (m_answers.empty())
         return defaultButton;
     Answer a = m_answers.front();

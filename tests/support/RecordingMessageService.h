@@ -4,6 +4,7 @@
 #include "platform/IMessageService.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
 
     Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons, Icon icon,
                       Answer defaultButton) override;
+
+    // Runs while each box is up, before it is answered: a real box runs an event loop of its own
+    // there, which tests of what the program does around a box may need to stand in for.
+    std::function<void()> whileShown;
 
     const std::vector<Shown>& shown() const { return m_shown; }
     // Texts of all shown boxes, in order.
