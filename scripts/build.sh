@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Configures and builds into build/<type> (type: Release, the default, or Debug).
-# Usage: scripts/build.sh [Release|Debug]
+# Configures and builds into build/<type> (type: Release, the default, or Debug): every target, or
+# only the targets named after the type.
+# Usage: scripts/build.sh [Release|Debug] [target...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 type="${1:-Release}"
+[ $# -gt 0 ] && shift
 dir="build/$(echo "$type" | tr '[:upper:]' '[:lower:]')"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type"
-cmake --build "$dir" -j "$(nproc)"
+if [ $# -gt 0 ]; then
+  cmake --build "$dir" -j "$(nproc)" --target "$@"
+else
+  cmake --build "$dir" -j "$(nproc)"
+fi

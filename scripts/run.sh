@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing (a CJK font included), builds (Release), and on the first run creates
-# the default fee database and the settings an installer would write; then starts TQ_Main.
+# Installs what is missing (a CJK font included), builds the program and its tools (Release), and
+# on the first run creates the default fee database and the settings an installer would write;
+# then starts TQ_Main.
 # Usage: scripts/run.sh [arguments for TQ_Main]
 #
 # Files (the XDG variables and TQ_REGISTRY_FILE are honoured):
@@ -12,7 +13,9 @@ cd "$(dirname "$0")/.."
 source_dir="$(pwd)"
 
 scripts/install-deps.sh --run
-scripts/build.sh Release
+# Only the program and what it runs with: the maintenance tool (set-up), the report component, the
+# templates and the schema scripts. The tests and benchmarks are built by scripts/test.sh.
+scripts/build.sh Release TQ_Main tqadmin Pordex templet tq_schema_files
 build="$source_dir/build/release"
 
 data="${XDG_DATA_HOME:-$HOME/.local/share}/Varnholt"
