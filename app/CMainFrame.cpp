@@ -424,18 +424,37 @@ void CMainFrame::Repaint()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// Mend: every progress call repainted the whole frame at once (about 2 ms under X), so work that
+// set a position per row, or a text per short pass, spent far longer painting than working. The
+// calls now change the controls at once but repaint the frame at most ten times a second; what a
+// call changes between two repaints is painted by the next one, or when the work returns to the
+// event loop.
+bool CMainFrame::ProgressRepaintDue() const
+{
+    return !m_progressPainted.isValid() || m_progressPainted.elapsed() >= 100;
+}
+
+void CMainFrame::RepaintProgress()
+{
+    if (!ProgressRepaintDue())
+        return;
+    m_progressPainted.start();
+    Repaint();
+}
+
 void CMainFrame::ShowProgress()
 {
     m_progressText->show();
     m_progressBar->show();
-    Repaint();
+    m_progressMoved = false;
+    RepaintProgress();
 }
 
 void CMainFrame::HideProgress()
 {
     m_progressText->hide();
     m_progressBar->hide();
-    Repaint();
+    RepaintProgress();
 }
 
 void CMainFrame::SetProgressRange(int16_t lower, int16_t upper)
@@ -445,14 +464,20 @@ void CMainFrame::SetProgressRange(int16_t lower, int16_t upper)
 
 void CMainFrame::SetProgressPos(int position)
 {
-    m_progressBar->setValue(position);
-    Repaint();
+    // The bar moves at the first position after it is shown, then as often as it is repainted,
+    // and once at its end; a position past the end shows the end, as the bar always did.
+    const int end = m_progressBar->maximum();
+    if (m_progressMoved && (position >= end ? m_progressBar->value() == end : !ProgressRepaintDue()))
+        return;
+    m_progressMoved = true;
+    m_progressBar->setValue(std::clamp(position, m_progressBar->minimum(), end));
+    RepaintProgress();
 }
 
 void CMainFrame::SetProgressText(const std::string& text)
 {
     m_progressText->setText(q(text));
-    Repaint();
+    RepaintProgress();
 }
 
 void CMainFrame::LayoutProgressBar()

@@ -13,6 +13,7 @@
 #include "platform/IMessageService.h"
 #include "platform/IProgress.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -53,8 +54,8 @@ public:
     // Where the frame's own commands report a failure (not owned; null shows nothing).
     void SetMessageService(IMessageService* messages) { m_messages = messages; }
 
-    // IProgress: the step text and bar inside the status bar; each call repaints at once, since the
-    // work runs on this thread.
+    // IProgress: the step text and bar inside the status bar. The work runs on this thread, so the
+    // calls repaint the frame themselves, as often as a person can see the bar move.
     void ShowProgress() override;
     void HideProgress() override;
     void SetProgressRange(int16_t lower, int16_t upper) override;
@@ -108,6 +109,9 @@ private:
     void OnChildInfoCommand(int id);
     void TileWindows(Qt::Orientation orientation);
     void Repaint();
+    bool ProgressRepaintDue() const;
+    // Repaints the frame when a progress repaint is due.
+    void RepaintProgress();
 
     std::map<int, QAction*> m_actions;
     QMdiArea* m_mdiArea = nullptr;
@@ -123,6 +127,10 @@ private:
     std::function<void(int)> m_commandHandler;
     std::function<std::optional<bool>(int)> m_enablingRule;
     IMessageService* m_messages = nullptr;
+    // Since the progress display was last repainted (invalid: never).
+    QElapsedTimer m_progressPainted;
+    // The bar has moved since it was last shown.
+    bool m_progressMoved = false;
     // The table window that was active last (null once it closed).
     QPointer<CChildFrame> m_lastActiveChild;
 };

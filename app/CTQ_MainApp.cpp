@@ -542,5 +542,6 @@ void CTQ_MainApp::OnFeeReport()
     engine.SetStandardSelected(StatisticsCommand::CurrentCategories());
     engine.SetStatOptions(StatisticsCommand::CurrentOptions());
     engine.SetFeeContext(g_nProjectGrade, g_dProjectInvestment, g_bSpecialStandards);
+    WaitCursor wait;
     engine.CreateWordReport();
 }

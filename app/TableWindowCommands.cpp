@@ -5,6 +5,7 @@
 #include "app/CMakeTableDialog.h"
 #include "app/CTQ_MainApp.h"
 #include "app/StatisticsCommand.h"
+#include "editor/WaitCursor.h"
 #include "export/CStatReportEngine.h"
 
 bool TableWindowCommands::ComputeStatistics(const std::string& tableName)
@@ -46,5 +47,6 @@ void TableWindowCommands::MakeTable(CTQ_MainApp& app, CStatReportEngine& engine,
     engine.SetProject(dialog.ProjectCode(), dialog.ProjectName());
     engine.SetStandardSelected(StatisticsCommand::CurrentCategories());
     engine.SetStatOptions(StatisticsCommand::CurrentOptions());
+    WaitCursor wait;
     engine.GenerateTableExcel(tableName);
 }

@@ -10,7 +10,7 @@
 #include "db/GlobalConnections.h"
 #include "db/ProjectCatalogueSql.h"
 #include "db/ScopedTransaction.h"
-#include "platform/IProgress.h"
+#include "platform/ProgressMeter.h"
 
 #include <sqlite3.h>
 
@@ -250,8 +250,8 @@ Status CProjectDataTool::InitNewProject(const NewProjectValues& values, const Ca
     if (!tx.isActive())
         return Status::Error(failureReason(db));
 
-    if (status)
-        status->SetProgressText("正在导入一般数据...");
+    ProgressMeter progress(status);
+    progress.text("正在导入一般数据...");
     if (Status library = InitProjectLibrary(flags); !library)
         return library;
 
@@ -274,8 +274,7 @@ Status CProjectDataTool::InitNewProject(const NewProjectValues& values, const Ca
     }
     rs.Close();
 
-    if (status)
-        status->SetProgressText("正在导入基价数据......");
+    progress.text("正在导入基价数据......");
     if (Status prices = InitProjectBasePrices(flags); !prices)
         return prices;
     if (!tx.commit())

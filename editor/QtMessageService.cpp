@@ -1,5 +1,6 @@
 #include "editor/QtMessageService.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -58,7 +59,15 @@ IMessageService::Answer QtMessageService::messageBox(const std::string& text, co
     QMessageBox box(toIcon(icon), QString::fromStdString(caption), QString::fromStdString(text), toButtons(buttons),
                     m_parent);
     box.setDefaultButton(toButton(defaultButton));
-    box.exec();
+    {
+        // A box during long work (the wait cursor on) takes the user's answer with the usual pointer.
+        const bool waiting = QApplication::overrideCursor() != nullptr;
+        if (waiting)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+        box.exec();
+        if (waiting)
+            QApplication::restoreOverrideCursor();
+    }
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Cancel: return Answer::Cancel;

@@ -9,6 +9,7 @@
 #include "export/TransferFile.h"
 #include "platform/AsciiText.h"
 #include "platform/IProgress.h"
+#include "platform/ProgressMeter.h"
 #include "platform/NumberFormat.h"
 #include "platform/ShellServices.h"
 
@@ -134,23 +135,17 @@ void forEachKey(const std::vector<ReportRow>& rows, std::string (*keyOf)(const R
     }
 }
 
+// The bar over the rows of one export; it stays shown while the component fills the workbook,
+// and the export hides it however it ends.
 struct Progress
 {
-    IProgress* progress;
-    Progress(IProgress* p, const std::string& text, long count) : progress(p)
+    ProgressMeter meter;
+    Progress(IProgress* p, const std::string& text, long count) : meter(p)
     {
-        if (!progress)
-            return;
-        progress->SetProgressText(text);
-        progress->SetProgressRange(0, int16_t(std::min<long>(count, 32767)));
-        progress->LayoutProgressBar();
-        progress->ShowProgress();
+        meter.start(text, static_cast<std::size_t>(std::max<long>(count, 0)));
+        meter.keepShown();
     }
-    void step(int position)
-    {
-        if (progress)
-            progress->SetProgressPos(position);
-    }
+    void step(int position) { meter.position(static_cast<std::size_t>(std::max(position, 0))); }
 };
 
 // A priced item's groups: one line, or more when a later row would overwrite a filled group

@@ -10,6 +10,7 @@
 #include "platform/IMessageService.h"
 #include "platform/IProgress.h"
 #include "platform/NumberFormat.h"
+#include "platform/ProgressMeter.h"
 #include "platform/ReportFileNames.h"
 #include "platform/ReportFolders.h"
 
@@ -145,17 +146,12 @@ Status CStatReportEngine::BuildReportText(std::vector<std::string>& lines)
     std::optional<ReadSnapshot> snapshot;
     if (Status s = BeginSnapshot(snapshot); !s)
         return s;
-    if (m_pMainFrame) {
-        m_pMainFrame->SetProgressText("正在生成勘察报告Word文件...");
-        m_pMainFrame->SetProgressRange(0, 10);
-        m_pMainFrame->LayoutProgressBar();
-        m_pMainFrame->ShowProgress();
-        m_pMainFrame->SetProgressPos(1);
-    }
-    const auto step = [&](int position) {
-        if (m_pMainFrame)
-            m_pMainFrame->SetProgressPos(position);
-    };
+    // Shown on until the report is made; the export hides it however it ends.
+    ProgressMeter progress(m_pMainFrame);
+    progress.start("正在生成勘察报告Word文件...", 10);
+    progress.keepShown();
+    progress.position(1);
+    const auto step = [&](int position) { progress.position(static_cast<std::size_t>(position)); };
     lines.push_back(TransferFile::Field(m_projectName) + "," + TransferFile::Field(m_projectCode) + "\n");
     step(2);
     lines.push_back(GetWorkCategoryList(0) + "\n");

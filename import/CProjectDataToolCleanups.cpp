@@ -7,7 +7,7 @@
 #include "db/GlobalConnections.h"
 #include "import/DepthCleanups.h"
 #include "import/FeeWriter.h"
-#include "import/ImportProgress.h"
+#include "platform/ProgressMeter.h"
 #include "import/InSituRules.h"
 #include "import/QueryRows.h"
 #include "platform/AsciiText.h"
@@ -129,7 +129,7 @@ void CProjectDataTool::SplitBoreholeSegmentsByProbes()
         if (Status s = detailRows(*this, "g_ZuanKongMX", "ZuanKongXuHao", rows); !s)
             return s;
         DepthCleanups::MatchSegments(segments, boreholes);
-        ImportProgress progress(m_pMainFrame);
+        ProgressMeter progress(m_pMainFrame);
         progress.start("正在根据动探、静探数据重新划分钻孔表中的分段...", segments.size());
         std::set<int> before;
         for (const DetailRow& row : rows)
@@ -206,7 +206,7 @@ void CProjectDataTool::SplitInSituSegmentsByProbes()
         if (Status s = detailRows(*this, "g_YuanWeiMX1", "YuanWeiXuHao", rows); !s)
             return s;
         DepthCleanups::MatchSegments(intervals, tests);
-        ImportProgress progress(m_pMainFrame);
+        ProgressMeter progress(m_pMainFrame);
         progress.start("正在根据动探、静探数据修改原位测试明细表...", intervals.size());
         DepthCleanups::CutInSituDetail(rows, intervals);
         if (Status s = writeBack(*this, "g_YuanWeiMX1", rows); !s)

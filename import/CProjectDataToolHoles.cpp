@@ -5,7 +5,7 @@
 
 #include "db/GlobalConnections.h"
 #include "import/FeeWriter.h"
-#include "import/ImportProgress.h"
+#include "platform/ProgressMeter.h"
 #include "import/ImportRules.h"
 #include "import/QueryRows.h"
 #include "platform/AsciiText.h"
@@ -98,7 +98,7 @@ void CProjectDataTool::ImportBoreholes()
         if (holes.empty())
             return Status::Ok();
 
-        ImportProgress progress(m_pMainFrame);
+        ProgressMeter progress(m_pMainFrame);
         progress.start("正在从工程勘察库中导入钻孔数据...", holes.size());
         const int codeColumn = holes.column("ZKBH"), kindColumn = holes.column("ZKLX");
         const int collar = holes.column("ZKBG"), water = holes.column("ZKHSBG");
@@ -186,7 +186,7 @@ void CProjectDataTool::ImportTestPits()
         if (pits.empty())
             return Status::Ok();
 
-        ImportProgress progress(m_pMainFrame);
+        ProgressMeter progress(m_pMainFrame);
         progress.start("正在从工程勘察库中导入探井数据...", pits.size());
         const int codeColumn = pits.column("ZKBH"), collar = pits.column("ZKBG"), water = pits.column("ZKHSBG");
         const int holeDepth = pits.column("ZKSD"), pitDepth = pits.column("ZKTJSD");

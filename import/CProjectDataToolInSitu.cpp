@@ -7,7 +7,7 @@
 #include "db/GlobalConnections.h"
 #include "db/SqliteStatement.h"
 #include "import/FeeWriter.h"
-#include "import/ImportProgress.h"
+#include "platform/ProgressMeter.h"
 #include "import/ImportRules.h"
 #include "import/InSituRules.h"
 #include "import/QueryRows.h"
@@ -156,7 +156,7 @@ Status importInSitu(CProjectDataTool& tool, const InSituMethod& method)
     if (taken.empty())
         return Status::Ok();
 
-    ImportProgress progress(tool.m_pMainFrame);
+    ProgressMeter progress(tool.m_pMainFrame);
     progress.start(method.progress, readings.size());
     const QueryRows& holeRows = holes.rows();
     const int kindOfHole = holeRows.column("ZKLX"), collar = holeRows.column("ZKBG"), water = holeRows.column("ZKHSBG");

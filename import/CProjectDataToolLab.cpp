@@ -5,7 +5,7 @@
 
 #include "db/GlobalConnections.h"
 #include "import/FeeWriter.h"
-#include "import/ImportProgress.h"
+#include "platform/ProgressMeter.h"
 #include "import/ImportRules.h"
 #include "import/LabTestRules.h"
 #include "import/QueryRows.h"
@@ -149,7 +149,7 @@ Status importLabMember(CProjectDataTool& tool, const LabMember& member)
         return Status::Error("读取室内试验表失败: " + largest.error());
     if (rows.empty())
         return Status::Ok();
-    ImportProgress progress(tool.m_pMainFrame);
+    ProgressMeter progress(tool.m_pMainFrame);
     progress.start(member.progress, rows.size());
     LabWriter writer(tool, fee, int(largest.integer(0, 0, -1)) + 1);
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -210,7 +210,7 @@ void CProjectDataTool::ImportLabTests()
             return s;
         if (soil.empty())
             return Status::Ok();
-        ImportProgress progress(m_pMainFrame);
+        ProgressMeter progress(m_pMainFrame);
         progress.start("正在从工程勘察库中导入室内实验数据...", soil.size());
         LabWriter writer(*this, fee, 1);
         const int hole = soil.column("ZKBH"), number = soil.column("QYBH"), depth = soil.column("QYSD");
@@ -251,7 +251,7 @@ void CProjectDataTool::ImportLabTestsV9()
             return s;
         if (soil.empty() && rock.empty())
             return Status::Ok();
-        ImportProgress progress(m_pMainFrame);
+        ProgressMeter progress(m_pMainFrame);
         progress.start("正在从工程勘察库中导入室内实验数据...", soil.size());
         LabWriter writer(*this, fee, 1);
         // Mend: without soil samples the rock samples' tests were never read, and an empty rock

@@ -5,7 +5,7 @@
 
 #include "db/GlobalConnections.h"
 #include "import/FeeWriter.h"
-#include "import/ImportProgress.h"
+#include "platform/ProgressMeter.h"
 #include "import/ImportRules.h"
 #include "import/QueryRows.h"
 #include "platform/AsciiText.h"
@@ -64,7 +64,7 @@ void CProjectDataTool::ImportSoilLayers()
         if (rows.empty())
             return Status::Ok();
 
-        ImportProgress progress(m_pMainFrame);
+        ProgressMeter progress(m_pMainFrame);
         progress.start("正在从工程勘察库中导入土层数据...", rows.size());
         const int main = rows.column("TCZCBH"), sub = rows.column("TCYCBH"), subSub = rows.column("TCCYCBH");
         const bool textNumbers = rows.isTextColumn(main);

@@ -4,7 +4,7 @@
 
 #include "db/GlobalConnections.h"
 #include "import/FeeWriter.h"
-#include "import/ImportProgress.h"
+#include "platform/ProgressMeter.h"
 #include "import/ImportRules.h"
 #include "import/QueryRows.h"
 #include "platform/AsciiText.h"
@@ -105,7 +105,7 @@ std::string unknownKindNote(const Sample& s)
 // first sample of a code is imported. waterDepth gives the depth stored with a sample of a hole.
 template <typename WaterDepth>
 Status addSoilSamples(SampleWriter& writer, const QueryRows& rows, bool edition9, WaterDepth waterDepth,
-                      ImportProgress& progress, std::vector<std::string>& notes)
+                      ProgressMeter& progress, std::vector<std::string>& notes)
 {
     for (const Sample& s : samplesOf(rows, "QYSD", nullptr, edition9)) {
         progress.position(size_t(writer.next));
@@ -141,7 +141,7 @@ void CProjectDataTool::ImportSamples()
             return s;
         if (rows.empty())
             return Status::Ok();
-        ImportProgress progress(m_pMainFrame);
+        ProgressMeter progress(m_pMainFrame);
         progress.start("正在从工程勘察库中导入取样数据...", rows.size());
         SampleWriter writer(fee, m_nTargetProjectNo);
         return addSoilSamples(
@@ -170,7 +170,7 @@ void CProjectDataTool::ImportSamplesV9()
             return s;
         if (soil.empty() && rock.empty() && water.empty())
             return Status::Ok();
-        ImportProgress progress(m_pMainFrame);
+        ProgressMeter progress(m_pMainFrame);
         progress.start("正在从工程勘察库中导入取样数据...", soil.size());
         SampleWriter writer(fee, m_nTargetProjectNo);
         // Mend: an empty soil (or rock) table ended the import, so the rock and water samples

@@ -4,7 +4,8 @@
 // means no progress is shown.
 //
 // Usual order: ShowProgress, SetProgressText, LayoutProgressBar, SetProgressRange, SetProgressPos
-// per step, HideProgress at the end (on every exit: use ProgressGuard).
+// per step, HideProgress at the end. Long work drives it through ProgressMeter, which scales the
+// steps, moves the bar only as often as a person can see it, and hides it on every way out.
 
 #include <cstdint>
 #include <string>

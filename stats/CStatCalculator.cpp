@@ -70,11 +70,6 @@ std::string RecordsetError(const CADORecordset& recordset)
     return recordset.GetLastErrorString();
 }
 
-int16_t ProgressUpper(std::size_t count)
-{
-    return static_cast<int16_t>(std::min<std::size_t>(count, 32767));
-}
-
 std::string DatabaseError(CADODataBase& database, const std::string& sql)
 {
     database.ReportSqliteError(sql);

@@ -13,7 +13,7 @@
 #include "db/DepthBands.h"
 #include "platform/IProgress.h"
 #include "platform/NumberFormat.h"
-#include "platform/ProgressGuard.h"
+#include "platform/ProgressMeter.h"
 #include "stats/CStatCalculator.h"
 #include "stats/RoutineTransaction.h"
 #include "stats/StatLookupCache.h"
@@ -351,12 +351,8 @@ Status CStatCalculator::StatHolesDK(const HoleKind& kind, int pass)
         return endWithoutSum();
     }
 
-    if (m_pProgress) {
-        m_pProgress->SetProgressText(pass == 1 ? kind.textAllHoles : kind.textNewHoles);
-        m_pProgress->SetProgressRange(0, ProgressUpper(items.size()));
-        m_pProgress->LayoutProgressBar();
-    }
-    ProgressGuard progressGuard(m_pProgress);
+    ProgressMeter progress(m_pProgress);
+    progress.start(pass == 1 ? kind.textAllHoles : kind.textNewHoles, items.size());
 
     std::vector<PriceRow> prices;
     if (!ReadPriceRows(m_database, kind.priceTable, m_nProjectNo, kFieldWork, prices, error))
@@ -379,8 +375,7 @@ Status CStatCalculator::StatHolesDK(const HoleKind& kind, int pass)
     // (0 before any: such a piece then has no amount).
     double lastOrdinaryPrice = 0.0;
     for (const StatHoleItem* current : items) {
-        if (m_pProgress)
-            m_pProgress->SetProgressPos(static_cast<int>(std::max<std::size_t>(rows.size(), 1)));
+        progress.position(std::max<std::size_t>(rows.size(), 1));
         const StatHoleItem& item = *current;
         const int grade = GetLayerGrade(item.layerType, soilRock);
         const int complexSite = IsComplexSite(item.site);
@@ -507,20 +502,15 @@ Status CStatCalculator::StatHolesSummary(const HoleKind& kind)
                        error))
         return routine.Fail(error);
 
-    if (m_pProgress) {
-        m_pProgress->SetProgressText(kind.textSummary);
-        m_pProgress->SetProgressRange(0, ProgressUpper(static_cast<std::size_t>(detail.GetRecordCount())));
-        m_pProgress->LayoutProgressBar();
-    }
-    ProgressGuard progressGuard(m_pProgress);
+    ProgressMeter progress(m_pProgress);
+    progress.start(kind.textSummary, static_cast<std::size_t>(detail.GetRecordCount()));
 
     StatRowArray rows;
     int number = 0;
     StatFieldReader reader(detail, detail.FindField("ShunXuHao"));
     for (; !detail.IsEof(); detail.MoveNext()) {
         ++number;
-        if (m_pProgress)
-            m_pProgress->SetProgressPos(number);
+        progress.position(static_cast<std::size_t>(number));
         StatRow row;
         row.sequenceNo = number;
         row.gradeNo = reader.Int(gradeField, 1);

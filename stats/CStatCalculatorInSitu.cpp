@@ -16,7 +16,7 @@
 #include "db/CADORecordset.h"
 #include "db/DepthBands.h"
 #include "platform/IProgress.h"
-#include "platform/ProgressGuard.h"
+#include "platform/ProgressMeter.h"
 #include "stats/CStatCalculator.h"
 #include "stats/RoutineTransaction.h"
 #include "stats/StatLookupCache.h"
@@ -258,13 +258,11 @@ Status CStatCalculator::StatInSitu(int pass, const std::string& testName, const 
     if (items.empty())
         return endWithoutSum();
 
+    ProgressMeter progress(m_pProgress);
     if (m_pProgress) {
         std::string text = "正在统计" + testName + (subKind.empty() ? "" : "的" + subKind) + "数据";
-        m_pProgress->SetProgressText(text + (pass == 1 ? "..." : "(仅新钻孔)..."));
-        m_pProgress->SetProgressRange(0, ProgressUpper(items.size()));
-        m_pProgress->LayoutProgressBar();
+        progress.start(text + (pass == 1 ? "..." : "(仅新钻孔)..."), items.size());
     }
-    ProgressGuard progressGuard(m_pProgress);
 
     // Items no price row takes, and pieces priced from an empty price, are counted for the user.
     long unmatched = 0, emptyPrices = 0;
@@ -291,8 +289,7 @@ Status CStatCalculator::StatInSitu(int pass, const std::string& testName, const 
     rows.reserve(items.size());
     StatWorkRecord work;
     for (const StatInSituItem* current : items) {
-        if (m_pProgress)
-            m_pProgress->SetProgressPos(static_cast<int>(rows.size() + 1));
+        progress.position(rows.size() + 1);
         const StatInSituItem& item = *current;
         // A layer type the project does not know has no kind, and no price row takes it.
         int soilRock = -1;

@@ -10,7 +10,7 @@
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "platform/IProgress.h"
-#include "platform/ProgressGuard.h"
+#include "platform/ProgressMeter.h"
 #include "stats/CStatCalculator.h"
 #include "stats/RoutineTransaction.h"
 #include "stats/StatLookupCache.h"
@@ -211,12 +211,8 @@ Status CStatCalculator::StatShiNeiSY(int haveJiuZuanKong)
         return RenumberResultRows(error) ? routine.Finish() : routine.Fail(error);
     }
 
-    if (m_pProgress) {
-        m_pProgress->SetProgressText(pass == 1 ? "正在统计全部室内试验数据..." : "正在统计室内试验数据(仅新钻孔)...");
-        m_pProgress->SetProgressRange(0, ProgressUpper(tests.size()));
-        m_pProgress->LayoutProgressBar();
-    }
-    ProgressGuard progressGuard(m_pProgress);
+    ProgressMeter progress(m_pProgress);
+    progress.start(pass == 1 ? "正在统计全部室内试验数据..." : "正在统计室内试验数据(仅新钻孔)...", tests.size());
 
     // The soil test prices are read first, the other tables when a test first needs them.
     std::optional<std::vector<LabPrice>> priceTables[5];
@@ -239,8 +235,7 @@ Status CStatCalculator::StatShiNeiSY(int haveJiuZuanKong)
     rows.reserve(tests.size());
     StatWorkRecord work;
     for (const StatLabItem* current : tests) {
-        if (m_pProgress)
-            m_pProgress->SetProgressPos(static_cast<int>(std::max<std::size_t>(rows.size(), 1)));
+        progress.position(std::max<std::size_t>(rows.size(), 1));
         const StatLabItem& test = *current;
         if (pass == 0 && LoadHoleNumbers(test.code) == 1)
             continue;

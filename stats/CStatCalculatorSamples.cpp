@@ -13,7 +13,7 @@
 #include "db/CADORecordset.h"
 #include "db/DepthBands.h"
 #include "platform/IProgress.h"
-#include "platform/ProgressGuard.h"
+#include "platform/ProgressMeter.h"
 #include "stats/CStatCalculator.h"
 #include "stats/RoutineTransaction.h"
 #include "stats/StatLookupCache.h"
@@ -287,12 +287,8 @@ Status CStatCalculator::StatQuYang(int haveJiuZuanKong)
         return endWithoutSum();
     }
 
-    if (m_pProgress) {
-        m_pProgress->SetProgressText(pass == 1 ? "正在统计全部取样数据..." : "正在统计取样数据(仅新钻孔)...");
-        m_pProgress->SetProgressRange(0, ProgressUpper(samples.size()));
-        m_pProgress->LayoutProgressBar();
-    }
-    ProgressGuard progressGuard(m_pProgress);
+    ProgressMeter progress(m_pProgress);
+    progress.start(pass == 1 ? "正在统计全部取样数据..." : "正在统计取样数据(仅新钻孔)...", samples.size());
 
     std::vector<SamplePrice> prices;
     if (!ReadSamplePrices(m_database, m_nProjectNo, kFieldWork, prices, error))
@@ -315,8 +311,7 @@ Status CStatCalculator::StatQuYang(int haveJiuZuanKong)
     rows.reserve(samples.size());
     StatWorkRecord work;
     for (const StatSampleItem* current : samples) {
-        if (m_pProgress)
-            m_pProgress->SetProgressPos(static_cast<int>(std::max<std::size_t>(rows.size(), 1)));
+        progress.position(std::max<std::size_t>(rows.size(), 1));
         const StatSampleItem& sample = *current;
         if (pass == 0 && LoadHoleNumbers(sample.code) == 1)
             continue;

@@ -71,8 +71,6 @@ DepthDivision ReadBand(StatFieldReader& reader, const BandFields& fields, int nu
 
 // The recordset's last error text.
 std::string RecordsetError(const CADORecordset& recordset);
-// The upper end of a progress range of count steps (the progress bar counts in 16 bits).
-int16_t ProgressUpper(std::size_t count);
 // Keeps the connection's current SQLite error (of a statement of sql) as its last error and
 // returns that text.
 std::string DatabaseError(CADODataBase& database, const std::string& sql);

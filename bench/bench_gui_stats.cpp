@@ -1,0 +1,92 @@
+// All ten statistics of bench_stats' project (StatsBenchProject.h), as "全部数据统计" runs them,
+// with the program's real main frame as the progress display (offscreen unless QT_QPA_PLATFORM
+// says otherwise), against the same computation with no progress display at all. The statistics
+// report a position per item (some 200,000 for this project); each used to repaint the frame.
+// Goal: BM_StatisticsThroughMainFrame within 1.2x of BM_StatisticsHeadless.
+
+#include "StatsBenchProject.h"
+
+#include "app/CMainFrame.h"
+#include "stats/StatTableRegistry.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+using namespace StatsBenchProject;
+
+// Counts the progress calls on their way to the main frame (over all runs).
+class CountingProgress : public IProgress
+{
+public:
+    explicit CountingProgress(IProgress* sink) : m_sink(sink) {}
+    void ShowProgress() override { ++calls; m_sink->ShowProgress(); }
+    void HideProgress() override { ++calls; m_sink->HideProgress(); }
+    void SetProgressRange(int16_t lower, int16_t upper) override { ++calls; m_sink->SetProgressRange(lower, upper); }
+    void SetProgressPos(int position) override { ++calls; ++positions; m_sink->SetProgressPos(position); }
+    void SetProgressText(const std::string& text) override { ++calls; m_sink->SetProgressText(text); }
+    void LayoutProgressBar() override { ++calls; m_sink->LayoutProgressBar(); }
+    long calls = 0;
+    long positions = 0;
+
+private:
+    IProgress* m_sink;
+};
+
+std::vector<std::string> allTables()
+{
+    std::vector<std::string> all;
+    for (const StatTableInfo& table : StatTableRegistry::Tables())
+        all.emplace_back(table.tableName);
+    return all;
+}
+
+void computeAll(benchmark::State& state, IProgress* progress)
+{
+    BenchDatabase* ready = readyDatabase(state);
+    if (!ready)
+        return;
+    CStatCalculator calculator(ready->db);
+    prepare(calculator, 1);
+    calculator.SetProgress(progress);
+    const std::vector<std::string> all = allTables();
+    for (auto _ : state)
+        if (!computeTables(state, calculator, all))
+            return;
+}
+
+void BM_StatisticsHeadless(benchmark::State& state)
+{
+    computeAll(state, nullptr);
+}
+BENCHMARK(BM_StatisticsHeadless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_StatisticsThroughMainFrame(benchmark::State& state)
+{
+    CMainFrame frame;
+    if (!frame.OnCreate()) {
+        state.SkipWithError("the main frame could not be made");
+        return;
+    }
+    frame.show();
+    QCoreApplication::processEvents();
+    CountingProgress counting(&frame);
+    computeAll(state, &counting);
+    state.counters["progress_calls"] = benchmark::Counter(double(counting.calls), benchmark::Counter::kAvgIterations);
+    state.counters["positions"] = benchmark::Counter(double(counting.positions), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_StatisticsThroughMainFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
