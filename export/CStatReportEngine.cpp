@@ -67,6 +67,24 @@ const CStatReportEngine::ExportKind* findKind(const std::string& table)
     return nullptr;
 }
 
+// Opens a produced (or existing) result with the desktop's program for it, and says once why not.
+void openResult(IMessageService& messages, IDesktopOpener& opener, const std::string& path)
+{
+    // Mend: a file that no program on this desktop opens was only said to be unopenable; the user
+    // now learns why and can have its folder shown instead.
+    if (std::error_code error; std::filesystem::is_regular_file(path, error) && !opener.HasProgramFor(path)) {
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        const Answer answer =
+            messages.messageBox("本机没有可以打开此类文件的程序，无法打开文件:\n" + path + "\n\n现在打开文件所在的文件夹吗?",
+                                "提示", Buttons::YesNo, Icon::Information, Answer::Yes);
+        if (answer == Answer::Yes && !opener.OpenFolder(folder))
+            messages.messageBox("无法打开文件夹 " + folder + "\n\n文件保存在该文件夹中。", "警告", Buttons::Ok, Icon::Warning);
+        return;
+    }
+    if (!opener.OpenFile(path))
+        messages.messageBox("无法打开文件 " + path, "警告", Buttons::Ok, Icon::Warning);
+}
+
 // Hides the progress on every way out of an export.
 struct ProgressHider
 {
@@ -135,8 +153,7 @@ int CStatReportEngine::CheckOutputFile(const std::string& tableName)
     if (answer == Answer::Yes)
         return 6;
     if (answer == Answer::No) {
-        if (!m_opener.OpenFile(path))
-            m_messages.messageBox("无法打开文件 " + path, "警告", Buttons::Ok, Icon::Warning);
+        openResult(m_messages, m_opener, path);
         return 7;
     }
     return 0;
@@ -152,8 +169,7 @@ void CStatReportEngine::AskOpenOutputFile(const std::string& path)
         if (m_pMainFrame)
             m_pMainFrame->LayoutProgressBar();
         // Mend: a file that cannot be opened is said, not passed over.
-        if (!m_opener.OpenFile(path))
-            m_messages.messageBox("无法打开文件 " + path, "警告", Buttons::Ok, Icon::Warning);
+        openResult(m_messages, m_opener, path);
     }
     TransferFile::Remove();
 }

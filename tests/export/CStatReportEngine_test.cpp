@@ -24,6 +24,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <fstream>
@@ -445,6 +446,62 @@ TEST_F(CStatReportEngineTest, AnExistingResultIsRegeneratedOpenedOrLeft)
     engine().m_bWithMoney = 1;
     EXPECT_EQ(engine().ResultPath("g_ZuanKongDKTJ"), "");
     EXPECT_EQ(engine().ResultPath(""), (m_dir / "program" / "Output" / "GC-01" / "ResTQ_Report.docx").string());
+}
+
+// A result that no program on the desktop opens: the user is told so and offered its folder,
+// both after a new workbook ("现在打开吗?") and for an existing one (<否>--打开文件).
+TEST_F(CStatReportEngineTest, AResultWithoutAProgramToOpenItOffersItsFolder)
+{
+    m_messages.script({Answer::No});
+    ASSERT_TRUE(engine().GenerateTableExcel("g_BiaoGuanTJ"));
+    const std::string path = engine().ResultPath("g_BiaoGuanTJ");
+    const std::string folder = fs::path(path).parent_path().string();
+    const std::string noProgram = "本机没有可以打开此类文件的程序，无法打开文件:\n" + path + "\n\n现在打开文件所在的文件夹吗?";
+    m_opener.hasProgram = false;
+    struct Case
+    {
+        const char* what;
+        bool existing;              // through the existing-file question, else after a new workbook
+        Answer folderAnswer;        // to the offer of the folder
+        bool folderOpens;           // whether the desktop shows the folder
+        std::vector<std::string> folders;
+        const char* lastText;       // the last box, "" when the offer was the last
+    } cases[] = {
+        {"new, folder shown", false, Answer::Yes, true, {folder}, ""},
+        {"new, folder declined", false, Answer::No, true, {}, ""},
+        {"new, folder cannot be shown", false, Answer::Yes, false, {folder}, "无法打开文件夹 "},
+        {"existing, folder shown", true, Answer::Yes, true, {folder}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_messages.clear();
+        m_opener.opened.clear();
+        m_opener.openedFolders.clear();
+        m_opener.folderResult = c.folderOpens;
+        if (c.existing) {
+            m_messages.script({Answer::No, c.folderAnswer});
+            EXPECT_EQ(engine().CheckOutputFile("g_BiaoGuanTJ"), 7);
+        } else {
+            m_messages.script({Answer::Yes, Answer::Yes, c.folderAnswer});
+            ASSERT_TRUE(engine().GenerateTableExcel("g_BiaoGuanTJ"));
+        }
+        EXPECT_TRUE(m_opener.opened.empty());
+        EXPECT_EQ(m_opener.openedFolders, c.folders);
+        const auto texts = m_messages.texts();
+        const auto offer = std::find(texts.begin(), texts.end(), noProgram);
+        ASSERT_NE(offer, texts.end()) << ::testing::PrintToString(texts);
+        if (*c.lastText)
+            EXPECT_EQ(texts.back().rfind(std::string(c.lastText) + folder, 0), 0u) << texts.back();
+        else
+            EXPECT_EQ(offer + 1, texts.end());
+    }
+    // With a program the file itself is opened, as before.
+    m_opener.hasProgram = true;
+    m_messages.clear();
+    m_messages.script({Answer::No});
+    EXPECT_EQ(engine().CheckOutputFile("g_BiaoGuanTJ"), 7);
+    EXPECT_EQ(m_opener.opened, std::vector<std::string>{path});
+    EXPECT_EQ(m_messages.shown().size(), 1u);
 }
 
 TEST_F(CStatReportEngineTest, NothingToExportIsSaidOnceAndAStaleTransferFileNeverServes)

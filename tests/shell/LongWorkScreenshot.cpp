@@ -1,0 +1,132 @@
+// Pictures of the program during long work and at its end, into the folder named by the first
+// argument: the main window halfway through "全部数据统计" with its progress bar
+// (progress_statistics.png), and the box that offers a workbook's folder when no program on the
+// desktop opens the workbook (no_program_offer.png, the whole screen, so that the window
+// manager's frame shows). Run it under a display server with a window manager, e.g.
+//   xvfb-run -a -s '-screen 0 1280x1024x24' bash -c 'openbox & sleep 1; shell_longwork_screenshot DIR'
+
+#include "RunningProgram.h"
+
+#include "app/CMakeTableDialog.h"
+#include "app/CSumView.h"
+#include "app/StatisticsCommand.h"
+#include "editor/QtMessageService.h"
+#include "export/CStatReportEngine.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace
+{
+bool report(const QString& name, bool saved)
+{
+    std::printf("%s %s\n", qPrintable(name), saved ? "saved" : "NOT SAVED");
+    return saved;
+}
+
+// The main frame as the progress display, pictured once the statistics are halfway.
+class PicturingProgress : public IProgress
+{
+public:
+    PicturingProgress(CMainFrame* frame, QString file) : m_frame(frame), m_file(std::move(file)) {}
+    void ShowProgress() override { m_frame->ShowProgress(); }
+    void HideProgress() override { m_frame->HideProgress(); }
+    void SetProgressRange(int16_t lower, int16_t upper) override
+    {
+        m_upper = upper;
+        m_frame->SetProgressRange(lower, upper);
+    }
+    void SetProgressPos(int position) override
+    {
+        m_frame->SetProgressPos(position);
+        if (!m_saved && m_upper > 20 && position >= m_upper / 2) {
+            QCoreApplication::processEvents();
+            m_saved = report("progress_statistics.png", m_frame->grab().save(m_file, "PNG"));
+        }
+    }
+    void SetProgressText(const std::string& text) override { m_frame->SetProgressText(text); }
+    void LayoutProgressBar() override { m_frame->LayoutProgressBar(); }
+
+private:
+    CMainFrame* m_frame;
+    QString m_file;
+    int m_upper = 0;
+    bool m_saved = false;
+};
+
+// A project large enough for the bar to be seen moving: 400 boreholes of 5 layers.
+bool addHoles(RunningProgram& program)
+{
+    return program.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+        "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao, ShiFouCanYu) "
+        "SELECT 0, 1, 1000 + i, 'ZKX' || i, 1 FROM n;"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+        "INSERT INTO g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao, KaiShiShenDu, "
+        "JieShuShenDu, TuCengLeiXingXuHao) SELECT 0, 1, 1001 + (i - 1) / 5, (i - 1) % 5 + 1, ((i - 1) % 5) * 4.0, "
+        "((i - 1) % 5) * 4.0 + 4.0, (SELECT MIN(TuCengLeiXingXuHao) FROM g_TuCeng WHERE GongChengXuHao = 1) FROM n;");
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: shell_longwork_screenshot OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+    RunningProgram program;
+    if (!program.openStatisticsProject() || !program.installReports() || !addHoles(program)) {
+        std::fprintf(stderr, "the program did not start on the statistics project\n");
+        return 1;
+    }
+    CMainFrame* frame = program.frame();
+    frame->ShowWorkspaceBar(true);
+    frame->SetStatusPaneText(1, g_strCurProjectName);
+    frame->SetStatusPaneText(2, g_strCurProjectCode);
+    QTest::qWait(500);
+
+    PicturingProgress progress(frame, QDir(folder).filePath("progress_statistics.png"));
+    StatisticsCommand::ComputeAll(&progress);
+
+    // A workbook made with no program on this desktop that opens it: the real box, pictured with
+    // the whole screen, then answered "否".
+    bool offered = false;
+    QtMessageService boxes;
+    CStatReportEngine engine(boxes, program.app->DesktopOpener());
+    QTimer picture;
+    QObject::connect(&picture, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (!box->text().contains("没有可以打开此类文件的程序")) {
+            box->button(box->buttons().contains(box->button(QMessageBox::Yes)) ? QMessageBox::Yes : QMessageBox::Ok)
+                ->click();
+            return;
+        }
+        QTest::qWait(500);
+        offered = report("no_program_offer.png",
+                         QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath("no_program_offer.png"),
+                                                                             "PNG"));
+        box->button(QMessageBox::No)->click();
+    });
+    picture.start(300);
+    engine.m_nProjectNo = g_nCurProjectNo;
+    engine.m_pMainFrame = frame;
+    engine.SetProject(g_strCurProjectCode, g_strCurProjectName);
+    engine.SetStandardSelected(StatisticsCommand::CurrentCategories());
+    engine.SetStatOptions(StatisticsCommand::CurrentOptions());
+    engine.GenerateTableExcel("g_ZuanKongTJ");
+    picture.stop();
+    return offered ? 0 : 1;
+}
