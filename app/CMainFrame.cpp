@@ -10,6 +10,7 @@
 #include "editor/CTQ_MainView.h"
 #include "platform/IniFile.h"
 #include "res/AppIcons.h"
+#include "platform/ProgramTitle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,7 +70,7 @@ CMainFrame::~CMainFrame() = default;
 
 bool CMainFrame::OnCreate()
 {
-    setWindowTitle("Olvenar");
+    setWindowTitle(kProgramTitle);
     // The frame covers the screen even where no window manager maximises it.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
@@ -86,10 +87,10 @@ bool CMainFrame::OnCreate()
         if (window)
             m_lastActiveChild = activated;
         if (auto* child = activated) {
-            setWindowTitle("Olvenar - [" + child->windowTitle() + "]");
+            setWindowTitle(QString(kProgramTitle) + " - [" + child->windowTitle() + "]");
             child->OnActivateFrame();
         } else {
-            setWindowTitle("Olvenar");
+            setWindowTitle(kProgramTitle);
         }
         UpdateCommandUI();
     });

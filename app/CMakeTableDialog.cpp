@@ -13,8 +13,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -68,6 +72,7 @@ void CMakeTableDialog::OnInitDialog()
 {
     m_projectCode->setText(QString::fromStdString(g_strCurProjectCode));
     m_projectName->setText(QString::fromStdString(g_strCurProjectName));
+    FitToText(m_projectName);
     m_date->setDate(QDate::currentDate());
     m_withMoney->setChecked(true);
     m_crew->setText(QString::fromStdString(IniFile::GetPrivateProfileString(kSection, "ShGDB", "某某队", kIni)));
@@ -75,6 +80,25 @@ void CMakeTableDialog::OnInitDialog()
         QString::fromStdString(IniFile::GetPrivateProfileString(kSection, "GCJSMan", kDefaultTechLead, kIni)));
     if (IsSingleHoleTable())
         m_workloadOnly->setChecked(true);
+}
+
+void CMakeTableDialog::FitToText(QLineEdit* edit)
+{
+    // The whole name shows, however long: the field is as wide as its text (the dialog grows with
+    // it), up to most of the screen's width.
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QMargins text = edit->textMargins() + edit->contentsMargins();
+    // The line edit keeps a small margin of its own on each side of its text, and one pixel for the caret.
+    constexpr int kInnerMargins = 2 * 2 + 1;
+    const int textWidth = edit->fontMetrics().horizontalAdvance(edit->text()) + text.left() + text.right() + kInnerMargins;
+    const int width = edit->style()
+                          ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(textWidth, edit->sizeHint().height()), edit)
+                          .width();
+    const QScreen* screen = edit->screen();
+    const int limit = screen ? screen->availableGeometry().width() * 4 / 5 : width;
+    edit->setMinimumWidth(std::min(width, limit));
 }
 
 bool CMakeTableDialog::IsSingleHoleTable() const

@@ -57,6 +57,7 @@ public:
 private:
     void OnInitDialog();
     bool IsSingleHoleTable() const;
+    static void FitToText(QLineEdit* edit);
 
     std::string m_strTableName;
     IMessageService& m_messages;

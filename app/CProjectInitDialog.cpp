@@ -5,6 +5,7 @@
 #include "platform/IProgress.h"
 #include "platform/NumberFormat.h"
 #include "editor/WaitCursor.h"
+#include "platform/ProgramTitle.h"
 
 #include <algorithm>
 
@@ -179,6 +180,13 @@ void CProjectInitDialog::SetNumber(QLineEdit* edit, double value)
     edit->setText(QString::fromStdString(NumberFormat::Shortest(value)));
 }
 
+void CProjectInitDialog::SetElevation(QLineEdit* edit, double value)
+{
+    // Mend: metres to the millimetre, as a person writes them; the mean of 100.5 and 105.46 showed
+    // as 102.97999999999999.
+    SetNumber(edit, NumberFormat::RoundDecimal(value, 3));
+}
+
 bool CProjectInitDialog::ReadNumber(QLineEdit* edit, double& value)
 {
     const std::string text = edit->text().trimmed().toStdString();
@@ -188,7 +196,7 @@ bool CProjectInitDialog::ReadNumber(QLineEdit* edit, double& value)
     }
     if (NumberFormat::Parse(text, value))
         return true;
-    m_messages.messageBox("请输入一个数字。", "TQ_Main", Msg::Buttons::Ok, Msg::Icon::Warning);
+    m_messages.messageBox("请输入一个数字。", kProgramTitle, Msg::Buttons::Ok, Msg::Icon::Warning);
     edit->setFocus();
     return false;
 }
@@ -229,9 +237,9 @@ void CProjectInitDialog::InitNewMode(CategoryFlags& categories)
     CProjectDataTool tool;
     tool.m_nSourceProjectIndex = g_nSourceProjectIndex;
     tool.GetCollarElevationRange(&minimum, &maximum);
-    SetNumber(m_minEdit, minimum);
-    SetNumber(m_maxEdit, maximum);
-    SetNumber(m_averageEdit, (minimum + maximum) * 0.5);
+    SetElevation(m_minEdit, minimum);
+    SetElevation(m_maxEdit, maximum);
+    SetElevation(m_averageEdit, (minimum + maximum) * 0.5);
     m_gradeCombo->setCurrentIndex(0);
     categories[0] = categories[1] = 1;
     setWindowTitle("新建工程");
@@ -296,10 +304,10 @@ void CProjectInitDialog::ShowEntry(int index)
     const auto i = size_t(index);
     m_nameEdit->setText(QString::fromStdString(m_projects.names[i]));
     SetNumber(m_temperatureEdit, m_projects.temperatures[i]);
-    SetNumber(m_minEdit, m_projects.minElevations[i]);
-    SetNumber(m_maxEdit, m_projects.maxElevations[i]);
+    SetElevation(m_minEdit, m_projects.minElevations[i]);
+    SetElevation(m_maxEdit, m_projects.maxElevations[i]);
     SetNumber(m_investmentEdit, m_projects.investments[i]);
-    SetNumber(m_averageEdit, m_projects.meanElevations[i]);
+    SetElevation(m_averageEdit, m_projects.meanElevations[i]);
     const int grade = m_projects.grades[i];
     m_gradeCombo->setCurrentIndex(grade >= 0 && grade <= 2 ? grade : 0);
 }
@@ -357,7 +365,7 @@ void CProjectInitDialog::OnElevationChange()
     double minimum = 0, maximum = 0;
     NumberFormat::Parse(m_minEdit->text().toStdString(), minimum);
     NumberFormat::Parse(m_maxEdit->text().toStdString(), maximum);
-    SetNumber(m_averageEdit, (minimum + maximum) * 0.5);
+    SetElevation(m_averageEdit, (minimum + maximum) * 0.5);
 }
 
 void CProjectInitDialog::OnProfessionOptions(bool checked)

@@ -108,6 +108,8 @@ private:
     void ShowEntry(int index);
     bool ReadNumber(QLineEdit* edit, double& value);
     void SetNumber(QLineEdit* edit, double value);
+    // An elevation in metres, rounded to the millimetre.
+    void SetElevation(QLineEdit* edit, double value);
     CategoryFlags ReadCategories() const;
     void ShowCategories(const CategoryFlags& flags);
     bool CreateProject(const CategoryFlags& flags, const SiteValues& site);

@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "platform/ShellServices.h"
 #include "platform/IMessageService.h"
+#include "platform/ProgramTitle.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -96,7 +97,7 @@ void CSelectProjectDialog::accept()
 {
     const QList<QTableWidgetSelectionRange> ranges = m_list->selectedRanges();
     if (ranges.isEmpty()) {
-        m_messages.messageBox("没有选中一条!", "TQ_Main");
+        m_messages.messageBox("没有选中一条!", kProgramTitle);
         return;
     }
     const auto i = size_t(ranges.front().topRow());

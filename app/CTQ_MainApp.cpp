@@ -28,6 +28,7 @@
 #include "platform/IniFile.h"
 #include "platform/UserFolders.h"
 #include "res/AppIcons.h"
+#include "platform/ProgramTitle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,7 +42,7 @@
 namespace
 {
 using Msg = IMessageService;
-const char* const kAppTitle = "TQ_Main";
+const char* const kAppTitle = kProgramTitle;
 
 // The instance lock is the user's own: in the runtime folder, else in the user's cache folder,
 // else a temporary file whose name carries the user id.

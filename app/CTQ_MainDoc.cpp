@@ -5,6 +5,7 @@
 #include "db/ProjectCatalogueLists.h"
 #include "db/TableNameMap.h"
 #include "platform/IMessageService.h"
+#include "platform/ProgramTitle.h"
 
 bool CTQ_MainDoc::OnNewDocument()
 {
@@ -29,7 +30,7 @@ std::string CTQ_MainDoc::LookupTableName(const std::string& title)
 {
     std::string table;
     if (!::LookupTableName(title, table)) {
-        m_messages.messageBox(title + "打开失败!", "TQ_Main", IMessageService::Buttons::Ok, IMessageService::Icon::Error);
+        m_messages.messageBox(title + "打开失败!", kProgramTitle, IMessageService::Buttons::Ok, IMessageService::Icon::Error);
         return {};
     }
     return table;

@@ -45,16 +45,17 @@ bool StatisticsCommand::ComputeOne(const std::string& tableName, IMessageService
         return calculator.ComputeTable(tableName);
     }();
     if (!status) {
-        messages.messageBox(TitleOf(tableName) + "未能统计：\n\n" + status.message(), "警告",
+        messages.messageBox(StatTableRegistry::TitleOf(tableName) + "未能统计：\n\n" + status.message(), "警告",
                             IMessageService::Buttons::Ok, IMessageService::Icon::Warning);
         return false;
     }
     std::vector<Result> unpriced;
     for (const StatUnpricedCount& count : calculator.GetUnpricedCounts())
-        unpriced.push_back({TitleOf(count.table), count.table, true, {}, count.unmatchedItems, count.emptyPrices});
+        unpriced.push_back(
+            {StatTableRegistry::TitleOf(count.table), count.table, true, {}, count.unmatchedItems, count.emptyPrices});
     if (!unpriced.empty())
-        messages.messageBox(TitleOf(tableName) + "已统计。" + UnpricedText(unpriced), "警告", IMessageService::Buttons::Ok,
-                            IMessageService::Icon::Warning);
+        messages.messageBox(StatTableRegistry::TitleOf(tableName) + "已统计。" + UnpricedText(unpriced), "警告",
+                            IMessageService::Buttons::Ok, IMessageService::Icon::Warning);
     return true;
 }
 
@@ -128,10 +129,4 @@ std::string StatisticsCommand::UnpricedText(const std::vector<Result>& results)
         lines += "\n" + result.title + "：" + counts;
     }
     return lines.empty() ? lines : "\n\n以下统计表有未能计价的内容，相应费用不足：" + lines;
-}
-
-std::string StatisticsCommand::TitleOf(const std::string& tableName)
-{
-    const StatTableInfo* table = StatTableRegistry::Find(tableName);
-    return table ? table->title : tableName;
 }

@@ -54,7 +54,4 @@ public:
     // The lines that name the tables with items not priced or priced from an empty price; empty
     // when there are none.
     static std::string UnpricedText(const std::vector<Result>& results);
-    // The Chinese title of a statistics table name (compared without regard to case); the name
-    // itself when it names no statistics table.
-    static std::string TitleOf(const std::string& tableName);
 };

@@ -60,7 +60,7 @@ protected:
     // it closes, so a command run from inside the menu's own handling left it working on freed
     // memory.
     QAction* AddCommand(QMenu& menu, const QString& text, int id, std::function<void()> command);
-    // A double click on a row (not on empty space).
+    // A double click on a row (not on empty space), or Enter on the selected row.
     virtual void OnDoubleClick() = 0;
 
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,6 +8,7 @@
 #include "platform/ListSplitter.h"
 #include "platform/NumberFormat.h"
 #include "db/DepthBands.h"
+#include "platform/ProgramTitle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,7 @@
 namespace
 {
 // Caption of the stop messages: the application's title.
-const char* const kAppTitle = "TQ_Main";
+const char* const kAppTitle = kProgramTitle;
 const char* const kLookupTitle = "对照表";
 
 // One classification table as a list source.

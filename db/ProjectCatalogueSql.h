@@ -5,6 +5,7 @@
 #include "db/CADORecordset.h"
 #include "db/SqliteStatement.h"
 #include "platform/AsciiText.h"
+#include "platform/ProgramTitle.h"
 
 #include <cstdint>
 #include <string>
@@ -55,5 +56,5 @@ inline double DoubleOr(CADORecordset& rs, const char* field, double fallback)
 }
 
 // The caption of the program's own message boxes.
-inline constexpr const char* kAppTitle = "TQ_Main";
+inline constexpr const char* kAppTitle = kProgramTitle;
 } // namespace ProjectCatalogueSql

@@ -1,7 +1,9 @@
 #pragma once
-// A drop-down list whose open list is as wide as its longest entry: the largest entry text width
-// plus a vertical scroll bar, plus the width of "0". Entries 120 pixels wide with a 17-pixel
-// scroll bar and an 8-pixel "0" drop down 145 pixels wide; with no entries the width is that of "0".
+// A drop-down list whose open list is as wide as its longest entry: at least the largest entry
+// text width plus a vertical scroll bar, plus the width of "0" (entries 120 pixels wide with a
+// 17-pixel scroll bar and an 8-pixel "0" drop down at least 145 pixels wide), and wide enough that
+// every entry shows whole in the list's own frame and margins. The open list stays on the screen:
+// moved left from its edge, and no wider than the screen.
 
 #include <QComboBox>
 
@@ -16,7 +18,7 @@ public:
 
     // The rule above, on measured widths.
     static int DropDownWidth(const std::vector<int>& textWidths, int scrollBarWidth, int zeroWidth);
-    // The width the list drops down with, in this control's font and style.
+    // The rule above on this control's font and style: the least width the list drops down with.
     int ComputeDroppedWidth() const;
 
     void showPopup() override;

@@ -196,7 +196,7 @@ void CNameValueListBox::OnSelChange(int row)
         QComboBox* combo = editable ? m_editableList : m_list;
         if (!combo) {
             if (editable) {
-                m_editableList = new QComboBox(viewport());
+                m_editableList = new CAutoWidthComboBox(viewport());
                 m_editableList->setEditable(true);
                 m_editableList->setInsertPolicy(QComboBox::NoInsert);
                 combo = m_editableList;

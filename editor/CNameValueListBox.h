@@ -96,7 +96,7 @@ private:
     QString m_strCurrentName;
     QMap<QString, QString> m_values;
     CAutoWidthComboBox* m_list = nullptr;
-    QComboBox* m_editableList = nullptr;
+    CAutoWidthComboBox* m_editableList = nullptr;
     QLineEdit* m_edit = nullptr;
     QPushButton* m_button = nullptr;
     int m_nEditRow = -1;

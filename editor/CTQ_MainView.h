@@ -24,6 +24,7 @@
 #include "db/CodedValueLists.h"
 #include "db/DbValue.h"
 #include "db/TableLayoutStore.h"
+#include "platform/ProgramTitle.h"
 
 #include <QWidget>
 
@@ -227,7 +228,7 @@ protected:
 private:
     using Layout = TableLayoutStore::Layout;
     // Caption of the load and write messages: the application's title.
-    static constexpr const char* kAppTitle = "TQ_Main";
+    static constexpr const char* kAppTitle = kProgramTitle;
 
     bool ReadFieldCaptions(int category);
     void ReadTableLayout(Layout& layout);
@@ -260,6 +261,11 @@ private:
     void ApplyLayerPropertyLists(int row, int column);
     void ApplyFeeRatioLists(int row, int column);
     void SetColumnList(int column, const std::vector<std::string>& texts, bool offers = true);
+    // The column that tells a complexity column's rows soil from rock.
+    int ComplexityKindColumn(int column) const;
+    // A complexity column: its rows described by the levels of their own kind, as g_DuiZhao keeps them.
+    void ApplyComplexityKindLists(int column);
+    void SetColumnKindList(int column, int kindColumn, const std::string& kind, const std::vector<std::string>& texts);
     int RunDialog(QDialog& dialog);
     void ShowStop(const std::string& text);
     double PixelsToPoints(int pixels) const;

@@ -12,6 +12,8 @@
 namespace
 {
 const char* const kSoilRockField = "TuShiLeiXing";
+// The list of the soil (tag "1") and rock (tag "0") complexity levels.
+const char* const kComplexityList = "JiBieXuHao";
 } // namespace
 
 void CTQ_MainView::SetColumnList(int column, const std::vector<std::string>& texts, bool offers)
@@ -39,6 +41,44 @@ void CTQ_MainView::ApplyValueListForColumn(int column)
         return;
     // A classification table's own key column is typed, never chosen.
     SetColumnList(column, texts, !CodedValueLists::IsClassificationKey(m_table.tableName, field));
+    ApplyComplexityKindLists(column);
+}
+
+int CTQ_MainView::ComplexityKindColumn(int column) const
+{
+    // Soil or rock: the layer's own column in g_TuCeng, the column left of the level elsewhere.
+    return m_table.tableName == "g_TuCeng" ? m_model->findField(kSoilRockField) : column - 1;
+}
+
+void CTQ_MainView::ApplyComplexityKindLists(int column)
+{
+    const CodedValueLists::ColumnList list = CodedValueLists::ListForColumn(m_table.tableName, m_model->fieldName(column));
+    const int kindColumn = ComplexityKindColumn(column);
+    if (list.kind != CodedValueLists::ColumnList::Kind::List || list.source != CodedValueLists::Source::SoilComplexity ||
+        kindColumn < 0)
+        return;
+    // Mend: every row is described by the levels of its own kind, soil rows by the soil levels
+    // (tag "1"), rock rows by the rock levels (tag "0"), other rows by both (a number that is a
+    // level of each shows alone). The column's list is rebuilt for the current row as the cell
+    // moves, and after a rock row every row showed rock levels ("3 Ⅲ—软岩" on a soil layer).
+    std::vector<int> numbers;
+    std::vector<std::string> allLevels;
+    if (m_lists->ReadLookupValues(kComplexityList, numbers, allLevels))
+        SetColumnKindList(column, kindColumn, "", allLevels);
+    for (const char* kind : {"0", "1"}) {
+        std::vector<std::string> levels;
+        if (m_lists->ReadTaggedLookupTexts(kComplexityList, kind, levels))
+            SetColumnKindList(column, kindColumn, kind, levels);
+    }
+}
+
+void CTQ_MainView::SetColumnKindList(int column, int kindColumn, const std::string& kind,
+                                     const std::vector<std::string>& texts)
+{
+    QStringList entries;
+    for (const std::string& text : texts)
+        entries << QString::fromStdString(text);
+    m_model->setColumnKindList(column, kindColumn, QString::fromStdString(kind), entries);
 }
 
 int CTQ_MainView::SoilOrRock(int row, int column) const
@@ -63,12 +103,13 @@ void CTQ_MainView::OnGridRowColChange(int row, int column)
     } else if (list.kind == Kind::List && (!m_model->isNewRow(row) || list.duringNewRow)) {
         std::vector<std::string> texts;
         if (list.source == CodedValueLists::Source::SoilComplexity) {
-            // Soil or rock: the layer's own column in g_TuCeng, the column left of the level elsewhere.
-            const int kindColumn = table == "g_TuCeng" ? m_model->findField(kSoilRockField) : column - 1;
+            const int kindColumn = ComplexityKindColumn(column);
             const int soil = SoilOrRock(row, kindColumn);
-            if (soil >= 0)
+            if (soil >= 0) {
                 m_lists->BuildComplexityValueList(soil, texts);
-            else if (table == "g_TuCeng")
+                // The rows of this kind are described by the levels just read.
+                SetColumnKindList(column, kindColumn, soil ? "1" : "0", texts);
+            } else if (table == "g_TuCeng")
                 ShowNote("请先选择土石类型.\n");
         } else {
             m_lists->Build(list.source, texts, list.labKind);

@@ -1,8 +1,13 @@
 #include "editor/QtMessageService.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace
 {
@@ -53,11 +58,51 @@ IMessageService::Answer escapeAnswer(IMessageService::Buttons buttons)
 }
 }
 
+QString QtMessageService::BreakLongLines(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (metrics.horizontalAdvance(line) <= width) {
+            lines << line;
+            continue;
+        }
+        // Pieces end after a blank or a path separator; a blank at a break is dropped.
+        QStringList pieces;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line.at(i);
+            if (c == QLatin1Char(' ') || c == QLatin1Char('/') || c == QLatin1Char('\\')) {
+                pieces << line.mid(start, i + 1 - start);
+                start = i + 1;
+            }
+        }
+        if (start < line.size())
+            pieces << line.mid(start);
+        QString current;
+        for (const QString& piece : pieces) {
+            if (!current.isEmpty() && metrics.horizontalAdvance(current + piece.trimmed()) > width) {
+                lines << (current.endsWith(QLatin1Char(' ')) ? current.chopped(1) : current);
+                current.clear();
+            }
+            current += piece;
+        }
+        lines << current;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 IMessageService::Answer QtMessageService::messageBox(const std::string& text, const std::string& caption,
                                                      Buttons buttons, Icon icon, Answer defaultButton)
 {
-    QMessageBox box(toIcon(icon), QString::fromStdString(caption), QString::fromStdString(text), toButtons(buttons),
-                    m_parent);
+    QMessageBox box(toIcon(icon), QString::fromStdString(caption), QString(), toButtons(buttons), m_parent);
+    // Once a line is wider than about half the screen the box breaks its lines anywhere, a word
+    // or "现在打开吗?" in the middle included; lines broken here at blanks and path separators
+    // stay narrower than that.
+    const QScreen* screen = m_parent ? m_parent->screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    const int iconAndMargins = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize) + 80;
+    const int width = std::min(screenWidth / 2, 500) - iconAndMargins;
+    box.setText(BreakLongLines(QString::fromStdString(text), QFontMetrics(box.font()), width));
     box.setDefaultButton(toButton(defaultButton));
     {
         // A box during long work (the wait cursor on) takes the user's answer with the usual pointer.

@@ -5,6 +5,9 @@
 
 #include "platform/IMessageService.h"
 
+#include <QString>
+
+class QFontMetrics;
 class QWidget;
 
 class QtMessageService : public IMessageService
@@ -14,6 +17,11 @@ public:
 
     Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons, Icon icon,
                       Answer defaultButton) override;
+
+    // Breaks every line of text wider than width (in metrics) after blanks and path separators
+    // ("/", "\\"), each line taking as many pieces as fit; the blank at a break is dropped. A piece
+    // wider than width stays whole. "文件名: /a/b/c.xlsx 现在打开吗?" keeps "现在打开吗?" on one line.
+    static QString BreakLongLines(const QString& text, const QFontMetrics& metrics, int width);
 
 private:
     QWidget* m_parent;

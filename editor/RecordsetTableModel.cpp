@@ -104,8 +104,9 @@ QVariant RecordsetTableModel::data(const QModelIndex& index, int role) const
         const QString text = cellText(value(index.row(), index.column()));
         auto list = m_valueLists.find(index.column());
         if (list != m_valueLists.end()) {
-            auto shown = list->second.display.constFind(text);
-            if (shown != list->second.display.constEnd())
+            const DisplayMap& display = displayMapFor(list->second, index.row());
+            auto shown = display.constFind(text);
+            if (shown != display.constEnd())
                 return shown.value();
         }
         return text;
@@ -250,6 +251,11 @@ bool RecordsetTableModel::setValue(int row, int column, const DbValue& newValue,
     m_pendingUserEdit = m_pendingUserEdit || userEdit;
     const QModelIndex cell = index(row, column);
     emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+    // A new kind (soil to rock) describes the row's coded cells of that kind anew.
+    for (const auto& [listColumn, list] : m_valueLists) {
+        if (list.kindColumn == column)
+            emit dataChanged(index(row, listColumn), index(row, listColumn), {Qt::DisplayRole});
+    }
     return true;
 }
 
@@ -372,20 +378,18 @@ bool RecordsetTableModel::removeRows(int row, int count, const QModelIndex& pare
     return true;
 }
 
-void RecordsetTableModel::setColumnValueList(int column, const QStringList& entries, bool offers)
+RecordsetTableModel::DisplayMap RecordsetTableModel::displayMapOf(const QStringList& entries)
 {
-    ValueList list;
-    list.entries = entries;
-    list.offers = offers;
+    DisplayMap display;
     QSet<QString> shared;
     for (const QString& entry : entries) {
         const QString value = QString::fromStdString(CodedValueLists::EntryValue(entry.toStdString()));
         if (value.isEmpty() || shared.contains(value))
             continue;
-        if (list.display.contains(value)) {
+        if (display.contains(value)) {
             // Two entries of one value (soil and rock levels in one list): which one a cell
             // means is not known, so the cell shows its value alone.
-            list.display.remove(value);
+            display.remove(value);
             shared.insert(value);
             continue;
         }
@@ -393,11 +397,45 @@ void RecordsetTableModel::setColumnValueList(int column, const QStringList& entr
         QString shown = entry.trimmed();
         shown.replace(QLatin1Char('\t'), QLatin1Char(' '));
         const QString rest = shown.mid(value.size()).trimmed();
-        list.display.insert(value, rest.isEmpty() ? value : value + QLatin1Char(' ') + rest);
+        display.insert(value, rest.isEmpty() ? value : value + QLatin1Char(' ') + rest);
     }
-    m_valueLists[column] = std::move(list);
+    return display;
+}
+
+const RecordsetTableModel::DisplayMap& RecordsetTableModel::displayMapFor(const ValueList& list, int row) const
+{
+    if (list.kindColumn < 0)
+        return list.display;
+    auto own = list.displayByKind.constFind(cellText(value(row, list.kindColumn)));
+    if (own == list.displayByKind.constEnd())
+        own = list.displayByKind.constFind(QString());
+    return own != list.displayByKind.constEnd() ? own.value() : list.display;
+}
+
+void RecordsetTableModel::emitColumnChanged(int column)
+{
     if (m_data && column >= 0 && column < columnCount() && rowCount() > 0)
         emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::DisplayRole});
+}
+
+void RecordsetTableModel::setColumnValueList(int column, const QStringList& entries, bool offers)
+{
+    // The entries by kind stay: the column's own list changes with the current row.
+    ValueList& list = m_valueLists[column];
+    list.entries = entries;
+    list.offers = offers;
+    list.display = displayMapOf(entries);
+    emitColumnChanged(column);
+}
+
+void RecordsetTableModel::setColumnKindList(int column, int kindColumn, const QString& kind, const QStringList& entries)
+{
+    if (kindColumn < 0)
+        return;
+    ValueList& list = m_valueLists[column];
+    list.kindColumn = kindColumn;
+    list.displayByKind.insert(kind, displayMapOf(entries));
+    emitColumnChanged(column);
 }
 
 QStringList RecordsetTableModel::columnValueList(int column) const

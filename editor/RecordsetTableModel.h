@@ -109,6 +109,13 @@ public:
     // A column's coded-value list (entries "1  <TAB>垂直孔"); offers false keeps the entries for the
     // cell texts but gives the cell no drop-down (a classification table's own key column).
     void setColumnValueList(int column, const QStringList& entries, bool offers = true);
+    // Entries that describe the cells of a column by each row's own kind, for a column whose list
+    // depends on another cell of the row (a grade is a soil grade on a soil row, a rock grade on a
+    // rock row): a row whose cell in kindColumn holds kind shows its cell by these entries. The
+    // entries of kind "" describe the rows of a kind without entries of their own. The column's
+    // own list (setColumnValueList: the current row's drop-down, rebuilt as the cell moves) then
+    // describes no row while "" has entries, and only the rows of other kinds while it has none.
+    void setColumnKindList(int column, int kindColumn, const QString& kind, const QStringList& entries);
     // The column's entries (empty when it has none), and whether its cells offer them.
     QStringList columnValueList(int column) const;
     bool columnOffersValueList(int column) const;
@@ -133,6 +140,8 @@ private:
     int storedRowCount() const;
     bool convertText(int column, const QString& text, DbValue& out, QString& message) const;
     void clearPending();
+    // The whole column repaints (its entries changed).
+    void emitColumnChanged(int column);
 
     CADORecordset* m_recordset = nullptr;
     std::shared_ptr<RecordsetData> m_data;
@@ -148,14 +157,23 @@ private:
     bool m_allowAppend = true;
     std::vector<std::pair<int, DbValue>> m_newRowDefaults;
     QString m_lastError;
+    // Entry shown for each stored value; values that two entries share are left out (shown as
+    // they are), as are entries without a value.
+    using DisplayMap = QHash<QString, QString>;
+
     // Coded-value list of each column that has one.
     struct ValueList
     {
         QStringList entries;
-        // Entry shown for each stored value; values that two entries share are left out (shown
-        // as they are), as are entries without a value.
-        QHash<QString, QString> display;
+        DisplayMap display;
         bool offers = true;
+        // The column whose cell gives a row's kind (-1: the rows are described by display), and
+        // the maps of each kind.
+        int kindColumn = -1;
+        QHash<QString, DisplayMap> displayByKind;
     };
+    static DisplayMap displayMapOf(const QStringList& entries);
+    // The map that describes the cell of row in a column with list.
+    const DisplayMap& displayMapFor(const ValueList& list, int row) const;
     std::map<int, ValueList> m_valueLists;
 };

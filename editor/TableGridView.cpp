@@ -1,7 +1,10 @@
 #include "editor/TableGridView.h"
 
 #include "editor/RecordsetTableModel.h"
+#include "editor/ValueListDelegate.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,9 +31,71 @@ TableGridView::TableGridView(QWidget* parent) : QTableView(parent)
 
 void TableGridView::setModel(QAbstractItemModel* model)
 {
+    if (m_model)
+        disconnect(m_model, &RecordsetTableModel::dataError, this, nullptr);
     QTableView::setModel(model);
     m_model = qobject_cast<RecordsetTableModel*>(model);
     m_selectionOrder.clear();
+    if (m_model)
+        connect(m_model, &RecordsetTableModel::dataError, this, [this] { m_bValueRefused = true; });
+}
+
+void TableGridView::keepRowAfterRefusal(int row)
+{
+    // The row stays the current one, in edit, with the caret on its first column, for the user
+    // to correct what was refused.
+    moveToRow(row, firstVisibleColumn());
+    setFocus();
+}
+
+void TableGridView::storeCurrentRow()
+{
+    m_bValueRefused = false;
+    commitOpenEditor();
+    const int row = currentIndex().row();
+    if (takeRefusal()) {
+        keepRowAfterRefusal(row);
+        return;
+    }
+    if (!m_model || !m_model->hasPendingEdit() || m_model->pendingRow() != row)
+        return;
+    // As with Enter: an appended row nobody typed into is not written.
+    if (m_model->isNewRow(row) && !m_model->pendingEditedByUser())
+        return;
+    if (!m_model->commitPendingEdit())
+        keepRowAfterRefusal(row);
+}
+
+void TableGridView::pasteIntoCurrentCell()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !(model()->flags(current) & Qt::ItemIsEditable))
+        return;
+    // A cell takes one line: of a copied block, the first line goes in.
+    QString text = QGuiApplication::clipboard()->text();
+    text = text.left(text.indexOf(QLatin1Char('\n')));
+    if (text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    // A coded cell takes the number of a pasted entry ("1 垂直孔" stores 1), as when it is chosen.
+    if (!current.data(RecordsetTableModel::ValueListRole).toStringList().isEmpty())
+        text = ValueListDelegate::StoredValue(text);
+    m_bValueRefused = false;
+    model()->setData(current, text, Qt::EditRole);
+    if (takeRefusal())
+        keepRowAfterRefusal(current.row());
+}
+
+bool TableGridView::takeRefusal()
+{
+    const bool refused = m_bValueRefused;
+    m_bValueRefused = false;
+    return refused;
+}
+
+void TableGridView::commitData(QWidget* editor)
+{
+    m_bValueRefused = false;
+    QTableView::commitData(editor);
 }
 
 int TableGridView::firstVisibleColumn() const
@@ -136,8 +201,21 @@ void TableGridView::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     const int lastRow = model()->rowCount() - 1;
 
+    if (event->matches(QKeySequence::Paste)) {
+        pasteIntoCurrentCell();
+        return;
+    }
     if (modifiers == Qt::NoModifier) {
         switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            // With no row to move to, the row is stored where it is, as Enter stores it (a new
+            // row in a table of one row was otherwise only written once the window closed).
+            if (current.row() == (key == Qt::Key_Up ? 0 : lastRow)) {
+                storeCurrentRow();
+                return;
+            }
+            break;
         case Qt::Key_Backspace: editWithEmptyText(); return;
         case Qt::Key_Tab: handleTab(); return;
         case Qt::Key_End: moveToRow(lastRow, current.column()); return;
@@ -233,6 +311,7 @@ void TableGridView::handleEnter()
         if (!m_model->commitPendingEdit()) {
             if (!m_model->isNewRow(m_model->pendingRow()))
                 cancelGridEdit();
+            keepRowAfterRefusal(row);
             return;
         }
     }
@@ -282,10 +361,19 @@ void TableGridView::currentChanged(const QModelIndex& current, const QModelIndex
 {
     // The base closes an open editor here; that close is a move, not an Enter.
     m_bMovingCurrent = true;
+    m_bValueRefused = false;
     QTableView::currentChanged(current, previous);
     m_bMovingCurrent = false;
     if (m_bRestoring || !m_model)
         return;
+    if (takeRefusal() && previous.isValid()) {
+        // The value the editor held was refused: the caret goes back to the row it came from.
+        m_bRestoring = true;
+        const QModelIndex back = model()->index(previous.row(), std::max(firstVisibleColumn(), 0));
+        selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect);
+        m_bRestoring = false;
+        return;
+    }
     if (current.row() != previous.row())
         m_selectionOrder.clear();
     if (!previous.isValid() || current.row() == previous.row() || !m_model->hasPendingEdit() ||
@@ -308,6 +396,12 @@ void TableGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
 {
     if (m_bMovingCurrent) {
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return;
+    }
+    if (hint != QAbstractItemDelegate::RevertModelCache && takeRefusal()) {
+        // Enter or Tab after a refused value: the caret does not move on.
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        keepRowAfterRefusal(currentIndex().row());
         return;
     }
     switch (hint) {

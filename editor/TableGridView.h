@@ -6,7 +6,11 @@
 // unsaved row disappears with it, a saved row stays); moving to another row commits the row that
 // was edited, and a failed commit keeps the row current and in edit. Tab wraps to the first column
 // from the second-to-last one; Home/End go to the first/last row; Insert edits the cell; Shift+Up
-// and Shift+Down grow and shrink a row selection around the current row.
+// and Shift+Down grow and shrink a row selection around the current row. Up and Down move between
+// rows from an open editor too (a coded cell's list opens with Alt+Down, F4 or its button), and
+// on the first or last row they write the row as Enter does. Ctrl+V pastes into the current cell
+// as if the text were typed. After a refused value or row, the row stays current with the caret
+// on its first column.
 //
 // An empty table takes its first row from Enter, Down, Insert, F2, a typed character or a click
 // in the grid, as the old grid's new-row line did.
@@ -55,6 +59,10 @@ signals:
     void exportRequested();
     void importRequested();
 
+protected slots:
+    // Hands an editor's text to the model; a refused text keeps the caret in its row.
+    void commitData(QWidget* editor) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -68,6 +76,14 @@ private:
     // Appends an unsaved row (see handleEnter) and returns it, -1 when none could be appended.
     int appendNewRow(int previousRow, int currentColumn);
     void handleTab();
+    // Up on the first row, Down on the last: the row's edit is written as Enter writes it.
+    void storeCurrentRow();
+    // Ctrl+V: the clipboard's first line goes into the current cell as if typed there.
+    void pasteIntoCurrentCell();
+    // After a refused value or row: the row stays current, the caret on its first shown column.
+    void keepRowAfterRefusal(int row);
+    // Whether a value was refused since the flag was last taken; clears it.
+    bool takeRefusal();
     void editWithEmptyText();
     int nextVisibleColumn(int column) const;
 
@@ -76,6 +92,8 @@ private:
     bool m_bRestoring = false;
     // Set while the base class handles a change of the current cell.
     bool m_bMovingCurrent = false;
+    // Set when the model refused a value since the last commit of an editor or paste.
+    bool m_bValueRefused = false;
     // Rows added by extendSelection, in the order they were added (the last is undone first).
     std::vector<int> m_selectionOrder;
 };

@@ -5,6 +5,7 @@
 #include "editor/RecordsetTableModel.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace
@@ -15,6 +16,21 @@ class ValueListCombo : public CAutoWidthComboBox
 {
 public:
     using CAutoWidthComboBox::CAutoWidthComboBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // Mend: with its list closed, the arrow and page keys belong to the grid and move between
+        // rows, as in every other cell; the combo box stepped to the next entry and so changed the
+        // stored value unseen (a grade went from 2 to 3). Alt+Down and F4 open the list.
+        const int key = event->key();
+        const bool rowKey = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+        if (rowKey && !(event->modifiers() & Qt::AltModifier)) {
+            event->ignore();
+            return;
+        }
+        CAutoWidthComboBox::keyPressEvent(event);
+    }
 };
 } // namespace
 

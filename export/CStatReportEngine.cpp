@@ -13,6 +13,7 @@
 #include "platform/PordexDispIds.h"
 #include "platform/ReportFileNames.h"
 #include "platform/ReportFolders.h"
+#include "stats/StatTableRegistry.h"
 
 #include <filesystem>
 #include <optional>
@@ -357,7 +358,7 @@ Status CStatReportEngine::EnsureRows(const std::string& tableName, const std::st
         CADORecordset set(&Database());
         std::vector<DbValue> values(params.begin(), params.end());
         if (!set.Open(countSql, CADORecordset::openQuery, values))
-            return Status::Error(tableName + " 打开失败!\n" + set.GetLastErrorString());
+            return Status::Error(StatTableRegistry::TitleOf(tableName) + "打开失败!\n" + set.GetLastErrorString());
         int32_t n = 0;
         set.GetFieldValue(0, n);
         rows = n;
@@ -379,6 +380,6 @@ Status CStatReportEngine::EnsureRows(const std::string& tableName, const std::st
     if (Status s = count(rows); !s)
         return s;
     if (rows == 0)
-        return Status::Error("统计表 " + tableName + " 中没有本工程的数据");
+        return Status::Error(StatTableRegistry::TitleOf(tableName) + "中没有本工程的数据");
     return Status::Ok();
 }

@@ -12,6 +12,7 @@
 #include "platform/ProgressMeter.h"
 #include "platform/NumberFormat.h"
 #include "platform/ShellServices.h"
+#include "stats/StatTableRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +84,7 @@ std::size_t indexNoCase(const std::vector<std::string>& list, const std::string&
 
 Status openFailed(const std::string& table, const CADORecordset& set)
 {
-    return Status::Error(table + " 打开失败!\n" + set.GetLastErrorString());
+    return Status::Error(StatTableRegistry::TitleOf(table) + "打开失败!\n" + set.GetLastErrorString());
 }
 
 Status categoryMissing(int category)
@@ -242,7 +243,7 @@ Status CStatReportEngine::BuildDrillStatText(const std::string& tableName, std::
     lines.clear();
     const bool boreholes = AsciiText::equalsNoCase(tableName, "g_ZuanKongTJ");
     if (!boreholes && !AsciiText::equalsNoCase(tableName, "g_TanJingTJ"))
-        return Status::Error(tableName + " 不是钻孔或探井统计表");
+        return Status::Error(StatTableRegistry::TitleOf(tableName) + "不是钻孔或探井统计表");
     const std::string table = boreholes ? "g_ZuanKongTJ" : "g_TanJingTJ";
     std::optional<ReadSnapshot> snapshot;
     if (Status s = PrepareTable(0, table, snapshot); !s)
@@ -362,7 +363,7 @@ Status CStatReportEngine::BuildPerHoleStatText(const std::string& tableName, std
     lines.clear();
     const bool boreholes = AsciiText::equalsNoCase(tableName, "g_ZuanKongDKTJ");
     if (!boreholes && !AsciiText::equalsNoCase(tableName, "g_TanJingDKTJ"))
-        return Status::Error(tableName + " 不是单孔统计表");
+        return Status::Error(StatTableRegistry::TitleOf(tableName) + "不是单孔统计表");
     const std::string table = boreholes ? "g_ZuanKongDKTJ" : "g_TanJingDKTJ";
     const std::string holeColumn = boreholes ? "ZuanKongXuHao" : "TanJingXuHao";
     std::optional<ReadSnapshot> snapshot;

@@ -17,6 +17,7 @@
 #include "platform/IniFile.h"
 #include "platform/ShellServices.h"
 #include "platform/UserFolders.h"
+#include "platform/ProgramTitle.h"
 
 #include <sqlite3.h>
 
@@ -218,7 +219,7 @@ bool CProjectDataTool::ScanWorkPath(const std::string& workPath)
     }
     if (m_arrProjectFolders.empty()) {
         if (m_pMessages)
-            m_pMessages->messageBox("该工作路径下不存在合法工程！", "TQ_Main");
+            m_pMessages->messageBox("该工作路径下不存在合法工程！", kProgramTitle);
         return false;
     }
     SortProjectsByTime();
@@ -330,7 +331,7 @@ int CProjectDataTool::SelectInvestigationProject()
     // read from the chosen project's own database.
     if (!OpenInvestigationSource(m_arrProjectFolders[size_t(choice.row)].database)) {
         if (m_pMessages)
-            m_pMessages->messageBox("数据库连接失败！", "TQ_Main");
+            m_pMessages->messageBox("数据库连接失败！", kProgramTitle);
         return 2;
     }
     return 1;

@@ -156,7 +156,7 @@ Status CStatCalculator::ComputeTable(const std::string& tableName)
     if (!AnyCategoryChosen(m_bStandardSelected))
         return Status::Error("工程没有选择任何工作类别，不能统计。");
     if (!table->compute)
-        return Status::Error(std::string("统计表") + table->tableName + "的计算尚未提供，统计表未改动。");
+        return Status::Error(std::string(table->title) + "的计算尚未提供，统计表未改动。");
 
     ScopedTransaction transaction(m_database);
     if (!transaction.isActive())

@@ -1,6 +1,7 @@
 #include "stats/RoutineTransaction.h"
 
 #include "db/CADODataBase.h"
+#include "stats/StatTableRegistry.h"
 
 RoutineTransaction::RoutineTransaction(CADODataBase& database, std::string table, const std::string& readError)
     : m_database(database), m_table(std::move(table)), m_readError(readError), m_transaction(database)
@@ -9,7 +10,7 @@ RoutineTransaction::RoutineTransaction(CADODataBase& database, std::string table
 
 Status RoutineTransaction::Fail(const std::string& detail) const
 {
-    return Status::Error("计算统计表" + m_table + "失败，原有统计数据保持不变。\n" + detail);
+    return Status::Error("计算" + StatTableRegistry::TitleOf(m_table) + "失败，原有统计数据保持不变。\n" + detail);
 }
 
 Status RoutineTransaction::FailOnDatabase() const

@@ -38,6 +38,12 @@ const StatTableInfo* StatTableRegistry::Find(std::string_view tableName)
     return nullptr;
 }
 
+std::string StatTableRegistry::TitleOf(std::string_view tableName)
+{
+    const StatTableInfo* table = Find(tableName);
+    return table ? std::string(table->title) : std::string(tableName);
+}
+
 const StatTableInfo* StatTableRegistry::FindByTitle(std::string_view title)
 {
     for (const StatTableInfo& table : kTables)

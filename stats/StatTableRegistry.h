@@ -11,6 +11,7 @@
 #include "platform/Status.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 
 class CStatCalculator;
@@ -43,4 +44,7 @@ public:
     static const StatTableInfo* Find(std::string_view tableName);
     // The entry whose title equals title (Chinese titles compare exactly); null when none.
     static const StatTableInfo* FindByTitle(std::string_view title);
+    // What a message calls a table: the title of a statistics table ("g_BiaoGuanTJ" is
+    // "标贯统计表"), any other name as it is.
+    static std::string TitleOf(std::string_view tableName);
 };

@@ -221,5 +221,5 @@ TEST_F(ProjectRecords, FailedCompleteDeletionKeepsEveryRowAndIsReported)
     ASSERT_EQ(1u, m_messages.shown().size());
     // The failure and the database's reason (here the trigger's).
     EXPECT_EQ(0u, m_messages.shown()[0].text.rfind("删除工程失败！\n\nrefused", 0)) << m_messages.shown()[0].text;
-    EXPECT_EQ("TQ_Main", m_messages.shown()[0].caption);
+    EXPECT_EQ("Olvenar", m_messages.shown()[0].caption);
 }

@@ -41,6 +41,11 @@ private slots:
     void mappedColumnsHaveTheirListAtLoad();
     void complexityFollowsSoilOrRock();
     void layerPropertiesFollowSoilOrRock();
+    void levelsDescribeEachRowByItsOwnKind();
+    void arrowKeysInAClosedListMoveBetweenRows_data();
+    void arrowKeysInAClosedListMoveBetweenRows();
+    void altDownOrF4OpensTheList_data();
+    void altDownOrF4OpensTheList();
 };
 
 void CTQ_MainViewValueListsTest::codedColumnShowsItsTextAndStoresTheNumber()
@@ -194,6 +199,116 @@ void CTQ_MainViewValueListsTest::layerPropertiesFollowSoilOrRock()
     QCOMPARE(entries(w, 1, "MiShiDu").front(), QStringLiteral("极软岩"));
     // The soil/rock column itself offers 土 and 石.
     QCOMPARE(entries(w, 1, "TuShiLeiXing").size(), 2);
+}
+
+void CTQ_MainViewValueListsTest::levelsDescribeEachRowByItsOwnKind()
+{
+    // Regression: after a rock row's level list was built, every row of the column was described
+    // by the rock levels ("2 Ⅱ—较软岩" on a soil layer), and a statistics table described a level
+    // number that is a soil and a rock level by neither.
+    TableWindow w({"INSERT INTO u_YanShiFZCD (GongChengXuHao, BiaoZhunXuHao, JiBieXuHao, JiBieFuHao, YanShiMiaoShu) "
+                   "VALUES (1, 0, 2, 'Ⅱ', '较软岩')",
+                   "INSERT INTO g_ZuanKongTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, TuShiLeiXing, TuShiLeiXingXuHao) "
+                   "VALUES (1, 0, 1, 1, 1), (1, 0, 2, 0, 2), (1, 0, 3, 1, 2)"},
+                  kListFixtures);
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_TuCeng", "土层表"));
+    // Rows: 0 soil level 2, 1 rock level 5.
+    w.grid().setCurrentIndex(w.index(0, "JiBieXuHao"));
+    QCOMPARE(w.shown(0, "JiBieXuHao"), QStringLiteral("2 Ⅱ"));
+    w.grid().setCurrentIndex(w.index(1, "JiBieXuHao"));
+    QCOMPARE(w.shown(1, "JiBieXuHao"), QStringLiteral("5 Ⅴ—极软岩"));
+    QCOMPARE(w.shown(0, "JiBieXuHao"), QStringLiteral("2 Ⅱ"));
+    // A soil layer made rock is described by the rock levels at once.
+    QVERIFY(w.model().setData(w.index(0, "TuShiLeiXing"), QStringLiteral("0")));
+    QCOMPARE(w.shown(0, "JiBieXuHao"), QStringLiteral("2 Ⅱ—较软岩"));
+    w.view.CloseTable();
+
+    // Both lists are in g_DuiZhao now: each row is described by its kind from the load on.
+    const struct
+    {
+        const char* table;
+        const char* title;
+        const char* field;
+        std::vector<QString> shown;
+    } cases[] = {
+        {"g_TuCeng", "土层表", "JiBieXuHao", {QStringLiteral("2 Ⅱ—较软岩"), QStringLiteral("5 Ⅴ—极软岩")}},
+        {"g_ZuanKongTJ", "钻孔统计表", "TuShiLeiXingXuHao",
+         {QStringLiteral("1 Ⅰ—流塑软土"), QStringLiteral("2 Ⅱ—较软岩"), QStringLiteral("2 Ⅱ")}},
+    };
+    for (const auto& c : cases) {
+        QVERIFY(w.load(c.table, c.title));
+        for (size_t row = 0; row < c.shown.size(); ++row)
+            QCOMPARE(w.shown(int(row), c.field), c.shown[row]);
+        // Moving through the rows rebuilds the current row's list; no other row changes its text.
+        for (size_t row = 0; row < c.shown.size(); ++row) {
+            w.grid().setCurrentIndex(w.index(int(row), c.field));
+            for (size_t other = 0; other < c.shown.size(); ++other)
+                QCOMPARE(w.shown(int(other), c.field), c.shown[other]);
+        }
+        w.view.CloseTable();
+    }
+    QVERIFY(w.messages.shown().empty());
+}
+
+void CTQ_MainViewValueListsTest::arrowKeysInAClosedListMoveBetweenRows_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("Down") << int(Qt::Key_Down) << 0 << 1;
+    QTest::newRow("Up") << int(Qt::Key_Up) << 2 << 1;
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0 << 2;
+}
+
+void CTQ_MainViewValueListsTest::arrowKeysInAClosedListMoveBetweenRows()
+{
+    // Regression: a click opened the cell's list and Down then stepped to the next entry, which
+    // was stored (a grade went from 2 to 3) instead of moving to the next row.
+    QFETCH(int, key);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    TableWindow w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    const std::string before = w.db.value("SELECT group_concat(ShiFouChuiZhi, '/') FROM g_ZuanKong");
+    QComboBox* combo = openCombo(w, from, "ShiFouChuiZhi");
+    QVERIFY(combo);
+    combo->lineEdit()->setFocus();
+    QTest::keyClick(combo->lineEdit(), Qt::Key(key));
+    QApplication::processEvents();
+    QCOMPARE(w.grid().currentIndex(), w.index(to, "ShiFouChuiZhi"));
+    QVERIFY(!w.model().hasPendingEdit());
+    QCOMPARE(w.db.value("SELECT group_concat(ShiFouChuiZhi, '/') FROM g_ZuanKong"), before);
+    QVERIFY(w.messages.shown().empty());
+}
+
+void CTQ_MainViewValueListsTest::altDownOrF4OpensTheList_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+}
+
+void CTQ_MainViewValueListsTest::altDownOrF4OpensTheList()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    TableWindow w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    QComboBox* combo = openCombo(w, 0, "ShiFouChuiZhi");
+    QVERIFY(combo);
+    combo->lineEdit()->setFocus();
+    QTest::keyClick(combo->lineEdit(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(combo->view()->isVisible());
+    // In the open list Down steps through the entries; Enter takes one.
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(w.cell(0, "ShiFouChuiZhi"), QStringLiteral("0"));
+    QCOMPARE(w.grid().currentIndex().row(), 0);
 }
 
 QTEST_MAIN(CTQ_MainViewValueListsTest)

@@ -10,6 +10,7 @@
 #include "platform/ListSplitter.h"
 #include "support/RecordingMessageService.h"
 
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QtTest>
@@ -24,6 +25,22 @@ const char* const kNullKeyMessage =
     "当前记录中与其他数据表相关联的数据有空值,\n这些数据不允许为空值。\n\n请参考提示信息, 修改输入的数据。";
 
 using Window = TableWindow;
+
+// Opens the editor of a cell and puts text into it, as the user types it (the editor stays open).
+QLineEdit* typeWithoutEnter(Window& w, int row, const char* field, const QString& text)
+{
+    const QModelIndex target = w.index(row, field);
+    w.grid().setCurrentIndex(target);
+    w.grid().edit(target);
+    for (QLineEdit* editor : w.grid().viewport()->findChildren<QLineEdit*>()) {
+        if (editor->isVisible()) {
+            editor->setText(text);
+            editor->setFocus();
+            return editor;
+        }
+    }
+    return nullptr;
+}
 } // namespace
 
 class CTQ_MainViewTest : public QObject
@@ -65,6 +82,12 @@ private slots:
     void aStaleWindowWritesNothingAndReadsTheTableAgain();
     void refusedNewRowStaysAsTyped_data();
     void refusedNewRowStaysAsTyped();
+    void upOrDownStoresTheRowWhenNoRowFollows_data();
+    void upOrDownStoresTheRowWhenNoRowFollows();
+    void refusedValueKeepsTheCaretInItsRow_data();
+    void refusedValueKeepsTheCaretInItsRow();
+    void ctrlVPastesIntoTheCurrentCellAsTyped_data();
+    void ctrlVPastesIntoTheCurrentCellAsTyped();
 };
 
 void CTQ_MainViewTest::loadShowsProjectRowsSortedWithCaptionsAndHiddenColumns()
@@ -811,6 +834,115 @@ void CTQ_MainViewTest::aStaleWindowWritesNothingAndReadsTheTableAgain()
     QVERIFY(!w.model().hasPendingEdit());
     QCOMPARE(w.cell(0, "ShuLiang"), QStringLiteral("7"));
     QCOMPARE(w.messages.shown().size(), size_t(1));
+}
+
+void CTQ_MainViewTest::upOrDownStoresTheRowWhenNoRowFollows_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Up") << int(Qt::Key_Up);
+    QTest::newRow("Down") << int(Qt::Key_Down);
+}
+
+void CTQ_MainViewTest::upOrDownStoresTheRowWhenNoRowFollows()
+{
+    // Regression: the first row of a new table was only written when the window closed; Up and
+    // Down had no row to go to and did nothing.
+    QFETCH(int, key);
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表", 7));
+    w.grid().setFocus();
+    QTest::keyClick(&w.grid(), Qt::Key_Return);
+    QVERIFY(w.model().isNewRow(0));
+    w.type(0, "ZuanKongXuHao", QStringLiteral("1"));
+    // The last value is still in its editor when the key comes.
+    QLineEdit* editor = typeWithoutEnter(w, 0, "ZuanKongBianHao", QStringLiteral("ZK1"));
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key(key));
+    QApplication::processEvents();
+    QCOMPARE(w.db.value("SELECT ZuanKongXuHao || '/' || ZuanKongBianHao FROM g_ZuanKong WHERE GongChengXuHao = 7"),
+             std::string("1/ZK1"));
+    QVERIFY(!w.model().hasPendingEdit());
+    QCOMPARE(w.model().rowCount(), 1);
+    QCOMPARE(w.grid().currentIndex().row(), 0);
+
+    // A row that cannot be stored stays in edit, with the caret on its first column.
+    QVERIFY(w.model().setData(w.index(0, "ZuanKongXuHao"), QString()));
+    w.grid().setCurrentIndex(w.index(0, "ZuanKongBianHao"));
+    QTest::keyClick(&w.grid(), Qt::Key(key));
+    QCOMPARE(w.messages.texts(), std::vector<std::string>{kNullKeyMessage});
+    QVERIFY(w.model().hasPendingEdit());
+    QCOMPARE(w.grid().currentIndex(), w.model().index(0, w.grid().firstVisibleColumn()));
+    QCOMPARE(w.db.value("SELECT ZuanKongXuHao FROM g_ZuanKong WHERE GongChengXuHao = 7"), std::string("1"));
+}
+
+void CTQ_MainViewTest::refusedValueKeepsTheCaretInItsRow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Down") << int(Qt::Key_Down);
+    QTest::newRow("Tab") << int(Qt::Key_Tab);
+}
+
+void CTQ_MainViewTest::refusedValueKeepsTheCaretInItsRow()
+{
+    // Regression: after "必须是数值" the caret went on to the next cell or row as if the value had
+    // been taken, and the row's other edit was written there.
+    QFETCH(int, key);
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    QVERIFY(w.model().setData(w.index(0, "ChangDiMiaoShu"), QStringLiteral("沙漠")));
+    QLineEdit* editor = typeWithoutEnter(w, 0, "ShuiWeiShenDu", QStringLiteral("abc"));
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key(key));
+    QApplication::processEvents();
+    QCOMPARE(w.messages.texts(), std::vector<std::string>{"“水位深度(m)”的数据必须是数值。"});
+    QCOMPARE(w.grid().currentIndex(), w.model().index(0, w.grid().firstVisibleColumn()));
+    QVERIFY(w.model().hasPendingEdit());
+    QCOMPARE(w.cell(0, "ShuiWeiShenDu"), QStringLiteral("1.2"));
+    QCOMPARE(w.db.value("SELECT ChangDiMiaoShu FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK1'"), std::string("平原"));
+}
+
+void CTQ_MainViewTest::ctrlVPastesIntoTheCurrentCellAsTyped_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("text, first line only") << "ChangDiMiaoShu" << QStringLiteral("沙漠\r\n第二行\n") << QStringLiteral("沙漠")
+                                           << QString();
+    QTest::newRow("number") << "ShuiWeiShenDu" << QStringLiteral("3.75") << QStringLiteral("3.75") << QString();
+    QTest::newRow("coded entry stores its number")
+        << "ShiFouChuiZhi" << QStringLiteral("0 水平孔或斜孔") << QStringLiteral("0") << QString();
+    QTest::newRow("refused") << "ShuiWeiShenDu" << QStringLiteral("深") << QStringLiteral("1.2")
+                             << QStringLiteral("“水位深度(m)”的数据必须是数值。");
+}
+
+void CTQ_MainViewTest::ctrlVPastesIntoTheCurrentCellAsTyped()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    const QByteArray name = field.toUtf8();
+    w.grid().setCurrentIndex(w.index(0, name.constData()));
+    QGuiApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(&w.grid(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.cell(0, name.constData()), stored);
+    if (message.isEmpty()) {
+        QVERIFY(w.messages.shown().empty());
+        // A typed edit: written when the row is left.
+        w.grid().setCurrentIndex(w.index(1, name.constData()));
+        const std::string sql = "SELECT " + field.toStdString() + " FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK1'";
+        QCOMPARE(QString::fromStdString(w.db.value(sql)), stored);
+    } else {
+        QCOMPARE(w.messages.texts(), std::vector<std::string>{message.toStdString()});
+        QCOMPARE(w.grid().currentIndex(), w.model().index(0, w.grid().firstVisibleColumn()));
+    }
 }
 
 QTEST_MAIN(CTQ_MainViewTest)

@@ -5,8 +5,14 @@
 #include "editor/CColorLabel.h"
 #include "editor/CImageButton.h"
 #include "editor/CPenSelector.h"
+#include "editor/QtMessageService.h"
 
+#include <QAbstractItemView>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+#include <QScreen>
 #include <QPainter>
 #include <QtTest>
 
@@ -60,6 +66,9 @@ private slots:
     void dropDownWidthRule_data();
     void dropDownWidthRule();
     void comboDropsDownToItsWidestEntry();
+    void openListShowsEveryEntryWholeAndStaysOnTheScreen_data();
+    void openListShowsEveryEntryWholeAndStaysOnTheScreen();
+    void messageBoxBreaksLongLinesBetweenWords();
     void colourLabelPaintsItsBackgroundOnceSet();
     void penSelectorRestoresPreviousPen();
 };
@@ -240,6 +249,82 @@ void EditorControlsTest::comboDropsDownToItsWidestEntry()
     const QFontMetrics metrics(combo.font());
     const int scrollBar = combo.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &combo);
     QCOMPARE(combo.ComputeDroppedWidth(), metrics.horizontalAdvance(longest) + scrollBar + metrics.horizontalAdvance(QStringLiteral("0")));
+}
+
+void EditorControlsTest::openListShowsEveryEntryWholeAndStaysOnTheScreen_data()
+{
+    QTest::addColumn<int>("repeat");
+    QTest::addColumn<bool>("atRightEdge");
+    QTest::newRow("long entry") << 1 << false;
+    QTest::newRow("long entry beside the screen's right edge") << 1 << true;
+    QTest::newRow("entry wider than the screen") << 40 << true;
+}
+
+void EditorControlsTest::openListShowsEveryEntryWholeAndStaysOnTheScreen()
+{
+    // Regression: the open list cut its entries' ends ("1 Ⅰ—流…") and, beside the screen's right
+    // edge, ran off the screen.
+    QFETCH(int, repeat);
+    QFETCH(bool, atRightEdge);
+    QWidget window;
+    const QRect area = window.screen()->availableGeometry();
+    CAutoWidthComboBox combo(&window);
+    QStringList entries{QStringLiteral("1  \tⅠ—流塑、软塑状态的粘性土，松散的砂土、填土").repeated(repeat),
+                        QStringLiteral("2  \tⅡ")};
+    for (int i = 3; i < 30; ++i)
+        entries << QStringLiteral("%1  \tⅢ—可塑状态的粘性土").arg(i);
+    combo.addItems(entries);
+    combo.setGeometry(0, 0, 80, 24);
+    window.setGeometry(atRightEdge ? area.right() - 120 : area.left() + 10, area.top() + 10, 100, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    combo.showPopup();
+    QWidget* popup = combo.view()->window();
+    QTRY_VERIFY(popup->isVisible());
+    const QRect shown = popup->geometry();
+    QVERIFY2(area.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+    const int needed = combo.view()->sizeHintForColumn(0);
+    if (repeat == 1)
+        QVERIFY2(combo.view()->viewport()->width() >= needed,
+                 qPrintable(QStringLiteral("%1 < %2").arg(combo.view()->viewport()->width()).arg(needed)));
+    else
+        QCOMPARE(shown.width(), area.width());
+    combo.hidePopup();
+}
+
+void EditorControlsTest::messageBoxBreaksLongLinesBetweenWords()
+{
+    // Regression: a long path made the box break its lines anywhere, "现在打开吗?" as "现在打" and
+    // "开吗?" on two lines.
+    const QString path = QStringLiteral("/home/engineer/勘察概算/program/Output/GC-2024-017-滨江综合楼二期/ResTQTJ_BG.xlsx");
+    const QString text = QStringLiteral("文件名: ") + path + QStringLiteral(" 现在打开吗?");
+    QString shown;
+    bool wrapsAnywhere = true;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        const QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        shown = label->text();
+        wrapsAnywhere = label->wordWrap();
+        box->done(QMessageBox::No);
+    });
+    poll.start(10);
+    QtMessageService messages;
+    QCOMPARE(messages.messageBox(text.toStdString(), "提示", IMessageService::Buttons::YesNo,
+                                 IMessageService::Icon::Warning, IMessageService::Answer::Yes),
+             IMessageService::Answer::No);
+    QVERIFY2(!wrapsAnywhere, qPrintable(shown));
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() > 1 && lines.last().endsWith(QStringLiteral(" 现在打开吗?")), qPrintable(shown));
+    // Nothing is lost or added but the breaks.
+    QCOMPARE(lines.join(QString()).remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
+
+    const QFontMetrics metrics(QApplication::font());
+    QCOMPARE(QtMessageService::BreakLongLines(QStringLiteral("短的\n第二行"), metrics, 200), QStringLiteral("短的\n第二行"));
+    QCOMPARE(QtMessageService::BreakLongLines(QStringLiteral("/a/b/c 现在打开吗?"), metrics, metrics.horizontalAdvance("/a/b/")),
+             QStringLiteral("/a/b/\nc\n现在打开吗?"));
 }
 
 void EditorControlsTest::colourLabelPaintsItsBackgroundOnceSet()

@@ -504,6 +504,17 @@ TEST_F(CStatReportEngineTest, AResultWithoutAProgramToOpenItOffersItsFolder)
     EXPECT_EQ(m_messages.shown().size(), 1u);
 }
 
+TEST_F(CStatReportEngineTest, MessagesNameTheStatisticsTableByItsTitle)
+{
+    // Regression: "统计表 g_BiaoGuanTJ 中没有本工程的数据" named the table by its database name.
+    engine().m_nProjectNo = 5;
+    EXPECT_FALSE(engine().GenerateTableExcel("g_BiaoGuanTJ"));
+    ASSERT_EQ(m_messages.shown().size(), 1u);
+    const std::string& text = m_messages.shown()[0].text;
+    EXPECT_NE(text.find("标贯统计表中没有本工程的数据"), std::string::npos) << text;
+    EXPECT_EQ(text.find("g_"), std::string::npos) << text;
+}
+
 TEST_F(CStatReportEngineTest, NothingToExportIsSaidOnceAndAStaleTransferFileNeverServes)
 {
     ASSERT_TRUE(TextFile::WriteAtomic(ReportFolders::TransferFile(), "old,data\r\n").ok());

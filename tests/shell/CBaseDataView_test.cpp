@@ -7,6 +7,7 @@
 #include "app/CBaseDataView.h"
 #include "app/CChildFrame.h"
 #include "app/CSelectProjectDialog.h"
+#include "app/CSumView.h"
 #include "app/CommandIds.h"
 #include "db/ProjectCatalogueLists.h"
 #include "editor/CTQ_MainView.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QHeaderView>
 #include <QListWidget>
@@ -82,6 +84,30 @@ private slots:
         list->clearSelection();
         doubleClickRow(list, -1);
         QCOMPARE(frame->MdiArea()->subWindowList().size(), 10);
+        QVERIFY(program.messages->texts().empty());
+    }
+
+    void enterOnARowOpensItsTable()
+    {
+        // Regression: only a double click opened a table; Enter on the chosen row did nothing.
+        RunningProgram program;
+        QVERIFY(program.started());
+        CMainFrame* frame = program.frame();
+        frame->ShowWorkspaceBar(true);
+        QListWidget* list = frame->BaseDataView()->List();
+        list->setCurrentRow(2);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(frame->MdiArea()->activeSubWindow());
+        QCOMPARE(frame->MdiArea()->activeSubWindow()->windowTitle(), QString("探井表"));
+        // On the statistics tab as well.
+        frame->WorkspaceTabs()->setCurrentIndex(2);
+        QListWidget* stats = frame->SumView()->List();
+        stats->setCurrentRow(4);
+        stats->setFocus();
+        QTest::keyClick(stats, Qt::Key_Enter);
+        QCOMPARE(frame->MdiArea()->activeSubWindow()->windowTitle(), QString("标贯统计表"));
+        QCOMPARE(frame->MdiArea()->subWindowList().size(), 2);
         QVERIFY(program.messages->texts().empty());
     }
 

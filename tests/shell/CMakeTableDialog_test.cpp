@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QtTest>
 
 class CMakeTableDialogTest : public QObject
@@ -52,6 +53,29 @@ private slots:
         QCOMPARE(dialog.CrewName(), std::string("某某队"));
         QCOMPARE(dialog.TechLead(), std::string(CMakeTableDialog::kDefaultTechLead));
         QCOMPARE(dialog.StatDate(), QDate::currentDate());
+    }
+
+    void longProjectNameShowsWhole()
+    {
+        // Regression: the field showed the first dozen characters of a long project name.
+        g_strCurProjectName = "某某市某某区某某路东侧某某花园二期住宅小区及地下车库岩土工程详细勘察";
+        RecordingMessageService messages;
+        CMakeTableDialog dialog("g_ZuanKongTJ", messages);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit* name = dialog.ProjectNameEdit();
+        const int textWidth = name->fontMetrics().horizontalAdvance(name->text());
+        QVERIFY2(name->contentsRect().width() > textWidth,
+                 qPrintable(QStringLiteral("%1 <= %2").arg(name->contentsRect().width()).arg(textWidth)));
+        // Its end is in view while its start is: the text does not scroll.
+        const auto caret = [name](int position) {
+            name->setCursorPosition(position);
+            return name->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        };
+        const int start = caret(0).left();
+        const int end = caret(int(name->text().size())).left();
+        QVERIFY2(end - start >= textWidth - 1, qPrintable(QStringLiteral("%1 < %2").arg(end - start).arg(textWidth)));
+        QVERIFY(dialog.geometry().width() <= dialog.screen()->availableGeometry().width());
     }
 
     void singleHoleTableRefusesTheEstimate()

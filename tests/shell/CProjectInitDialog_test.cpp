@@ -373,6 +373,11 @@ private slots:
         dialog.MinElevationEdit()->selectAll();
         QTest::keyClicks(dialog.MinElevationEdit(), "20");
         QCOMPARE(dialog.AverageElevationEdit()->text(), QString("30"));
+        // Regression: the mean of 100.5 and 105.46 showed as 102.97999999999999.
+        dialog.MinElevationEdit()->setText("100.5");
+        dialog.MaxElevationEdit()->selectAll();
+        QTest::keyClicks(dialog.MaxElevationEdit(), "105.46");
+        QCOMPARE(dialog.AverageElevationEdit()->text(), QString("102.98"));
 
         dialog.CategoryCheck(0)->setChecked(false);
         dialog.CategoryCheck(1)->setChecked(false);

@@ -113,7 +113,7 @@ private slots:
         dialog.accept();
         QCOMPARE(dialog.result(), -1);
         QCOMPARE(messages.texts(), std::vector<std::string>{"没有选中一条!"});
-        QCOMPARE(messages.shown()[0].caption, std::string("TQ_Main"));
+        QCOMPARE(messages.shown()[0].caption, std::string("Olvenar"));
         dialog.reject();
         QCOMPARE(dialog.m_nChosenSourceIndex, -2);
     }

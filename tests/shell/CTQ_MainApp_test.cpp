@@ -72,7 +72,7 @@ private slots:
         CTQ_MainApp& app = run.app;
         QVERIFY(!run.start());
         QCOMPARE(messages.texts(), std::vector<std::string>{"连接概算数据库错误!"});
-        QCOMPARE(messages.shown()[0].caption, std::string("TQ_Main"));
+        QCOMPARE(messages.shown()[0].caption, std::string("Olvenar"));
         QVERIFY(app.GetMainFrame() == nullptr);
         QCOMPARE(run.exit(), 0);
     }

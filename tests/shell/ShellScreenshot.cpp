@@ -2,7 +2,10 @@
 // workspace tabs in front (workspace_data.png, workspace_price.png, workspace_stat.png), the
 // statistics tab's pop-up menu (workspace_stat_menu.png), the options dialog (options.png), the
 // table-generation dialog (make_table.png) and the New project dialog with its investigation
-// import ticked (new_project_import.png), and the data tab's re-import of all data from an
+// import ticked (new_project_import.png), the table-generation dialog with a long project name
+// (make_table_long_name.png), the question after a workbook was produced
+// (open_workbook_question.png), a message under the program's title (message_program_title.png),
+// and the data tab's re-import of all data from an
 // investigation database: its project list (import_select_project.png) and the one summary at
 // its end (import_summary.png), into the folder named by the first argument. Run it under a
 // display server (Xvfb).
@@ -19,11 +22,13 @@
 #include "app/CommandIds.h"
 #include "app/StatisticsCommand.h"
 #include "editor/QtMessageService.h"
+#include "platform/ProgramTitle.h"
 #include "support/FixtureDatabase.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QScreen>
 #include <QDir>
 #include <QFileDialog>
 #include <QTableWidget>
@@ -42,6 +47,17 @@ bool save(QWidget* widget, const QString& folder, const QString& name)
 {
     QTest::qWait(300);
     const bool saved = widget->grab().save(QDir(folder).filePath(name), "PNG");
+    std::printf("%s %s\n", qPrintable(name), saved ? "saved" : "NOT SAVED");
+    return saved;
+}
+// The window as the screen shows it, with the frame the window manager gives it (its title).
+bool saveFramed(QWidget* widget, const QString& folder, const QString& name)
+{
+    QTest::qWait(300);
+    const QRect frame = widget->frameGeometry();
+    QScreen* screen = widget->screen();
+    const bool saved = screen && screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                                     .save(QDir(folder).filePath(name), "PNG");
     std::printf("%s %s\n", qPrintable(name), saved ? "saved" : "NOT SAVED");
     return saved;
 }
@@ -90,6 +106,39 @@ int main(int argc, char* argv[])
     makeTable.show();
     ok = save(&makeTable, folder, "make_table.png") && ok;
     makeTable.close();
+
+    // A long project name shows whole; the question that follows a produced workbook keeps its
+    // words whole and carries the program's title in its frame.
+    const std::string projectName = g_strCurProjectName;
+    g_strCurProjectName = "某某市某某区某某路东侧某某花园二期住宅小区及地下车库岩土工程详细勘察";
+    CMakeTableDialog longName("g_BiaoGuanTJ", *program.messages, frame);
+    longName.show();
+    ok = saveFramed(&longName, folder, "make_table_long_name.png") && ok;
+    longName.close();
+    g_strCurProjectName = projectName;
+    bool asked = false;
+    QTimer::singleShot(500, [&] {
+        if (QWidget* shown = QApplication::activeModalWidget()) {
+            asked = saveFramed(shown, folder, "open_workbook_question.png");
+            shown->close();
+        }
+    });
+    QtMessageService(frame).messageBox(
+        "文件名: " + QDir::homePath().toStdString() + "/Olvenar/program/Output/" + g_strCurProjectCode +
+            "/ResTQTJ_BG.xlsx 现在打开吗?",
+        "提示", IMessageService::Buttons::YesNo, IMessageService::Icon::Warning, IMessageService::Answer::Yes);
+    ok = asked && ok;
+    bool titled = false;
+    QTimer::singleShot(500, [&] {
+        if (QWidget* shown = QApplication::activeModalWidget()) {
+            titled = saveFramed(shown, folder, "message_program_title.png");
+            shown->close();
+        }
+    });
+    QtMessageService(frame).messageBox("当前记录存在着重复数据, 当前数据表不允许存在重复的数据。\n\n请修改输入的数据。",
+                                       kProgramTitle, IMessageService::Buttons::Ok, IMessageService::Icon::Error,
+                                       IMessageService::Answer::Ok);
+    ok = titled && ok;
 
     CProjectInitDialog newProject(CProjectInitDialog::NewMode, *program.messages, frame);
     newProject.m_strProjectCode = "工程编号1";

@@ -300,6 +300,10 @@ TEST_F(CStatCalculatorTest, AFailureMidPassKeepsEveryPreviousRowAndIsReported)
         EXPECT_FALSE(status.ok());
         EXPECT_NE(status.message().find("injected failure"), std::string::npos) << status.message();
         EXPECT_NE(status.message().find("原有统计数据保持不变"), std::string::npos) << status.message();
+        // The table is named by its title, never by its database name (the database's own
+        // description below may name it).
+        const std::string first = status.message().substr(0, status.message().find('\n'));
+        EXPECT_EQ(first.find("g_"), std::string::npos) << first;
         EXPECT_EQ(snapshot(), before);
         exec("DROP TRIGGER injected");
     }
