@@ -6,6 +6,7 @@
 #include "res/AppIcons.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace
 {
@@ -90,6 +91,16 @@ void CMoneyView::OnItemDoubleClicked(QTreeWidgetItem* item)
     if (!item)
         return;
     OpenTableItem(std::string(AsciiText::trim(item->text(0).toStdString())));
+}
+
+void CMoneyView::keyPressEvent(QKeyEvent* event)
+{
+    // Enter on a table opens it as a double click does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+        OnItemDoubleClicked(currentItem());
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 std::string CMoneyView::LookupTableName(const std::string& title) const

@@ -1,9 +1,9 @@
 #pragma once
 // CMoneyView: the second tab of the workspace bar, "基价表": a tree of the 27 base-price,
 // coefficient and classification tables of the library under four group nodes (系数表, 划分表,
-// 岩土工程基价表, 室内试验基价表). A double click on a table opens the project's own (user) copy
-// of that table; the standard copies are opened only from the main menu. A double click on a
-// group only expands or collapses it.
+// 岩土工程基价表, 室内试验基价表). A double click on a table, or Enter on it, opens the project's
+// own (user) copy of that table; the standard copies are opened only from the main menu. A
+// double click on a group only expands or collapses it.
 
 #include <QTreeWidget>
 
@@ -55,6 +55,7 @@ public:
 protected:
     // Whether a node that FindItem found may be the answer: always.
     virtual bool IsFindValid(QTreeWidgetItem* item) const;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void OnItemDoubleClicked(QTreeWidgetItem* item);

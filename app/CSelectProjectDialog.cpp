@@ -102,7 +102,7 @@ void CSelectProjectDialog::accept()
     }
     const auto i = size_t(ranges.front().topRow());
     if (const std::string refusal = RefusalOf(i); !refusal.empty()) {
-        m_messages.messageBox("该工程不能导入：" + refusal + "。", "TQ_Main");
+        m_messages.messageBox("该工程不能导入：" + refusal + "。", kProgramTitle);
         return;
     }
     m_nChosenSourceIndex = i < m_arrSourceIndexes.size() ? m_arrSourceIndexes[i] : -2;

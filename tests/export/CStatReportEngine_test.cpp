@@ -507,7 +507,8 @@ TEST_F(CStatReportEngineTest, AResultWithoutAProgramToOpenItOffersItsFolder)
 TEST_F(CStatReportEngineTest, MessagesNameTheStatisticsTableByItsTitle)
 {
     // Regression: "统计表 g_BiaoGuanTJ 中没有本工程的数据" named the table by its database name.
-    engine().m_nProjectNo = 5;
+    // The project has no standard penetration tests: computed again, the table stays empty.
+    ASSERT_TRUE(m_db.Execute("DELETE FROM g_BiaoGuanTJ")) << m_db.GetLastErrorString();
     EXPECT_FALSE(engine().GenerateTableExcel("g_BiaoGuanTJ"));
     ASSERT_EQ(m_messages.shown().size(), 1u);
     const std::string& text = m_messages.shown()[0].text;

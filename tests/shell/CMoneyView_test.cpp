@@ -205,6 +205,29 @@ private slots:
         QCOMPARE(frame->MdiArea()->subWindowList().size(), 1);
         QVERIFY(program.messages->texts().empty());
     }
+
+    void enterOnATableOpensIt()
+    {
+        // Regression: only a double click opened a table; Enter on the current one did nothing.
+        RunningProgram program;
+        QVERIFY(program.started());
+        CMainFrame* frame = program.frame();
+        frame->ShowWorkspaceBar(true);
+        frame->WorkspaceTabs()->setCurrentIndex(1);
+        CMoneyView* view = frame->MoneyView();
+        QTreeWidgetItem* divisions = view->topLevelItem(1);
+        divisions->setExpanded(true);
+        view->setCurrentItem(divisions->child(2));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(frame->MdiArea()->activeSubWindow());
+        QCOMPARE(frame->MdiArea()->activeSubWindow()->windowTitle(), QString("深度划分表"));
+        // On a group it opens nothing.
+        view->setCurrentItem(divisions);
+        QTest::keyClick(view, Qt::Key_Enter);
+        QCOMPARE(frame->MdiArea()->subWindowList().size(), 1);
+        QVERIFY(program.messages->texts().empty());
+    }
 };
 
 QTEST_MAIN(CMoneyViewTest)
