@@ -2,12 +2,14 @@
 # Configures and builds into build/<type> (type: Release, the default, or Debug): every target, or
 # only the targets named after the type.
 # Usage: scripts/build.sh [Release|Debug] [target...]
+# TQ_WERROR=ON in the environment makes any warning of our own code fail the build (scripts/test.sh
+# sets it); the setting stays in the build folder's cache until changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 type="${1:-Release}"
 [ $# -gt 0 ] && shift
 dir="build/$(echo "$type" | tr '[:upper:]' '[:lower:]')"
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type"
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" ${TQ_WERROR:+-DTQ_WERROR="$TQ_WERROR"}
 if [ $# -gt 0 ]; then
   cmake --build "$dir" -j "$(nproc)" --target "$@"
 else

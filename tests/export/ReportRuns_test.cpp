@@ -268,6 +268,7 @@ TEST_F(ReportRunsTest, WithoutProgramPathResultsGoBelowTheUsersDataFolder)
     const fs::path expected = m_dir / "data" / "Varnholt" / "Output" / "GC-01" / "ResTQTJ_ZK_DK.xlsx";
     EXPECT_NE(workbookTexts(expected).find("综合楼"), std::string::npos);
     EXPECT_NE(output.find(expected.string()), std::string::npos) << output;
-    if (!besideBefore)
+    if (!besideBefore) {
         EXPECT_FALSE(fs::exists(beside));
+    }
 }

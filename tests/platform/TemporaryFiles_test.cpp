@@ -51,7 +51,7 @@ TEST(TemporaryFiles, OnlyTheTemporariesOfEndedProcessesAreRemoved)
     EXPECT_EQ(made.parent_path(), dir.path());
     EXPECT_EQ(TemporaryFiles::OwnerOf(made.filename().string(), "initdb"), ::getpid());
 
-    for (const std::string name : {"fee.db.initdb-" + dead + "-aaaaaa", "fee.db.initdb-" + dead + "-aaaaaa-journal",
+    for (const std::string& name : {"fee.db.initdb-" + dead + "-aaaaaa", "fee.db.initdb-" + dead + "-aaaaaa-journal",
                                    "fee.db.tmp-" + dead + "-aaaaaa", "fee.db.initdb-" + live + "-bbbbbb", std::string("fee.db")})
         ASSERT_TRUE(TextFile::WriteAtomic(dir / name, "x").ok());
     std::filesystem::create_directory(dir / ("sub.initdb-" + dead + "-cccccc")); // not a file: kept

@@ -47,7 +47,7 @@ TEST(RecordingChoosers, PickedProjectRowAndOpenedFiles)
 {
     RecordingProjectChooser projects;
     projects.script({1, 5});
-    IProjectChooser::Offer offer{{"A", "B"}, {"甲", "乙"}, {3, 4}, {0, 0}};
+    IProjectChooser::Offer offer{{"A", "B"}, {"甲", "乙"}, {3, 4}, {0, 0}, {}};
     IProjectChooser::Choice choice;
     ASSERT_TRUE(projects.ChooseProject(offer, choice));
     EXPECT_EQ(choice.code, "B");
