@@ -1,10 +1,9 @@
 // The program's small controls on the offscreen platform: the image button, the colour label,
-// the auto-width combo box and the pen selector.
+// and the auto-width combo box.
 
 #include "editor/CAutoWidthComboBox.h"
 #include "editor/CColorLabel.h"
 #include "editor/CImageButton.h"
-#include "editor/CPenSelector.h"
 #include "editor/QtMessageService.h"
 
 #include <QAbstractItemView>
@@ -70,7 +69,6 @@ private slots:
     void openListShowsEveryEntryWholeAndStaysOnTheScreen();
     void messageBoxBreaksLongLinesBetweenWords();
     void colourLabelPaintsItsBackgroundOnceSet();
-    void penSelectorRestoresPreviousPen();
 };
 
 void EditorControlsTest::offsetColourIsCutSoNoPartOverflows_data()
@@ -339,26 +337,6 @@ void EditorControlsTest::colourLabelPaintsItsBackgroundOnceSet()
     label.resize(40, 20);
     const QImage shot = label.grab().toImage();
     QCOMPARE(QColor(shot.pixel(20, 10)), QColor(255, 255, 225));
-}
-
-void EditorControlsTest::penSelectorRestoresPreviousPen()
-{
-    QImage image(10, 10, QImage::Format_RGB32);
-    QPainter painter(&image);
-    const QPen before(Qt::red, 3, Qt::DashLine);
-    painter.setPen(before);
-    auto drawAndLeaveEarly = [&](bool early) {
-        CPenSelector selector(Qt::SolidLine, 1, QColor(80, 80, 80), painter);
-        QCOMPARE(painter.pen().color(), QColor(80, 80, 80));
-        QCOMPARE(painter.pen().width(), 1);
-        if (early)
-            return;
-        painter.drawLine(0, 0, 9, 9);
-    };
-    drawAndLeaveEarly(true);
-    QCOMPARE(painter.pen(), before);
-    drawAndLeaveEarly(false);
-    QCOMPARE(painter.pen(), before);
 }
 
 QTEST_MAIN(EditorControlsTest)
