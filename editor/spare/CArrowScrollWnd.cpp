@@ -1,4 +1,4 @@
-#include "editor/CArrowScrollWnd.h"
+#include "editor/spare/CArrowScrollWnd.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

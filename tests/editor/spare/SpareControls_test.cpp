@@ -1,9 +1,9 @@
 // The three spare controls on the offscreen platform: the scrolling button strip, the styled
 // label and the centring file dialog.
 
-#include "editor/CArrowScrollWnd.h"
-#include "editor/CKSFileDialog.h"
-#include "editor/CStyledLabel.h"
+#include "editor/spare/CArrowScrollWnd.h"
+#include "editor/spare/CKSFileDialog.h"
+#include "editor/spare/CStyledLabel.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

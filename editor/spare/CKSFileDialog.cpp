@@ -1,4 +1,4 @@
-#include "editor/CKSFileDialog.h"
+#include "editor/spare/CKSFileDialog.h"
 
 #include <QFile>
 #include <QGuiApplication>

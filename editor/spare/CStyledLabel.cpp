@@ -1,4 +1,4 @@
-#include "editor/CStyledLabel.h"
+#include "editor/spare/CStyledLabel.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>
