@@ -9,8 +9,8 @@
 
 #include "db/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
-#include "tools/tqadmin/FeeDatabaseBuilder.h"
-#include "tools/tqadmin/SchemaFiles.h"
+#include "schema/FeeDatabaseBuilder.h"
+#include "schema/SchemaFiles.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -5,7 +5,7 @@
 #include "schema/SchemaTestDatabase.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TempDir.h"
-#include "tools/tqadmin/FeeDatabaseBuilder.h"
+#include "schema/FeeDatabaseBuilder.h"
 #include "tools/tqadmin/InitDbCommand.h"
 
 #include "platform/TextFile.h"

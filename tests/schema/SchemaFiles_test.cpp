@@ -1,7 +1,7 @@
 // Finding the fee database scripts and reading their manifest.
 
 #include "support/TempDir.h"
-#include "tools/tqadmin/SchemaFiles.h"
+#include "schema/SchemaFiles.h"
 
 #include "platform/TextFile.h"
 

@@ -2,7 +2,7 @@
 // Helpers of the fee database tests: a fresh database built from the scripts of the source
 // tree, a small raw-SQLite reader, and the tables behind the table windows.
 
-#include "tools/tqadmin/SchemaFiles.h"
+#include "schema/SchemaFiles.h"
 
 #include <filesystem>
 #include <sqlite3.h>

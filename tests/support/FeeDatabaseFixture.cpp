@@ -1,7 +1,7 @@
 #include "support/FeeDatabaseFixture.h"
 
 #include "support/FixtureDatabase.h"
-#include "tools/tqadmin/FeeDatabaseBuilder.h"
+#include "schema/FeeDatabaseBuilder.h"
 
 #include <gtest/gtest.h>
 

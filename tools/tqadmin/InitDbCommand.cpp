@@ -1,7 +1,7 @@
 #include "tools/tqadmin/InitDbCommand.h"
 
-#include "tools/tqadmin/FeeDatabaseBuilder.h"
-#include "tools/tqadmin/SchemaFiles.h"
+#include "schema/FeeDatabaseBuilder.h"
+#include "schema/SchemaFiles.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "tools/tqadmin/SchemaFiles.h"
+#include "schema/SchemaFiles.h"
 
 #include "platform/AsciiText.h"
 

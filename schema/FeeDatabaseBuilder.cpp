@@ -1,4 +1,4 @@
-#include "tools/tqadmin/FeeDatabaseBuilder.h"
+#include "schema/FeeDatabaseBuilder.h"
 
 #include "db/CADODataBase.h"
 #include "db/DbErrorTranslator.h"

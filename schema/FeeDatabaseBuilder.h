@@ -6,7 +6,7 @@
 // came back clean. A run that fails or is killed never leaves a file under the target's
 // name, and an existing file is never replaced.
 
-#include "tools/tqadmin/SchemaFiles.h"
+#include "schema/SchemaFiles.h"
 
 #include <filesystem>
 #include <string>
