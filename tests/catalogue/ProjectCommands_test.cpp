@@ -303,8 +303,9 @@ TEST_F(ProjectCommandsTest, ANumberNamesOneExistingProjectOrIsRefused)
             std::ostringstream err;
             int project = -5;
             EXPECT_EQ(c.project != -2, FeeDatabaseSession::ResolveProject(c.text, project, err));
-            if (c.project != -2)
+            if (c.project != -2) {
                 EXPECT_EQ(c.project, project);
+            }
             EXPECT_TRUE(contains(err.str(), c.message)) << err.str();
         }
     }

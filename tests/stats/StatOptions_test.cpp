@@ -31,8 +31,9 @@ TEST(StatOptions, ReadsEachValueAsTextConvertedToANumber)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section ? c.section : "no file");
         std::filesystem::remove(dir.path() / "QUIRN6.INI");
-        if (c.section)
+        if (c.section) {
             ASSERT_TRUE(TextFile::WriteAtomic(dir.path() / "QUIRN6.INI", std::string("[TQ_KC]\n") + c.section).ok());
+        }
         const StatOptions options = StatOptions::ReadFromIni();
         EXPECT_EQ(c.cut, options.cutInSituBeyondLayer);
         EXPECT_EQ(c.singleHoleFirst, options.statSingleHoleFirst);
