@@ -346,14 +346,16 @@ public:
     static bool LoadInvestigationProjects(std::string& sourceIndex, std::string& standard);
 
     // The valid project folders of a work path into m_arrProjectFolders, most recent first, and
-    // the four lists. False, after "该工作路径下不存在合法工程！", when there is none.
+    // the four lists. Folders whose database is damaged are named in one warning and left out.
+    // False, after "该工作路径下不存在合法工程！", when there is no valid folder.
     bool ScanWorkPath(const std::string& workPath);
     // Whether folder holds a project of edition 9.0 with a project number: its "ProjectInfo.ini",
     // its database file and that database's first x_GongCheng row with a GCSY. project receives
     // what was found; a GCSY the import cannot use (2^32+7) is accepted with its refusal, so that
     // the list shows why it cannot be imported. Reads the database on its own: the investigation
-    // source is not touched.
-    static bool CheckProjectFolder(const std::string& folder, WorkPathProject& project);
+    // source is not touched. When the database file is there but cannot be read (damaged),
+    // refused, when given, receives the reason, which names the file.
+    static bool CheckProjectFolder(const std::string& folder, WorkPathProject& project, std::string* refused = nullptr);
     // GCBH and GCMC of section GCInfo of the folder's "ProjectInfo.ini" ("" when missing).
     static std::string ReadIniProjectNumber(const std::string& folder);
     static std::string ReadIniProjectName(const std::string& folder);

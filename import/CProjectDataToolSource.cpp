@@ -170,7 +170,7 @@ std::string CProjectDataTool::GetProjectDatabasePath(const std::string& folder)
     return childNoCase(path, projectInfo(folder, "DataBase", "CURMDB")).string();
 }
 
-bool CProjectDataTool::CheckProjectFolder(const std::string& folder, WorkPathProject& project)
+bool CProjectDataTool::CheckProjectFolder(const std::string& folder, WorkPathProject& project, std::string* refused)
 {
     std::error_code ec;
     if (!fs::is_regular_file(childNoCase(folder, "ProjectInfo.ini"), ec))
@@ -184,8 +184,12 @@ bool CProjectDataTool::CheckProjectFolder(const std::string& folder, WorkPathPro
     if (!fs::is_regular_file(project.database, ec))
         return false;
     sqlite3* raw = nullptr;
-    if (!SourceDatabaseLoader::Load(project.database, raw, {"version", "x_GongCheng"}))
+    Status loaded = SourceDatabaseLoader::Load(project.database, raw, {"version", "x_GongCheng"});
+    if (!loaded) {
+        if (refused)
+            *refused = loaded.message();
         return false;
+    }
     std::unique_ptr<sqlite3, SqliteCloser> copy(raw);
     DbValue sourceIndex, standard;
     if (!firstProjectOf(copy.get(), sourceIndex, standard))
@@ -212,11 +216,20 @@ bool CProjectDataTool::ScanWorkPath(const std::string& workPath)
             folders.push_back(it->path());
     std::sort(folders.begin(), folders.end());
     // Mend: at most 256 folders took part; now every folder does.
+    std::string refusedAll;
     for (const fs::path& folder : folders) {
         WorkPathProject project;
-        if (CheckProjectFolder(folder.string(), project))
+        std::string refused;
+        if (CheckProjectFolder(folder.string(), project, &refused))
             m_arrProjectFolders.push_back(project);
+        else if (!refused.empty())
+            refusedAll += "\n" + refused;
     }
+    // Mend: a folder whose database could not be read was left out without a word; the user
+    // learns which files are damaged, once for the whole scan, and the other folders are listed.
+    if (!refusedAll.empty() && m_pMessages)
+        m_pMessages->messageBox("以下工程的数据库已损坏或无法读取，未列出:" + refusedAll, "警告", IMessageService::Buttons::Ok,
+                                IMessageService::Icon::Warning);
     if (m_arrProjectFolders.empty()) {
         if (m_pMessages)
             m_pMessages->messageBox("该工作路径下不存在合法工程！", kProgramTitle);
@@ -288,18 +301,21 @@ int CProjectDataTool::SelectInvestigationDatabase()
     std::string file;
     if (!m_pFileChooser || !m_pFileChooser->ChooseFile(request, file))
         return 0;
-    auto refuse = [this] {
+    auto refuse = [this](const std::string& why) {
         CloseInvestigationSource();
         if (m_pMessages)
-            m_pMessages->messageBox("连接数据库失败!", "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
+            m_pMessages->messageBox("连接数据库失败!" + why, "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
         return 0;
     };
-    if (!OpenInvestigationSource(file))
-        return refuse();
+    // Mend: a file that could not be read (damaged, or no database) got the bare message; it now
+    // says which file and why.
+    Status opened = OpenInvestigationSource(file);
+    if (!opened)
+        return refuse("\n" + opened.message());
     m_arrProjectFolders.clear();
     if (!ListInvestigationProjects(m_arrSourceCodes, m_arrSourceNames, m_arrSourceIndexes, m_arrSourceFlags,
                                    &m_arrSourceRefusals))
-        return refuse();
+        return refuse("");
     return 1;
 }
 
@@ -329,9 +345,10 @@ int CProjectDataTool::SelectInvestigationProject()
         return 2;
     // Mend: the edition was that of the last folder scanned, not of the project chosen; it is
     // read from the chosen project's own database.
-    if (!OpenInvestigationSource(m_arrProjectFolders[size_t(choice.row)].database)) {
+    Status opened = OpenInvestigationSource(m_arrProjectFolders[size_t(choice.row)].database);
+    if (!opened) {
         if (m_pMessages)
-            m_pMessages->messageBox("数据库连接失败！", kProgramTitle);
+            m_pMessages->messageBox("数据库连接失败！\n" + opened.message(), kProgramTitle);
         return 2;
     }
     return 1;

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +58,19 @@ SqlitePtr newMemoryDatabase()
     return SqlitePtr(db);
 }
 
+// Whether the copy is sound, before any query reads it: a damaged source queried as it is gives
+// fewer rows or none, and the import would replace the project's rows with them.
+// Mend: a full integrity check rather than the quick one, which does not compare an index with its
+// table; a stale index is exactly what made a hole query find no row. On the in-memory copy it
+// costs little.
+Status checkIntact(const std::filesystem::path& file, sqlite3* copy)
+{
+    SqliteStatement check(copy, "PRAGMA integrity_check(1)");
+    if (check.ok() && check.step() == SQLITE_ROW && check.column(0).toText() == "ok")
+        return Status::Ok();
+    return failure(file, "数据库文件已损坏(完整性检查未通过)，未导入任何数据");
+}
+
 // ---- SQLite source ----
 
 Status loadSqlite(const std::filesystem::path& file, sqlite3*& out)
@@ -77,6 +91,9 @@ Status loadSqlite(const std::filesystem::path& file, sqlite3*& out)
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)
         return failure(file, rc == SQLITE_NOTADB ? "不是数据库文件" : sqlite3_errstr(rc));
+    Status intact = checkIntact(file, copy.get());
+    if (!intact)
+        return intact;
     out = copy.release();
     return Status::Ok();
 }
@@ -113,6 +130,36 @@ DbValue libmdbText(MdbHandle* mdb, int start, int type, int length)
 {
     std::unique_ptr<char, GFree> text(mdb_col_to_string(mdb, mdb->pg_buf, start, type, length));
     return text ? DbValue(std::string(text.get())) : DbValue();
+}
+
+// The bytes a value of the type is read from, at least (libmdb reads them whatever the length).
+int bytesRead(int type)
+{
+    switch (type) {
+    case MDB_BYTE: return 1;
+    case MDB_INT: return 2;
+    case MDB_LONGINT:
+    case MDB_COMPLEX:
+    case MDB_FLOAT: return 4;
+    case MDB_DOUBLE:
+    case MDB_MONEY:
+    case MDB_DATETIME: return 8;
+    case MDB_MEMO: return 12;
+    case MDB_REPID: return 16;
+    case MDB_NUMERIC: return 17;
+    default: return 0;
+    }
+}
+
+// Whether the value of the row just fetched lies inside the page: a damaged row can place it
+// anywhere, and it is read straight from the page.
+bool valueInPage(const MdbHandle* mdb, const MdbColumn* col)
+{
+    if (col->col_type == MDB_BOOL || col->col_type == MDB_OLE || col->cur_value_len == 0)
+        return true;
+    const long page = std::min<long>(long(mdb->fmt->pg_size), MDB_PGSIZE);
+    const long start = col->cur_value_start, length = col->cur_value_len;
+    return start >= 0 && length > 0 && start + std::max<long>(length, bytesRead(col->col_type)) <= page;
 }
 
 // The value of a column of the row just fetched, read from the page as libmdb found it.
@@ -164,19 +211,29 @@ bool wanted(const std::string& name, const std::vector<std::string>& tables)
                        [&](const std::string& t) { return AsciiText::equalsNoCase(t, name); });
 }
 
+// Every result of libmdb is checked: a damaged file gives tables without columns, columns
+// without definitions and rows that point outside their page.
 Status copyTable(const std::filesystem::path& file, MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* copy)
 {
+    const std::string name = entry->object_name;
     std::unique_ptr<MdbTableDef, TableCloser> table(mdb_read_table(entry));
     if (!table)
-        return failure(file, std::string("无法读取表 ") + entry->object_name);
-    mdb_read_columns(table.get());
-    mdb_rewind_table(table.get());
+        return failure(file, "无法读取表 " + name);
+    // Mend: the columns were used without a check; a damaged definition leaves none while the
+    // table still counts them.
+    const GPtrArray* read = mdb_read_columns(table.get());
+    if (!read || read != table->columns || table->columns->len < table->num_cols)
+        return failure(file, "表 " + name + " 的列定义已损坏");
+    if (mdb_rewind_table(table.get()) != 0)
+        return failure(file, "无法读取表 " + name + " 的记录");
 
     std::vector<const MdbColumn*> columns;
-    std::string create = "CREATE TABLE " + SqliteStatement::QuoteIdentifier(entry->object_name) + " (";
-    std::string insert = "INSERT INTO " + SqliteStatement::QuoteIdentifier(entry->object_name) + " VALUES (";
+    std::string create = "CREATE TABLE " + SqliteStatement::QuoteIdentifier(name) + " (";
+    std::string insert = "INSERT INTO " + SqliteStatement::QuoteIdentifier(name) + " VALUES (";
     for (unsigned i = 0; i < table->num_cols; ++i) {
         const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, i));
+        if (!col)
+            return failure(file, "表 " + name + " 的列定义已损坏");
         columns.push_back(col);
         create += (i ? ", " : "") + SqliteStatement::QuoteIdentifier(col->name) + " " + declaredType(mdb, col);
         insert += i ? ",?" : "?";
@@ -184,14 +241,17 @@ Status copyTable(const std::filesystem::path& file, MdbHandle* mdb, MdbCatalogEn
     if (columns.empty())
         return Status::Ok();
     if (!exec(copy, create + ")"))
-        return failure(file, sqliteError(copy));
+        return failure(file, "表 " + name + " 的列定义已损坏");
     SqliteStatement statement(copy, insert + ")");
     if (!statement.ok())
         return failure(file, sqliteError(copy));
     std::vector<DbValue> row(columns.size());
     while (mdb_fetch_row(table.get())) {
-        for (size_t i = 0; i < columns.size(); ++i)
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (!valueInPage(mdb, columns[i]))
+                return failure(file, "表 " + name + " 的记录已损坏");
             row[i] = columnValue(mdb, columns[i]);
+        }
         statement.reset();
         if (!statement.bind(row) || statement.step() != SQLITE_DONE)
             return failure(file, sqliteError(copy));
@@ -199,15 +259,17 @@ Status copyTable(const std::filesystem::path& file, MdbHandle* mdb, MdbCatalogEn
     return Status::Ok();
 }
 
-Status loadAccess(const std::filesystem::path& file, sqlite3*& out, const std::vector<std::string>& tables)
+// Reads the Access file into a new in-memory database; runs in the child process.
+Status readAccess(const std::filesystem::path& file, sqlite3*& out, const std::vector<std::string>& tables)
 {
     // Access 97 files keep their text in the Windows code page; the sibling product wrote Chinese.
     setenv("MDB_JET3_CHARSET", "CP936", 0);
     std::unique_ptr<MdbHandle, MdbCloser> mdb(mdb_open(file.c_str(), MDB_NOFLAGS));
-    if (!mdb)
+    if (!mdb || !mdb->fmt)
         return failure(file, "无法打开 Access 数据库");
     mdb_set_date_fmt(mdb.get(), "%Y-%m-%d %H:%M:%S");
-    if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
+    const GPtrArray* catalog = mdb_read_catalog(mdb.get(), MDB_TABLE);
+    if (!catalog || catalog != mdb->catalog || mdb->num_catalog > catalog->len)
         return failure(file, "无法读取数据库的表目录");
 
     SqlitePtr copy = newMemoryDatabase();
@@ -215,7 +277,8 @@ Status loadAccess(const std::filesystem::path& file, sqlite3*& out, const std::v
         return failure(file, sqliteError(copy.get()));
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry) || !wanted(entry->object_name, tables))
+        if (!entry || entry->object_type != MDB_TABLE || !mdb_is_user_table(entry) ||
+            !wanted(entry->object_name, tables))
             continue;
         Status copied = copyTable(file, mdb.get(), entry, copy.get());
         if (!copied)
@@ -223,6 +286,76 @@ Status loadAccess(const std::filesystem::path& file, sqlite3*& out, const std::v
     }
     if (!exec(copy.get(), "COMMIT"))
         return failure(file, sqliteError(copy.get()));
+    out = copy.release();
+    return Status::Ok();
+}
+
+BoundedChild::Limits g_accessLimits;
+
+// The child's answer: "K" and the copy's pages, or "E" and the message.
+std::string readAccessInChild(const std::filesystem::path& file, const std::vector<std::string>& tables)
+{
+    sqlite3* raw = nullptr;
+    Status read = readAccess(file, raw, tables);
+    SqlitePtr copy(raw);
+    if (!read)
+        return "E" + read.message();
+    sqlite3_int64 size = 0;
+    unsigned char* pages = sqlite3_serialize(copy.get(), "main", &size, 0);
+    if (!pages && size > 0)
+        return "E" + failure(file, "内存不足").message();
+    std::string answer = "K";
+    if (pages)
+        answer.append(reinterpret_cast<const char*>(pages), size_t(size));
+    sqlite3_free(pages);
+    return answer;
+}
+
+// Mend: libmdb read the file in the program's own process, where a damaged file crashed the
+// program or hung it (and the work-path scan with it); it now reads it in a child process, which
+// is killed when it takes too long or too much memory.
+Status loadAccess(const std::filesystem::path& file, sqlite3*& out, const std::vector<std::string>& tables)
+{
+    BoundedChild::Limits limits = g_accessLimits;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec)
+        limits.memory += 4 * std::uint64_t(size);
+    BoundedChild::Result result = BoundedChild::Run([&] { return readAccessInChild(file, tables); }, limits);
+    switch (result.outcome) {
+    case BoundedChild::Outcome::Done: break;
+    case BoundedChild::Outcome::TimedOut: {
+        const long seconds = std::lround(double(limits.time.count()) / 1000.0);
+        return failure(file, "读取超过 " + std::to_string(std::max(seconds, 1L)) + " 秒仍未结束，文件可能已损坏，已停止读取");
+    }
+    case BoundedChild::Outcome::TooLarge: return failure(file, "读取所需内存超过上限，文件可能已损坏，已停止读取");
+    case BoundedChild::Outcome::NotStarted: return failure(file, "无法启动读取进程");
+    case BoundedChild::Outcome::Failed:
+    default: return failure(file, "文件已损坏，读取时出错中止");
+    }
+    const std::string& answer = result.bytes;
+    if (answer.empty() || (answer[0] != 'K' && answer[0] != 'E'))
+        return failure(file, "文件已损坏，读取时出错中止");
+    if (answer[0] == 'E')
+        return Status::Error(answer.substr(1));
+
+    SqlitePtr copy = newMemoryDatabase();
+    if (!copy)
+        return failure(file, "内存不足");
+    const size_t pages = answer.size() - 1;
+    if (pages > 0) {
+        auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(pages));
+        if (!buffer)
+            return failure(file, "内存不足");
+        std::memcpy(buffer, answer.data() + 1, pages);
+        const int rc = sqlite3_deserialize(copy.get(), "main", buffer, sqlite3_int64(pages), sqlite3_int64(pages),
+                                           SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+        if (rc != SQLITE_OK)
+            return failure(file, "文件已损坏，读取时出错中止");
+    }
+    Status intact = checkIntact(file, copy.get());
+    if (!intact)
+        return intact;
     out = copy.release();
     return Status::Ok();
 }
@@ -252,4 +385,14 @@ Status SourceDatabaseLoader::Load(const std::filesystem::path& file, sqlite3*& o
     case Kind::Access: return loadAccess(file, out, tables);
     default: return failure(file, "不是可识别的数据库文件");
     }
+}
+
+BoundedChild::Limits SourceDatabaseLoader::AccessLimits()
+{
+    return g_accessLimits;
+}
+
+void SourceDatabaseLoader::SetAccessLimits(const BoundedChild::Limits& limits)
+{
+    g_accessLimits = limits;
 }

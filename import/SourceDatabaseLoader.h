@@ -8,6 +8,11 @@
 //   - an Access database (Jet 3 or Jet 4, "Standard Jet DB"), table by table through libmdb;
 //   - a SQLite database, copied whole with SQLite's backup API.
 //
+// A damaged file is refused, never imported in part or as empty: libmdb reads an Access file in a
+// child process bounded in time and memory (a damaged file can make libmdb crash, loop for ever
+// or grow without end, printing warnings by the megabyte), and every copy must pass SQLite's
+// integrity check before anything queries it.
+//
 // The copy of an Access table keeps its name, its column names and, per table, the rows in the
 // order the file stores them (the copy's rowid order), which is the order an unordered query of
 // the old program met them in. Declared types are chosen so that the recordset reports the
@@ -17,6 +22,7 @@
 // "YYYY-MM-DD hh:mm:ss" as libmdb converts it), binary LONGBINARY; OLE objects are left null.
 // Numbers are read from the stored bytes, never through printed text, so no locale can touch them.
 
+#include "platform/BoundedChild.h"
 #include "platform/Status.h"
 
 #include <filesystem>
@@ -38,4 +44,9 @@ public:
     // to case; a name that is missing is no error); a SQLite file is always copied whole. On
     // failure out stays null and the error names the file and the reason in Chinese.
     static Status Load(const std::filesystem::path& file, sqlite3*& out, const std::vector<std::string>& tables = {});
+
+    // How long (10 s) and with how much memory (1 GiB, plus four times the file's size) an
+    // Access file may be read before it is refused. Tests shorten the time.
+    static BoundedChild::Limits AccessLimits();
+    static void SetAccessLimits(const BoundedChild::Limits& limits);
 };

@@ -2,6 +2,8 @@
 // project list, and the whole import of a new project with the user's answers scripted.
 #include "import/ImportTestDatabase.h"
 
+#include "import/DamagedAccessFile.h"
+
 #include "db/GlobalConnections.h"
 #include "platform/IniFile.h"
 #include "support/FileBytes.h"
@@ -204,17 +206,57 @@ TEST_F(SourceChoice, ADatabaseFileWithoutProjectsOrThatIsNoDatabaseIsRefused)
     // A genuine Access file read through libmdb, which holds no project table.
     const fs::path access = FixtureDatabase::fixture("mdb/DateTestDatabase.mdb");
     const std::string accessBytes = readBytes(access);
-    for (const fs::path& file : {empty, m_dir / "junk.mdb", access}) {
-        SCOPED_TRACE(file.string());
+    // A file that reads but holds no project gets the bare message; one that does not read, the
+    // message with the file and why.
+    const struct
+    {
+        fs::path file;
+        std::string message;
+    } cases[] = {
+        {empty, "连接数据库失败!"},
+        {access, "连接数据库失败!"},
+        {m_dir / "junk.mdb", "连接数据库失败!\n读取勘察数据库 " + (m_dir / "junk.mdb").string() + " 失败: 不是可识别的数据库文件"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
         m_messages.clear();
-        m_files.script({file.string()});
+        m_files.script({c.file.string()});
         EXPECT_EQ(tool().SelectInvestigationDatabase(), 0);
-        EXPECT_EQ(m_messages.texts(), Strings{"连接数据库失败!"});
+        EXPECT_EQ(m_messages.texts(), Strings{c.message});
         EXPECT_EQ(g_bDatabaseOpen[0], 0);
     }
     EXPECT_EQ(readBytes(access), accessBytes);
     m_files.script({std::nullopt});
     EXPECT_EQ(tool().SelectInvestigationDatabase(), 0);
+}
+
+TEST_F(SourceChoice, AWorkPathNamesItsDamagedDatabasesOnceAndListsTheOtherProjects)
+{
+    DamagedAccessFile::ShortLimits limits;
+    makeFolder({"a", "工程甲", "A-1"});
+    makeFolder({"b", "崩溃", "B-1"});
+    makeFolder({"c", "死循环", "C-1"});
+    makeFolder({"d", "坏页", "D-1"});
+    makeFolder({"e", "工程戊", "E-1"});
+    const fs::path crashing = m_workPath / "b" / "Data" / "project.mdb";
+    const fs::path endless = m_workPath / "c" / "Data" / "project.mdb";
+    const fs::path damagedPage = m_workPath / "d" / "Data" / "project.mdb";
+    DamagedAccessFile::write(crashing, {DamagedAccessFile::kCrashInCatalogue});
+    DamagedAccessFile::write(endless, {DamagedAccessFile::kEndlessCatalogue});
+    ASSERT_TRUE(FixtureDatabase::damageTable(damagedPage, "x_GongCheng"));
+    const std::string before = readBytes(crashing) + readBytes(endless) + readBytes(damagedPage);
+
+    m_folders.script({m_workPath.string()});
+    ASSERT_EQ(tool().SelectWorkPath(), 1);
+    EXPECT_EQ(tool().m_arrSourceCodes, (Strings{"A-1", "E-1"}));
+    // One warning for the scan, naming each damaged file.
+    ASSERT_EQ(m_messages.shown().size(), 1u);
+    const std::string warning = m_messages.texts()[0];
+    EXPECT_EQ(warning.rfind("以下工程的数据库已损坏或无法读取，未列出:", 0), 0u) << warning;
+    for (const fs::path& file : {crashing, endless, damagedPage})
+        EXPECT_NE(warning.find(file.string()), std::string::npos) << warning;
+    EXPECT_EQ(readBytes(crashing) + readBytes(endless) + readBytes(damagedPage), before);
+    EXPECT_EQ(g_bDatabaseOpen[0], 0);
 }
 
 // ---- The whole import of a new project ----

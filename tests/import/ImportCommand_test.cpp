@@ -2,7 +2,9 @@
 #include "import/ImportTestDatabase.h"
 
 #include "db/GlobalConnections.h"
+#include "import/DamagedAccessFile.h"
 #include "support/FileBytes.h"
+#include "support/FixtureDatabase.h"
 #include "tools/tqadmin/ImportCommand.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +103,40 @@ TEST_F(ImportCommandTest, AProjectTheSourceDoesNotHoldIsRefusedAndTheImportedRow
         EXPECT_EQ(run(c.args), ImportCommand::kFailed) << c.args.back();
         EXPECT_NE(m_err.str().find(c.named), std::string::npos) << m_err.str();
         EXPECT_EQ(rows("SELECT * FROM g_ZuanKong ORDER BY rowid"), before) << c.args.back();
+        EXPECT_EQ(g_bDatabaseOpen[0], 0);
+    }
+}
+
+TEST_F(ImportCommandTest, ADamagedSourceIsRefusedAndTheProjectKeepsItsRows)
+{
+    ASSERT_EQ(run({m_feePath.string(), "0", m_source.string(), "--project-index", "1"}), ImportCommand::kDone)
+        << m_err.str();
+    const char* const tables[] = {"g_TuCeng", "g_ZuanKong", "g_ZuanKongMX", "g_TanJing", "g_TanJingMX"};
+    auto projectRows = [&] {
+        Strings all;
+        for (const char* table : tables)
+            for (const std::string& row : rows(std::string("SELECT * FROM ") + table + " ORDER BY rowid"))
+                all.push_back(std::string(table) + ": " + row);
+        return all;
+    };
+    const Strings before = projectRows();
+    ASSERT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"8"});
+
+    // The holes went in behind the index's back: the hole query through it finds none of them,
+    // and the import used to replace the project's holes, layers and pits with nothing.
+    const std::filesystem::path staleIndex = makeSource(Edition::V9, {}, "", "stale.db");
+    ASSERT_TRUE(FixtureDatabase::staleIndex(staleIndex, "ix_z_ZuanKong",
+                                            readBytes(FixtureDatabase::fixture("import_source_holes.sql"))));
+    // An Access file on which libmdb crashes.
+    const std::filesystem::path crashing = m_dir / "crashing.mdb";
+    DamagedAccessFile::write(crashing, {DamagedAccessFile::kCrashInRows});
+    for (const std::filesystem::path& source : {staleIndex, crashing}) {
+        SCOPED_TRACE(source.string());
+        EXPECT_EQ(run({m_feePath.string(), "0", source.string(), "--project-index", "1"}), ImportCommand::kFailed);
+        EXPECT_NE(m_err.str().find(source.string()), std::string::npos) << m_err.str();
+        EXPECT_NE(m_err.str().find("已损坏"), std::string::npos) << m_err.str();
+        EXPECT_EQ(m_out.str().find("已导入"), std::string::npos) << m_out.str();
+        EXPECT_EQ(projectRows(), before);
         EXPECT_EQ(g_bDatabaseOpen[0], 0);
     }
 }

@@ -1,5 +1,7 @@
 #include "import/SourceDatabaseLoader.h"
 
+#include "import/DamagedAccessFile.h"
+
 #include "db/SqliteStatement.h"
 #include "support/FileBytes.h"
 #include "support/FixtureDatabase.h"
@@ -8,7 +10,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +63,40 @@ std::string run(const std::string& command)
         out.append(buffer, n);
     return out;
 }
+
+// What the process writes to its standard error while it lives (the descriptor itself, so that
+// a library's fprintf is caught too).
+class CapturedStderr
+{
+public:
+    explicit CapturedStderr(const std::filesystem::path& file)
+        : m_file(file), m_saved(dup(STDERR_FILENO))
+    {
+        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        std::fflush(stderr);
+        dup2(fd, STDERR_FILENO);
+        close(fd);
+    }
+    ~CapturedStderr() { restore(); }
+    std::string text()
+    {
+        restore();
+        return readBytes(m_file);
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+        m_saved = -1;
+    }
+    std::filesystem::path m_file;
+    int m_saved;
+};
 
 Db load(const std::filesystem::path& file, const std::vector<std::string>& tables = {})
 {
@@ -160,6 +200,111 @@ TEST(SourceDatabaseLoader, RefusesWhatIsNoDatabase)
         EXPECT_FALSE(status.ok());
         EXPECT_EQ(raw, nullptr);
         EXPECT_NE(status.message().find(name), std::string::npos) << status.message();
+    }
+}
+TEST(SourceDatabaseLoader, RefusesADamagedAccessFileQuietlyInsteadOfCrashingOrHanging)
+{
+    namespace Damaged = DamagedAccessFile;
+    Damaged::ShortLimits limits;
+    TempDir dir;
+    const struct Case
+    {
+        const char* what;
+        Damaged::BitFlip flip;
+        const char* reason;
+    } cases[] = {
+        {"a table that counts columns it has not", Damaged::kNoColumns, "表 DateTest 的列定义已损坏"},
+        {"libmdb crashes reading rows", Damaged::kCrashInRows, "读取时出错中止"},
+        {"libmdb crashes reading the catalogue", Damaged::kCrashInCatalogue, "读取时出错中止"},
+        {"libmdb reads the catalogue for ever", Damaged::kEndlessCatalogue, "读取超过 1 秒仍未结束"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = dir / "损坏.mdb";
+        Damaged::write(file, {c.flip});
+        const std::string before = readBytes(file);
+        sqlite3* raw = nullptr;
+        CapturedStderr printed(dir / "stderr.txt");
+        Status status = SourceDatabaseLoader::Load(file, raw);
+        EXPECT_EQ(printed.text(), "");
+        EXPECT_FALSE(status.ok());
+        EXPECT_EQ(raw, nullptr);
+        sqlite3_close(raw);
+        EXPECT_NE(status.message().find(file.string()), std::string::npos) << status.message();
+        EXPECT_NE(status.message().find(c.reason), std::string::npos) << status.message();
+        EXPECT_EQ(readBytes(file), before);
+    }
+    // The loader itself is unharmed: the undamaged file still reads.
+    Db copy = load(kMdb);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(rowsOf(copy.get(), "SELECT count(*) FROM DateTest"), std::vector<std::string>{"6"});
+}
+
+TEST(SourceDatabaseLoader, BitFlippedAccessFilesAreReadOrRefusedByName)
+{
+    // A bounded, seeded sweep: every variant either reads into a sound copy or is refused with a
+    // message that names it; none crashes the test or hangs it.
+    namespace Damaged = DamagedAccessFile;
+    Damaged::ShortLimits limits;
+    TempDir dir;
+    const std::string bytes = readBytes(kMdb);
+    const auto file = dir / "variant.mdb";
+    int read = 0, refused = 0;
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE(seed);
+        Damaged::write(file, Damaged::randomFlips(bytes, seed));
+        sqlite3* raw = nullptr;
+        Status status = SourceDatabaseLoader::Load(file, raw);
+        Db copy(raw);
+        if (status.ok()) {
+            ++read;
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(rowsOf(copy.get(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+        } else {
+            ++refused;
+            EXPECT_FALSE(copy);
+            EXPECT_NE(status.message().find(file.string()), std::string::npos) << status.message();
+        }
+    }
+    // The sweep reaches both ends: most flips touch nothing libmdb reads, some ruin the file.
+    EXPECT_GT(read, 0);
+    EXPECT_GT(refused, 0);
+}
+
+TEST(SourceDatabaseLoader, RefusesADamagedSqliteFileInsteadOfCopyingWhatItHides)
+{
+    const struct Case
+    {
+        const char* what;
+        std::function<bool(const std::filesystem::path&)> damage;
+    } cases[] = {
+        // Holes added behind the index's back: a hole query through it finds none of them.
+        {"stale index",
+         [](const std::filesystem::path& file) {
+             return FixtureDatabase::staleIndex(file, "ix_z_ZuanKong",
+                                                "INSERT INTO z_ZuanKong (GCSY, ZKBH, ZKSFCY) VALUES "
+                                                "(1, 'ZK1', 1), (1, 'ZK2', 1)");
+         }},
+        {"damaged table page", [](const std::filesystem::path& file) {
+             return FixtureDatabase::exec(file, "INSERT INTO z_g_TuCeng (GCSY, ZKBH) VALUES (1, 'ZK1')") &&
+                    FixtureDatabase::damageTable(file, "z_g_TuCeng");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto file = dir / "source.db";
+        ASSERT_TRUE(FixtureDatabase::create(file, {std::filesystem::path(TQ_SOURCE_DIR) / "schema/source_schema.sql"}));
+        ASSERT_TRUE(c.damage(file));
+        const std::string before = readBytes(file);
+        sqlite3* raw = nullptr;
+        Status status = SourceDatabaseLoader::Load(file, raw);
+        EXPECT_FALSE(status.ok());
+        EXPECT_EQ(raw, nullptr);
+        sqlite3_close(raw);
+        EXPECT_NE(status.message().find(file.string()), std::string::npos) << status.message();
+        EXPECT_NE(status.message().find("已损坏"), std::string::npos) << status.message();
+        EXPECT_EQ(readBytes(file), before);
     }
 }
 } // namespace

@@ -166,6 +166,34 @@ bool damageTable(const std::filesystem::path& path, const std::string& table)
     return true;
 }
 
+bool staleIndex(const std::filesystem::path& path, const std::string& index, const std::string& sql)
+{
+    const std::vector<std::string> definition =
+        column(path, "SELECT sql FROM sqlite_master WHERE type = 'index' AND name = '" + index + "'");
+    if (definition.size() != 1) {
+        ADD_FAILURE() << "no index " << index << " in " << path;
+        return false;
+    }
+    // For a while the index is declared to hold no row at all, so the rows sql adds stay out of it.
+    auto declare = [&](const std::string& text) {
+        Db d;
+        sqlite3_stmt* st = nullptr;
+        bool done = open(path, SQLITE_OPEN_READWRITE, d) && runScript(d.db, "PRAGMA writable_schema=ON", "schema") &&
+                    sqlite3_prepare_v2(d.db, "UPDATE sqlite_master SET sql = ?1 WHERE name = ?2", -1, &st, nullptr) ==
+                        SQLITE_OK;
+        if (done) {
+            sqlite3_bind_text(st, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, index.c_str(), -1, SQLITE_TRANSIENT);
+            done = sqlite3_step(st) == SQLITE_DONE;
+        }
+        if (!done)
+            ADD_FAILURE() << "cannot change index " << index << ": " << (d.db ? sqlite3_errmsg(d.db) : "?");
+        sqlite3_finalize(st);
+        return done;
+    };
+    return declare(definition[0] + " WHERE 0") && exec(path, sql) && declare(definition[0]);
+}
+
 std::string connectionString(const std::filesystem::path& path)
 {
     return "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=false;Data Source=" +

@@ -24,6 +24,10 @@ std::vector<std::string> rowCounts(const std::filesystem::path& path, const std:
 // Overwrites the root page of table in the closed database file at path with bytes no page
 // holds, so that reading the table fails as on a damaged disk while the rest of the file reads.
 bool damageTable(const std::filesystem::path& path, const std::string& table);
+// Runs sql on the closed database file at path while its index does not see it, so that the
+// rows sql adds are missing from the index (as after a crash or a program that wrote the table
+// without it): queries through the index find fewer rows, the file otherwise reads.
+bool staleIndex(const std::filesystem::path& path, const std::string& index, const std::string& sql);
 // A connection string in the format the program writes, naming path.
 std::string connectionString(const std::filesystem::path& path);
 // The path of a file in tests/fixtures.
