@@ -3,7 +3,7 @@
 // the open-table bookkeeping and the administrator lock. Only the shell reads and writes these;
 // the core receives the values it needs as arguments.
 
-#include "stats/StatOptions.h"
+#include "db/StatOptions.h"
 
 #include <string>
 

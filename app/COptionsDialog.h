@@ -3,7 +3,7 @@
 // statistics. It shows the values of QUIRN6.INI [TQ_KC] (not the globals) and, on OK, gives the
 // chosen values through its getters; the options command stores and writes them.
 
-#include "stats/StatOptions.h"
+#include "db/StatOptions.h"
 
 #include <QDialog>
 

@@ -14,6 +14,7 @@
 // Project numbers: -1 marks the template (standard library) rows, -2 means "no project". No routine
 // here writes rows of a project below 0.
 
+#include "db/CategoryFlags.h"
 #include "platform/AsciiText.h"
 #include "platform/Status.h"
 
@@ -30,21 +31,6 @@ class IFolderChooser;
 class IMessageService;
 class IProgress;
 class IProjectChooser;
-
-// The work categories chosen for a project: entries 0 to 14 are 1 for each chosen category
-// (BiaoZhunXuHao), entry 15 is 1 when the profession categories 7 to 14 were taken from the
-// project dialog.
-using CategoryFlags = std::array<int, 16>;
-
-// True when at least one work category (entries 0 to 14) is chosen. A project always has one; none
-// means the owner never gave the project's categories.
-inline bool AnyCategoryChosen(const CategoryFlags& flags)
-{
-    for (std::size_t i = 0; i < 15; ++i)
-        if (flags[i] != 0)
-            return true;
-    return false;
-}
 
 // Layer type numbers (TuCengLeiXingXuHao) by normalised layer code, the codes compared without
 // regard to letter case, as the layer import makes one layer type of "8-A" and "8-a" (import side).

@@ -18,7 +18,7 @@
 // Status says why. Look-ups of the library are cached for one computation and one project.
 
 #include "platform/Status.h"
-#include "stats/StatOptions.h"
+#include "db/StatOptions.h"
 
 #include <array>
 #include <cstdint>

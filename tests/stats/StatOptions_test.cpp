@@ -1,6 +1,6 @@
 // The three options of QUIRN6.INI as start-up, tqadmin and the options dialog read them.
 
-#include "stats/StatOptions.h"
+#include "db/StatOptions.h"
 
 #include "platform/TextFile.h"
 #include "support/ScopedEnv.h"

@@ -1,4 +1,4 @@
-#include "stats/StatOptions.h"
+#include "db/StatOptions.h"
 
 #include "platform/AsciiText.h"
 #include "platform/IniFile.h"
