@@ -6,10 +6,10 @@
 
 #include "db/GlobalConnections.h"
 #include "import/DepthCleanups.h"
-#include "import/FeeWriter.h"
+#include "db/FeeWriter.h"
 #include "platform/ProgressMeter.h"
 #include "import/InSituRules.h"
-#include "import/QueryRows.h"
+#include "db/QueryRows.h"
 #include "platform/AsciiText.h"
 
 #include <map>

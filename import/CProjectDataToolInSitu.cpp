@@ -6,11 +6,11 @@
 
 #include "db/GlobalConnections.h"
 #include "db/SqliteStatement.h"
-#include "import/FeeWriter.h"
+#include "db/FeeWriter.h"
 #include "platform/ProgressMeter.h"
 #include "import/ImportRules.h"
 #include "import/InSituRules.h"
-#include "import/QueryRows.h"
+#include "db/QueryRows.h"
 #include "platform/AsciiText.h"
 
 #include <algorithm>

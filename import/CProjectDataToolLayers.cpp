@@ -4,10 +4,10 @@
 #include "db/CProjectDataTool.h"
 
 #include "db/GlobalConnections.h"
-#include "import/FeeWriter.h"
+#include "db/FeeWriter.h"
 #include "platform/ProgressMeter.h"
 #include "import/ImportRules.h"
-#include "import/QueryRows.h"
+#include "db/QueryRows.h"
 #include "platform/AsciiText.h"
 
 #include <unordered_set>

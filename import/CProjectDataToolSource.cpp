@@ -7,7 +7,7 @@
 #include "db/CADORecordset.h"
 #include "db/GlobalConnections.h"
 #include "import/ImportRules.h"
-#include "import/QueryRows.h"
+#include "db/QueryRows.h"
 #include "import/SourceDatabaseLoader.h"
 #include "platform/AsciiText.h"
 #include "platform/IFileChooser.h"

@@ -2,7 +2,7 @@
 #include "import/ImportTestDatabase.h"
 
 #include "db/GlobalConnections.h"
-#include "import/QueryRows.h"
+#include "db/QueryRows.h"
 #include "support/FileBytes.h"
 #include "support/FixtureDatabase.h"
 

@@ -2,7 +2,7 @@
 
 #include "db/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
-#include "import/QueryRows.h"
+#include "db/QueryRows.h"
 #include "stats/CStatCalculator.h"
 #include "tools/tqadmin/ConsoleMessages.h"
 #include "tools/tqadmin/ConsoleProgress.h"

@@ -1,4 +1,4 @@
-#include "import/QueryRows.h"
+#include "db/QueryRows.h"
 
 #include "db/DbErrorTranslator.h"
 #include "db/SqliteStatement.h"

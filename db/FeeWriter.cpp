@@ -1,4 +1,4 @@
-#include "import/FeeWriter.h"
+#include "db/FeeWriter.h"
 
 #include "db/DbErrorTranslator.h"
 #include "db/SqliteStatement.h"
