@@ -1,4 +1,4 @@
-#include "catalogue/CatalogueDatabase.h"
+#include "db/CatalogueDatabase.h"
 
 #include "db/GlobalConnections.h"
 #include "support/FeeDatabaseFixture.h"

@@ -2,7 +2,7 @@
 # Starts the program with the README's run command on a virtual screen, opens the 基本数据 menu,
 # opens the 土层表 window from it, and takes two screenshots: <out>/shell_menu.png and
 # <out>/shell_table.png. Needs xvfb-run, xdotool and ImageMagick's import.
-# Usage: tests/shell/screenshot.sh [output folder]   (settings and data go to a fresh folder)
+# Usage: tests/app/screenshot.sh [output folder]   (settings and data go to a fresh folder)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out="${1:-/tmp/tq_screenshots}"

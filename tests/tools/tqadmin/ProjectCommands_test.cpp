@@ -3,7 +3,7 @@
 
 #include "tools/tqadmin/ProjectCommands.h"
 
-#include "catalogue/CatalogueDatabase.h"
+#include "db/CatalogueDatabase.h"
 #include "db/GlobalConnections.h"
 #include "platform/TextFile.h"
 #include "support/FixtureDatabase.h"

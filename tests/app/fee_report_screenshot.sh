@@ -3,11 +3,11 @@
 # after the report (<out>/fee_report_main_window.png) and the document converted to one picture,
 # its pages one below the other (<out>/fee_report_e2e.png). Needs a Release build, xvfb-run,
 # LibreOffice (soffice), pdftoppm and ImageMagick's convert.
-# Usage: tests/shell/fee_report_screenshot.sh [output folder]   (default docs/screenshots)
+# Usage: tests/app/fee_report_screenshot.sh [output folder]   (default docs/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out="$(realpath -m "${1:-docs/screenshots}")"
-test_program="$PWD/build/release/tests/shell/shell_FeeReportEndToEnd_test"
+test_program="$PWD/build/release/tests/app/shell_FeeReportEndToEnd_test"
 mkdir -p "$out"
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT

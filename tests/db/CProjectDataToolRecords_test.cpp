@@ -3,7 +3,7 @@
 
 #include "db/CProjectDataTool.h"
 
-#include "catalogue/CatalogueDatabase.h"
+#include "db/CatalogueDatabase.h"
 #include "support/RecordingMessageService.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "db/CProjectDataTool.h"
 
-#include "catalogue/CatalogueDatabase.h"
+#include "db/CatalogueDatabase.h"
 
 #include <gtest/gtest.h>
 

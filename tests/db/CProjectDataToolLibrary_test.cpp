@@ -3,7 +3,7 @@
 
 #include "db/CProjectDataTool.h"
 
-#include "catalogue/CatalogueDatabase.h"
+#include "db/CatalogueDatabase.h"
 #include "db/CADORecordset.h"
 #include "db/GlobalConnections.h"
 #include "support/FixtureDatabase.h"
