@@ -1,5 +1,6 @@
 #pragma once
-// The four fixed title lists of the table commands and the open flags of their windows.
+// The four fixed title lists of the table commands (read from TableCatalogue) and the open flags
+// of their windows.
 //
 // Every table the user can open has one command id in one of four ranges; entry k of a range's
 // title list and of its open-flag array belongs to the k-th id of the range. The standard library

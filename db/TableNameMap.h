@@ -13,8 +13,8 @@ extern std::string g_strConfigTableName;
 extern std::string g_strFieldTableName;
 extern std::string g_strLookupTableName;
 
-// Adds the 77 rows (27 user library titles, the same titles prefixed 标准, 20 project and
-// statistics titles, 3 system titles).
+// Adds the 77 rows of TableCatalogue's titles (27 user library titles, the same titles prefixed
+// 标准, 20 project and statistics titles, 3 system titles).
 void InitTableNameMap();
 // The table of a title: true with the name in tableName; false when the title is not in the map.
 bool LookupTableName(const std::string& title, std::string& tableName);
