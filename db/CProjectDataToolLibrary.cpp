@@ -10,6 +10,7 @@
 #include "db/GlobalConnections.h"
 #include "db/ProjectCatalogueSql.h"
 #include "db/ScopedTransaction.h"
+#include "db/TableCatalogue.h"
 #include "platform/ProgressMeter.h"
 
 #include <sqlite3.h>
@@ -18,19 +19,6 @@ using namespace ProjectCatalogueSql;
 
 namespace
 {
-// The field-work library tables of category 0, in the order they are copied.
-const char* const kFieldWorkLibrary[] = {
-    "u_KanChaLX", "u_QuYangQi", "u_ShenDuHF",  "u_YaLiHF",   "u_TuZhiFZCD", "u_YanShiFZCD",  "u_ZhuanYe",
-    "u_QiWenXS",  "u_JieDuan",  "u_FuDongXS",  "u_GaoChengXS", "u_JiShuBL", "u_ZhuanYeTZXS", "u_TiaoZhengSX",
-};
-// The laboratory library tables of category 1.
-const char* const kLaboratoryLibrary[] = {"u_ShiNeiSYXM", "u_JiShuBL"};
-// The base-price tables of category 0 and of category 1.
-const char* const kFieldWorkPrices[] = {"u_TanJingJJ", "u_ZuanKongJJ", "u_YuanWeiCSJJ", "u_QuYangJJ",
-                                        "u_YTKTYYWFJTZXS"};
-const char* const kLaboratoryPrices[] = {"u_ShiNeiSYZJJJ", "u_YanYangJGJJ", "u_TuGongSYJJ",
-                                         "u_ShuiZhiFXJJ",  "u_YanShiWLFXJJ", "u_YanShiHXFXJJ"};
-
 constexpr int kLastCategory = 14;
 
 // The column types a copy carries over; the rest get the column's default.
@@ -211,14 +199,8 @@ Status CProjectDataTool::InitProjectLibrary(const CategoryFlags& flags)
         // Without its g_GongCheng row a category of the project does not exist.
         copies.push_back({"g_GongCheng", i, true});
         copies.push_back({"g_GongChengCommon", i, false});
-        if (i == 1) {
-            for (const char* table : kLaboratoryLibrary)
-                copies.push_back({table, 1, false});
-        }
-        if (i == 0) {
-            for (const char* table : kFieldWorkLibrary)
-                copies.push_back({table, 0, false});
-        }
+        for (const char* table : TableCatalogue::SetupTables(ProjectSetup::Library, i))
+            copies.push_back({table, i, false});
     }
     return copyAll(copies, m_nTargetProjectNo);
 }
@@ -229,14 +211,8 @@ Status CProjectDataTool::InitProjectBasePrices(const CategoryFlags& flags)
     for (int i = 0; i <= kLastCategory; ++i) {
         if (!flags[size_t(i)])
             continue;
-        if (i == 0) {
-            for (const char* table : kFieldWorkPrices)
-                copies.push_back({table, 0, false});
-        }
-        if (i == 1) {
-            for (const char* table : kLaboratoryPrices)
-                copies.push_back({table, 1, false});
-        }
+        for (const char* table : TableCatalogue::SetupTables(ProjectSetup::BasePrices, i))
+            copies.push_back({table, i, false});
     }
     return copyAll(copies, m_nTargetProjectNo);
 }

@@ -10,6 +10,7 @@
 #include "db/DbErrorTranslator.h"
 #include "db/GlobalConnections.h"
 #include "db/ScopedTransaction.h"
+#include "db/TableCatalogue.h"
 #include "db/TableRowBatch.h"
 #include "db/TableTextImport.h"
 #include "editor/CBatchEditDialog.h"
@@ -30,10 +31,6 @@
 
 namespace
 {
-// The laboratory price tables: their standard rows are category 1.
-const char* const kLabPriceTables[] = {"u_ShiNeiSYZJJJ", "u_YanYangJGJJ", "u_TuGongSYJJ", "u_ShuiZhiFXJJ",
-                                       "u_YanShiWLFXJJ", "u_ShiNeiSYXM",  "u_JiShuBL",    "u_YanShiHXFXJJ"};
-
 // "File Path Name: <path> " and the reason for a file that could not be read or written.
 std::string fileErrorText(const QString& path, int systemError)
 {
@@ -338,18 +335,16 @@ bool CTQ_MainView::RestoreStandardTable()
 {
     CommitPendingEdit();
     const std::string& table = m_table.tableName;
-    const bool labTable = std::any_of(std::begin(kLabPriceTables), std::end(kLabPriceTables),
-                                      [&](const char* name) { return table == name; });
     CProjectDataTool tool;
     // Mend: the copy goes to the window's project; the tool was built without one and copied nowhere.
     tool.m_nTargetProjectNo = m_table.projectNo;
     bool restored = false;
     {
-        // u_JiShuBL takes two categories: both or neither.
+        // A table of two categories (u_JiShuBL) takes both or neither.
         ScopedTransaction tx(g_Databases[2]);
-        restored = tx.isActive() && tool.CopyTemplateRows(table, labTable ? 1 : 0, nullptr) == 1;
-        if (restored && table == "u_JiShuBL")
-            restored = tool.CopyTemplateRows(table, 0, nullptr) == 1;
+        restored = tx.isActive();
+        for (int category : TableCatalogue::RestoreCategories(table))
+            restored = restored && tool.CopyTemplateRows(table, category, nullptr) == 1;
         restored = restored && tx.commit();
     }
     // Mend: a restore that did not happen is told; the old program said nothing.

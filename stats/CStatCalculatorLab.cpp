@@ -9,6 +9,7 @@
 
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
+#include "db/TableCatalogue.h"
 #include "platform/IProgress.h"
 #include "platform/ProgressMeter.h"
 #include "stats/CStatCalculator.h"
@@ -27,10 +28,6 @@ namespace
 {
 constexpr int kLaboratory = 1;
 const char* const kTable = "g_ShiNeiSYTJ";
-
-// The price tables by ShiYanLeiXing 1..5.
-const char* const kPriceTables[] = {"u_TuGongSYJJ", "u_ShuiZhiFXJJ", "u_YanYangJGJJ", "u_YanShiWLFXJJ",
-                                    "u_YanShiHXFXJJ"};
 
 // A row of a laboratory price table; an empty column reads as its default, in every row afresh.
 struct LabPrice
@@ -220,7 +217,7 @@ Status CStatCalculator::StatShiNeiSY(int haveJiuZuanKong)
         auto& prices = priceTables[kind - 1];
         if (!prices) {
             std::vector<LabPrice> read;
-            if (!ReadLabPrices(m_database, kPriceTables[kind - 1], m_nProjectNo, kLaboratory, read, error))
+            if (!ReadLabPrices(m_database, TableCatalogue::LabPriceTable(kind), m_nProjectNo, kLaboratory, read, error))
                 return nullptr;
             prices = std::move(read);
         }
