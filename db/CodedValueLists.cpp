@@ -4,6 +4,7 @@
 #include "db/CADORecordset.h"
 #include "db/DbErrorTranslator.h"
 #include "db/ScopedTransaction.h"
+#include "db/TableCatalogue.h"
 #include "platform/IMessageService.h"
 #include "platform/ListSplitter.h"
 #include "platform/NumberFormat.h"
@@ -127,11 +128,9 @@ std::string entryText(CodedValueLists::Source source, CADORecordset& rs)
     return lead;
 }
 
-bool oneOf(const std::string& name, std::initializer_list<const char*> names)
-{
-    return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
-}
 } // namespace
+
+static_assert(CodedValueLists::kAllLabItems == TableCatalogue::kAllLabItems, "one number for all laboratory items");
 
 CodedValueLists::CodedValueLists(CADODataBase& database, IMessageService* messages)
     : m_database(database), m_messages(messages)
@@ -332,12 +331,6 @@ CodedValueLists::ColumnList CodedValueLists::ListForColumn(const std::string& ta
         }
         return result;
     };
-    // The complexity columns offer their list only in the tables that have one.
-    auto complexity = [&](std::initializer_list<const char*> tables) {
-        result.kind = oneOf(table, tables) ? ColumnList::Kind::List : ColumnList::Kind::NoList;
-        result.source = Source::SoilComplexity;
-        return result;
-    };
     if (field == "ShenDuXuHao" || field == "ShenDuHuaFenXuHao")
         return list(Source::DepthBands, "u_ShenDuHF");
     if (field == "QuYangQiXuHao")
@@ -352,30 +345,22 @@ CodedValueLists::ColumnList CodedValueLists::ListForColumn(const std::string& ta
         return list(Source::InSituTests, "g_YuanWeiCS");
     if (field == "ShiYanXiangMuXuHao" || field == "ShiNeiXiangMuXuHao") {
         // The item table itself keeps the items its column was loaded with.
-        if (table == "u_ShiNeiSYXM")
-            return result;
-        static const std::pair<const char*, int> kKinds[] = {
-            {"u_TuGongSYJJ", 1},   {"u_ShuiZhiFXJJ", 2},        {"u_YanYangJGJJ", 3},
-            {"u_YanShiWLFXJJ", 4}, {"u_YanShiHXFXJJ", 5},       {"g_ShiNeiSY", kAllLabItems},
-            {"u_ShiNeiSYZJJJ", kAllLabItems}, {"g_ShiNeiSYTJ", kAllLabItems},
-        };
-        for (const auto& [name, kind] : kKinds) {
-            if (table == name) {
-                result.kind = ColumnList::Kind::List;
-                result.source = Source::LabItems;
-                result.labKind = kind;
-                result.duringNewRow = true;
-            }
+        const int kind = TableCatalogue::LabItemsOffered(table);
+        if (kind != TableCatalogue::kNoLabItems && kind != TableCatalogue::kOwnLabItems) {
+            result.kind = ColumnList::Kind::List;
+            result.source = Source::LabItems;
+            result.labKind = kind;
+            result.duringNewRow = true;
         }
         return result;
     }
-    if (field == "JiBieXuHao")
-        return complexity({"g_TuCeng"});
-    if (field == "TuShiLeiBie")
-        return complexity({"u_TanJingJJ", "u_ZuanKongJJ", "u_YuanWeiCSJJ"});
-    if (field == "TuShiLeiXingXuHao")
-        return complexity({"g_BiaoGuanTJ", "g_DongTanTJ", "g_JingTanTJ", "g_ShiZiBanTJ", "g_TanJingDKTJ",
-                           "g_TanJingTJ", "g_ZuanKongDKTJ", "g_ZuanKongTJ"});
+    // The complexity columns offer their list only in the tables that have one.
+    if (field == "JiBieXuHao" || field == "TuShiLeiBie" || field == "TuShiLeiXingXuHao") {
+        const char* listed = TableCatalogue::ListRules(table).complexityField;
+        result.kind = listed && field == listed ? ColumnList::Kind::List : ColumnList::Kind::NoList;
+        result.source = Source::SoilComplexity;
+        return result;
+    }
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "db/RecordsetData.h"
 #include "db/TableLayoutStore.h"
 #include "db/ScopedTransaction.h"
+#include "db/TableCatalogue.h"
 #include "db/TableNameMap.h"
 #include "db/TableRowBatch.h"
 #include "db/TableTextImport.h"
@@ -71,18 +72,6 @@ const ButtonInfo kButtons[6] = {
     {CTQ_MainView::IDC_BUTTON_EXPORT, "导出(&O)", 163, "导出数据表中的数据到外部文件中"},
     {CTQ_MainView::IDC_BUTTON_RESULT, "成果表(&X)", 148, "根据计算分析结果生成Excel表"},
 };
-
-const char* const kDataTables[] = {"g_TuCeng",   "g_ZuanKong",   "g_TanJing",    "g_QuYang",     "g_YuanWeiCS",
-                                   "g_ZuanKongMX", "g_TanJingMX", "g_YuanWeiMX1", "g_YuanWeiMX2", "g_ShiNeiSY"};
-// The configuration tables: layouts, captions and coded-value lists have no standard rows.
-const char* const kSystemTables[] = {"u_PeiZhi", "g_ZiDuan", "g_DuiZhao"};
-
-
-template <size_t N>
-bool isOneOf(const std::string& name, const char* const (&names)[N])
-{
-    return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
-}
 } // namespace
 
 CTQ_MainView::CTQ_MainView(QWidget* parent) : QWidget(parent), m_database(&g_EditorDatabase)
@@ -223,10 +212,7 @@ std::string CTQ_MainView::FieldTableName() const
 
 int CTQ_MainView::IsLabTestTable(const std::string& table)
 {
-    static const char* const kLabTables[] = {"u_ShiNeiSYZJJJ", "u_ShuiZhiFXJJ", "u_TuGongSYJJ",
-                                             "u_YanYangJGJJ",  "u_YanShiWLFXJJ", "u_YanShiHXFXJJ",
-                                             "u_ShiNeiSYXM",   "g_ShiNeiSY",     "g_ShiNeiSYTJ"};
-    return isOneOf(table, kLabTables) ? 1 : 0;
+    return TableCatalogue::IsLaboratoryTable(table) ? 1 : 0;
 }
 
 bool CTQ_MainView::LoadTable(const TableRequest& table)
@@ -468,9 +454,11 @@ void CTQ_MainView::EnableButtonsForTable()
 {
     const std::string& table = m_table.tableName;
     const bool statistics = StatTableRegistry::Find(table) != nullptr;
-    const bool dataTable = isOneOf(table, kDataTables);
-    // Mend: the configuration tables have no standard rows; restoring them only failed, unseen.
-    const bool systemTable = isOneOf(table, kSystemTables);
+    const TableInfo* info = TableCatalogue::Find(table);
+    const bool dataTable = info && info->group == TableGroup::ProjectData;
+    // Mend: the configuration tables (layouts, captions and coded-value lists) have no standard
+    // rows; restoring them only failed, unseen.
+    const bool systemTable = info && info->group == TableGroup::System;
     // The statistics and the workbook are the program's commands; a window without them (a
     // test, a tool) shows the buttons disabled.
     GetButton(IDC_BUTTON_STATISTICS)->setEnabled(statistics && m_commands);

@@ -4,6 +4,7 @@
 #include "editor/CTQ_MainView.h"
 
 #include "db/CodedValueLists.h"
+#include "db/TableCatalogue.h"
 #include "editor/CValueListBox.h"
 #include "editor/RecordsetTableModel.h"
 #include "editor/TableGridView.h"
@@ -11,7 +12,6 @@
 
 namespace
 {
-const char* const kSoilRockField = "TuShiLeiXing";
 // The list of the soil (tag "1") and rock (tag "0") complexity levels.
 const char* const kComplexityList = "JiBieXuHao";
 } // namespace
@@ -46,8 +46,10 @@ void CTQ_MainView::ApplyValueListForColumn(int column)
 
 int CTQ_MainView::ComplexityKindColumn(int column) const
 {
-    // Soil or rock: the layer's own column in g_TuCeng, the column left of the level elsewhere.
-    return m_table.tableName == "g_TuCeng" ? m_model->findField(kSoilRockField) : column - 1;
+    // Soil or rock: the table's own column where it has one (g_TuCeng), else the column left of
+    // the level.
+    const char* soilRock = TableCatalogue::ListRules(m_table.tableName).soilRockField;
+    return soilRock ? m_model->findField(soilRock) : column - 1;
 }
 
 void CTQ_MainView::ApplyComplexityKindLists(int column)
@@ -97,6 +99,7 @@ void CTQ_MainView::OnGridRowColChange(int row, int column)
     const std::string field = m_model->fieldName(column);
     const std::string& table = m_table.tableName;
     const CodedValueLists::ColumnList list = CodedValueLists::ListForColumn(table, field);
+    const TableListRules rules = TableCatalogue::ListRules(table);
     using Kind = CodedValueLists::ColumnList::Kind;
     if (list.kind == Kind::NoList) {
         m_model->setColumnOffersValueList(column, false);
@@ -109,14 +112,14 @@ void CTQ_MainView::OnGridRowColChange(int row, int column)
                 m_lists->BuildComplexityValueList(soil, texts);
                 // The rows of this kind are described by the levels just read.
                 SetColumnKindList(column, kindColumn, soil ? "1" : "0", texts);
-            } else if (table == "g_TuCeng")
+            } else if (rules.soilRockField)
                 ShowNote("请先选择土石类型.\n");
         } else {
             m_lists->Build(list.source, texts, list.labKind);
         }
         SetColumnList(column, texts);
     }
-    if (table == "g_TuCeng")
+    if (rules.soilRockField)
         ApplyLayerPropertyLists(row, column);
     ApplyFeeRatioLists(row, column);
     ShowValueListPopup(column);
@@ -127,7 +130,10 @@ void CTQ_MainView::ApplyLayerPropertyLists(int row, int column)
     const std::string field = m_model->fieldName(column);
     if (field != "MiShiDu" && field != "TuZhuangTai" && field != "TuShiDu")
         return;
-    const int kind = SoilOrRock(row, m_model->findField(kSoilRockField));
+    const char* soilRock = TableCatalogue::ListRules(m_table.tableName).soilRockField;
+    if (!soilRock)
+        return;
+    const int kind = SoilOrRock(row, m_model->findField(soilRock));
     std::vector<std::string> texts;
     std::vector<int> numbers;
     // Soil rows read the entries tagged "0", rock rows those tagged "1", a row of neither kind all.
@@ -136,14 +142,14 @@ void CTQ_MainView::ApplyLayerPropertyLists(int row, int column)
     if (!read || texts.empty())
         return;
     SetColumnList(column, texts);
-    if (m_lists->ReadLookupValues(kSoilRockField, numbers, texts) && !texts.empty())
-        SetColumnList(m_model->findField(kSoilRockField), texts);
+    if (m_lists->ReadLookupValues(soilRock, numbers, texts) && !texts.empty())
+        SetColumnList(m_model->findField(soilRock), texts);
 }
 
 void CTQ_MainView::ApplyFeeRatioLists(int row, int column)
 {
     const std::string field = m_model->fieldName(column);
-    const bool ratioTable = m_table.tableName == "u_JiShuBL";
+    const bool ratioTable = TableCatalogue::ListRules(m_table.tableName).categoryPerRow;
     if (field == "BiaoZhunXuHao") {
         m_model->setColumnOffersValueList(column, ratioTable);
     } else if (field == "XiangMu1") {
