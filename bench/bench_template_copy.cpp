@@ -6,6 +6,7 @@
 
 #include "db/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
+#include "db/TableCatalogue.h"
 #include "platform/TextFile.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 #include <stdexcept>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -25,16 +27,20 @@ namespace fs = std::filesystem;
 
 // The tables a project of categories 0 and 1 gets copies of, with their category, in the order
 // the set-up copies them.
-const std::pair<const char*, int> kCopies[] = {
-    {"g_GongCheng", 0},     {"g_GongChengCommon", 0}, {"u_KanChaLX", 0},     {"u_QuYangQi", 0},
-    {"u_ShenDuHF", 0},      {"u_YaLiHF", 0},          {"u_TuZhiFZCD", 0},    {"u_YanShiFZCD", 0},
-    {"u_ZhuanYe", 0},       {"u_QiWenXS", 0},         {"u_JieDuan", 0},      {"u_FuDongXS", 0},
-    {"u_GaoChengXS", 0},    {"u_JiShuBL", 0},         {"u_ZhuanYeTZXS", 0},  {"u_TiaoZhengSX", 0},
-    {"g_GongCheng", 1},     {"g_GongChengCommon", 1}, {"u_ShiNeiSYXM", 1},   {"u_JiShuBL", 1},
-    {"u_TanJingJJ", 0},     {"u_ZuanKongJJ", 0},      {"u_YuanWeiCSJJ", 0},  {"u_QuYangJJ", 0},
-    {"u_YTKTYYWFJTZXS", 0}, {"u_ShiNeiSYZJJJ", 1},    {"u_YanYangJGJJ", 1},  {"u_TuGongSYJJ", 1},
-    {"u_ShuiZhiFXJJ", 1},   {"u_YanShiWLFXJJ", 1},    {"u_YanShiHXFXJJ", 1},
-};
+std::vector<std::pair<const char*, int>> copies()
+{
+    std::vector<std::pair<const char*, int>> all;
+    for (int category : {0, 1}) {
+        all.emplace_back("g_GongCheng", category);
+        all.emplace_back("g_GongChengCommon", category);
+        for (const char* table : TableCatalogue::SetupTables(ProjectSetup::Library, category))
+            all.emplace_back(table, category);
+    }
+    for (int category : {0, 1})
+        for (const char* table : TableCatalogue::SetupTables(ProjectSetup::BasePrices, category))
+            all.emplace_back(table, category);
+    return all;
+}
 
 void run(sqlite3* db, const std::string& sql)
 {
@@ -130,7 +136,7 @@ void BM_HandWrittenInsertSelect(benchmark::State& state)
     sqlite3* db = g_Databases[2].Handle();
     // The statements, built once: every column copied, the project number replaced.
     std::string statements;
-    for (const auto& [table, category] : kCopies) {
+    for (const auto& [table, category] : copies()) {
         std::string columns;
         std::string values;
         sqlite3_stmt* info = nullptr;
