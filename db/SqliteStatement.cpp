@@ -69,6 +69,11 @@ int SqliteStatement::step()
     return sqlite3_step(m_stmt);
 }
 
+bool SqliteStatement::stepDone()
+{
+    return step() == SQLITE_DONE;
+}
+
 void SqliteStatement::reset()
 {
     sqlite3_reset(m_stmt);

@@ -34,6 +34,8 @@ public:
     // Binds one value to ?position (from 1). False when the bind fails.
     bool bindAt(int position, const DbValue& value);
     int step();
+    // Steps once; true when the statement ran to its end (an INSERT, UPDATE or DELETE done).
+    bool stepDone();
     void reset();
     int columnCount() const;
     DbValue column(int index) const;

@@ -14,16 +14,13 @@
 #include "db/CProjectDataTool.h"
 #include "db/DepthBands.h"
 #include "stats/StatLookupCache.h"
+#include "stats/StatPassRunner.h"
+#include "stats/StatPricing.h"
 #include "stats/StatSupport.h"
 #include "stats/StatTableRegistry.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <tuple>
-#include <unordered_map>
 
 namespace statdetail
 {
@@ -172,187 +169,15 @@ Status CStatCalculator::ComputeTable(const std::string& tableName)
     return Status::Ok();
 }
 
-namespace
-{
-// The grid of the merge: rows whose coefficient and unit price lie within 0.001 of a group's first
-// row lie in the cells of side 0.002 next to its cell. A cell number is floor(value × 500), off by
-// less than 0.001 from the exact one below 1e9, so the numbers of two values less than 0.001 apart
-// differ by at most 1 there; up to 2^43 they differ by at most 2, and from 2^43 on values are
-// within 0.001 only when equal, so they share a cell. A product beyond the doubles takes the
-// value as its cell.
-double CellOf(double value)
-{
-    const double cell = std::floor(value * 500.0);
-    // + 0.0: -0.0 and 0.0 are one cell.
-    return (std::isfinite(cell) ? cell : value) + 0.0;
-}
-
-// How many cells on each side of a value's cell may hold a value within 0.001 of it.
-int CellReach(double value)
-{
-    return std::fabs(value) < 1e9 ? 1 : 2;
-}
-
-struct CellKey
-{
-    double coefficient;
-    double unitPrice;
-    bool operator==(const CellKey&) const = default;
-    bool operator<(const CellKey& other) const
-    {
-        return coefficient < other.coefficient || (coefficient == other.coefficient && unitPrice < other.unitPrice);
-    }
-};
-
-struct CellHash
-{
-    std::size_t operator()(const CellKey& key) const
-    {
-        const auto bits = [](double value) { return std::bit_cast<uint64_t>(value); };
-        return std::hash<uint64_t>{}(bits(key.coefficient) * 0x9E3779B97F4A7C15ULL ^ bits(key.unitPrice));
-    }
-};
-
-// The rows of one cell not yet met: entries [begin, end) of the set's entries.
-struct CellSpan
-{
-    std::size_t begin;
-    std::size_t end;
-};
-
-struct CellEntry
-{
-    CellKey cell;
-    std::size_t row;
-};
-
-bool WithinTolerance(const StatRow& first, const StatRow& other)
-{
-    return std::fabs(other.coefficient - first.coefficient) < 0.001 &&
-           std::fabs(other.unitPrice - first.unitPrice) < 0.001;
-}
-} // namespace
-
 void CStatCalculator::MergeStatRows(StatRowArray* rows, int mode)
 {
-    if (!rows || rows->empty() || (mode != 1 && mode != 2))
-        return;
-    StatRowArray& array = *rows;
-
-    // Rows can only match when their whole numbers are equal, so each set of equal numbers is
-    // merged on its own: within it, the earliest row left takes every later row left that lies
-    // within the tolerances of it (not of the rows it took), its quantity summed in row order.
-    // This gives the groups and sums of merging the whole array front to back.
-    using Key = std::tuple<int32_t, int32_t, int32_t, int32_t, std::size_t>;
-    std::vector<Key> keys;
-    keys.reserve(array.size());
-    for (std::size_t i = 0; i < array.size(); ++i) {
-        const StatRow& row = array[i];
-        keys.emplace_back(row.depthNo, row.gradeNo, row.soilRock, mode == 1 ? row.itemNo : 0, i);
-    }
-    // Sorted by the whole numbers, and by position within equal numbers.
-    std::sort(keys.begin(), keys.end());
-
-    // leader[i]: row i starts a group; quantity[i] is then the group's sum. grouped[i]: row i
-    // was taken into a group.
-    std::vector<char> leader(array.size(), 0);
-    std::vector<char> grouped(array.size(), 0);
-    std::vector<double> quantity(array.size(), 0.0);
-    std::vector<CellEntry> entries;
-    std::unordered_map<CellKey, CellSpan, CellHash> cells;
-    std::vector<CellKey> around;
-    std::vector<std::size_t> taken;
-    for (std::size_t begin = 0; begin < keys.size();) {
-        std::size_t end = begin + 1;
-        while (end < keys.size() && std::get<0>(keys[end]) == std::get<0>(keys[begin]) &&
-               std::get<1>(keys[end]) == std::get<1>(keys[begin]) &&
-               std::get<2>(keys[end]) == std::get<2>(keys[begin]) &&
-               std::get<3>(keys[end]) == std::get<3>(keys[begin]))
-            ++end;
-        // Every row of the set in its cell. A cell keeps only the rows not yet met: a row leaves
-        // it when it leads a group or is taken into one. So each row is compared with the few rows
-        // near it, not with every later row (a hole cut into 10,000 depth steps of distinct prices
-        // took 50 million comparisons).
-        entries.clear();
-        for (std::size_t k = begin; k < end; ++k) {
-            const StatRow& row = array[std::get<4>(keys[k])];
-            // A coefficient or price that is not finite matches no row, not even itself.
-            if (std::isfinite(row.coefficient) && std::isfinite(row.unitPrice))
-                entries.push_back({{CellOf(row.coefficient), CellOf(row.unitPrice)}, std::get<4>(keys[k])});
-        }
-        std::sort(entries.begin(), entries.end(),
-                  [](const CellEntry& a, const CellEntry& b) { return a.cell < b.cell; });
-        cells.clear();
-        cells.reserve(entries.size());
-        for (std::size_t e = 0; e < entries.size();) {
-            std::size_t last = e + 1;
-            while (last < entries.size() && entries[last].cell == entries[e].cell)
-                ++last;
-            cells.emplace(entries[e].cell, CellSpan{e, last});
-            e = last;
-        }
-
-        for (std::size_t k = begin; k < end; ++k) {
-            const std::size_t first = std::get<4>(keys[k]);
-            if (grouped[first])
-                continue;
-            leader[first] = 1;
-            const StatRow& lead = array[first];
-            double sum = lead.quantity;
-            if (std::isfinite(lead.coefficient) && std::isfinite(lead.unitPrice)) {
-                const CellKey own{CellOf(lead.coefficient), CellOf(lead.unitPrice)};
-                const int reachCoefficient = CellReach(lead.coefficient), reachPrice = CellReach(lead.unitPrice);
-                around.clear();
-                for (int dc = -reachCoefficient; dc <= reachCoefficient; ++dc)
-                    for (int dp = -reachPrice; dp <= reachPrice; ++dp)
-                        around.push_back({own.coefficient + dc + 0.0, own.unitPrice + dp + 0.0});
-                // Cells far out number the same for several steps: each is searched once.
-                std::sort(around.begin(), around.end());
-                around.erase(std::unique(around.begin(), around.end()), around.end());
-                taken.clear();
-                for (const CellKey& cell : around) {
-                    const auto found = cells.find(cell);
-                    if (found == cells.end())
-                        continue;
-                    CellSpan& span = found->second;
-                    std::size_t kept = span.begin;
-                    for (std::size_t e = span.begin; e < span.end; ++e) {
-                        const std::size_t member = entries[e].row;
-                        if (member == first)
-                            continue;
-                        if (WithinTolerance(lead, array[member]))
-                            taken.push_back(member);
-                        else
-                            entries[kept++] = entries[e];
-                    }
-                    span.end = kept;
-                }
-                std::sort(taken.begin(), taken.end());
-                for (std::size_t member : taken) {
-                    sum += array[member].quantity;
-                    grouped[member] = 1;
-                }
-            }
-            quantity[first] = sum;
-        }
-        begin = end;
-    }
-
-    StatRowArray merged;
-    for (std::size_t i = 0; i < array.size(); ++i) {
-        if (!leader[i])
-            continue;
-        merged.push_back(array[i]);
-        merged.back().quantity = quantity[i];
-    }
-    array.swap(merged);
+    if (rows)
+        StatPricing::MergeRows(*rows, mode);
 }
 
 double CStatCalculator::StatAmount(double coefficient, double unitPrice, double quantity)
 {
-    const double product = NumberFormat::RoundDecimal(coefficient, 3) * NumberFormat::RoundDecimal(unitPrice, 3) *
-                           NumberFormat::RoundDecimal(quantity, 3);
-    return NumberFormat::RoundDecimal(product, 1);
+    return StatPricing::Amount(coefficient, unitPrice, quantity);
 }
 
 int CStatCalculator::IsInclusiveSymbol(const std::string& sign)
@@ -497,49 +322,44 @@ bool CStatCalculator::AppendStatRows(const std::string& table, const StatTableLa
         error = DatabaseError(m_database, sql);
         return false;
     }
-    sqlite3_stmt* statement = insert.get();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const StatRow& row = rows[i];
         // Pieces below a millimetre are not worth a row (and their amount is left out of the sum).
         if (std::fabs(row.quantity) < 0.001)
             continue;
-        // The written values, and the amount from them as StatAmount forms it.
-        const double quantity = NumberFormat::RoundDecimal(row.quantity, 3);
-        const double unitPrice = NumberFormat::RoundDecimal(row.unitPrice, 3);
-        const double coefficient = NumberFormat::RoundDecimal(row.coefficient, 3);
-        const double amount = NumberFormat::RoundDecimal(coefficient * unitPrice * quantity, 1);
+        const StatPricing::RowFigures figures = StatPricing::RoundRow(row.coefficient, row.unitPrice, row.quantity);
         // Mend: an amount that is no finite number stops the computation; it was written as inf
         // (or as NULL, which SQLite makes of NaN) and summed into the fee.
-        if (!std::isfinite(amount)) {
+        if (!std::isfinite(figures.amount)) {
             error = AmountOutOfRange(layout, i, row);
             return false;
         }
-        sum += amount;
+        sum += figures.amount;
         int column = 0;
-        auto bindInt = [&](int value) { return sqlite3_bind_int(statement, ++column, value) == SQLITE_OK; };
-        auto bindDouble = [&](double value) { return sqlite3_bind_double(statement, ++column, value) == SQLITE_OK; };
-        bool bound = bindInt(m_nProjectNo) && bindInt(category) && bindInt(static_cast<int>(i + 1));
+        auto bind = [&](const DbValue& value) { return insert.bindAt(++column, value); };
+        bool bound = bind(m_nProjectNo) && bind(category) && bind(static_cast<int>(i + 1));
         for (const auto& keptColumn : kept) {
             switch (keptColumn.second) {
             case Field::Item:
-                bound = bound && bindInt(row.itemNo);
+                bound = bound && bind(row.itemNo);
                 break;
             case Field::Grade:
-                bound = bound && bindInt(row.gradeNo);
+                bound = bound && bind(row.gradeNo);
                 break;
             case Field::Depth:
-                bound = bound && bindInt(row.depthNo);
+                bound = bound && bind(row.depthNo);
                 break;
             case Field::SoilRock:
-                bound = bound && bindInt(row.soilRock);
+                bound = bound && bind(row.soilRock);
                 break;
             case Field::Type:
-                bound = bound && bindInt(layout.typeValue);
+                bound = bound && bind(layout.typeValue);
                 break;
             }
         }
-        bound = bound && bindDouble(quantity) && bindDouble(unitPrice) && bindDouble(coefficient) && bindDouble(amount);
-        if (!bound || insert.step() != SQLITE_DONE) {
+        bound = bound && bind(figures.quantity) && bind(figures.unitPrice) && bind(figures.coefficient) &&
+                bind(figures.amount);
+        if (!bound || !insert.stepDone()) {
             error = DatabaseError(m_database, sql);
             return false;
         }

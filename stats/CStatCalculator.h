@@ -19,6 +19,8 @@
 
 #include "platform/Status.h"
 #include "db/StatOptions.h"
+#include "stats/StatPricing.h"
+#include "stats/StatRow.h"
 
 #include <array>
 #include <cstdint>
@@ -30,78 +32,11 @@
 class CADODataBase;
 class IProgress;
 class StatFieldReader;
+class StatPassRoutine;
+struct StatPassBuffers;
 struct StatHoleItem;
 struct StatLookupCache;
 struct StatTableLayout;
-
-// One priced piece of work. The routines collect pieces, merge equal ones and write them.
-struct StatRow
-{
-    // Unique within one array (its size + 1 when the piece was built); identifies rows in a merge.
-    int32_t sequenceNo = 0;
-    // Item the piece belongs to (ZuanKongXuHao, TanJingXuHao, ...).
-    int32_t itemNo = 0;
-    // Type number: for holes the layer grade (JiBieXuHao), written to TuShiLeiXingXuHao.
-    int32_t gradeNo = 0;
-    // ShenDuXuHao of the band that priced the piece, written to ShenDuHuaFenXuHao.
-    int32_t depthNo = 0;
-    // ShuLiang: metres (or a count); summed by the merge.
-    double quantity = 0.0;
-    // DanJia: unit price, yuan.
-    double unitPrice = 0.0;
-    // XiShu: the additional adjustment coefficient.
-    double coefficient = 0.0;
-    // Not read by the merge or the writers: amounts are always recomputed from the three above.
-    double amount = 0.0;
-    // 1 when the piece was priced by the beyond-depth price row (ShunXuHao -1), else 0.
-    int32_t beyond = 0;
-    // For holes 1 soil, 0 rock (written to TuShiLeiXing).
-    int32_t soilRock = 0;
-};
-
-using StatRowArray = std::vector<StatRow>;
-
-// The conditions of the piece being priced, handed to GetAdjustCoefficient. A flag set to -1
-// enables no factor (every test asks for exactly 1 or exactly 0).
-struct StatWorkRecord
-{
-    // Project elevation, argument of the elevation coefficient (m).
-    double elevation = 0.0;
-    // Project temperature, argument of the temperature coefficient (°C).
-    double temperature = 0.0;
-    // Not 0: the price row is the beyond-depth row and the depth-step factor applies.
-    int32_t beyond = 0;
-    // Depth at which the first depth step begins (m): the beyond-depth band's start.
-    double divisionStart = 0.0;
-    // Width of one depth step in whole metres (the beyond-depth row's TuShiHuaFen).
-    int32_t divisionWidth = 0;
-    // Start of the piece (m); advanced past each cut by the splitting walk.
-    double pieceStart = 0.0;
-    // End of the piece (m).
-    double pieceEnd = 0.0;
-    // The step multiplier: the unit price is multiplied by it once more for every further step.
-    double unitPrice = 1.0;
-    // Water depth (m), the depth argument of the lakes-and-rivers factor.
-    double waterDepth = 0.0;
-    // Drilling: 0 horizontal or inclined hole. Static cone penetration: 0 double-bridge probe.
-    int32_t vertical = 1;
-    // 1: complex site.
-    int32_t complexSite = 0;
-    // Drilling: 1 work in a tunnel. Static cone penetration: 1 pore pressure measured.
-    int32_t tunnel = 0;
-    // 1: work along a line (laboratory: an on-site test).
-    int32_t lineWork = 0;
-    // 1: work on water.
-    int32_t onWater = 0;
-    // ShuiLeiXing: 1 "滨海", 2 "湖江河", 3 "塘、沼泽地", 4 "积水区（含水稻田）" (laboratory: 1 fast method).
-    int32_t waterKind = 0;
-    // 1: night work (laboratory: a standard consolidation by the fast or slow method).
-    int32_t nightWork = 0;
-    // 1: one of the special drilling methods.
-    int32_t drillingKind = 0;
-
-    void Reset() { *this = StatWorkRecord(); }
-};
 
 // What one computation could not price, per statistics table: the rows computed stay as they
 // are, the counts tell the user that the fee is short and why. Counted in the all-holes pass only
@@ -274,6 +209,12 @@ public:
 
 private:
     struct HoleKind;
+    // The routines as the pass runner runs them (one file each).
+    class HolePass;
+    class HoleSummaryPass;
+    class SamplePass;
+    class LabPass;
+    class InSituPass;
 
     // Marks one computation of this engine for its duration; the outermost one starts with
     // empty caches, so every command reads the library as it is now.
@@ -305,6 +246,10 @@ private:
     // A project is open (number not negative) and it has chosen the work category.
     bool CategoryChosen(int category) const;
     StatLookupCache& Cache();
+    // Runs one pass of a routine (StatPassRunner.h): the skeleton every routine shares.
+    Status RunPass(StatPassRoutine& routine, int pass);
+    // The working space of the pass about to run, kept from pass to pass.
+    StatPassBuffers& PassBuffers();
     Status StatHolesDK(const HoleKind& kind, int pass);
     bool ReadHoleItems(const HoleKind& kind, int category, const std::vector<StatHoleItem>*& items,
                        std::string& error);
@@ -345,4 +290,9 @@ private:
     std::vector<StatUnpricedCount> m_unpriced;
     // The first value the current computation could not read ("" while none).
     std::string m_strReadError;
+    // Working space kept between passes and computations: one set per depth of nested passes,
+    // and the depth steps of the piece being cut (GetAdjustCoefficient).
+    std::vector<std::unique_ptr<StatPassBuffers>> m_passBuffers;
+    int m_nPassDepth = 0;
+    std::vector<StatPricing::StepPiece> m_stepPieces;
 };

@@ -13,6 +13,7 @@
 #include "stats/CStatCalculator.h"
 #include "db/DepthBands.h"
 #include "stats/StatLookupCache.h"
+#include "stats/StatPricing.h"
 #include "stats/StatSupport.h"
 
 #include <cmath>
@@ -32,29 +33,10 @@ bool InRange(const DepthDivision& range, double value)
     return afterStart && beforeEnd;
 }
 
-// The depth-step walk of a beyond-depth piece: steps of the record's width from the band start;
-// the multiplier is applied once for every step up to the one that holds the piece (or the first
-// step that starts at or past its end).
-// Mend: a width of 0 or less is one step; the walk never ended (a rock layer priced by a
-// borehole's beyond-depth row hung the program).
-bool SingleStep(const StatWorkRecord& work)
+// The depth steps of a beyond-depth piece, from its work record.
+StatPricing::DepthSteps StepsOf(const StatWorkRecord& work)
 {
-    return work.divisionWidth <= 0 || !std::isfinite(work.pieceStart) || !std::isfinite(work.pieceEnd) ||
-           !std::isfinite(work.divisionStart);
-}
-
-double StepFactor(const StatWorkRecord& work)
-{
-    if (SingleStep(work))
-        return work.unitPrice;
-    double factor = 1.0;
-    for (long k = 1;; ++k) {
-        const double lo = work.divisionStart + static_cast<double>(k - 1) * work.divisionWidth;
-        const double hi = work.divisionStart + static_cast<double>(k) * work.divisionWidth;
-        factor *= work.unitPrice;
-        if ((work.pieceStart >= lo && work.pieceEnd <= hi) || lo >= work.pieceEnd)
-            return factor;
-    }
+    return {work.divisionStart, work.divisionWidth, work.unitPrice};
 }
 } // namespace
 
@@ -62,12 +44,12 @@ double CStatCalculator::GetAdjustCoefficient(const std::string& itemName, const 
                                              StatWorkRecord& work, StatRow* row, StatRowArray* rows, int mode)
 {
     ComputationScope scope(*this);
-    double slots[21];
-    for (double& slot : slots)
-        slot = 1.0;
+    // slots[i - 1] is slot i.
+    StatPricing::FactorSlots slots;
+    slots.fill(1.0);
 
-    slots[1] = GetElevationCoefficient(work.elevation);
-    slots[2] = GetTemperatureCoefficient(work.temperature);
+    slots[0] = GetElevationCoefficient(work.elevation);
+    slots[1] = GetTemperatureCoefficient(work.temperature);
 
     const int typeNo = FindInvestigationType(itemName, subName, 0);
     auto special = [&](const char* text1, const char* text2, double depth = 0.0) {
@@ -78,7 +60,7 @@ double CStatCalculator::GetAdjustCoefficient(const std::string& itemName, const 
 
     // The probe factors of static cone penetration act on the unit price, not on the coefficient.
     if (work.vertical == 0 && !staticCone) {
-        slots[4] = special("水平孔、斜孔钻探", "");
+        slots[3] = special("水平孔、斜孔钻探", "");
     } else if (staticCone) {
         const double k1 = work.vertical == 0 ? special("双桥", "") : 1.0;
         const double k2 = work.tunnel == 1 ? special("加测孔压", "") : 1.0;
@@ -86,22 +68,22 @@ double CStatCalculator::GetAdjustCoefficient(const std::string& itemName, const 
             row->unitPrice = work.vertical == 0 ? row->unitPrice * k1 * k2 : row->unitPrice * k2;
     }
     if (work.tunnel == 1 && !staticCone)
-        slots[5] = special("坑道内作业", "");
+        slots[4] = special("坑道内作业", "");
     if (work.lineWork == 1)
-        slots[6] = laboratory ? GetLabExtraPrice(1, "现场试验", "") : special("线路上作业", "");
+        slots[5] = laboratory ? GetLabExtraPrice(1, "现场试验", "") : special("线路上作业", "");
     if (work.onWater == 1) {
         switch (work.waterKind) {
         case 1:
-            slots[7] = special("水上作业", "滨海");
+            slots[6] = special("水上作业", "滨海");
             break;
         case 2:
-            slots[7] = special("水上作业", "湖江河", work.waterDepth);
+            slots[6] = special("水上作业", "湖江河", work.waterDepth);
             break;
         case 3:
-            slots[7] = special("水上作业", "塘、沼泽地");
+            slots[6] = special("水上作业", "塘、沼泽地");
             break;
         case 4:
-            slots[7] = special("水上作业", "积水区（含水稻田）");
+            slots[6] = special("水上作业", "积水区（含水稻田）");
             break;
         default:
             break;
@@ -109,60 +91,40 @@ double CStatCalculator::GetAdjustCoefficient(const std::string& itemName, const 
     }
     if (work.nightWork == 1) {
         if (!laboratory) {
-            slots[8] = special("夜间作业", "");
+            slots[7] = special("夜间作业", "");
         } else {
             const int fast = FindLabTestItem("标准固结", "快速法", 1);
             const int slow = FindLabTestItem("标准固结", "慢速法", 1);
-            slots[8] = GetLabExtraPrice(work.waterKind == 1 ? fast : slow, "", "");
+            slots[7] = GetLabExtraPrice(work.waterKind == 1 ? fast : slow, "", "");
         }
     }
     if (work.complexSite == 1)
-        slots[9] = special("岩溶、洞穴、泥石流、滑坡、沙漠、山前洪积裙等复杂场地", "");
+        slots[8] = special("岩溶、洞穴、泥石流、滑坡、沙漠、山前洪积裙等复杂场地", "");
     if (work.drillingKind == 1)
-        slots[10] = special("跟管钻进、泥浆护壁、基岩无水干钻钻探、基岩破碎带钻进取芯", "");
+        slots[9] = special("跟管钻进、泥浆护壁、基岩无水干钻钻探、基岩破碎带钻进取芯", "");
 
-    double sum = 0.0;
-    for (int i = 1; i <= 20; ++i)
-        sum += slots[i];
-    const double coefficient = sum - 20.0 + 1.0;
+    const double coefficient = StatPricing::CombineFactors(slots);
 
     if (mode == 1) {
         if (work.beyond != 0 && row)
-            row->unitPrice *= StepFactor(work);
+            row->unitPrice *= StatPricing::StepFactor(StepsOf(work), work.pieceStart, work.pieceEnd);
         return coefficient;
     }
     if (mode != 2 || work.beyond == 0 || !row || !rows)
         return coefficient;
 
-    // Splitting: one row per depth step the piece touches, priced base × multiplier^step.
-    // Band start 0, width 10, multiplier 1.1, piece 5..25: 5 m × 1.1, 9.9999 m × 1.21, 4.9999 m × 1.331.
+    // Splitting: one row per depth step the piece touches, priced base × multiplier^step, numbered
+    // on from the row's own number.
+    std::vector<StatPricing::StepPiece>& pieces = m_stepPieces;
+    work.pieceStart = StatPricing::CutIntoSteps(StepsOf(work), work.pieceStart, work.pieceEnd, pieces);
     const double base = row->unitPrice;
     int32_t number = row->sequenceNo;
-    double factor = 1.0;
-    auto emit = [&](double quantity) {
+    for (const StatPricing::StepPiece& piece : pieces) {
         row->sequenceNo = number++;
-        row->quantity = quantity;
-        row->unitPrice = base * factor;
+        row->quantity = piece.quantity;
+        row->unitPrice = base * piece.factor;
         row->coefficient = coefficient;
         rows->push_back(*row);
-    };
-    if (SingleStep(work)) {
-        factor = work.unitPrice;
-        emit(work.pieceEnd - work.pieceStart);
-        return coefficient;
-    }
-    for (long k = 1;; ++k) {
-        const double lo = work.divisionStart + static_cast<double>(k - 1) * work.divisionWidth;
-        const double hi = work.divisionStart + static_cast<double>(k) * work.divisionWidth;
-        factor *= work.unitPrice;
-        if ((work.pieceStart >= lo && work.pieceEnd <= hi) || lo >= work.pieceEnd) {
-            emit(work.pieceEnd - work.pieceStart);
-            break;
-        }
-        if (lo <= work.pieceStart && work.pieceStart < hi && work.pieceEnd > hi) {
-            emit(hi - work.pieceStart);
-            work.pieceStart = hi + 0.0001;
-        }
     }
     return coefficient;
 }

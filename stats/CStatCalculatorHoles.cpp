@@ -11,16 +11,16 @@
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/DepthBands.h"
-#include "platform/IProgress.h"
 #include "platform/NumberFormat.h"
-#include "platform/ProgressMeter.h"
 #include "stats/CStatCalculator.h"
-#include "stats/RoutineTransaction.h"
+#include "stats/StatPassRunner.h"
 #include "stats/StatLookupCache.h"
 #include "stats/StatSupport.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 using namespace statdetail;
 
@@ -313,114 +313,84 @@ bool CStatCalculator::ReadHoleItems(const HoleKind& kind, int category, const st
     return true;
 }
 
-Status CStatCalculator::StatHolesDK(const HoleKind& kind, int pass)
+// One pass of the per-hole statistics of boreholes or test pits.
+class CStatCalculator::HolePass final : public StatPassRoutine
 {
-    ComputationScope scope(*this);
-    // A category the project has not chosen keeps its old rows: nothing is deleted or written.
-    if (!CategoryChosen(kFieldWork))
+public:
+    HolePass(CStatCalculator& engine, const HoleKind& kind) : m_engine(engine), m_kind(kind) {}
+
+    const char* Table() const override { return m_kind.detailTable; }
+    int Category() const override { return kFieldWork; }
+    std::string ProgressText(int pass) const override { return pass == 1 ? m_kind.textAllHoles : m_kind.textNewHoles; }
+    int MergeMode() const override { return 1; }
+    StatTableLayout Layout() const override
+    {
+        return {m_kind.itemColumn, "TuShiLeiXingXuHao", "ShenDuHuaFenXuHao", "TuShiLeiXing"};
+    }
+
+    Status ReadItems(StatPass& pass) override
+    {
+        std::string error;
+        if (!m_engine.ReadHoleItems(m_kind, kFieldWork, m_items, error))
+            return pass.Fail(error);
+        for (std::size_t i = 0; i < m_items->size(); ++i) {
+            const StatHoleItem& item = (*m_items)[i];
+            if (pass.pass != 1 && !item.newHole)
+                continue;
+            // A layer whose type the project does not know has no grade: no row prices it.
+            if (item.layerKnown)
+                pass.Items().push_back(i);
+            else
+                ++pass.unmatched;
+        }
         return Status::Ok();
-    RoutineTransaction routine(m_database, kind.detailTable, m_strReadError);
-    if (!routine.IsActive())
-        return routine.FailOnDatabase();
-
-    if (!routine.DeletePassRows(kind.detailTable, m_nProjectNo, kFieldWork, pass))
-        return routine.FailOnDatabase();
-
-    std::string error;
-    // A pass with nothing to price leaves its table empty and writes no sum.
-    // Mend: the sums left are numbered 1..n again; the deleted sum used to leave a gap.
-    auto endWithoutSum = [&]() { return RenumberResultRows(error) ? routine.Finish() : routine.Fail(error); };
-
-    const std::vector<StatHoleItem>* allItems = nullptr;
-    if (!ReadHoleItems(kind, kFieldWork, allItems, error))
-        return routine.Fail(error);
-    std::vector<const StatHoleItem*> items;
-    // Items no price row takes, and pieces priced from an empty price, are counted for the user.
-    long unmatched = 0, emptyPrices = 0;
-    for (const StatHoleItem& item : *allItems) {
-        if (pass != 1 && !item.newHole)
-            continue;
-        if (item.layerKnown)
-            items.push_back(&item);
-        else
-            ++unmatched;
-    }
-    // No participating hole.
-    if (items.empty()) {
-        CountUnpriced(kind.detailTable, pass, unmatched, emptyPrices);
-        return endWithoutSum();
     }
 
-    ProgressMeter progress(m_pProgress);
-    progress.start(pass == 1 ? kind.textAllHoles : kind.textNewHoles, items.size());
-
-    std::vector<PriceRow> prices;
-    if (!ReadPriceRows(m_database, kind.priceTable, m_nProjectNo, kFieldWork, prices, error))
-        return routine.Fail(error);
-    // No price rows.
-    if (prices.empty()) {
-        unmatched += static_cast<long>(items.size());
-        CountUnpriced(kind.detailTable, pass, unmatched, emptyPrices);
-        return endWithoutSum();
+    Status ReadPrices(StatPass& pass, bool& any) override
+    {
+        std::string error;
+        if (!ReadPriceRows(m_engine.m_database, m_kind.priceTable, m_engine.m_nProjectNo, kFieldWork, m_prices,
+                           error))
+            return pass.Fail(error);
+        any = !m_prices.empty();
+        return Status::Ok();
     }
 
-    double elevation = -1.0, temperature = -1.0, investment = -1.0;
-    GetProjectConditions(elevation, temperature, investment);
-
-    StatRowArray rows;
-    StatWorkRecord work;
-    // The soil/rock flag of a layer type without a g_TuCeng row is the previous item's.
-    int soilRock = 1;
-    // A beyond-depth piece is priced from the last piece an ordinary row priced in this pass
-    // (0 before any: such a piece then has no amount).
-    double lastOrdinaryPrice = 0.0;
-    for (const StatHoleItem* current : items) {
-        progress.position(std::max<std::size_t>(rows.size(), 1));
-        const StatHoleItem& item = *current;
-        const int grade = GetLayerGrade(item.layerType, soilRock);
+    Status PriceItem(StatPass& pass, std::size_t index) override
+    {
+        const StatHoleItem& item = (*m_items)[pass.Items()[index]];
+        const int grade = m_engine.GetLayerGrade(item.layerType, m_soilRock);
         const int complexSite = IsComplexSite(item.site);
+        const CutRows& cut = CutRowsOf(grade, item.layerKind);
+        std::vector<StatPricing::BandPiece>& pieces = pass.buffers.pieces;
+        StatPricing::CutInterval(cut.rows, item.start, item.end, StatPricing::CutRule::Split, pieces);
+        if (pieces.empty())
+            ++pass.unmatched;
 
+        StatRowArray& rows = pass.Rows();
+        StatWorkRecord& work = pass.work;
         work.Reset();
-        double s = item.start;
-        const double e = item.end;
-        bool priced = false;
-        std::size_t next = 0;
-        while (next < prices.size()) {
-            const PriceRow& price = prices[next];
-            if (kind.boreholes && price.soilRockDivision != item.layerKind) {
-                ++next;
-                continue;
-            }
-            // The beyond-depth row prices every grade.
-            const bool rowApplies = price.beyond || grade == price.grade;
-            const bool whole = rowApplies && price.division.TakesWhole(s, e);
-            const bool split = !whole && rowApplies && price.division.TakesSplit(s, e);
-            if (!whole && !split) {
-                ++next;
-                continue;
-            }
-            const double pieceEnd = whole ? e : price.division.end;
-            priced = true;
+        for (const StatPricing::BandPiece& piece : pieces) {
+            const PriceRow& price = m_prices[cut.prices[piece.row]];
             if (price.priceEmpty)
-                ++emptyPrices;
+                ++pass.emptyPrices;
 
-            StatRow row;
-            row.sequenceNo = static_cast<int32_t>(rows.size() + 1);
+            StatRow row = pass.NewRow();
             row.itemNo = item.itemNo;
             row.gradeNo = grade;
             row.depthNo = price.division.number;
-            row.quantity = pieceEnd - s;
-            row.unitPrice = price.beyond ? lastOrdinaryPrice : price.price;
+            row.quantity = piece.end - piece.start;
+            row.unitPrice = price.beyond ? m_lastOrdinaryPrice : price.price;
             row.beyond = price.beyond ? 1 : 0;
-            row.soilRock = soilRock;
+            row.soilRock = m_soilRock;
 
-            work.elevation = elevation;
-            work.temperature = temperature;
+            work.elevation = pass.elevation;
+            work.temperature = pass.temperature;
             work.beyond = row.beyond;
             work.divisionStart = price.division.start;
             work.divisionWidth = price.soilRockDivision;
-            work.pieceStart = s;
-            work.pieceEnd = (split && !price.beyond) ? price.division.end : e;
+            work.pieceStart = piece.start;
+            work.pieceEnd = price.beyond ? item.end : piece.end;
             work.unitPrice = price.price;
             work.waterDepth = item.waterDepth;
             work.vertical = item.vertical;
@@ -433,103 +403,160 @@ Status CStatCalculator::StatHolesDK(const HoleKind& kind, int pass)
             work.drillingKind = item.drillingKind;
 
             if (price.beyond) {
-                // Cuts the piece into depth steps and appends them itself.
-                GetAdjustCoefficient(kind.itemName, "", work, &row, &rows, 2);
-                break;
+                // Cuts the piece into depth steps and appends them itself; it is the item's last.
+                m_engine.GetAdjustCoefficient(m_kind.itemName, "", work, &row, &rows, 2);
+                continue;
             }
-            row.coefficient = GetAdjustCoefficient(kind.itemName, "", work, &row, &rows, 1);
+            row.coefficient = m_engine.GetAdjustCoefficient(m_kind.itemName, "", work, &row, &rows, 1);
             rows.push_back(row);
-            lastOrdinaryPrice = row.unitPrice;
-            if (whole)
-                break;
-            const double restart = price.division.end + 0.0001;
-            if (!(restart > s))
-                break; // a band end too large to move past: nothing more can be cut
-            s = restart;
-            next = 0;
+            m_lastOrdinaryPrice = row.unitPrice;
         }
-        if (!priced)
-            ++unmatched;
+        return Status::Ok();
     }
-    CountUnpriced(kind.detailTable, pass, unmatched, emptyPrices);
-    MergeStatRows(&rows, 1);
 
-    const StatTableLayout layout{kind.itemColumn, "TuShiLeiXingXuHao", "ShenDuHuaFenXuHao", "TuShiLeiXing"};
-    if (!WritePassResult(kind.detailTable, layout, kFieldWork, pass, rows, error))
-        return routine.Fail(error);
-    return routine.Finish();
+private:
+    // The price rows that may price the layers of one grade and soil/rock kind, in their order,
+    // with their places among all price rows.
+    struct CutRows
+    {
+        std::vector<StatPricing::CutRow> rows;
+        std::vector<std::size_t> prices;
+    };
+
+    // The beyond-depth row prices every grade; a borehole's layer only by the rows of its kind.
+    const CutRows& CutRowsOf(int grade, int layerKind)
+    {
+        const auto key = std::make_pair(grade, m_kind.boreholes ? layerKind : 0);
+        auto found = m_cutRows.find(key);
+        if (found != m_cutRows.end())
+            return found->second;
+        CutRows cut;
+        for (std::size_t i = 0; i < m_prices.size(); ++i) {
+            const PriceRow& price = m_prices[i];
+            if (m_kind.boreholes && price.soilRockDivision != layerKind)
+                continue;
+            if (!price.beyond && grade != price.grade)
+                continue;
+            cut.rows.push_back({price.division, true, price.beyond});
+            cut.prices.push_back(i);
+        }
+        return m_cutRows.emplace(key, std::move(cut)).first->second;
+    }
+
+    CStatCalculator& m_engine;
+    const HoleKind& m_kind;
+    const std::vector<StatHoleItem>* m_items = nullptr;
+    std::vector<PriceRow> m_prices;
+    std::map<std::pair<int, int>, CutRows> m_cutRows;
+    // The soil/rock flag of a layer type without a g_TuCeng row is the previous item's.
+    int m_soilRock = 1;
+    // A beyond-depth piece is priced from the last piece an ordinary row priced in this pass
+    // (0 before any: such a piece then has no amount).
+    double m_lastOrdinaryPrice = 0.0;
+};
+
+// The summary of boreholes or test pits: the per-hole rows of all holes merged.
+class CStatCalculator::HoleSummaryPass final : public StatPassRoutine
+{
+public:
+    HoleSummaryPass(CStatCalculator& engine, const HoleKind& kind) : m_engine(engine), m_kind(kind) {}
+
+    const char* Table() const override { return m_kind.summaryTable; }
+    int Category() const override { return kFieldWork; }
+    Clearing Clears() const override { return Clearing::TableRows; }
+    std::string ProgressText(int) const override { return m_kind.textSummary; }
+    std::size_t ProgressPosition(std::size_t index, std::size_t) const override { return index + 1; }
+    bool UsesConditions() const override { return false; }
+    int MergeMode() const override { return 2; }
+    StatTableLayout Layout() const override
+    {
+        return {nullptr, "TuShiLeiXingXuHao", "ShenDuHuaFenXuHao", "TuShiLeiXing"};
+    }
+    bool WritesSum() const override { return false; }
+
+    // The per-hole rows, recomputed first when there are none or the option ALL_TJ_DK is on.
+    Status ReadItems(StatPass& pass) override
+    {
+        CADODataBase& database = m_engine.m_database;
+        const int project = m_engine.m_nProjectNo;
+        const std::string detailQuery = std::string("Select * from ") + m_kind.detailTable +
+                                        " Where GongChengXuHao=? AND BiaoZhunXuHao=? Order By ShunXuHao, rowid";
+        CADORecordset detail(&database);
+        if (!detail.Open(detailQuery, CADORecordset::openQuery, {project, kFieldWork}))
+            return pass.Fail(RecordsetError(detail));
+        if (detail.IsEof() || m_engine.m_options.statSingleHoleFirst != 0) {
+            detail.Close();
+            for (int detailPass : {1, 0}) {
+                Status status = m_engine.StatHolesDK(m_kind, detailPass);
+                if (!status)
+                    return status;
+            }
+            if (!detail.Open(detailQuery, CADORecordset::openQuery, {project, kFieldWork}))
+                return pass.Fail(RecordsetError(detail));
+            if (detail.IsEof())
+                return Status::Ok();
+        }
+
+        std::string error;
+        int gradeField = -1, depthField = -1, kindField = -1, quantityField = -1, priceField = -1,
+            coefficientField = -1;
+        if (!ResolveFields(detail,
+                           {{"TuShiLeiXingXuHao", &gradeField},
+                            {"ShenDuHuaFenXuHao", &depthField},
+                            {"TuShiLeiXing", &kindField},
+                            {"ShuLiang", &quantityField},
+                            {"DanJia", &priceField},
+                            {"XiShu", &coefficientField}},
+                           error))
+            return pass.Fail(error);
+
+        StatRowArray& read = pass.buffers.read;
+        read.clear();
+        int number = 0;
+        StatFieldReader reader(detail, detail.FindField("ShunXuHao"));
+        for (; !detail.IsEof(); detail.MoveNext()) {
+            StatRow row;
+            row.sequenceNo = ++number;
+            row.gradeNo = reader.Int(gradeField, 1);
+            row.depthNo = reader.Int(depthField, 1);
+            row.soilRock = reader.Int(kindField, 1);
+            // An edited row without a quantity counts as one metre, as it always has.
+            row.quantity = reader.Double(quantityField, 1.0);
+            row.unitPrice = reader.Double(priceField, 0.0);
+            row.coefficient = reader.Double(coefficientField, 1.0);
+            read.push_back(row);
+            pass.Items().push_back(read.size() - 1);
+        }
+        if (!reader.Ok())
+            return pass.Fail(reader.Error());
+        return Status::Ok();
+    }
+
+    Status ReadPrices(StatPass&, bool& any) override
+    {
+        any = true;
+        return Status::Ok();
+    }
+
+    Status PriceItem(StatPass& pass, std::size_t index) override
+    {
+        pass.Rows().push_back(pass.buffers.read[pass.Items()[index]]);
+        return Status::Ok();
+    }
+
+private:
+    CStatCalculator& m_engine;
+    const HoleKind& m_kind;
+};
+
+Status CStatCalculator::StatHolesDK(const HoleKind& kind, int pass)
+{
+    HolePass routine(*this, kind);
+    return RunPass(routine, pass);
 }
 
 Status CStatCalculator::StatHolesSummary(const HoleKind& kind)
 {
-    ComputationScope scope(*this);
-    if (!CategoryChosen(kFieldWork))
-        return Status::Ok();
-    RoutineTransaction routine(m_database, kind.summaryTable, m_strReadError);
-    if (!routine.IsActive())
-        return routine.FailOnDatabase();
-
-    if (!routine.DeleteRows(kind.summaryTable, m_nProjectNo, kFieldWork))
-        return routine.FailOnDatabase();
-
-    const std::string detailQuery =
-        std::string("Select * from ") + kind.detailTable + " Where GongChengXuHao=? AND BiaoZhunXuHao=? Order By ShunXuHao, rowid";
-    CADORecordset detail(&m_database);
-    if (!detail.Open(detailQuery, CADORecordset::openQuery, {m_nProjectNo, kFieldWork}))
-        return routine.Fail(RecordsetError(detail));
-    if (detail.IsEof() || m_options.statSingleHoleFirst != 0) {
-        detail.Close();
-        for (int pass : {1, 0}) {
-            Status status = StatHolesDK(kind, pass);
-            if (!status)
-                return status;
-        }
-        if (!detail.Open(detailQuery, CADORecordset::openQuery, {m_nProjectNo, kFieldWork}))
-            return routine.Fail(RecordsetError(detail));
-        if (detail.IsEof())
-            return routine.Finish();
-    }
-
-    std::string error;
-    int gradeField = -1, depthField = -1, kindField = -1, quantityField = -1, priceField = -1, coefficientField = -1;
-    if (!ResolveFields(detail,
-                       {{"TuShiLeiXingXuHao", &gradeField},
-                        {"ShenDuHuaFenXuHao", &depthField},
-                        {"TuShiLeiXing", &kindField},
-                        {"ShuLiang", &quantityField},
-                        {"DanJia", &priceField},
-                        {"XiShu", &coefficientField}},
-                       error))
-        return routine.Fail(error);
-
-    ProgressMeter progress(m_pProgress);
-    progress.start(kind.textSummary, static_cast<std::size_t>(detail.GetRecordCount()));
-
-    StatRowArray rows;
-    int number = 0;
-    StatFieldReader reader(detail, detail.FindField("ShunXuHao"));
-    for (; !detail.IsEof(); detail.MoveNext()) {
-        ++number;
-        progress.position(static_cast<std::size_t>(number));
-        StatRow row;
-        row.sequenceNo = number;
-        row.gradeNo = reader.Int(gradeField, 1);
-        row.depthNo = reader.Int(depthField, 1);
-        row.soilRock = reader.Int(kindField, 1);
-        // An edited row without a quantity counts as one metre, as it always has.
-        row.quantity = reader.Double(quantityField, 1.0);
-        row.unitPrice = reader.Double(priceField, 0.0);
-        row.coefficient = reader.Double(coefficientField, 1.0);
-        rows.push_back(row);
-    }
-    if (!reader.Ok())
-        return routine.Fail(reader.Error());
-    detail.Close();
-
-    MergeStatRows(&rows, 2);
-    double sum = 0.0;
-    const StatTableLayout layout{nullptr, "TuShiLeiXingXuHao", "ShenDuHuaFenXuHao", "TuShiLeiXing"};
-    if (!AppendStatRows(kind.summaryTable, layout, kFieldWork, rows, sum, error))
-        return routine.Fail(error);
-    return routine.Finish();
+    HoleSummaryPass routine(*this, kind);
+    return RunPass(routine, 1);
 }

@@ -15,14 +15,15 @@
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/DepthBands.h"
-#include "platform/IProgress.h"
-#include "platform/ProgressMeter.h"
 #include "stats/CStatCalculator.h"
 #include "stats/RoutineTransaction.h"
+#include "stats/StatPassRunner.h"
 #include "stats/StatLookupCache.h"
 #include "stats/StatSupport.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 using namespace statdetail;
 
@@ -219,124 +220,124 @@ Status CStatCalculator::StatDongTan()
     return routine.Finish();
 }
 
-Status CStatCalculator::StatInSitu(int pass, const std::string& testName, const std::string& subKind, bool byCount)
+// One pass of the statistics of one in-situ test type and sub-kind.
+class CStatCalculator::InSituPass final : public StatPassRoutine
 {
-    ComputationScope scope(*this);
-    const char* table = TableOf(testName);
-    if (!table)
-        return Status::Error("没有原位测试“" + testName + "”的统计表，统计表未改动。");
-    // A category the project has not chosen keeps its old rows: nothing is deleted or written.
-    if (!CategoryChosen(kFieldWork))
-        return Status::Ok();
-    const bool staticCone = EqualsNoCase(testName, kStaticCone);
+public:
+    InSituPass(CStatCalculator& engine, const char* table, const std::string& testName, const std::string& subKind,
+               bool byCount)
+        : m_engine(engine), m_table(table), m_testName(testName), m_subKind(subKind), m_byCount(byCount),
+          m_staticCone(EqualsNoCase(testName, kStaticCone))
+    {
+    }
+
+    const char* Table() const override { return m_table; }
+    int Category() const override { return kFieldWork; }
     // The first sub-kind of a test clears the table and the test's sums of the pass; the later
     // ones append their rows and sums to it.
-    const bool appends = (EqualsNoCase(testName, kDynamicCone) && (subKind == "重型" || subKind == "超重型")) ||
-                         (staticCone && (subKind == "双桥" || subKind == "加测孔压"));
-    RoutineTransaction routine(m_database, table, m_strReadError);
-    if (!routine.IsActive())
-        return routine.FailOnDatabase();
-    if (!appends && !routine.DeletePassRows(table, m_nProjectNo, kFieldWork, pass))
-        return routine.FailOnDatabase();
-
-    std::string error;
-    auto endWithoutSum = [&]() { return RenumberResultRows(error) ? routine.Finish() : routine.Fail(error); };
-
-    const int type = FindInvestigationType(testName, subKind, kFieldWork);
-    StatLookupCache& cache = Cache();
-    auto cached = cache.inSituItems.find(type);
-    if (cached == cache.inSituItems.end()) {
-        std::vector<StatInSituItem> read;
-        if (!ReadInSituItems(m_database, m_nProjectNo, kFieldWork, type, read, error))
-            return routine.Fail(error);
-        cached = cache.inSituItems.emplace(type, std::move(read)).first;
+    Clearing Clears() const override
+    {
+        const bool appends =
+            (EqualsNoCase(m_testName, kDynamicCone) && (m_subKind == "重型" || m_subKind == "超重型")) ||
+            (m_staticCone && (m_subKind == "双桥" || m_subKind == "加测孔压"));
+        return appends ? Clearing::Nothing : Clearing::PassRows;
     }
-    std::vector<const StatInSituItem*> items;
-    for (const StatInSituItem& item : cached->second)
-        if (pass == 1 || item.newHole)
-            items.push_back(&item);
-    if (items.empty())
-        return endWithoutSum();
-
-    ProgressMeter progress(m_pProgress);
-    if (m_pProgress) {
-        std::string text = "正在统计" + testName + (subKind.empty() ? "" : "的" + subKind) + "数据";
-        progress.start(text + (pass == 1 ? "..." : "(仅新钻孔)..."), items.size());
+    std::string ProgressText(int pass) const override
+    {
+        const std::string text = "正在统计" + m_testName + (m_subKind.empty() ? "" : "的" + m_subKind) + "数据";
+        return text + (pass == 1 ? "..." : "(仅新钻孔)...");
+    }
+    std::size_t ProgressPosition(std::size_t, std::size_t rows) const override { return rows + 1; }
+    int MergeMode() const override { return 2; }
+    // Every sub-kind numbers its rows from 1: the table keeps them beside the first sub-kind's.
+    StatTableLayout Layout() const override
+    {
+        return {nullptr, "TuShiLeiXingXuHao", "ShenDuHuaFenXuHao", "TuShiLeiXing", "LeiXingXuHao", m_type};
     }
 
-    // Items no price row takes, and pieces priced from an empty price, are counted for the user.
-    long unmatched = 0, emptyPrices = 0;
+    Status ReadItems(StatPass& pass) override
+    {
+        m_type = m_engine.FindInvestigationType(m_testName, m_subKind, kFieldWork);
+        StatLookupCache& cache = m_engine.Cache();
+        auto cached = cache.inSituItems.find(m_type);
+        if (cached == cache.inSituItems.end()) {
+            std::vector<StatInSituItem> read;
+            std::string error;
+            if (!ReadInSituItems(m_engine.m_database, m_engine.m_nProjectNo, kFieldWork, m_type, read, error))
+                return pass.Fail(error);
+            cached = cache.inSituItems.emplace(m_type, std::move(read)).first;
+        }
+        m_items = &cached->second;
+        for (std::size_t i = 0; i < m_items->size(); ++i)
+            if (pass.pass == 1 || (*m_items)[i].newHole)
+                pass.Items().push_back(i);
+        return Status::Ok();
+    }
 
     // The double-bridge and pore-pressure tests take the single-bridge prices when there are such.
-    int priceType = type;
-    if (staticCone && (subKind == "双桥" || subKind == "加测孔压")) {
-        const int singleBridge = FindInvestigationType(kStaticCone, "单桥", kFieldWork);
-        if (singleBridge != -1)
-            priceType = singleBridge;
+    Status ReadPrices(StatPass& pass, bool& any) override
+    {
+        int priceType = m_type;
+        if (m_staticCone && (m_subKind == "双桥" || m_subKind == "加测孔压")) {
+            const int singleBridge = m_engine.FindInvestigationType(kStaticCone, "单桥", kFieldWork);
+            if (singleBridge != -1)
+                priceType = singleBridge;
+        }
+        std::string error;
+        if (!ReadInSituPrices(m_engine.m_database, m_engine.m_nProjectNo, kFieldWork, priceType, m_prices, error))
+            return pass.Fail(error);
+        any = !m_prices.empty();
+        return Status::Ok();
     }
-    std::vector<InSituPrice> prices;
-    if (!ReadInSituPrices(m_database, m_nProjectNo, kFieldWork, priceType, prices, error))
-        return routine.Fail(error);
-    if (prices.empty()) {
-        unmatched += static_cast<long>(items.size());
-        CountUnpriced(table, pass, unmatched, emptyPrices);
-        return endWithoutSum();
-    }
-    double elevation = -1.0, temperature = -1.0, investment = -1.0;
-    GetProjectConditions(elevation, temperature, investment);
 
-    StatRowArray rows;
-    rows.reserve(items.size());
-    StatWorkRecord work;
-    for (const StatInSituItem* current : items) {
-        progress.position(rows.size() + 1);
-        const StatInSituItem& item = *current;
+    Status PriceItem(StatPass& pass, std::size_t index) override
+    {
+        const StatInSituItem& item = (*m_items)[pass.Items()[index]];
         // A layer type the project does not know has no kind, and no price row takes it.
         int soilRock = -1;
-        const int grade = GetLayerGrade(item.layerType, soilRock);
+        const int grade = m_engine.GetLayerGrade(item.layerType, soilRock);
         // Mend: only static cone tests read their probe from the code; a standard penetration
         // test whose code says "双桥" got the surcharge of an inclined hole.
         int vertical = -1, tunnel = -1;
-        if (staticCone)
+        if (m_staticCone)
             ConeFlags(item.code, vertical, tunnel);
         const int complexSite = IsComplexSite(item.site);
 
-        double s = item.start;
-        const double e = item.end;
-        bool priced = false;
-        std::size_t next = 0;
-        while (soilRock >= 0 && next < prices.size()) {
-            const InSituPrice& price = prices[next];
-            const bool applies = price.grade == grade && price.soilRock == soilRock;
-            const bool whole = applies && price.band.TakesWhole(s, e);
-            const bool crossing = applies && !whole && price.band.TakesCrossing(s, e);
-            if (!whole && !crossing) {
-                ++next;
-                continue;
-            }
-            priced = true;
-            if (price.priceEmpty)
-                ++emptyPrices;
+        std::vector<StatPricing::BandPiece>& pieces = pass.buffers.pieces;
+        pieces.clear();
+        const CutRows* cut = nullptr;
+        if (soilRock >= 0) {
+            cut = &CutRowsOf(grade, soilRock);
+            StatPricing::CutInterval(cut->rows, item.start, item.end, StatPricing::CutRule::Crossing, pieces);
+        }
+        if (pieces.empty())
+            ++pass.unmatched;
 
-            StatRow row;
-            row.sequenceNo = static_cast<int32_t>(rows.size() + 1);
+        StatRowArray& rows = pass.Rows();
+        StatWorkRecord& work = pass.work;
+        for (const StatPricing::BandPiece& piece : pieces) {
+            const InSituPrice& price = m_prices[cut->prices[piece.row]];
+            if (price.priceEmpty)
+                ++pass.emptyPrices;
+
+            StatRow row = pass.NewRow();
             row.itemNo = item.pointNo;
             row.gradeNo = price.grade;
             row.depthNo = price.band.number;
             // Mend: a test counted by number that crosses a band end counts once, in the band
             // where it starts; it used to be counted nowhere and its fee was lost.
-            row.quantity = byCount ? 1.0 : (whole ? e : price.band.end) - s;
+            row.quantity = m_byCount ? 1.0 : piece.end - piece.start;
             row.unitPrice = price.price;
             row.soilRock = soilRock;
 
             work.Reset();
-            work.elevation = elevation;
-            work.temperature = temperature;
+            work.elevation = pass.elevation;
+            work.temperature = pass.temperature;
             work.beyond = 0;
             work.divisionStart = price.band.start;
             work.divisionWidth = -1;
-            work.pieceStart = s;
-            work.pieceEnd = whole ? e : price.band.end;
+            work.pieceStart = piece.start;
+            work.pieceEnd = piece.end;
             work.unitPrice = price.price;
             work.waterDepth = item.waterDepth;
             work.vertical = vertical;
@@ -348,26 +349,56 @@ Status CStatCalculator::StatInSitu(int pass, const std::string& testName, const 
             work.nightWork = -1;
             work.drillingKind = -1;
             // The static cone probe factors multiply the row's unit price here.
-            row.coefficient = GetAdjustCoefficient(testName, subKind, work, &row, &rows, 1);
+            row.coefficient = m_engine.GetAdjustCoefficient(m_testName, m_subKind, work, &row, &rows, 1);
             rows.push_back(row);
-            if (whole || byCount)
-                break;
-            const double restart = price.band.end + 0.0001;
-            if (!(restart > s))
-                break; // a band end too large to move past: nothing more can be cut
-            s = restart;
-            next = 0;
         }
-        if (!priced)
-            ++unmatched;
+        return Status::Ok();
     }
-    CountUnpriced(table, pass, unmatched, emptyPrices);
-    MergeStatRows(&rows, 2);
 
-    // Every sub-kind numbers its rows from 1: the table keeps them beside the first sub-kind's.
-    const StatTableLayout layout{nullptr, "TuShiLeiXingXuHao", "ShenDuHuaFenXuHao", "TuShiLeiXing", "LeiXingXuHao",
-                                 type};
-    if (!WritePassResult(table, layout, kFieldWork, pass, rows, error))
-        return routine.Fail(error);
-    return routine.Finish();
+private:
+    // The price rows of one layer grade and soil/rock kind, in their order, with their places
+    // among all price rows. A test counted by number counts once, in its first band.
+    struct CutRows
+    {
+        std::vector<StatPricing::CutRow> rows;
+        std::vector<std::size_t> prices;
+    };
+
+    const CutRows& CutRowsOf(int grade, int soilRock)
+    {
+        const auto key = std::make_pair(grade, soilRock);
+        auto found = m_cutRows.find(key);
+        if (found != m_cutRows.end())
+            return found->second;
+        CutRows cut;
+        for (std::size_t i = 0; i < m_prices.size(); ++i) {
+            if (m_prices[i].grade != grade || m_prices[i].soilRock != soilRock)
+                continue;
+            cut.rows.push_back({m_prices[i].band, true, m_byCount});
+            cut.prices.push_back(i);
+        }
+        return m_cutRows.emplace(key, std::move(cut)).first->second;
+    }
+
+    CStatCalculator& m_engine;
+    const char* m_table;
+    const std::string& m_testName;
+    const std::string& m_subKind;
+    const bool m_byCount;
+    const bool m_staticCone;
+    // XuHao of the test type and sub-kind: its items, and LeiXingXuHao of every row written.
+    int m_type = -1;
+    const std::vector<StatInSituItem>* m_items = nullptr;
+    std::vector<InSituPrice> m_prices;
+    std::map<std::pair<int, int>, CutRows> m_cutRows;
+};
+
+Status CStatCalculator::StatInSitu(int pass, const std::string& testName, const std::string& subKind, bool byCount)
+{
+    ComputationScope scope(*this);
+    const char* table = TableOf(testName);
+    if (!table)
+        return Status::Error("没有原位测试“" + testName + "”的统计表，统计表未改动。");
+    InSituPass routine(*this, table, testName, subKind, byCount);
+    return RunPass(routine, pass);
 }

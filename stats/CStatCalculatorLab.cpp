@@ -10,10 +10,8 @@
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/TableCatalogue.h"
-#include "platform/IProgress.h"
-#include "platform/ProgressMeter.h"
 #include "stats/CStatCalculator.h"
-#include "stats/RoutineTransaction.h"
+#include "stats/StatPassRunner.h"
 #include "stats/StatLookupCache.h"
 #include "stats/StatSupport.h"
 
@@ -167,99 +165,87 @@ int CStatCalculator::ClassifyLabItem(const std::string& code, int itemNo, int& c
     return 0;
 }
 
-Status CStatCalculator::StatShiNeiSY(int haveJiuZuanKong)
+// One pass of the laboratory statistics.
+class CStatCalculator::LabPass final : public StatPassRoutine
 {
-    ComputationScope scope(*this);
-    const int pass = haveJiuZuanKong;
-    // A category the project has not chosen keeps its old rows: nothing is deleted or written.
-    if (!CategoryChosen(kLaboratory))
+public:
+    explicit LabPass(CStatCalculator& engine) : m_engine(engine) {}
+
+    const char* Table() const override { return kTable; }
+    int Category() const override { return kLaboratory; }
+    std::string ProgressText(int pass) const override
+    {
+        return pass == 1 ? "正在统计全部室内试验数据..." : "正在统计室内试验数据(仅新钻孔)...";
+    }
+    int MergeMode() const override { return 1; }
+    StatTableLayout Layout() const override { return {"ShiNeiXiangMuXuHao", nullptr, nullptr, nullptr}; }
+
+    Status ReadItems(StatPass& pass) override
+    {
+        std::string error;
+        StatLookupCache& cache = m_engine.Cache();
+        if (!cache.labTests) {
+            std::vector<StatLabItem> read;
+            if (!ReadLabTests(m_engine.m_database, m_engine.m_nProjectNo, kLaboratory, read, error))
+                return pass.Fail(error);
+            cache.labTests = std::move(read);
+        }
+        // Mend: a hole list that cannot be read fails the computation; read as "no old holes", it
+        // put the old holes' tests into the new-holes sum.
+        if (!m_engine.ReadHoleFlags(error))
+            return pass.Fail(error);
+        m_tests = &*cache.labTests;
+        // No participating test: no sum either (a pass whose tests are all of old holes writes 0).
+        for (std::size_t i = 0; i < m_tests->size(); ++i) {
+            if ((*m_tests)[i].itemKnown)
+                pass.Items().push_back(i);
+            else
+                ++pass.unmatched;
+        }
         return Status::Ok();
-    RoutineTransaction routine(m_database, kTable, m_strReadError);
-    if (!routine.IsActive())
-        return routine.FailOnDatabase();
-
-    if (!routine.DeletePassRows(kTable, m_nProjectNo, kLaboratory, pass))
-        return routine.FailOnDatabase();
-
-    std::string error;
-    StatLookupCache& cache = Cache();
-    if (!cache.labTests) {
-        std::vector<StatLabItem> read;
-        if (!ReadLabTests(m_database, m_nProjectNo, kLaboratory, read, error))
-            return routine.Fail(error);
-        cache.labTests = std::move(read);
     }
-    // Mend: a hole list that cannot be read fails the computation; read as "no old holes", it put
-    // the old holes' tests into the new-holes sum.
-    if (!ReadHoleFlags(error))
-        return routine.Fail(error);
-    std::vector<const StatLabItem*> tests;
-    // Items no price row takes, and pieces priced from an empty price, are counted for the user.
-    long unmatched = 0, emptyPrices = 0;
-    for (const StatLabItem& test : *cache.labTests) {
-        if (test.itemKnown)
-            tests.push_back(&test);
-        else
-            ++unmatched;
-    }
-    // No participating test: no sum either (a pass whose tests are all of old holes writes 0).
-    if (tests.empty()) {
-        CountUnpriced(kTable, pass, unmatched, emptyPrices);
-        return RenumberResultRows(error) ? routine.Finish() : routine.Fail(error);
-    }
-
-    ProgressMeter progress(m_pProgress);
-    progress.start(pass == 1 ? "正在统计全部室内试验数据..." : "正在统计室内试验数据(仅新钻孔)...", tests.size());
 
     // The soil test prices are read first, the other tables when a test first needs them.
-    std::optional<std::vector<LabPrice>> priceTables[5];
-    auto pricesOf = [&](int kind) -> const std::vector<LabPrice>* {
-        auto& prices = priceTables[kind - 1];
-        if (!prices) {
-            std::vector<LabPrice> read;
-            if (!ReadLabPrices(m_database, TableCatalogue::LabPriceTable(kind), m_nProjectNo, kLaboratory, read, error))
-                return nullptr;
-            prices = std::move(read);
-        }
-        return &*prices;
-    };
-    if (!pricesOf(1))
-        return routine.Fail(error);
-    double elevation = -1.0, temperature = -1.0, investment = -1.0;
-    GetProjectConditions(elevation, temperature, investment);
+    Status ReadPrices(StatPass& pass, bool& any) override
+    {
+        std::string error;
+        if (!PricesOf(1, error))
+            return pass.Fail(error);
+        any = true;
+        return Status::Ok();
+    }
 
-    StatRowArray rows;
-    rows.reserve(tests.size());
-    StatWorkRecord work;
-    for (const StatLabItem* current : tests) {
-        progress.position(std::max<std::size_t>(rows.size(), 1));
-        const StatLabItem& test = *current;
-        if (pass == 0 && LoadHoleNumbers(test.code) == 1)
-            continue;
+    Status PriceItem(StatPass& pass, std::size_t index) override
+    {
+        const StatLabItem& test = (*m_tests)[pass.Items()[index]];
+        if (pass.pass == 0 && m_engine.LoadHoleNumbers(test.code) == 1)
+            return Status::Ok();
         // Mend: a test of no known kind has no price table and is counted as unpriced; it used to
         // be priced from the table of the test before it.
         if (test.kind < 1 || test.kind > 5) {
-            ++unmatched;
-            continue;
+            ++pass.unmatched;
+            return Status::Ok();
         }
-        const std::vector<LabPrice>* prices = pricesOf(test.kind);
+        std::string error;
+        const std::vector<LabPrice>* prices = PricesOf(test.kind, error);
         if (!prices)
-            return routine.Fail(error);
+            return pass.Fail(error);
         const auto price = std::find_if(prices->begin(), prices->end(),
                                         [&](const LabPrice& row) { return row.itemNo == test.itemNo; });
         if (price == prices->end()) {
-            ++unmatched;
-            continue;
+            ++pass.unmatched;
+            return Status::Ok();
         }
         if (price->priceEmpty)
-            ++emptyPrices;
+            ++pass.emptyPrices;
 
+        StatWorkRecord& work = pass.work;
         work.Reset();
         work.nightWork = -1;
         work.waterKind = -1;
         double unitPrice = price->price;
         int count = 1;
-        if (ClassifyLabItem(test.code, price->itemNo, count) == 1) {
+        if (m_engine.ClassifyLabItem(test.code, price->itemNo, count) == 1) {
             if (test.text1 == "标准固结" && (test.text2 == "快速法" || test.text2 == "慢速法")) {
                 // The extra of the method acts as a factor of the coefficient instead.
                 work.nightWork = 1;
@@ -267,20 +253,19 @@ Status CStatCalculator::StatShiNeiSY(int haveJiuZuanKong)
             } else {
                 // Mend: an extra price the library lacks adds nothing; it used to add 1 yuan per
                 // extra, the neutral value of a coefficient.
-                unitPrice += count * FindLabExtraPrice(price->itemNo, "", "").value_or(0.0);
+                unitPrice += count * m_engine.FindLabExtraPrice(price->itemNo, "", "").value_or(0.0);
             }
         }
 
-        StatRow row;
-        row.sequenceNo = static_cast<int32_t>(rows.size() + 1);
+        StatRow row = pass.NewRow();
         row.itemNo = price->itemNo;
         row.gradeNo = -1;
         row.depthNo = -1;
         row.quantity = test.count;
         row.unitPrice = unitPrice;
 
-        work.elevation = elevation;
-        work.temperature = temperature;
+        work.elevation = pass.elevation;
+        work.temperature = pass.temperature;
         work.beyond = 0;
         work.divisionStart = -1.0;
         work.divisionWidth = 0;
@@ -294,14 +279,33 @@ Status CStatCalculator::StatShiNeiSY(int haveJiuZuanKong)
         work.lineWork = test.onSite;
         work.onWater = -1;
         work.drillingKind = -1;
-        row.coefficient = GetAdjustCoefficient("室内试验", "", work, nullptr, nullptr, 1);
-        rows.push_back(row);
+        row.coefficient = m_engine.GetAdjustCoefficient("室内试验", "", work, nullptr, nullptr, 1);
+        pass.Rows().push_back(row);
+        return Status::Ok();
     }
-    CountUnpriced(kTable, pass, unmatched, emptyPrices);
-    MergeStatRows(&rows, 1);
 
-    const StatTableLayout layout{"ShiNeiXiangMuXuHao", nullptr, nullptr, nullptr};
-    if (!WritePassResult(kTable, layout, kLaboratory, pass, rows, error))
-        return routine.Fail(error);
-    return routine.Finish();
+private:
+    // The price rows of a kind (1..5), read on first need; null when they cannot be read.
+    const std::vector<LabPrice>* PricesOf(int kind, std::string& error)
+    {
+        auto& prices = m_priceTables[kind - 1];
+        if (!prices) {
+            std::vector<LabPrice> read;
+            if (!ReadLabPrices(m_engine.m_database, TableCatalogue::LabPriceTable(kind), m_engine.m_nProjectNo,
+                               kLaboratory, read, error))
+                return nullptr;
+            prices = std::move(read);
+        }
+        return &*prices;
+    }
+
+    CStatCalculator& m_engine;
+    const std::vector<StatLabItem>* m_tests = nullptr;
+    std::optional<std::vector<LabPrice>> m_priceTables[5];
+};
+
+Status CStatCalculator::StatShiNeiSY(int haveJiuZuanKong)
+{
+    LabPass routine(*this);
+    return RunPass(routine, haveJiuZuanKong);
 }

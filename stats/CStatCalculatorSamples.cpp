@@ -12,10 +12,8 @@
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/DepthBands.h"
-#include "platform/IProgress.h"
-#include "platform/ProgressMeter.h"
 #include "stats/CStatCalculator.h"
-#include "stats/RoutineTransaction.h"
+#include "stats/StatPassRunner.h"
 #include "stats/StatLookupCache.h"
 #include "stats/StatSupport.h"
 
@@ -244,91 +242,80 @@ int CStatCalculator::GetSamplerIndex(const std::string& name, int project, int c
     return number;
 }
 
-Status CStatCalculator::StatQuYang(int haveJiuZuanKong)
+// One pass of the sampling statistics.
+class CStatCalculator::SamplePass final : public StatPassRoutine
 {
-    ComputationScope scope(*this);
-    const int pass = haveJiuZuanKong;
-    // A category the project has not chosen keeps its old rows: nothing is deleted or written.
-    if (!CategoryChosen(kFieldWork))
+public:
+    explicit SamplePass(CStatCalculator& engine) : m_engine(engine) {}
+
+    const char* Table() const override { return kTable; }
+    int Category() const override { return kFieldWork; }
+    std::string ProgressText(int pass) const override
+    {
+        return pass == 1 ? "正在统计全部取样数据..." : "正在统计取样数据(仅新钻孔)...";
+    }
+    int MergeMode() const override { return 2; }
+    StatTableLayout Layout() const override { return {nullptr, "QuYangQiXuHao", "ShenDuXuHao", nullptr}; }
+
+    Status ReadItems(StatPass& pass) override
+    {
+        std::string error;
+        StatLookupCache& cache = m_engine.Cache();
+        if (!cache.samples) {
+            std::vector<StatSampleItem> read;
+            if (!ReadSamples(m_engine.m_database, m_engine.m_nProjectNo, kFieldWork, read, error))
+                return pass.Fail(error);
+            cache.samples = std::move(read);
+        }
+        // Mend: a hole list that cannot be read fails the computation; read as "no old holes", it
+        // put the old holes' samples into the new-holes sum.
+        if (!m_engine.ReadHoleFlags(error))
+            return pass.Fail(error);
+        m_samples = &*cache.samples;
+        // No participating sample: no sum either (a pass whose samples are all of old holes
+        // writes 0).
+        for (std::size_t i = 0; i < m_samples->size(); ++i) {
+            if ((*m_samples)[i].samplerKnown)
+                pass.Items().push_back(i);
+            else
+                ++pass.unmatched;
+        }
         return Status::Ok();
-    RoutineTransaction routine(m_database, kTable, m_strReadError);
-    if (!routine.IsActive())
-        return routine.FailOnDatabase();
-
-    if (!routine.DeletePassRows(kTable, m_nProjectNo, kFieldWork, pass))
-        return routine.FailOnDatabase();
-
-    std::string error;
-    auto endWithoutSum = [&]() { return RenumberResultRows(error) ? routine.Finish() : routine.Fail(error); };
-
-    StatLookupCache& cache = Cache();
-    if (!cache.samples) {
-        std::vector<StatSampleItem> read;
-        if (!ReadSamples(m_database, m_nProjectNo, kFieldWork, read, error))
-            return routine.Fail(error);
-        cache.samples = std::move(read);
-    }
-    // Mend: a hole list that cannot be read fails the computation; read as "no old holes", it put
-    // the old holes' samples into the new-holes sum.
-    if (!ReadHoleFlags(error))
-        return routine.Fail(error);
-    std::vector<const StatSampleItem*> samples;
-    // Items no price row takes, and pieces priced from an empty price, are counted for the user.
-    long unmatched = 0, emptyPrices = 0;
-    for (const StatSampleItem& sample : *cache.samples) {
-        if (sample.samplerKnown)
-            samples.push_back(&sample);
-        else
-            ++unmatched;
-    }
-    // No participating sample: no sum either (a pass whose samples are all of old holes writes 0).
-    if (samples.empty()) {
-        CountUnpriced(kTable, pass, unmatched, emptyPrices);
-        return endWithoutSum();
     }
 
-    ProgressMeter progress(m_pProgress);
-    progress.start(pass == 1 ? "正在统计全部取样数据..." : "正在统计取样数据(仅新钻孔)...", samples.size());
-
-    std::vector<SamplePrice> prices;
-    if (!ReadSamplePrices(m_database, m_nProjectNo, kFieldWork, prices, error))
-        return routine.Fail(error);
-    if (prices.empty()) {
-        unmatched += static_cast<long>(samples.size());
-        CountUnpriced(kTable, pass, unmatched, emptyPrices);
-        return endWithoutSum();
+    Status ReadPrices(StatPass& pass, bool& any) override
+    {
+        std::string error;
+        if (!ReadSamplePrices(m_engine.m_database, m_engine.m_nProjectNo, kFieldWork, m_prices, error))
+            return pass.Fail(error);
+        any = !m_prices.empty();
+        if (!any)
+            return Status::Ok();
+        // Samplers priced whatever the depth (-1: the library has no such sampler).
+        const char* const depthFreeNames[] = {"扰动取土", "取岩芯样", "人工取样", "取水"};
+        for (int i = 0; i < 4; ++i)
+            m_depthFree[i] = m_engine.GetSamplerIndex(depthFreeNames[i], m_engine.m_nProjectNo, kFieldWork);
+        return Status::Ok();
     }
 
-    // Samplers priced whatever the depth (-1: the library has no such sampler).
-    int depthFree[4];
-    const char* const depthFreeNames[] = {"扰动取土", "取岩芯样", "人工取样", "取水"};
-    for (int i = 0; i < 4; ++i)
-        depthFree[i] = GetSamplerIndex(depthFreeNames[i], m_nProjectNo, kFieldWork);
-    double elevation = -1.0, temperature = -1.0, investment = -1.0;
-    GetProjectConditions(elevation, temperature, investment);
-
-    StatRowArray rows;
-    rows.reserve(samples.size());
-    StatWorkRecord work;
-    for (const StatSampleItem* current : samples) {
-        progress.position(std::max<std::size_t>(rows.size(), 1));
-        const StatSampleItem& sample = *current;
-        if (pass == 0 && LoadHoleNumbers(sample.code) == 1)
-            continue;
-        const bool isDepthFree = sample.sampler >= 0 && std::find(std::begin(depthFree), std::end(depthFree),
-                                                                  sample.sampler) != std::end(depthFree);
-        const auto price = std::find_if(prices.begin(), prices.end(), [&](const SamplePrice& row) {
+    Status PriceItem(StatPass& pass, std::size_t index) override
+    {
+        const StatSampleItem& sample = (*m_samples)[pass.Items()[index]];
+        if (pass.pass == 0 && m_engine.LoadHoleNumbers(sample.code) == 1)
+            return Status::Ok();
+        const bool isDepthFree = sample.sampler >= 0 && std::find(std::begin(m_depthFree), std::end(m_depthFree),
+                                                                  sample.sampler) != std::end(m_depthFree);
+        const auto price = std::find_if(m_prices.begin(), m_prices.end(), [&](const SamplePrice& row) {
             return TakesSample(row, sample, isDepthFree);
         });
-        if (price == prices.end()) {
-            ++unmatched; // no band of its sampler holds its depth
-            continue;
+        if (price == m_prices.end()) {
+            ++pass.unmatched; // no band of its sampler holds its depth
+            return Status::Ok();
         }
         if (price->priceEmpty)
-            ++emptyPrices;
+            ++pass.emptyPrices;
 
-        StatRow row;
-        row.sequenceNo = static_cast<int32_t>(rows.size() + 1);
+        StatRow row = pass.NewRow();
         row.itemNo = sample.itemNo;
         row.gradeNo = price->sampler;
         row.depthNo = price->band.number;
@@ -336,9 +323,10 @@ Status CStatCalculator::StatQuYang(int haveJiuZuanKong)
         row.unitPrice = price->price;
         row.beyond = price->beyond ? 1 : 0;
 
+        StatWorkRecord& work = pass.work;
         work.Reset();
-        work.elevation = elevation;
-        work.temperature = temperature;
+        work.elevation = pass.elevation;
+        work.temperature = pass.temperature;
         // Mend: a beyond-depth row prices the sample as one ordinary count. Its depth-step walk
         // knows no step width and no end for a sample, and wrote one row of a negative count.
         work.beyond = 0;
@@ -356,14 +344,20 @@ Status CStatCalculator::StatQuYang(int haveJiuZuanKong)
         work.waterKind = sample.waterKind;
         work.nightWork = sample.nightWork;
         work.drillingKind = -1;
-        row.coefficient = GetAdjustCoefficient("取样", "", work, nullptr, nullptr, 1);
-        rows.push_back(row);
+        row.coefficient = m_engine.GetAdjustCoefficient("取样", "", work, nullptr, nullptr, 1);
+        pass.Rows().push_back(row);
+        return Status::Ok();
     }
-    CountUnpriced(kTable, pass, unmatched, emptyPrices);
-    MergeStatRows(&rows, 2);
 
-    const StatTableLayout layout{nullptr, "QuYangQiXuHao", "ShenDuXuHao", nullptr};
-    if (!WritePassResult(kTable, layout, kFieldWork, pass, rows, error))
-        return routine.Fail(error);
-    return routine.Finish();
+private:
+    CStatCalculator& m_engine;
+    const std::vector<StatSampleItem>* m_samples = nullptr;
+    std::vector<SamplePrice> m_prices;
+    int m_depthFree[4] = {-1, -1, -1, -1};
+};
+
+Status CStatCalculator::StatQuYang(int haveJiuZuanKong)
+{
+    SamplePass routine(*this);
+    return RunPass(routine, haveJiuZuanKong);
 }

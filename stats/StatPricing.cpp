@@ -1,0 +1,319 @@
+#include "stats/StatPricing.h"
+
+#include "platform/NumberFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <tuple>
+
+namespace StatPricing
+{
+RowFigures RoundRow(double coefficient, double unitPrice, double quantity)
+{
+    RowFigures figures;
+    figures.quantity = NumberFormat::RoundDecimal(quantity, 3);
+    figures.unitPrice = NumberFormat::RoundDecimal(unitPrice, 3);
+    figures.coefficient = NumberFormat::RoundDecimal(coefficient, 3);
+    figures.amount = NumberFormat::RoundDecimal(figures.coefficient * figures.unitPrice * figures.quantity, 1);
+    return figures;
+}
+
+double Amount(double coefficient, double unitPrice, double quantity)
+{
+    return RoundRow(coefficient, unitPrice, quantity).amount;
+}
+
+double CombineFactors(const FactorSlots& slots)
+{
+    double sum = 0.0;
+    for (double slot : slots)
+        sum += slot;
+    return sum - 20.0 + 1.0;
+}
+
+namespace
+{
+// Mend: a width of 0 or less is one step; the walk never ended (a rock layer priced by a
+// borehole's beyond-depth row hung the program).
+bool SingleStep(const DepthSteps& steps, double from, double to)
+{
+    return steps.width <= 0 || !std::isfinite(from) || !std::isfinite(to) || !std::isfinite(steps.start);
+}
+
+double StepLow(const DepthSteps& steps, long k)
+{
+    return steps.start + static_cast<double>(k - 1) * steps.width;
+}
+
+double StepHigh(const DepthSteps& steps, long k)
+{
+    return steps.start + static_cast<double>(k) * steps.width;
+}
+} // namespace
+
+double StepFactor(const DepthSteps& steps, double from, double to)
+{
+    if (SingleStep(steps, from, to))
+        return steps.multiplier;
+    double factor = 1.0;
+    for (long k = 1;; ++k) {
+        const double lo = StepLow(steps, k);
+        const double hi = StepHigh(steps, k);
+        factor *= steps.multiplier;
+        if ((from >= lo && to <= hi) || lo >= to)
+            return factor;
+    }
+}
+
+double CutIntoSteps(const DepthSteps& steps, double from, double to, std::vector<StepPiece>& pieces)
+{
+    pieces.clear();
+    if (SingleStep(steps, from, to)) {
+        pieces.push_back({to - from, steps.multiplier});
+        return from;
+    }
+    double factor = 1.0;
+    for (long k = 1;; ++k) {
+        const double lo = StepLow(steps, k);
+        const double hi = StepHigh(steps, k);
+        factor *= steps.multiplier;
+        if ((from >= lo && to <= hi) || lo >= to) {
+            pieces.push_back({to - from, factor});
+            return from;
+        }
+        if (lo <= from && from < hi && to > hi) {
+            pieces.push_back({hi - from, factor});
+            from = hi + 0.0001;
+        }
+    }
+}
+
+void CutInterval(std::span<const CutRow> rows, double start, double end, CutRule rule,
+                 std::vector<BandPiece>& pieces)
+{
+    pieces.clear();
+    double s = start;
+    const double e = end;
+    std::size_t next = 0;
+    while (next < rows.size()) {
+        const CutRow& row = rows[next];
+        const bool whole = row.takes && row.band.TakesWhole(s, e);
+        const bool part = row.takes && !whole &&
+                          (rule == CutRule::Split ? row.band.TakesSplit(s, e) : row.band.TakesCrossing(s, e));
+        if (!whole && !part) {
+            ++next;
+            continue;
+        }
+        pieces.push_back({next, s, whole ? e : row.band.end, whole});
+        if (whole || row.endsItem)
+            return;
+        const double restart = row.band.end + 0.0001;
+        if (!(restart > s))
+            return; // a band end too large to move past: nothing more can be cut
+        s = restart;
+        next = 0;
+    }
+}
+
+// The grid of the merge: rows whose coefficient and unit price lie within 0.001 of a group's first
+// row lie in the cells of side 0.002 next to its cell. A cell number is floor(value × 500), off by
+// less than 0.001 from the exact one below 1e9, so the numbers of two values less than 0.001 apart
+// differ by at most 1 there; up to 2^43 they differ by at most 2, and from 2^43 on values are
+// within 0.001 only when equal, so they share a cell. A product beyond the doubles takes the
+// value as its cell.
+namespace
+{
+double CellOf(double value)
+{
+    const double cell = std::floor(value * 500.0);
+    // + 0.0: -0.0 and 0.0 are one cell.
+    return (std::isfinite(cell) ? cell : value) + 0.0;
+}
+
+// How many cells on each side of a value's cell may hold a value within 0.001 of it.
+int CellReach(double value)
+{
+    return std::fabs(value) < 1e9 ? 1 : 2;
+}
+
+struct CellKey
+{
+    double coefficient;
+    double unitPrice;
+    bool operator==(const CellKey&) const = default;
+    bool operator<(const CellKey& other) const
+    {
+        return coefficient < other.coefficient || (coefficient == other.coefficient && unitPrice < other.unitPrice);
+    }
+};
+
+// The rows of one cell not yet met: entries [begin, end) of the set's entries.
+struct CellSpan
+{
+    CellKey cell;
+    std::size_t begin;
+    std::size_t end;
+};
+
+struct CellEntry
+{
+    CellKey cell;
+    std::size_t row;
+};
+
+bool WithinTolerance(const StatRow& first, const StatRow& other)
+{
+    return std::fabs(other.coefficient - first.coefficient) < 0.001 &&
+           std::fabs(other.unitPrice - first.unitPrice) < 0.001;
+}
+
+using MergeKey = std::tuple<int32_t, int32_t, int32_t, int32_t, std::size_t>;
+} // namespace
+
+struct MergeBuffers
+{
+    std::vector<MergeKey> keys;
+    // leader[i]: row i starts a group; quantity[i] is then the group's sum. grouped[i]: row i
+    // was taken into a group.
+    std::vector<char> leader;
+    std::vector<char> grouped;
+    std::vector<double> quantity;
+    std::vector<CellEntry> entries;
+    // The cells of one set of equal numbers, in cell order.
+    std::vector<CellSpan> cells;
+    std::vector<CellKey> around;
+    std::vector<std::size_t> taken;
+    StatRowArray merged;
+};
+
+void MergeBuffersDeleter::operator()(MergeBuffers* buffers) const
+{
+    delete buffers;
+}
+
+std::unique_ptr<MergeBuffers, MergeBuffersDeleter> NewMergeBuffers()
+{
+    return std::unique_ptr<MergeBuffers, MergeBuffersDeleter>(new MergeBuffers);
+}
+
+void MergeRows(StatRowArray& array, int mode, MergeBuffers* given)
+{
+    if (array.empty() || (mode != 1 && mode != 2))
+        return;
+    MergeBuffers local;
+    MergeBuffers& buffers = given ? *given : local;
+
+    // Rows can only match when their whole numbers are equal, so each set of equal numbers is
+    // merged on its own: within it, the earliest row left takes every later row left that lies
+    // within the tolerances of it (not of the rows it took), its quantity summed in row order.
+    // This gives the groups and sums of merging the whole array front to back.
+    std::vector<MergeKey>& keys = buffers.keys;
+    keys.clear();
+    keys.reserve(array.size());
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        const StatRow& row = array[i];
+        keys.emplace_back(row.depthNo, row.gradeNo, row.soilRock, mode == 1 ? row.itemNo : 0, i);
+    }
+    // Sorted by the whole numbers, and by position within equal numbers.
+    std::sort(keys.begin(), keys.end());
+
+    std::vector<char>& leader = buffers.leader;
+    std::vector<char>& grouped = buffers.grouped;
+    std::vector<double>& quantity = buffers.quantity;
+    leader.assign(array.size(), 0);
+    grouped.assign(array.size(), 0);
+    quantity.assign(array.size(), 0.0);
+    std::vector<CellEntry>& entries = buffers.entries;
+    std::vector<CellSpan>& cells = buffers.cells;
+    std::vector<CellKey>& around = buffers.around;
+    std::vector<std::size_t>& taken = buffers.taken;
+    for (std::size_t begin = 0; begin < keys.size();) {
+        std::size_t end = begin + 1;
+        while (end < keys.size() && std::get<0>(keys[end]) == std::get<0>(keys[begin]) &&
+               std::get<1>(keys[end]) == std::get<1>(keys[begin]) &&
+               std::get<2>(keys[end]) == std::get<2>(keys[begin]) &&
+               std::get<3>(keys[end]) == std::get<3>(keys[begin]))
+            ++end;
+        // Every row of the set in its cell. A cell keeps only the rows not yet met: a row leaves
+        // it when it leads a group or is taken into one. So each row is compared with the few rows
+        // near it, not with every later row (a hole cut into 10,000 depth steps of distinct prices
+        // took 50 million comparisons).
+        entries.clear();
+        for (std::size_t k = begin; k < end; ++k) {
+            const StatRow& row = array[std::get<4>(keys[k])];
+            // A coefficient or price that is not finite matches no row, not even itself.
+            if (std::isfinite(row.coefficient) && std::isfinite(row.unitPrice))
+                entries.push_back({{CellOf(row.coefficient), CellOf(row.unitPrice)}, std::get<4>(keys[k])});
+        }
+        std::sort(entries.begin(), entries.end(),
+                  [](const CellEntry& a, const CellEntry& b) { return a.cell < b.cell; });
+        cells.clear();
+        for (std::size_t e = 0; e < entries.size();) {
+            std::size_t last = e + 1;
+            while (last < entries.size() && entries[last].cell == entries[e].cell)
+                ++last;
+            cells.push_back({entries[e].cell, e, last});
+            e = last;
+        }
+
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t first = std::get<4>(keys[k]);
+            if (grouped[first])
+                continue;
+            leader[first] = 1;
+            const StatRow& lead = array[first];
+            double sum = lead.quantity;
+            if (std::isfinite(lead.coefficient) && std::isfinite(lead.unitPrice)) {
+                const CellKey own{CellOf(lead.coefficient), CellOf(lead.unitPrice)};
+                const int reachCoefficient = CellReach(lead.coefficient), reachPrice = CellReach(lead.unitPrice);
+                around.clear();
+                for (int dc = -reachCoefficient; dc <= reachCoefficient; ++dc)
+                    for (int dp = -reachPrice; dp <= reachPrice; ++dp)
+                        around.push_back({own.coefficient + dc + 0.0, own.unitPrice + dp + 0.0});
+                // Cells far out number the same for several steps: each is searched once.
+                std::sort(around.begin(), around.end());
+                around.erase(std::unique(around.begin(), around.end()), around.end());
+                taken.clear();
+                for (const CellKey& cell : around) {
+                    const auto found = std::lower_bound(
+                        cells.begin(), cells.end(), cell,
+                        [](const CellSpan& span, const CellKey& key) { return span.cell < key; });
+                    if (found == cells.end() || !(found->cell == cell))
+                        continue;
+                    CellSpan& span = *found;
+                    std::size_t kept = span.begin;
+                    for (std::size_t e = span.begin; e < span.end; ++e) {
+                        const std::size_t member = entries[e].row;
+                        if (member == first)
+                            continue;
+                        if (WithinTolerance(lead, array[member]))
+                            taken.push_back(member);
+                        else
+                            entries[kept++] = entries[e];
+                    }
+                    span.end = kept;
+                }
+                std::sort(taken.begin(), taken.end());
+                for (std::size_t member : taken) {
+                    sum += array[member].quantity;
+                    grouped[member] = 1;
+                }
+            }
+            quantity[first] = sum;
+        }
+        begin = end;
+    }
+
+    StatRowArray& merged = buffers.merged;
+    merged.clear();
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        if (!leader[i])
+            continue;
+        merged.push_back(array[i]);
+        merged.back().quantity = quantity[i];
+    }
+    // The storage of the rows given stays in the buffers for the next merge.
+    array.swap(merged);
+}
+} // namespace StatPricing
