@@ -82,10 +82,23 @@ CStatCalculator::CStatCalculator(CADODataBase& database) : m_database(database) 
 
 CStatCalculator::~CStatCalculator() = default;
 
+namespace
+{
+// A fresh cache for the project, reading into the memory of the one before.
+void ResetCache(std::unique_ptr<StatLookupCache>& cache, int project)
+{
+    auto fresh = std::make_unique<StatLookupCache>();
+    if (cache)
+        fresh->storage = cache->TakeStorage();
+    fresh->project = project;
+    cache = std::move(fresh);
+}
+} // namespace
+
 void CStatCalculator::EnterComputation()
 {
     if (m_nComputationDepth++ == 0) {
-        m_pCache.reset();
+        ResetCache(m_pCache, m_nProjectNo);
         m_unpriced.clear();
         m_strReadError.clear();
     }
@@ -121,10 +134,8 @@ void CStatCalculator::LeaveComputation()
 
 StatLookupCache& CStatCalculator::Cache()
 {
-    if (!m_pCache || m_pCache->project != m_nProjectNo) {
-        m_pCache = std::make_unique<StatLookupCache>();
-        m_pCache->project = m_nProjectNo;
-    }
+    if (!m_pCache || m_pCache->project != m_nProjectNo)
+        ResetCache(m_pCache, m_nProjectNo);
     return *m_pCache;
 }
 

@@ -251,7 +251,7 @@ bool CStatCalculator::ReadHoleItems(const HoleKind& kind, int category, const st
         error = RecordsetError(recordset);
         return false;
     }
-    std::vector<StatHoleItem> read;
+    std::vector<StatHoleItem> read = TakeKeptList(cache.storage.holeItems);
     if (!recordset.IsEof()) {
         int itemField = -1, codeField = -1, startField = -1, endField = -1, typeField = -1, lineField = -1,
             oldField = -1, waterDepthField = -1, siteField = -1;

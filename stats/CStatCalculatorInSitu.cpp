@@ -261,7 +261,7 @@ public:
         StatLookupCache& cache = m_engine.Cache();
         auto cached = cache.inSituItems.find(m_type);
         if (cached == cache.inSituItems.end()) {
-            std::vector<StatInSituItem> read;
+            std::vector<StatInSituItem> read = TakeKeptList(cache.storage.inSituItems);
             std::string error;
             if (!ReadInSituItems(m_engine.m_database, m_engine.m_nProjectNo, kFieldWork, m_type, read, error))
                 return pass.Fail(error);

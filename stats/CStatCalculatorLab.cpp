@@ -185,7 +185,8 @@ public:
         std::string error;
         StatLookupCache& cache = m_engine.Cache();
         if (!cache.labTests) {
-            std::vector<StatLabItem> read;
+            std::vector<StatLabItem> read = std::move(cache.storage.labTests);
+            read.clear();
             if (!ReadLabTests(m_engine.m_database, m_engine.m_nProjectNo, kLaboratory, read, error))
                 return pass.Fail(error);
             cache.labTests = std::move(read);

@@ -262,7 +262,8 @@ public:
         std::string error;
         StatLookupCache& cache = m_engine.Cache();
         if (!cache.samples) {
-            std::vector<StatSampleItem> read;
+            std::vector<StatSampleItem> read = std::move(cache.storage.samples);
+            read.clear();
             if (!ReadSamples(m_engine.m_database, m_engine.m_nProjectNo, kFieldWork, read, error))
                 return pass.Fail(error);
             cache.samples = std::move(read);

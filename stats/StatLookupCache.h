@@ -12,6 +12,7 @@
 
 #include "db/DepthBands.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <functional>
@@ -140,6 +141,31 @@ struct TextHash
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
+// The memory of item lists read before, kept (emptied) for the next reading: a large project's
+// items are read into the same memory by every computation, not into fresh pages from the kernel.
+struct StatItemStorage
+{
+    std::vector<std::vector<StatHoleItem>> holeItems;
+    std::vector<StatSampleItem> samples;
+    std::vector<StatLabItem> labTests;
+    std::vector<std::vector<StatInSituItem>> inSituItems;
+};
+
+// The kept list of the largest capacity, emptied; a new one when none is kept.
+template <class Item>
+std::vector<Item> TakeKeptList(std::vector<std::vector<Item>>& kept)
+{
+    if (kept.empty())
+        return {};
+    auto largest = std::max_element(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+        return a.capacity() < b.capacity();
+    });
+    std::vector<Item> list = std::move(*largest);
+    kept.erase(largest);
+    list.clear();
+    return list;
+}
+
 struct StatLookupCache
 {
     // The project the cached values belong to.
@@ -190,4 +216,29 @@ struct StatLookupCache
     std::optional<std::vector<StatSampleItem>> samples;
     std::optional<std::vector<StatLabItem>> labTests;
     std::map<int, std::vector<StatInSituItem>> inSituItems;
+
+    // Memory for the item lists, from the cache before.
+    StatItemStorage storage;
+    // Every item list, emptied, with the memory kept before: what the next cache reads into.
+    StatItemStorage TakeStorage()
+    {
+        StatItemStorage kept = std::move(storage);
+        for (auto& entry : holeItems) {
+            entry.second.clear();
+            kept.holeItems.push_back(std::move(entry.second));
+        }
+        for (auto& entry : inSituItems) {
+            entry.second.clear();
+            kept.inSituItems.push_back(std::move(entry.second));
+        }
+        if (samples && samples->capacity() > kept.samples.capacity()) {
+            samples->clear();
+            kept.samples = std::move(*samples);
+        }
+        if (labTests && labTests->capacity() > kept.labTests.capacity()) {
+            labTests->clear();
+            kept.labTests = std::move(*labTests);
+        }
+        return kept;
+    }
 };
