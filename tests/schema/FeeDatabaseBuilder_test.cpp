@@ -1,5 +1,5 @@
-// Creating a fresh fee database: "tqadmin initdb" builds into a temporary file and renames it
-// only when complete, refuses an existing file, and is deterministic.
+// Creating a fresh fee database: the builder of "tqadmin initdb" builds into a temporary file and
+// renames it only when complete, refuses an existing file, and is deterministic.
 
 #include "db/CADODataBase.h"
 #include "schema/SchemaTestDatabase.h"
@@ -10,49 +10,22 @@
 
 #include "platform/TextFile.h"
 
-#include <chrono>
-#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
-#include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace
 {
 using Result = FeeDatabaseBuilder::Result;
+using SchemaTestDatabase::FolderEntries;
+using SchemaTestDatabase::MakeSchemaFolder;
 namespace fs = std::filesystem;
-
-std::set<std::string> entries(const fs::path& dir)
-{
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        out.insert(e.path().filename().string());
-    return out;
-}
 
 void writeFile(const fs::path& path, const std::string& text)
 {
     ASSERT_TRUE(TextFile::WriteAtomic(path, text).ok()) << path;
-}
-
-// A schema folder holding the given scripts, listed in the manifest in this order.
-fs::path makeSchemaDir(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& scripts)
-{
-    fs::path schema = dir / "schema";
-    std::string manifest;
-    for (const auto& [name, sql] : scripts) {
-        writeFile(schema / name, sql);
-        manifest += name + "\n";
-    }
-    writeFile(schema / "manifest.txt", manifest);
-    return schema;
 }
 
 std::vector<SchemaFile> scriptsOf(const fs::path& schema)
@@ -80,32 +53,12 @@ std::string dumpRows(const fs::path& path)
     return out;
 }
 
-struct ProgramRun
-{
-    int exitCode = -1;
-    std::string output;
-};
-
-// Runs the tqadmin program with args and waits for it; stdout and stderr are captured.
-ProgramRun runTqadmin(const std::vector<std::string>& args, const fs::path& outputFile)
-{
-    std::string command = std::string("'") + TQADMIN_EXE + "'";
-    for (const std::string& a : args)
-        command += " '" + a + "'";
-    command += " >'" + outputFile.string() + "' 2>&1";
-    ProgramRun run;
-    int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    TextFile::ReadAll(outputFile, run.output);
-    return run;
-}
-
 TEST(FeeDatabaseBuilder, CreatesTheWholeDatabaseAndNothingElse)
 {
     TempDir dir;
     fs::path target = dir / "fee.db";
     ASSERT_TRUE(SchemaTestDatabase::Create(target));
-    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"fee.db"});
+    EXPECT_EQ(FolderEntries(dir.path()), std::set<std::string>{"fee.db"});
     SqliteConnection db(target);
     EXPECT_EQ(db.tables().size(), 54u);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM u_PeiZhi"), "47");
@@ -138,11 +91,11 @@ TEST(FeeDatabaseBuilder, RefusesAnythingStandingAtTheTarget)
         TempDir dir;
         fs::path target = dir / "fee.db";
         c.make(target);
-        std::set<std::string> before = entries(dir.path());
+        std::set<std::string> before = FolderEntries(dir.path());
         std::string message;
         EXPECT_EQ(FeeDatabaseBuilder(SchemaTestDatabase::SourceScripts()).Create(target, message), Result::TargetExists);
         EXPECT_NE(message.find("已存在"), std::string::npos) << message;
-        EXPECT_EQ(entries(dir.path()), before);
+        EXPECT_EQ(FolderEntries(dir.path()), before);
     }
     TempDir dir;
     writeFile(dir / "fee.db", "keep me");
@@ -169,7 +122,7 @@ TEST(FeeDatabaseBuilder, AnEmptyFileAtTheTargetIsNamedAsEmpty)
               std::string::npos)
         << err.str();
     EXPECT_EQ(fs::file_size(dir / "fee.db"), 0u);
-    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"fee.db"});
+    EXPECT_EQ(FolderEntries(dir.path()), std::set<std::string>{"fee.db"});
 }
 
 TEST(FeeDatabaseBuilder, FailsCleanlyWhereNoFileCanBeMade)
@@ -180,11 +133,11 @@ TEST(FeeDatabaseBuilder, FailsCleanlyWhereNoFileCanBeMade)
     EXPECT_EQ(FeeDatabaseBuilder(SchemaTestDatabase::SourceScripts()).Create(dir / "plain" / "fee.db", message),
               Result::Failed);
     EXPECT_NE(message.find("无法创建数据库文件"), std::string::npos) << message;
-    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"plain"});
+    EXPECT_EQ(FolderEntries(dir.path()), std::set<std::string>{"plain"});
 
     EXPECT_EQ(FeeDatabaseBuilder(SchemaTestDatabase::SourceScripts()).Create(dir / "plain" / "sub" / "fee.db", message),
               Result::Failed);
-    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"plain"});
+    EXPECT_EQ(FolderEntries(dir.path()), std::set<std::string>{"plain"});
 }
 
 // Run as root too (as CI does): the folder is a read-only mount, or the builder runs as nobody.
@@ -206,7 +159,7 @@ TEST(FeeDatabaseBuilder, FailsCleanlyInAFolderItCannotWrite)
     if (outcome.way == ReadOnlyFolder::Way::Unavailable)
         GTEST_SKIP() << outcome.reason;
     EXPECT_EQ("", outcome.failure);
-    EXPECT_TRUE(entries(dir / "locked").empty());
+    EXPECT_TRUE(FolderEntries(dir / "locked").empty());
 }
 
 TEST(FeeDatabaseBuilder, AFailingScriptLeavesNoDatabase)
@@ -229,20 +182,20 @@ TEST(FeeDatabaseBuilder, AFailingScriptLeavesNoDatabase)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        fs::path schemaDir = makeSchemaDir(dir, {{"schema.sql", schema}, {"seed.sql", c.script}});
+        fs::path schemaDir = MakeSchemaFolder(dir.path(), {{"schema.sql", schema}, {"seed.sql", c.script}});
         fs::create_directory(dir / "out");
         std::string message;
         EXPECT_EQ(FeeDatabaseBuilder(scriptsOf(schemaDir)).Create(dir / "out" / "fee.db", message), Result::Failed);
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
-        EXPECT_TRUE(entries(dir / "out").empty());
+        EXPECT_TRUE(FolderEntries(dir / "out").empty());
     }
 }
 
 TEST(FeeDatabaseBuilder, ScriptsMayHoldTheirOwnTransactions)
 {
     TempDir dir;
-    fs::path schemaDir =
-        makeSchemaDir(dir, {{"a.sql", "CREATE TABLE t (x SMALLINT);"}, {"b.sql", "BEGIN; INSERT INTO t VALUES (1); COMMIT;"}});
+    fs::path schemaDir = MakeSchemaFolder(dir.path(), {{"a.sql", "CREATE TABLE t (x SMALLINT);"},
+                                                       {"b.sql", "BEGIN; INSERT INTO t VALUES (1); COMMIT;"}});
     std::string message;
     ASSERT_EQ(FeeDatabaseBuilder(scriptsOf(schemaDir)).Create(dir / "fee.db", message), Result::Created) << message;
     SqliteConnection db(dir / "fee.db");
@@ -259,85 +212,4 @@ TEST(FeeDatabaseBuilder, TwoDatabasesHoldTheSameRows)
     EXPECT_EQ(a, dumpRows(dir / "b.db"));
 }
 
-TEST(TqadminProgram, InitdbCreatesOnceThenRefuses)
-{
-    TempDir dir;
-    fs::path target = dir / "fee.db";
-    ProgramRun first = runTqadmin({"initdb", target.string()}, dir / "out1.txt");
-    EXPECT_EQ(first.exitCode, 0) << first.output;
-    EXPECT_NE(first.output.find("已创建概算数据库"), std::string::npos) << first.output;
-    ASSERT_TRUE(fs::is_regular_file(target));
-    auto size = fs::file_size(target);
-
-    ProgramRun second = runTqadmin({"initdb", target.string()}, dir / "out2.txt");
-    EXPECT_EQ(second.exitCode, 2);
-    EXPECT_NE(second.output.find("已存在，不能覆盖"), std::string::npos) << second.output;
-    EXPECT_EQ(fs::file_size(target), size);
-}
-
-TEST(TqadminProgram, WrongUseIsExplained)
-{
-    TempDir dir;
-    struct Case
-    {
-        std::vector<std::string> args;
-        const char* expected;
-    } cases[] = {
-        {{}, "用法"},
-        {{"nosuch"}, "未知的命令"},
-        {{"initdb"}, "没有指定数据库文件"},
-        {{"initdb", "a.db", "b.db"}, "只能指定一个数据库文件"},
-        {{"initdb", "--bogus", "a.db"}, "未知的选项"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expected);
-        ProgramRun run = runTqadmin(c.args, dir / "out.txt");
-        EXPECT_EQ(run.exitCode, 64);
-        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
-    }
-    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"out.txt"});
-}
-
-TEST(TqadminProgram, AKilledRunLeavesNoDatabase)
-{
-    TempDir dir;
-    // A script that runs for minutes, so that the run is surely killed midway.
-    fs::path schemaDir =
-        makeSchemaDir(dir, {{"slow.sql", "CREATE TABLE t (x SMALLINT);\n"
-                                         "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 4000000000)\n"
-                                         "SELECT count(*) FROM c;\n"}});
-    fs::create_directory(dir / "out");
-    fs::path target = dir / "out" / "fee.db";
-
-    std::string exe = TQADMIN_EXE;
-    std::string schemaArg = schemaDir.string();
-    std::string targetArg = target.string();
-    char* argv[] = {exe.data(), const_cast<char*>("initdb"), const_cast<char*>("--schema"), schemaArg.data(),
-                    targetArg.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ), 0);
-
-    // Wait until the build has started writing, then kill it.
-    bool started = false;
-    for (int i = 0; i < 500 && !started; ++i) {
-        started = !entries(dir / "out").empty();
-        if (!started)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(started);
-    ASSERT_TRUE(WIFSIGNALED(status));
-
-    EXPECT_FALSE(fs::exists(target));
-    for (const std::string& name : entries(dir / "out"))
-        EXPECT_EQ(name.rfind("fee.db.initdb-", 0), 0u) << name;
-
-    // The leftover does not stand in the way of the next run, which removes it: a killed run's
-    // temporary does not stay for ever.
-    ASSERT_TRUE(SchemaTestDatabase::Create(target));
-    EXPECT_EQ(entries(dir / "out"), std::set<std::string>{"fee.db"});
-}
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "db/ProjectCatalogueLists.h"
 #include "db/TableNameMap.h"
+#include "platform/TextFile.h"
 #include "support/FeeDatabaseFixture.h"
 
 #include <algorithm>
@@ -21,6 +22,30 @@ std::vector<SchemaFile> SourceScripts()
 bool Create(const std::filesystem::path& path)
 {
     return FeeDatabaseFixture::Create(path, FeeDatabaseFixture::Content::Full);
+}
+
+std::set<std::string> FolderEntries(const std::filesystem::path& dir)
+{
+    std::set<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        out.insert(e.path().filename().string());
+    return out;
+}
+
+std::filesystem::path MakeSchemaFolder(const std::filesystem::path& dir,
+                                       const std::vector<std::pair<std::string, std::string>>& scripts)
+{
+    const std::filesystem::path schema = dir / "schema";
+    auto write = [](const std::filesystem::path& path, const std::string& text) {
+        EXPECT_TRUE(TextFile::WriteAtomic(path, text).ok()) << path;
+    };
+    std::string manifest;
+    for (const auto& [name, sql] : scripts) {
+        write(schema / name, sql);
+        manifest += name + "\n";
+    }
+    write(schema / "manifest.txt", manifest);
+    return schema;
 }
 
 std::vector<std::string> WindowTables()

@@ -5,8 +5,10 @@
 #include "schema/SchemaFiles.h"
 
 #include <filesystem>
+#include <set>
 #include <sqlite3.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace SchemaTestDatabase
@@ -17,6 +19,14 @@ std::vector<SchemaFile> SourceScripts();
 // Builds a fresh fee database at path from SourceScripts(); fails the test (and returns
 // false) when the build fails.
 bool Create(const std::filesystem::path& path);
+
+// The names in dir (not below it).
+std::set<std::string> FolderEntries(const std::filesystem::path& dir);
+
+// A folder "schema" in dir holding the given scripts (name, text), listed in the manifest in this
+// order; fails the test when a file cannot be written.
+std::filesystem::path MakeSchemaFolder(const std::filesystem::path& dir,
+                                       const std::vector<std::pair<std::string, std::string>>& scripts);
 
 // The 47 tables behind the table windows: 10 project data, 10 statistics and 27 library
 // tables, from the title lists and the title map.
