@@ -17,28 +17,28 @@
 // rebuilds its list in g_DuiZhao when its rows change. Changes to several rows (delete, batch
 // edit, import, restore) each run in one transaction and then re-query the rows.
 //
+// The view is the widget: it places the grid, the panes and the buttons, turns the grid's
+// selection into rows, runs the dialogs and keeps the current cell across a re-query. What it
+// does with the table (loading, the commands on rows, text import and export, the amounts, the
+// database's refusals, the coded-value columns) is its TableWindowController's, which the
+// methods below hand the work to.
+//
 // Every message goes through the IMessageService given to SetMessageService (a QMessageBox
 // implementation when none was given); dialogs run through the dialog runner (exec unless a test
 // sets another). Nothing here throws.
 
-#include "db/CodedValueLists.h"
-#include "db/DbValue.h"
-#include "db/TableLayoutStore.h"
-#include "platform/ProgramTitle.h"
+#include "editor/TableWindowController.h"
 
 #include <QWidget>
 
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class CADODataBase;
-class CADORecordset;
 class CColorLabel;
 class CImageButton;
 class CValueListBox;
@@ -56,23 +56,7 @@ class CTQ_MainView : public QWidget
 
 public:
     // What a table window shows; the shell fills it from the table command.
-    struct TableRequest
-    {
-        // Database name of the table ("g_ZuanKong"); the shell also keeps it in g_CurrentTableName.
-        std::string tableName;
-        // Chinese title of the table window ("钻孔表", "标准钻孔基价表"); a title containing "标准"
-        // marks a standard-library window, one containing "统计" a statistics window.
-        std::string title;
-        // Project whose rows the window shows and writes (g_nViewProjectNo, copied from
-        // g_nCurProjectNo when the window is opened).
-        int projectNo = -2;
-        // A standard-library window: shows and edits the template rows (project number -1), at
-        // the first load and at every re-query.
-        bool showTemplateRows = false;
-        // Category (BiaoZhunXuHao) of the g_ZiDuan captions; -1 takes it from the table itself:
-        // 1 for the laboratory tables, else 0.
-        int category = -1;
-    };
+    using TableRequest = TableWindowController::TableRequest;
 
     // Command button ids, in their order on the button row.
     enum ButtonId {
@@ -144,10 +128,6 @@ public:
     // Runs the export dialog and writes the shown columns of the rows to the chosen file (all at
     // once, so a failure leaves no file). True when the file was written.
     bool ExportToFile(bool selectedOnly);
-    // The lines of an export: captions first when asked, then one line per row, each the stored
-    // values of the shown columns in grid order. False ("当前表为空.\n" shown) for a grid without
-    // columns; an export of all rows of a table without rows gives no lines and false.
-    bool BuildExportLines(bool selectedOnly, bool captionLine, std::vector<std::vector<std::string>>& lines);
     void OnButtonImport();
     // Runs the import dialog and imports the chosen file into the shown columns, in one
     // transaction; a failure is told once, naming the line, and the table stays as it was.
@@ -165,8 +145,6 @@ public:
     bool RestoreStandardTable();
     // The grid's context menu (only with selected rows): shown at globalPos; false when not shown.
     bool OnContextMenu(const QPoint& globalPos);
-    // The menu itself: 删除, 全选, 批量处理, 导入, 导出 with their commands connected.
-    std::unique_ptr<QMenu> CreateContextMenu();
 
     // ---- Coded-value columns ----
 
@@ -174,7 +152,7 @@ public:
     // key column keeps no drop-down).
     void ApplyAllValueLists();
     void ApplyValueListForColumn(int column);
-    // The cell moved: the coded column's list is rebuilt or re-read (see CodedValueLists) and the
+    // The cell moved: the coded column's list is rebuilt or re-read (see CodedColumns) and the
     // value list pane shows it, with the cell's entry selected.
     void OnGridRowColChange(int row, int column);
     // The value list pane's entries for a column (emptied when the column offers none).
@@ -184,8 +162,6 @@ public:
     // A window of a classification table rebuilds its list in g_DuiZhao from its rows.
     void RefreshValueLists();
     CValueListBox* GetValueList() const { return m_valueList; }
-    // The window's lists (null before the first load).
-    CodedValueLists* GetLists() const { return m_lists.get(); }
 
     // The info pane (table information lines) and the coded-value pane below the button row;
     // both shown at first. The child frame's "表信息" / "选择信息" commands toggle them.
@@ -194,7 +170,7 @@ public:
     bool GetShowLookupInfo() const { return m_bShowLookupInfo; }
     void SetShowLookupInfo(bool show);
 
-    const TableRequest& GetTableRequest() const { return m_table; }
+    const TableRequest& GetTableRequest() const { return m_controller->Table(); }
     // The info text: one "\n"-prefixed line per TableInfo piece.
     QString GetInfoText() const;
     // A command button by id (null for an unknown id). The button handlers are connected by the
@@ -203,10 +179,10 @@ public:
 
     RecordsetTableModel* GetModel() const { return m_model; }
     TableGridView* GetGrid() const { return m_grid; }
+    // What the window does with its table.
+    TableWindowController& Controller() const { return *m_controller; }
 
-    // Database error texts (SQLite's constraint messages, and the old provider texts) in the
-    // Chinese the user sees; any other text is returned unchanged. A missing related row is looked
-    // up among the foreign keys of this view's table to name the related table.
+    // Database error texts in the Chinese the user sees (TableWindowController::TranslateDbError).
     std::string TranslateDbError(const std::string& error) const;
 
     // 1 for the nine laboratory tables (their captions and rows are category 1), else 0.
@@ -226,17 +202,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using Layout = TableLayoutStore::Layout;
-    // Caption of the load and write messages: the application's title.
-    static constexpr const char* kAppTitle = kProgramTitle;
+    using Layout = TableWindowController::Layout;
 
-    bool ReadFieldCaptions(int category);
-    void ReadTableLayout(Layout& layout);
-    bool OpenRows(const Layout& layout);
+    // The info pane's lines from the layout row's TableInfo.
+    void SetInfoText(const Layout& layout);
     void ApplyColumnWidths(const Layout& layout);
+    // Captions and hidden columns.
     void ApplyTableLayout(const Layout& layout);
     void SetupGridAppearance();
-    void SetNewRowDefaults();
     void EnableButtonsForTable();
     void LayoutControls();
     void CommitPendingEdit();
@@ -248,37 +221,13 @@ private:
     // Re-reads the rows after a change of several rows, keeping the current row (by rowid) and
     // the current column where they still exist.
     void RequeryKeepingPlace();
-    // The rowids of the selected saved rows, in grid order.
-    std::vector<int64_t> SelectedRowIds() const;
-    // A database refusal of a row in the user's words; fields and values name the row (to find a
-    // missing related row).
-    std::string DescribeRefusal(const std::string& error, const std::vector<std::string>& fields,
-                                const std::vector<DbValue>& values) const;
-    void ShowNote(const std::string& text);
-    // Soil/rock of a row for the complexity lists: 1 soil, 0 rock, -1 unknown, read from the cell
-    // of column (as text).
-    int SoilOrRock(int row, int column) const;
-    void ApplyLayerPropertyLists(int row, int column);
-    void ApplyFeeRatioLists(int row, int column);
-    void SetColumnList(int column, const std::vector<std::string>& texts, bool offers = true);
-    // The column that tells a complexity column's rows soil from rock.
-    int ComplexityKindColumn(int column) const;
-    // A complexity column: its rows described by the levels of their own kind, as g_DuiZhao keeps them.
-    void ApplyComplexityKindLists(int column);
-    void SetColumnKindList(int column, int kindColumn, const std::string& kind, const std::vector<std::string>& texts);
+    // The menu itself: 删除, 全选, 批量处理, 导入, 导出 with their commands connected.
+    std::unique_ptr<QMenu> CreateContextMenu();
     int RunDialog(QDialog& dialog);
-    void ShowStop(const std::string& text);
     double PixelsToPoints(int pixels) const;
     int PointsToPixels(double points) const;
-    IMessageService& Messages() const;
-    std::string ConfigTableName() const;
-    std::string FieldTableName() const;
 
-    TableRequest m_table;
-    int m_nCategory = 0;
     bool m_bLoaded = false;
-    // Caption of each field, for the table's own category.
-    std::unordered_map<std::string, std::string> m_fieldCaptions;
     // Width of each column in points (hidden columns keep theirs here).
     std::vector<double> m_widthPoints;
     bool m_bApplyingLayout = false;
@@ -295,14 +244,11 @@ private:
     bool m_bShowLookupInfo = true;
     bool m_bShowTableInfo = true;
 
-    std::unique_ptr<CADORecordset> m_recordset;
     RecordsetTableModel* m_model = nullptr;
-    CADODataBase* m_database = nullptr;
-    IMessageService* m_messages = nullptr;
+    // The QMessageBox messages used while no service was given.
     std::unique_ptr<IMessageService> m_defaultMessages;
+    std::unique_ptr<TableWindowController> m_controller;
     ITableCommands* m_commands = nullptr;
     DialogRunner m_runDialog;
     MenuRunner m_runMenu;
-    // The window's coded-value lists with its nine rebuild-pending flags (all set at each load).
-    std::unique_ptr<CodedValueLists> m_lists;
 };

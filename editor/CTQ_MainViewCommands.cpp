@@ -1,18 +1,10 @@
 // CTQ_MainView's commands on several rows: delete, select all, the batch edit, delimited text
 // export and import, the statistics, workbook and template-restore buttons, the context menu.
+// The window chooses the rows and runs the dialogs; its controller does the work.
 
 #include "editor/CTQ_MainView.h"
 
-#include "db/BatchEditFields.h"
-#include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
-#include "db/CProjectDataTool.h"
-#include "db/DbErrorTranslator.h"
-#include "db/GlobalConnections.h"
-#include "db/ScopedTransaction.h"
-#include "db/TableCatalogue.h"
-#include "db/TableRowBatch.h"
-#include "db/TableTextImport.h"
 #include "editor/CBatchEditDialog.h"
 #include "editor/CExportDialog.h"
 #include "editor/CImportDialog.h"
@@ -20,44 +12,19 @@
 #include "editor/RecordsetTableModel.h"
 #include "editor/TableGridView.h"
 #include "editor/WaitCursor.h"
-#include "platform/DelimitedText.h"
-#include "platform/FileErrorText.h"
-#include "platform/IMessageService.h"
-#include "platform/TextFile.h"
 
 #include <QMenu>
 
 #include <algorithm>
 
-namespace
-{
-// "File Path Name: <path> " and the reason for a file that could not be read or written.
-std::string fileErrorText(const QString& path, int systemError)
-{
-    const int cause = FileErrorCauseFromErrno(systemError);
-    return "File Path Name: <" + path.toStdString() + "> " + GetFileErrorText(&cause);
-}
-} // namespace
-
 // ---- Delete, select all, batch edit ----
-
-std::vector<int64_t> CTQ_MainView::SelectedRowIds() const
-{
-    std::vector<int64_t> rowids;
-    for (int row : m_grid->selectedRowList()) {
-        const qlonglong rowid = m_model->index(row, 0).data(RecordsetTableModel::RowIdRole).toLongLong();
-        if (rowid != 0)
-            rowids.push_back(rowid);
-    }
-    return rowids;
-}
 
 void CTQ_MainView::RequeryKeepingPlace()
 {
     const QModelIndex current = m_grid->currentIndex();
     const qlonglong currentRowid = current.isValid() ? current.data(RecordsetTableModel::RowIdRole).toLongLong() : 0;
     const int column = current.isValid() ? current.column() : m_grid->firstVisibleColumn();
-    const std::vector<int64_t> selected = SelectedRowIds();
+    const std::vector<int64_t> selected = m_controller->RowIds(m_grid->selectedRowList());
     ReloadTable();
     QItemSelection keep;
     for (int row = 0; row < m_model->rowCount(); ++row) {
@@ -74,30 +41,10 @@ void CTQ_MainView::DeleteSelectedRecords()
 {
     if (!m_grid->currentIndex().isValid())
         return;
-    if (m_model->tableName().empty()) {
-        Messages().messageBox("不能删除本表数据记录!", kAppTitle, IMessageService::Buttons::Ok);
+    if (m_controller->DeleteRows(m_grid->selectedRowList()) == TableWindowController::RowsChange::None) {
         m_grid->setFocus();
         return;
     }
-    const long count = long(m_grid->selectedRowList().size());
-    // The row's pending edit goes first, as the grid always dropped it before deleting (an
-    // appended row that was never saved goes with it).
-    std::vector<int64_t> rowids = SelectedRowIds();
-    m_grid->commitOpenEditor();
-    m_model->discardPendingEdit();
-    const IMessageService::Answer answer = Messages().messageBox(
-        "你正准备删除" + std::to_string(count) +
-            "条记录。\n\n假如你单击“确定”，你将不能撤销这个删除操作。\n你确认要删除这些记录吗？",
-        "提示", IMessageService::Buttons::OkCancel, IMessageService::Icon::Warning, IMessageService::Answer::Ok);
-    if (answer != IMessageService::Answer::Ok || rowids.empty()) {
-        m_grid->setFocus();
-        return;
-    }
-    // From the last selected row to the first, as the grid always deleted them.
-    std::reverse(rowids.begin(), rowids.end());
-    const TableRowBatch::Result result = TableRowBatch::DeleteRows(*m_database, m_model->tableName(), rowids);
-    if (!result.ok)
-        ShowStop(DescribeRefusal(DbErrorTranslator::Description(result.error), {}, {}) + "\n\n没有删除任何记录。");
     m_grid->clearSelection();
     RequeryKeepingPlace();
     m_grid->clearSelection();
@@ -123,7 +70,7 @@ void CTQ_MainView::OnButtonBatch()
     if (!m_grid->currentIndex().isValid())
         return;
     if (m_grid->selectedRowList().empty()) {
-        ShowNote("请先选择数据范围.\n");
+        m_controller->ShowNote("请先选择数据范围.\n");
         return;
     }
     CBatchEditDialog dialog(this);
@@ -131,8 +78,7 @@ void CTQ_MainView::OnButtonBatch()
     const QPoint topLeft = mapToGlobal(QPoint(0, 0));
     dialog.SetPosition(QPoint(topLeft.x() + width() - 1 - 300, topLeft.y()));
     dialog.SetTableName(m_model->tableName());
-    dialog.SetFields(BatchEditFields::Read(*m_database, ConfigTableName(), m_table.tableName, m_fieldCaptions,
-                                           &Messages()));
+    dialog.SetFields(m_controller->BatchFields());
     if (RunDialog(dialog) == QDialog::Accepted)
         ApplyBatchValues(dialog.GetResult());
 }
@@ -141,28 +87,13 @@ bool CTQ_MainView::ApplyBatchValues(const std::map<std::string, std::string>& va
 {
     if (!m_grid->currentIndex().isValid())
         return false;
-    // The rows' own edits are stored first (an appended row gets its rowid so).
-    CommitPendingEdit();
-    std::vector<std::pair<std::string, std::string>> fields;
-    for (int column = 0; column < m_model->columnCount(); ++column) {
-        const std::string caption = m_model->headerData(column, Qt::Horizontal).toString().toStdString();
-        const auto value = values.find(caption);
-        if (value != values.end() && value->second != CBatchEditDialog::kUnchanged)
-            fields.emplace_back(m_model->fieldName(column), value->second);
-    }
-    const std::vector<int64_t> rowids = SelectedRowIds();
-    if (fields.empty() || rowids.empty())
+    const TableWindowController::RowsChange change = m_controller->ApplyBatchValues(m_grid->selectedRowList(), values);
+    if (change == TableWindowController::RowsChange::None)
         return true;
-    // Mend: every selected row is written in one transaction; a refused row left the rows before
-    // it changed and the rest not.
-    const TableRowBatch::Result result = TableRowBatch::SetValues(*m_database, m_model->tableName(), rowids, fields);
-    if (!result.ok)
-        ShowStop(DescribeRefusal(DbErrorTranslator::Description(result.error), result.fields, result.values) +
-                 "\n\n没有修改任何记录。");
     RequeryKeepingPlace();
     RefreshValueLists();
     setFocus();
-    return result.ok;
+    return change == TableWindowController::RowsChange::Written;
 }
 
 // ---- Delimited text ----
@@ -170,48 +101,9 @@ bool CTQ_MainView::ApplyBatchValues(const std::map<std::string, std::string>& va
 void CTQ_MainView::OnButtonExport()
 {
     const size_t selected = m_grid->selectedRowList().size();
-    const long stored = m_recordset ? m_recordset->GetRecordCount() : 0;
+    const CADORecordset* rows = m_controller->Rows();
+    const long stored = rows ? rows->GetRecordCount() : 0;
     ExportToFile(selected >= 1 && long(selected) != stored);
-}
-
-bool CTQ_MainView::BuildExportLines(bool selectedOnly, bool captionLine, std::vector<std::vector<std::string>>& lines)
-{
-    lines.clear();
-    if (m_model->columnCount() == 0) {
-        ShowNote("当前表为空.\n");
-        return false;
-    }
-    std::vector<int> columns;
-    for (int column = 0; column < m_model->columnCount(); ++column) {
-        if (!m_grid->isColumnHidden(column))
-            columns.push_back(column);
-    }
-    std::vector<int> rows;
-    if (selectedOnly) {
-        rows = m_grid->selectedRowList();
-    } else {
-        // The table's rows; a row appended in the grid and never saved is none of them.
-        for (int row = 0; row < m_model->rowCount(); ++row) {
-            if (!m_model->isNewRow(row))
-                rows.push_back(row);
-        }
-        if (rows.empty())
-            return false;
-    }
-    if (captionLine) {
-        std::vector<std::string> captions;
-        for (int column : columns)
-            captions.push_back(m_model->headerData(column, Qt::Horizontal).toString().toStdString());
-        lines.push_back(std::move(captions));
-    }
-    // The stored values, not the texts of coded cells, so that the file imports again.
-    for (int row : rows) {
-        std::vector<std::string> cells;
-        for (int column : columns)
-            cells.push_back(m_model->index(row, column).data(Qt::EditRole).toString().toStdString());
-        lines.push_back(std::move(cells));
-    }
-    return true;
 }
 
 bool CTQ_MainView::ExportToFile(bool selectedOnly)
@@ -221,28 +113,10 @@ bool CTQ_MainView::ExportToFile(bool selectedOnly)
         return false;
     dialog.OnFileNameOK();
     if (!dialog.GetProfileError().empty())
-        ShowNote("导出选项未能保存：" + dialog.GetProfileError());
-    const QString path = dialog.GetPath();
-    // The whole file is made in memory and written at once: a failure never leaves part of a file.
-    std::vector<std::vector<std::string>> lines;
-    std::string bytes;
-    std::string reason;
-    bool made = BuildExportLines(selectedOnly, dialog.GetColumnNames(), lines);
-    if (made) {
-        const Status built = DelimitedText::Build(lines, dialog.GetSeparator(), bytes);
-        made = built.ok();
-        reason = built.message();
-    }
-    if (!made) {
-        ShowNote("导出数据文件出错.\n" + (reason.empty() ? std::string() : "\n" + reason));
-        return false;
-    }
-    int systemError = 0;
-    if (!TextFile::WriteAtomic(path.toStdString(), bytes, &systemError)) {
-        ShowNote(fileErrorText(path, systemError));
-        return false;
-    }
-    return true;
+        m_controller->ShowNote("导出选项未能保存：" + dialog.GetProfileError());
+    const std::vector<int> selected = selectedOnly ? m_grid->selectedRowList() : std::vector<int>();
+    return m_controller->WriteExportFile(dialog.GetPath().toStdString(), dialog.GetSeparator(), dialog.GetColumnNames(),
+                                         selectedOnly ? &selected : nullptr);
 }
 
 void CTQ_MainView::OnButtonImport()
@@ -257,42 +131,12 @@ bool CTQ_MainView::ImportFromFile()
         return false;
     dialog.OnFileNameOK();
     if (!dialog.GetProfileError().empty())
-        ShowNote("导入选项未能保存：" + dialog.GetProfileError());
-    const QString path = dialog.GetPath();
+        m_controller->ShowNote("导入选项未能保存：" + dialog.GetProfileError());
     std::string bytes;
-    int systemError = 0;
-    if (!TextFile::ReadAll(path.toStdString(), bytes, &systemError)) {
-        ShowNote(fileErrorText(path, systemError));
+    if (!m_controller->ReadImportFile(dialog.GetPath().toStdString(), bytes))
         return false;
-    }
-    CommitPendingEdit();
-
-    TableTextImport::Request request;
-    request.table = m_model->tableName();
-    request.captionLine = dialog.GetColumnNames();
-    bool categoryShown = false;
-    for (int column = 0; column < m_model->columnCount(); ++column) {
-        if (m_grid->isColumnHidden(column))
-            continue;
-        request.fields.push_back(m_model->fieldName(column));
-        request.captions.push_back(m_model->headerData(column, Qt::Horizontal).toString().toStdString());
-        categoryShown = categoryShown || request.fields.back() == "BiaoZhunXuHao";
-    }
-    if (!categoryShown)
-        request.fixedValues.emplace_back("BiaoZhunXuHao", DbValue(IsLabTestTable(m_table.tableName)));
-    // Mend: a standard-library window imports template rows (-1), as its new rows are; the old
-    // import stamped the current project into them and they vanished from the window.
-    request.fixedValues.emplace_back("GongChengXuHao", DbValue(m_table.showTemplateRows ? -1 : m_table.projectNo));
-
-    const TableTextImport::Result result = TableTextImport::Run(*m_database, request, bytes);
-    if (!result.ok()) {
-        std::string text = result.message;
-        if (result.failure == TableTextImport::Failure::Database)
-            text = DescribeRefusal(DbErrorTranslator::Description(result.message), result.fields, result.values) +
-                   "\n\n" + (result.line > 0 ? TableTextImport::LineNote(result.line) : "没有导入任何数据。");
-        ShowNote(text);
+    if (!m_controller->ImportText(bytes, dialog.GetColumnNames()))
         return false;
-    }
     RequeryKeepingPlace();
     RefreshValueLists();
     return true;
@@ -305,7 +149,7 @@ void CTQ_MainView::OnButtonStatistics()
     if (!m_commands)
         return;
     CommitPendingEdit();
-    m_commands->ComputeStatistics(m_table.tableName);
+    m_commands->ComputeStatistics(m_controller->Table().tableName);
     // The rows just written are read at once (no wait: a commit is visible when it returns).
     ReloadTable();
 }
@@ -315,17 +159,12 @@ void CTQ_MainView::OnButtonResultTable()
     if (!m_commands)
         return;
     CommitPendingEdit();
-    m_commands->MakeResultTable(m_table.tableName);
+    m_commands->MakeResultTable(m_controller->Table().tableName);
 }
 
 void CTQ_MainView::OnButtonDefault()
 {
-    if (m_table.projectNo < 0)
-        return;
-    const IMessageService::Answer answer = Messages().messageBox(
-        "你正准备用标准基价表覆盖当前基价表。\n\n如果您单击“是”，你将不能撤销默认操作，\n您确认要覆盖当前基价表吗？", "提示",
-        IMessageService::Buttons::YesNo, IMessageService::Icon::Warning, IMessageService::Answer::Yes);
-    if (answer != IMessageService::Answer::Yes)
+    if (!m_controller->ConfirmRestore())
         return;
     WaitCursor wait;
     RestoreStandardTable();
@@ -333,23 +172,7 @@ void CTQ_MainView::OnButtonDefault()
 
 bool CTQ_MainView::RestoreStandardTable()
 {
-    CommitPendingEdit();
-    const std::string& table = m_table.tableName;
-    CProjectDataTool tool;
-    // Mend: the copy goes to the window's project; the tool was built without one and copied nowhere.
-    tool.m_nTargetProjectNo = m_table.projectNo;
-    bool restored = false;
-    {
-        // A table of two categories (u_JiShuBL) takes both or neither.
-        ScopedTransaction tx(g_Databases[2]);
-        restored = tx.isActive();
-        for (int category : TableCatalogue::RestoreCategories(table))
-            restored = restored && tool.CopyTemplateRows(table, category, nullptr) == 1;
-        restored = restored && tx.commit();
-    }
-    // Mend: a restore that did not happen is told; the old program said nothing.
-    if (!restored)
-        ShowNote("未能用标准基价表覆盖当前基价表，当前基价表保持不变。");
+    const bool restored = m_controller->RestoreStandardRows();
     if (m_commands)
         m_commands->RefreshWorkspace();
     RequeryKeepingPlace();

@@ -1,0 +1,211 @@
+#pragma once
+// TableWindowController: what a table window does with its table, apart from showing it. It reads
+// the table (captions of g_ZiDuan, the layout row of u_PeiZhi, the rows of the window's project or
+// the template rows) into the window's grid model, and runs the window's commands on rows: the
+// commit of the row being edited, delete and batch edit of chosen rows (each in one transaction),
+// delimited text export and import, the restore of a library table's standard rows, the amount of
+// a statistics row, the column widths kept in the layout row, and the database's refusals in the
+// user's words. The coded-value lists of the columns are its CodedColumns part.
+//
+// It holds no widget: the window (CTQ_MainView) turns the grid's selection into row numbers, runs
+// the dialogs, keeps the current cell and the selection across a re-query, and places the controls.
+// Every message goes through the message service it is given; nothing here throws.
+
+#include "db/BatchEditFields.h"
+#include "db/DbValue.h"
+#include "db/TableLayoutStore.h"
+#include "editor/CodedColumns.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CADODataBase;
+class CADORecordset;
+class IMessageService;
+class RecordsetTableModel;
+
+class TableWindowController
+{
+public:
+    // What a table window shows; the shell fills it from the table command.
+    struct TableRequest
+    {
+        // Database name of the table ("g_ZuanKong"); the shell also keeps it in g_CurrentTableName.
+        std::string tableName;
+        // Chinese title of the table window ("钻孔表", "标准钻孔基价表"); a title containing "标准"
+        // marks a standard-library window, one containing "统计" a statistics window.
+        std::string title;
+        // Project whose rows the window shows and writes (g_nViewProjectNo, copied from
+        // g_nCurProjectNo when the window is opened).
+        int projectNo = -2;
+        // A standard-library window: shows and edits the template rows (project number -1), at
+        // the first load and at every re-query.
+        bool showTemplateRows = false;
+        // Category (BiaoZhunXuHao) of the g_ZiDuan captions; -1 takes it from the table itself:
+        // 1 for the laboratory tables, else 0.
+        int category = -1;
+    };
+    using Layout = TableLayoutStore::Layout;
+
+    // What a command on several rows did.
+    enum class RowsChange {
+        // Nothing was asked of the database (no rows, nothing chosen, the user said no).
+        None,
+        // The rows were written.
+        Written,
+        // The database refused; the user was told once and every row stayed as it was.
+        Refused,
+    };
+
+    // Narrowest column, in points; a column the user makes narrower gets kRefusedColumnWidth.
+    static constexpr double kMinColumnWidth = 20.0;
+    static constexpr double kRefusedColumnWidth = 30.0;
+    // Caption of the load and write messages: the application's title.
+    static const char* const kAppTitle;
+
+    // model shows the rows the controller reads (not owned; must outlive it).
+    explicit TableWindowController(RecordsetTableModel& model);
+    ~TableWindowController();
+    TableWindowController(const TableWindowController&) = delete;
+    TableWindowController& operator=(const TableWindowController&) = delete;
+
+    // The connection the window reads and writes (not owned); null gives g_EditorDatabase.
+    void SetDatabase(CADODataBase* database);
+    CADODataBase* Database() const { return m_database; }
+    // Where messages go (not owned; must outlive the controller and must not be null).
+    void SetMessageService(IMessageService* messages);
+    IMessageService& Messages() const { return *m_messages; }
+    // Run before every commit of the row being edited: the window stores the text of an open cell
+    // editor into the row first.
+    void SetEditorFlush(std::function<void()> flush) { m_flushEditor = std::move(flush); }
+
+    // ---- Loading ----
+
+    // Reads the captions ("数据表格表头映射失败!"), the layout row and the rows of the table
+    // ("数据库打开失败!", "数据表打开失败!" shown on failure; the model is then empty). The value
+    // lists of the columns start afresh. True when the rows were read.
+    bool Load(const TableRequest& table, Layout& layout);
+    // Re-reads the layout row and the rows of the same table, silently. False when the rows could
+    // not be read (the model is then empty).
+    bool Requery(Layout& layout);
+    // The captions of g_ZiDuan into the model's headers, the columns the layout hides noted, and
+    // the values every new row starts with (its category, and its project: -1 in a
+    // standard-library window).
+    void ApplyTableLayout(const Layout& layout);
+    // Writes the row being edited; a new row nobody typed into is dropped, and a refused one is
+    // dropped after its message was shown (so the window can go on).
+    void CommitPendingEdit();
+    // Before the window closes: the row being edited is written as above, the rows are let go.
+    void Close();
+
+    const TableRequest& Table() const { return m_table; }
+    // The rows read (null when none are).
+    CADORecordset* Rows() const { return m_recordset.get(); }
+    // Column hidden by the layout row.
+    bool IsColumnHidden(int column) const;
+    // 1 for the nine laboratory tables (their captions and rows are category 1), else 0.
+    static int IsLabTestTable(const std::string& table);
+    // The window's coded-value columns.
+    CodedColumns& Columns() { return m_columns; }
+
+    // ---- What the window offers ----
+
+    // A statistics table: the statistics and workbook commands apply.
+    bool IsStatisticsTable() const;
+    // A library table of the project: its standard rows can be restored.
+    bool CanRestoreStandardRows() const;
+
+    // ---- Column widths ----
+
+    // Widths in points read from a stored list ("80|120|"), one per column while the list has
+    // pieces (an empty or unreadable piece and one below kMinColumnWidth give kMinColumnWidth).
+    static std::vector<double> StoredWidths(const std::string& list, int columns);
+    // The list stored for widths in points: each whole number followed by "|"; below
+    // kMinColumnWidth counts as kMinColumnWidth.
+    static std::string WidthList(const std::vector<double>& points);
+    // Writes list into the KuanDu field of the table's layout row; false when there is no layout
+    // row or the write failed (told).
+    bool SaveColumnWidths(const std::string& list);
+
+    // ---- Database refusals ----
+
+    // Database error texts (SQLite's constraint messages, and the old provider texts) in the
+    // Chinese the user sees; any other text is returned unchanged. A missing related row is looked
+    // up among the foreign keys of the table, with the values of the row being edited.
+    std::string TranslateDbError(const std::string& error) const;
+    // A refused commit of the row being edited, told once. True when the row was changed by
+    // someone else since it was read: the window must then read the rows again.
+    bool ShowCommitFailure(const std::string& error);
+
+    // ---- Commands on rows (rows are model rows) ----
+
+    // The rowids of the saved rows among rows, in order.
+    std::vector<int64_t> RowIds(const std::vector<int>& rows) const;
+    // Drops the row being edited, asks "你正准备删除%ld条记录。..." for rows and deletes them, from
+    // the last to the first, in one transaction. "不能删除本表数据记录!" for rows that cannot be
+    // deleted (nothing is asked then).
+    RowsChange DeleteRows(const std::vector<int>& rows);
+    // The fields the batch edit offers, from the layout row's YuMing.
+    std::vector<BatchEditFields::Field> BatchFields() const;
+    // Writes every value of caption -> value other than "不修改" into the column of that caption
+    // in each of rows, all in one transaction, after the row being edited was written.
+    RowsChange ApplyBatchValues(const std::vector<int>& rows, const std::map<std::string, std::string>& values);
+    // The lines of an export: captions first when asked, then one line per row (rows, or every
+    // saved row when null), each the stored values of the shown columns. False ("当前表为空.\n"
+    // shown) without columns; an export of all rows of a table without rows gives false.
+    bool BuildExportLines(const std::vector<int>* rows, bool captionLine, std::vector<std::vector<std::string>>& lines);
+    // Writes those lines to path, all at once (a failure leaves no file); failures are told.
+    bool WriteExportFile(const std::string& path, const std::string& separator, bool captionLine,
+                         const std::vector<int>* rows);
+    // Reads the file at path ("File Path Name: <…> " and the reason when it cannot be read).
+    bool ReadImportFile(const std::string& path, std::string& bytes);
+    // Imports the lines of a delimited text into the shown columns, as new rows of the window's
+    // project, in one transaction; a failure is told once, naming the line, and the table stays.
+    bool ImportText(const std::string& bytes, bool captionLine);
+    // Asks "你正准备用标准基价表覆盖当前基价表。..." (only with a project open); true on Yes.
+    bool ConfirmRestore();
+    // Replaces the project's rows of the library table by the standard rows in one transaction; a
+    // failure is told and the rows stay. True when restored.
+    bool RestoreStandardRows();
+    // A statistics window's amount JinE after a cell of row was written: the engine's amount of
+    // XiShu, DanJia and ShuLiang (1 for an absent column); a value whose amount is no finite
+    // number is refused and the cell keeps its stored value.
+    void RecomputeAmount(int row, int column);
+
+    // ---- Messages of the window ----
+
+    // Stop icon, the application's title as caption.
+    void ShowStop(const std::string& text);
+    // Exclamation icon, caption "提示".
+    void ShowNote(const std::string& text);
+
+private:
+    bool ReadFieldCaptions(int category);
+    Layout ReadTableLayout() const;
+    bool OpenRows(const Layout& layout);
+    void SetNewRowDefaults();
+    // A database refusal of a row in the user's words; fields and values name the row (to find a
+    // missing related row).
+    std::string DescribeRefusal(const std::string& error, const std::vector<std::string>& fields,
+                                const std::vector<DbValue>& values) const;
+    std::string ConfigTableName() const;
+    std::string FieldTableName() const;
+    int TableProjectNo() const;
+
+    RecordsetTableModel& m_model;
+    CADODataBase* m_database = nullptr;
+    IMessageService* m_messages = nullptr;
+    std::function<void()> m_flushEditor;
+    TableRequest m_table;
+    // Caption of each field, for the table's own category.
+    std::unordered_map<std::string, std::string> m_fieldCaptions;
+    // Columns the layout row hides.
+    std::vector<bool> m_hidden;
+    std::unique_ptr<CADORecordset> m_recordset;
+    CodedColumns m_columns;
+};
