@@ -61,26 +61,27 @@ CTQ_MainView::CTQ_MainView(QWidget* parent) : QWidget(parent)
     m_grid = new TableGridView(this);
     m_model = new RecordsetTableModel(this);
     m_grid->setModel(m_model);
+    m_grid->setItemDelegate(new ValueListDelegate(m_grid));
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_defaultMessages = std::make_unique<QtMessageService>(this);
     m_controller = std::make_unique<TableWindowController>(*m_model);
     m_controller->SetMessageService(m_defaultMessages.get());
     // Text still in a cell editor belongs to the row being written.
     m_controller->SetEditorFlush([this] { m_grid->commitOpenEditor(); });
-    m_grid->setItemDelegate(new ValueListDelegate(m_grid));
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { OnContextMenu(m_grid->viewport()->mapToGlobal(at)); });
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current, const QModelIndex& previous) {
-                if (current.isValid() && (current.row() != previous.row() || current.column() != previous.column()))
-                    OnGridRowColChange(current.row(), current.column());
-            });
-    connect(m_grid, &TableGridView::deleteSelectedRequested, this, &CTQ_MainView::DeleteSelectedRecords);
-    connect(m_grid, &TableGridView::selectAllRequested, this, &CTQ_MainView::OnSelectAll);
-    connect(m_grid, &TableGridView::batchEditRequested, this, &CTQ_MainView::OnButtonBatch);
-    connect(m_grid, &TableGridView::exportRequested, this, &CTQ_MainView::OnButtonExport);
-    connect(m_grid, &TableGridView::importRequested, this, [this] { OnButtonImport(); });
 
+    m_resizeTimer = new QTimer(this);
+    m_resizeTimer->setSingleShot(true);
+    // The header reports every step of a drag; the widths are checked and saved once it rests.
+    m_resizeTimer->setInterval(250);
+    connect(m_resizeTimer, &QTimer::timeout, this, &CTQ_MainView::FlushColumnResizes);
+
+    CreateButtons();
+    ConnectGrid();
+    LayoutControls();
+}
+
+void CTQ_MainView::CreateButtons()
+{
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         const ButtonInfo& info = kButtons[i];
         auto* button = new CImageButton(QString::fromUtf8(info.caption), this);
@@ -96,12 +97,23 @@ CTQ_MainView::CTQ_MainView(QWidget* parent) : QWidget(parent)
     connect(GetButton(IDC_BUTTON_IMPORT), &QPushButton::clicked, this, &CTQ_MainView::OnButtonImport);
     connect(GetButton(IDC_BUTTON_EXPORT), &QPushButton::clicked, this, &CTQ_MainView::OnButtonExport);
     connect(GetButton(IDC_BUTTON_RESULT), &QPushButton::clicked, this, &CTQ_MainView::OnButtonResultTable);
+}
 
-    m_resizeTimer = new QTimer(this);
-    m_resizeTimer->setSingleShot(true);
-    // The header reports every step of a drag; the widths are checked and saved once it rests.
-    m_resizeTimer->setInterval(250);
-    connect(m_resizeTimer, &QTimer::timeout, this, &CTQ_MainView::FlushColumnResizes);
+void CTQ_MainView::ConnectGrid()
+{
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { OnContextMenu(m_grid->viewport()->mapToGlobal(at)); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (current.isValid() && (current.row() != previous.row() || current.column() != previous.column()))
+                    OnGridRowColChange(current.row(), current.column());
+            });
+    connect(m_grid, &TableGridView::deleteSelectedRequested, this, &CTQ_MainView::DeleteSelectedRecords);
+    connect(m_grid, &TableGridView::selectAllRequested, this, &CTQ_MainView::OnSelectAll);
+    connect(m_grid, &TableGridView::batchEditRequested, this, &CTQ_MainView::OnButtonBatch);
+    connect(m_grid, &TableGridView::exportRequested, this, &CTQ_MainView::OnButtonExport);
+    connect(m_grid, &TableGridView::importRequested, this, [this] { OnButtonImport(); });
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, &CTQ_MainView::OnSectionResized);
 
     connect(m_model, &RecordsetTableModel::commitFailed, this, &CTQ_MainView::OnCommitFailed);
     connect(m_model, &RecordsetTableModel::dataError, this, &CTQ_MainView::OnDataError);
@@ -112,9 +124,6 @@ CTQ_MainView::CTQ_MainView(QWidget* parent) : QWidget(parent)
         if (m_nCurrentColumn >= 0)
             ShowValueListPopup(m_nCurrentColumn);
     });
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, &CTQ_MainView::OnSectionResized);
-
-    LayoutControls();
 }
 
 CTQ_MainView::~CTQ_MainView() = default;

@@ -204,6 +204,9 @@ protected:
 private:
     using Layout = TableWindowController::Layout;
 
+    // The six command buttons with their handlers; the grid's and the model's signals.
+    void CreateButtons();
+    void ConnectGrid();
     // The info pane's lines from the layout row's TableInfo.
     void SetInfoText(const Layout& layout);
     void ApplyColumnWidths(const Layout& layout);
