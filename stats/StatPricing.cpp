@@ -197,6 +197,88 @@ std::unique_ptr<MergeBuffers, MergeBuffersDeleter> NewMergeBuffers()
     return std::unique_ptr<MergeBuffers, MergeBuffersDeleter>(new MergeBuffers);
 }
 
+namespace
+{
+// Puts every row of one set of equal numbers (keys [begin, end)) in its cell. A cell keeps only
+// the rows not yet met: a row leaves it when it leads a group or is taken into one. So each row is
+// compared with the few rows near it, not with every later row (a hole cut into 10,000 depth steps
+// of distinct prices took 50 million comparisons).
+void FillCells(const StatRowArray& array, std::size_t begin, std::size_t end, MergeBuffers& buffers)
+{
+    std::vector<CellEntry>& entries = buffers.entries;
+    entries.clear();
+    for (std::size_t k = begin; k < end; ++k) {
+        const std::size_t index = std::get<4>(buffers.keys[k]);
+        const StatRow& row = array[index];
+        // A coefficient or price that is not finite matches no row, not even itself.
+        if (std::isfinite(row.coefficient) && std::isfinite(row.unitPrice))
+            entries.push_back({{CellOf(row.coefficient), CellOf(row.unitPrice)}, index});
+    }
+    std::sort(entries.begin(), entries.end(), [](const CellEntry& a, const CellEntry& b) { return a.cell < b.cell; });
+    buffers.cells.clear();
+    for (std::size_t e = 0; e < entries.size();) {
+        std::size_t last = e + 1;
+        while (last < entries.size() && entries[last].cell == entries[e].cell)
+            ++last;
+        buffers.cells.push_back({entries[e].cell, e, last});
+        e = last;
+    }
+}
+
+// The quantity of the group that row first leads: its own and that of every row not yet met of
+// the cells around it that lies within the tolerances of it, summed in row order; those rows are
+// marked grouped and leave their cells.
+double TakeGroup(const StatRowArray& array, std::size_t first, MergeBuffers& buffers)
+{
+    const StatRow& lead = array[first];
+    double sum = lead.quantity;
+    if (!std::isfinite(lead.coefficient) || !std::isfinite(lead.unitPrice))
+        return sum;
+    const CellKey own{CellOf(lead.coefficient), CellOf(lead.unitPrice)};
+    const int reachCoefficient = CellReach(lead.coefficient), reachPrice = CellReach(lead.unitPrice);
+    std::vector<CellKey>& around = buffers.around;
+    around.clear();
+    for (int dc = -reachCoefficient; dc <= reachCoefficient; ++dc)
+        for (int dp = -reachPrice; dp <= reachPrice; ++dp)
+            around.push_back({own.coefficient + dc + 0.0, own.unitPrice + dp + 0.0});
+    // Cells far out number the same for several steps: each is searched once.
+    std::sort(around.begin(), around.end());
+    around.erase(std::unique(around.begin(), around.end()), around.end());
+    std::vector<std::size_t>& taken = buffers.taken;
+    taken.clear();
+    for (const CellKey& cell : around) {
+        const auto found = std::lower_bound(buffers.cells.begin(), buffers.cells.end(), cell,
+                                            [](const CellSpan& span, const CellKey& key) { return span.cell < key; });
+        if (found == buffers.cells.end() || !(found->cell == cell))
+            continue;
+        CellSpan& span = *found;
+        std::size_t kept = span.begin;
+        for (std::size_t e = span.begin; e < span.end; ++e) {
+            const std::size_t member = buffers.entries[e].row;
+            if (member == first)
+                continue;
+            if (WithinTolerance(lead, array[member]))
+                taken.push_back(member);
+            else
+                buffers.entries[kept++] = buffers.entries[e];
+        }
+        span.end = kept;
+    }
+    std::sort(taken.begin(), taken.end());
+    for (std::size_t member : taken) {
+        sum += array[member].quantity;
+        buffers.grouped[member] = 1;
+    }
+    return sum;
+}
+
+bool SameNumbers(const MergeKey& a, const MergeKey& b)
+{
+    return std::get<0>(a) == std::get<0>(b) && std::get<1>(a) == std::get<1>(b) && std::get<2>(a) == std::get<2>(b) &&
+           std::get<3>(a) == std::get<3>(b);
+}
+} // namespace
+
 void MergeRows(StatRowArray& array, int mode, MergeBuffers* given)
 {
     if (array.empty() || (mode != 1 && mode != 2))
@@ -218,89 +300,20 @@ void MergeRows(StatRowArray& array, int mode, MergeBuffers* given)
     // Sorted by the whole numbers, and by position within equal numbers.
     std::sort(keys.begin(), keys.end());
 
-    std::vector<char>& leader = buffers.leader;
-    std::vector<char>& grouped = buffers.grouped;
-    std::vector<double>& quantity = buffers.quantity;
-    leader.assign(array.size(), 0);
-    grouped.assign(array.size(), 0);
-    quantity.assign(array.size(), 0.0);
-    std::vector<CellEntry>& entries = buffers.entries;
-    std::vector<CellSpan>& cells = buffers.cells;
-    std::vector<CellKey>& around = buffers.around;
-    std::vector<std::size_t>& taken = buffers.taken;
+    buffers.leader.assign(array.size(), 0);
+    buffers.grouped.assign(array.size(), 0);
+    buffers.quantity.assign(array.size(), 0.0);
     for (std::size_t begin = 0; begin < keys.size();) {
         std::size_t end = begin + 1;
-        while (end < keys.size() && std::get<0>(keys[end]) == std::get<0>(keys[begin]) &&
-               std::get<1>(keys[end]) == std::get<1>(keys[begin]) &&
-               std::get<2>(keys[end]) == std::get<2>(keys[begin]) &&
-               std::get<3>(keys[end]) == std::get<3>(keys[begin]))
+        while (end < keys.size() && SameNumbers(keys[end], keys[begin]))
             ++end;
-        // Every row of the set in its cell. A cell keeps only the rows not yet met: a row leaves
-        // it when it leads a group or is taken into one. So each row is compared with the few rows
-        // near it, not with every later row (a hole cut into 10,000 depth steps of distinct prices
-        // took 50 million comparisons).
-        entries.clear();
-        for (std::size_t k = begin; k < end; ++k) {
-            const StatRow& row = array[std::get<4>(keys[k])];
-            // A coefficient or price that is not finite matches no row, not even itself.
-            if (std::isfinite(row.coefficient) && std::isfinite(row.unitPrice))
-                entries.push_back({{CellOf(row.coefficient), CellOf(row.unitPrice)}, std::get<4>(keys[k])});
-        }
-        std::sort(entries.begin(), entries.end(),
-                  [](const CellEntry& a, const CellEntry& b) { return a.cell < b.cell; });
-        cells.clear();
-        for (std::size_t e = 0; e < entries.size();) {
-            std::size_t last = e + 1;
-            while (last < entries.size() && entries[last].cell == entries[e].cell)
-                ++last;
-            cells.push_back({entries[e].cell, e, last});
-            e = last;
-        }
-
+        FillCells(array, begin, end, buffers);
         for (std::size_t k = begin; k < end; ++k) {
             const std::size_t first = std::get<4>(keys[k]);
-            if (grouped[first])
+            if (buffers.grouped[first])
                 continue;
-            leader[first] = 1;
-            const StatRow& lead = array[first];
-            double sum = lead.quantity;
-            if (std::isfinite(lead.coefficient) && std::isfinite(lead.unitPrice)) {
-                const CellKey own{CellOf(lead.coefficient), CellOf(lead.unitPrice)};
-                const int reachCoefficient = CellReach(lead.coefficient), reachPrice = CellReach(lead.unitPrice);
-                around.clear();
-                for (int dc = -reachCoefficient; dc <= reachCoefficient; ++dc)
-                    for (int dp = -reachPrice; dp <= reachPrice; ++dp)
-                        around.push_back({own.coefficient + dc + 0.0, own.unitPrice + dp + 0.0});
-                // Cells far out number the same for several steps: each is searched once.
-                std::sort(around.begin(), around.end());
-                around.erase(std::unique(around.begin(), around.end()), around.end());
-                taken.clear();
-                for (const CellKey& cell : around) {
-                    const auto found = std::lower_bound(
-                        cells.begin(), cells.end(), cell,
-                        [](const CellSpan& span, const CellKey& key) { return span.cell < key; });
-                    if (found == cells.end() || !(found->cell == cell))
-                        continue;
-                    CellSpan& span = *found;
-                    std::size_t kept = span.begin;
-                    for (std::size_t e = span.begin; e < span.end; ++e) {
-                        const std::size_t member = entries[e].row;
-                        if (member == first)
-                            continue;
-                        if (WithinTolerance(lead, array[member]))
-                            taken.push_back(member);
-                        else
-                            entries[kept++] = entries[e];
-                    }
-                    span.end = kept;
-                }
-                std::sort(taken.begin(), taken.end());
-                for (std::size_t member : taken) {
-                    sum += array[member].quantity;
-                    grouped[member] = 1;
-                }
-            }
-            quantity[first] = sum;
+            buffers.leader[first] = 1;
+            buffers.quantity[first] = TakeGroup(array, first, buffers);
         }
         begin = end;
     }
@@ -308,10 +321,10 @@ void MergeRows(StatRowArray& array, int mode, MergeBuffers* given)
     StatRowArray& merged = buffers.merged;
     merged.clear();
     for (std::size_t i = 0; i < array.size(); ++i) {
-        if (!leader[i])
+        if (!buffers.leader[i])
             continue;
         merged.push_back(array[i]);
-        merged.back().quantity = quantity[i];
+        merged.back().quantity = buffers.quantity[i];
     }
     // The storage of the rows given stays in the buffers for the next merge.
     array.swap(merged);
