@@ -2,6 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "db/CProjectDataTool.h"
+#include "db/GlobalConnections.h"
 #include "platform/AsciiText.h"
 #include "platform/IMessageService.h"
 #include "stats/CStatCalculator.h"
@@ -28,22 +29,27 @@ std::array<int, 16> StatisticsCommand::CurrentCategories()
     return flags;
 }
 
-void StatisticsCommand::Prepare(CStatCalculator& calculator, IProgress* progress)
+Status StatisticsCommand::CurrentSession(FeeSession& session, IProgress* progress)
 {
-    calculator.SetProjectNo(g_nCurProjectNo);
-    calculator.SetStandardSelected(CurrentCategories());
-    calculator.SetOptions(CurrentOptions());
-    calculator.SetProgress(progress);
+    session.projectNo = g_nCurProjectNo;
+    session.options = CurrentOptions();
+    session.progress = progress;
+    // Mend: a project table that cannot be read stops the command with the reason; read as "no
+    // categories" it was told as a project without work categories.
+    CProjectDataTool tool;
+    session.categories.fill(0);
+    return tool.ReadProjectStandard(session.projectNo, session.categories);
 }
 
 bool StatisticsCommand::ComputeOne(const std::string& tableName, IMessageService& messages, IProgress* progress)
 {
-    CStatCalculator calculator;
-    Prepare(calculator, progress);
-    Status status = [&] {
+    FeeSession session(g_Databases[2]);
+    Status status = CurrentSession(session, progress);
+    CStatCalculator calculator(session);
+    if (status) {
         WaitCursor wait;
-        return calculator.ComputeTable(tableName);
-    }();
+        status = calculator.ComputeTable(tableName);
+    }
     if (!status) {
         messages.messageBox(StatTableRegistry::TitleOf(tableName) + "未能统计：\n\n" + status.message(), "警告",
                             IMessageService::Buttons::Ok, IMessageService::Icon::Warning);
@@ -61,12 +67,14 @@ bool StatisticsCommand::ComputeOne(const std::string& tableName, IMessageService
 
 std::vector<StatisticsCommand::Result> StatisticsCommand::ComputeAll(IProgress* progress)
 {
-    CStatCalculator calculator;
-    Prepare(calculator, progress);
+    FeeSession session(g_Databases[2]);
+    const Status ready = CurrentSession(session, progress);
+    CStatCalculator calculator(session);
     WaitCursor wait;
     std::vector<Result> results;
     for (const StatTableInfo& table : StatTableRegistry::Tables()) {
-        Status status = calculator.ComputeTable(table.tableName);
+        // A session that could not be read fails every table for its reason.
+        Status status = ready ? calculator.ComputeTable(table.tableName) : ready;
         Result result{table.title, table.tableName, status.ok(), status.message()};
         // Only the table's own counts: a summary table that recomputes its per-hole table first
         // meets the per-hole table's items again, and those were counted with it.

@@ -4,6 +4,7 @@
 // project, the work categories its records choose and the options in force, the tables are
 // computed, and a failure is told once.
 
+#include "platform/Status.h"
 #include "stats/CStatCalculator.h"
 
 #include <array>
@@ -21,9 +22,11 @@ public:
     // The work categories of the current project as its records hold them (all 0 without one).
     static std::array<int, 16> CurrentCategories();
 
-    // Sets the calculator up for the current project (g_nCurProjectNo): its categories from the
-    // project's records, the options of this run and the progress display (null: none).
-    static void Prepare(CStatCalculator& calculator, IProgress* progress);
+    // The session of a statistics command: the program's fee database and the current project
+    // (g_nCurProjectNo) with the work categories its records hold, the options of this run and the
+    // progress display (null: none). A project table that cannot be read is an error that says
+    // so, not a project without categories.
+    static Status CurrentSession(FeeSession& session, IProgress* progress);
 
     // Computes one statistics table of the current project. A failure is shown once (caption
     // "警告"); the table then keeps its rows. A computation that met items it could not price, or

@@ -286,15 +286,13 @@ inline BenchDatabase* readyDatabase(benchmark::State& state)
 }
 
 // The generated project, both work categories, the option ALL_TJ_DK as given.
-inline void prepare(CStatCalculator& calculator, int singleHoleFirst)
+inline FeeSession benchSession(CADODataBase& db, int singleHoleFirst)
 {
-    calculator.SetProjectNo(kProject);
-    std::array<int, 16> flags{};
-    flags[0] = flags[1] = 1;
-    calculator.SetStandardSelected(flags);
-    StatOptions options;
-    options.statSingleHoleFirst = singleHoleFirst;
-    calculator.SetOptions(options);
+    FeeSession session(db);
+    session.projectNo = kProject;
+    session.categories[0] = session.categories[1] = 1;
+    session.options.statSingleHoleFirst = singleHoleFirst;
+    return session;
 }
 
 // Computes the tables in order; false (and the benchmark skipped with the reason) on a failure.

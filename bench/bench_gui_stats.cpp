@@ -48,9 +48,9 @@ void computeAll(benchmark::State& state, IProgress* progress)
     BenchDatabase* ready = readyDatabase(state);
     if (!ready)
         return;
-    CStatCalculator calculator(ready->db);
-    prepare(calculator, 1);
-    calculator.SetProgress(progress);
+    FeeSession session = benchSession(ready->db, 1);
+    session.progress = progress;
+    CStatCalculator calculator(session);
     const std::vector<std::string> all = allTables();
     for (auto _ : state)
         if (!computeTables(state, calculator, all))

@@ -131,11 +131,10 @@ void BM_ComputeDeepTestPits(benchmark::State& state)
         state.SkipWithError("the bench database could not be built");
         return;
     }
-    CStatCalculator calculator(pits.db);
-    calculator.SetProjectNo(kProject);
-    std::array<int, 16> flags{};
-    flags[0] = 1;
-    calculator.SetStandardSelected(flags);
+    FeeSession session(pits.db);
+    session.projectNo = kProject;
+    session.categories[0] = 1;
+    CStatCalculator calculator(session);
     for (auto _ : state) {
         Status status = calculator.ComputeTable("g_TanJingDKTJ");
         if (!status) {

@@ -9,6 +9,14 @@
 // wrappers plus inserting as many output rows with one prepared statement in one transaction (the
 // least a job costs that writes as many rows as it reads). Goal: all ten within 2x of the floor,
 // and under 3 s.
+//
+// Heap growth and page work are counted per iteration beside the times: heap_growths is how often
+// the program break moved up (a brk call of malloc: every malloc, calloc, realloc and free of the
+// process looks at the break afterwards, sbrk(0) reading glibc's cached break without a system
+// call), heap_shrinks how often it moved down (free giving memory back, which the next growth pays
+// for again), and page_faults the minor page faults of the process (getrusage), the kernel's work
+// of handing out fresh pages. Large blocks that glibc maps with an mmap of their own are not in
+// the break counts; their first touch is in page_faults.
 
 #include "StatsBenchProject.h"
 
@@ -21,12 +29,98 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <type_traits>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
+
+namespace
+{
+uintptr_t g_lastBreak = 0;
+long g_breakGrowths = 0;
+long g_breakShrinks = 0;
+
+void noteBreak()
+{
+    const auto now = reinterpret_cast<uintptr_t>(sbrk(0));
+    if (now == g_lastBreak)
+        return;
+    if (now > g_lastBreak)
+        ++g_breakGrowths;
+    else
+        ++g_breakShrinks;
+    g_lastBreak = now;
+}
+
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The heap counters of one benchmark: started before its loop, reported after it.
+class HeapCounters
+{
+public:
+    HeapCounters() { noteBreak(); }
+    void report(benchmark::State& state) const
+    {
+        const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["heap_growths"] = static_cast<double>(g_breakGrowths - m_growths) / runs;
+        state.counters["heap_shrinks"] = static_cast<double>(g_breakShrinks - m_shrinks) / runs;
+        state.counters["page_faults"] = static_cast<double>(minorFaults() - m_faults) / runs;
+    }
+
+private:
+    long m_growths = g_breakGrowths;
+    long m_shrinks = g_breakShrinks;
+    long m_faults = minorFaults();
+};
+} // namespace
+
+// Every allocation of the process (ours, the standard library's and SQLite's) goes through these,
+// which hand it to glibc's own allocator and then look at the break: glibc moves it only inside
+// malloc (growth) and free (giving back), so every move is seen once.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void __libc_free(void* block);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+
+void* malloc(std::size_t size) noexcept
+{
+    void* block = __libc_malloc(size);
+    noteBreak();
+    return block;
+}
+
+void free(void* block) noexcept
+{
+    __libc_free(block);
+    noteBreak();
+}
+
+void* calloc(std::size_t count, std::size_t size) noexcept
+{
+    void* block = __libc_calloc(count, size);
+    noteBreak();
+    return block;
+}
+
+void* realloc(void* block, std::size_t size) noexcept
+{
+    void* moved = __libc_realloc(block, size);
+    noteBreak();
+    return moved;
+}
+}
 
 namespace
 {
@@ -244,11 +338,13 @@ void BM_ComputeHoleTables(benchmark::State& state)
     if (!ready)
         return;
     BenchDatabase& bench = *ready;
-    CStatCalculator calculator(bench.db);
-    prepare(calculator, static_cast<int>(state.range(0)));
+    FeeSession session = benchSession(bench.db, static_cast<int>(state.range(0)));
+    CStatCalculator calculator(session);
+    HeapCounters heap;
     for (auto _ : state)
         if (!computeTables(state, calculator, {"g_ZuanKongDKTJ", "g_ZuanKongTJ", "g_TanJingDKTJ", "g_TanJingTJ"}))
             return;
+    heap.report(state);
 }
 // Argument: the option ALL_TJ_DK (1, the default, recomputes each per-hole table for its summary).
 BENCHMARK(BM_ComputeHoleTables)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -272,6 +368,7 @@ void BM_Floor(benchmark::State& state)
                        "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
                        -1, &insert, nullptr);
     long rows = 0;
+    HeapCounters heap;
     for (auto _ : state) {
         rows = readHoleInputs(bench.db) + readOtherInputs(bench.db);
         run(db, "BEGIN IMMEDIATE");
@@ -296,6 +393,7 @@ void BM_Floor(benchmark::State& state)
     }
     sqlite3_finalize(insert);
     state.counters["rows"] = static_cast<double>(rows);
+    heap.report(state);
 }
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
 
@@ -305,14 +403,16 @@ void BM_ComputeAllTables(benchmark::State& state)
     if (!ready)
         return;
     BenchDatabase& bench = *ready;
-    CStatCalculator calculator(bench.db);
-    prepare(calculator, static_cast<int>(state.range(0)));
+    FeeSession session = benchSession(bench.db, static_cast<int>(state.range(0)));
+    CStatCalculator calculator(session);
     std::vector<std::string> all;
     for (const StatTableInfo& table : StatTableRegistry::Tables())
         all.emplace_back(table.tableName);
+    HeapCounters heap;
     for (auto _ : state)
         if (!computeTables(state, calculator, all))
             return;
+    heap.report(state);
     // Rows written by the last run: the ten tables and the sums.
     long written = 0;
     for (const StatTableInfo& table : StatTableRegistry::Tables())
@@ -331,13 +431,15 @@ void BM_ComputeOneTable(benchmark::State& state)
     if (!ready)
         return;
     BenchDatabase& bench = *ready;
-    CStatCalculator calculator(bench.db);
-    prepare(calculator, 0);
+    FeeSession session = benchSession(bench.db, 0);
+    CStatCalculator calculator(session);
     const StatTableInfo& table = StatTableRegistry::Tables()[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(table.tableName);
+    HeapCounters heap;
     for (auto _ : state)
         if (!computeTables(state, calculator, {table.tableName}))
             return;
+    heap.report(state);
 }
 BENCHMARK(BM_ComputeOneTable)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 } // namespace

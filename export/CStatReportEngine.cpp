@@ -100,7 +100,7 @@ struct ProgressHider
 
 CStatReportEngine::CStatReportEngine(IMessageService& messages, IDesktopOpener& opener, CADODataBase* database)
     : m_messages(messages), m_opener(opener), m_database(database),
-      m_Calculator(database ? *database : g_Databases[2])
+      m_calculatorSession(database ? *database : g_Databases[2]), m_Calculator(m_calculatorSession)
 {
 }
 
@@ -371,10 +371,10 @@ Status CStatReportEngine::EnsureRows(const std::string& tableName, const std::st
         return Status::Ok();
     // The computation writes: not inside the read transaction.
     snapshot.reset();
-    m_Calculator.SetProjectNo(m_nProjectNo);
-    m_Calculator.SetStandardSelected(m_bStandardSelected);
-    m_Calculator.SetOptions(m_statOptions);
-    m_Calculator.SetProgress(m_pMainFrame);
+    m_calculatorSession.projectNo = m_nProjectNo;
+    m_calculatorSession.categories = m_bStandardSelected;
+    m_calculatorSession.options = m_statOptions;
+    m_calculatorSession.progress = m_pMainFrame;
     if (Status s = m_Calculator.ComputeTable(tableName); !s)
         return s;
     if (Status s = count(rows); !s)

@@ -168,6 +168,9 @@ private:
     IMessageService& m_messages;
     IDesktopOpener& m_opener;
     CADODataBase* m_database;
+    // What the engine's calculator computes for: set from the engine's own settings before each
+    // computation.
+    FeeSession m_calculatorSession;
     CStatCalculator m_Calculator;
     std::string m_projectCode;
     std::string m_projectName;

@@ -7,7 +7,6 @@
 
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
-#include "db/GlobalConnections.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqliteStatement.h"
 #include "platform/NumberFormat.h"
@@ -76,9 +75,7 @@ std::string DatabaseError(CADODataBase& database, const std::string& sql)
 
 using namespace statdetail;
 
-CStatCalculator::CStatCalculator() : CStatCalculator(g_Databases[2]) {}
-
-CStatCalculator::CStatCalculator(CADODataBase& database) : m_database(database) {}
+CStatCalculator::CStatCalculator(FeeSession& session) : m_session(session), m_database(session.fee) {}
 
 CStatCalculator::~CStatCalculator() = default;
 
@@ -98,7 +95,7 @@ void ResetCache(std::unique_ptr<StatLookupCache>& cache, int project)
 void CStatCalculator::EnterComputation()
 {
     if (m_nComputationDepth++ == 0) {
-        ResetCache(m_pCache, m_nProjectNo);
+        ResetCache(m_pCache, m_session.projectNo);
         m_unpriced.clear();
         m_strReadError.clear();
     }
@@ -134,15 +131,15 @@ void CStatCalculator::LeaveComputation()
 
 StatLookupCache& CStatCalculator::Cache()
 {
-    if (!m_pCache || m_pCache->project != m_nProjectNo)
-        ResetCache(m_pCache, m_nProjectNo);
+    if (!m_pCache || m_pCache->project != m_session.projectNo)
+        ResetCache(m_pCache, m_session.projectNo);
     return *m_pCache;
 }
 
 bool CStatCalculator::CategoryChosen(int category) const
 {
-    return m_nProjectNo >= 0 && category >= 0 && category < 15 &&
-           m_bStandardSelected[static_cast<std::size_t>(category)] != 0;
+    return m_session.projectNo >= 0 && category >= 0 && category < 15 &&
+           m_session.categories[static_cast<std::size_t>(category)] != 0;
 }
 
 bool CStatCalculator::IsStatisticsTable(const std::string& tableName)
@@ -159,9 +156,9 @@ Status CStatCalculator::ComputeTable(const std::string& tableName)
         return Status::Ok();
     // Mend: without a project, or with no work category set, the engine answered Ok having
     // computed nothing, so a command that forgot to give it the project's categories looked done.
-    if (m_nProjectNo < 0)
+    if (m_session.projectNo < 0)
         return Status::Error("没有打开的工程，不能统计。");
-    if (!AnyCategoryChosen(m_bStandardSelected))
+    if (!AnyCategoryChosen(m_session.categories))
         return Status::Error("工程没有选择任何工作类别，不能统计。");
     if (!table->compute)
         return Status::Error(std::string(table->title) + "的计算尚未提供，统计表未改动。");
@@ -210,7 +207,7 @@ void CStatCalculator::GetProjectConditions(double& elevation, double& temperatur
     elevation = temperature = investment = -1.0;
     CADORecordset recordset(&m_database);
     if (!recordset.Open("Select * from g_GongCheng Where GongChengXuHao=? ORDER BY GongChengXuHao, rowid",
-                        CADORecordset::openQuery, {m_nProjectNo}) ||
+                        CADORecordset::openQuery, {m_session.projectNo}) ||
         recordset.IsEof())
         return;
     const int lowest = recordset.FindField("QiShiGaoCheng");
@@ -246,7 +243,7 @@ int CStatCalculator::GetLayerGrade(int layerType, int& soilRock)
         CADORecordset recordset(&m_database);
         // A table that cannot be read gives every layer the neutral grade 1.
         if (recordset.Open("Select * from g_TuCeng Where GongChengXuHao=? ORDER BY rowid", CADORecordset::openQuery,
-                           {m_nProjectNo})) {
+                           {m_session.projectNo})) {
             const int typeField = recordset.FindField("TuCengLeiXingXuHao");
             const int gradeField = recordset.FindField("JiBieXuHao");
             const int kindField = recordset.FindField("TuShiLeiXing");
@@ -273,7 +270,7 @@ bool CStatCalculator::ReadMaxResultNo(int& max1, std::string& error)
 {
     CADORecordset recordset(&m_database);
     if (!recordset.Open("Select Max(ShunXuHao) As MAX1 from g_TJResult Where GongchengXuhao=?",
-                        CADORecordset::openQuery, {m_nProjectNo})) {
+                        CADORecordset::openQuery, {m_session.projectNo})) {
         error = RecordsetError(recordset);
         return false;
     }
@@ -348,7 +345,7 @@ bool CStatCalculator::AppendStatRows(const std::string& table, const StatTableLa
         sum += figures.amount;
         int column = 0;
         auto bind = [&](const DbValue& value) { return insert.bindAt(++column, value); };
-        bool bound = bind(m_nProjectNo) && bind(category) && bind(static_cast<int>(i + 1));
+        bool bound = bind(m_session.projectNo) && bind(category) && bind(static_cast<int>(i + 1));
         for (const auto& keptColumn : kept) {
             switch (keptColumn.second) {
             case Field::Item:
@@ -414,7 +411,8 @@ bool CStatCalculator::AppendResultRow(int category, const std::string& tableName
     // without the table's amount while the computation looked finished.
     if (!m_database.Execute("INSERT INTO g_TJResult (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, TableName, "
                             "HaveJiuZuanKong, dSum) VALUES (?,?,?,?,?,?)",
-                            {m_nProjectNo, category, max1 + 1, tableName, pass, NumberFormat::RoundDecimal(sum, 3)})) {
+                            {m_session.projectNo, category, max1 + 1, tableName, pass,
+                             NumberFormat::RoundDecimal(sum, 3)})) {
         error = m_database.GetLastErrorString();
         return false;
     }
@@ -430,7 +428,7 @@ bool CStatCalculator::RenumberResultRows(std::string& error)
     // Walked in number order, so the sums keep their order; the first walk lifts every row above
     // the old numbers, so no two rows share a number while the second walk numbers them 1..n.
     if (!recordset.Open("Select * from g_TJResult Where GongchengXuhao=? ORDER BY ShunXuHao, rowid",
-                        CADORecordset::openQuery, {m_nProjectNo})) {
+                        CADORecordset::openQuery, {m_session.projectNo})) {
         error = RecordsetError(recordset);
         return false;
     }

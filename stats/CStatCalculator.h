@@ -8,9 +8,10 @@
 // hand from the project's rows and its library.
 //
 // The engine is a short-lived object of the command that computes (or a member of the report
-// export). Its owner sets the project number, the chosen work categories, the options and the
-// progress sink before computing; the engine reads no program globals. It shows nothing itself:
-// each computation returns a Status, and the command reports a failure once.
+// export). It works on the command's FeeSession, which it keeps by reference: the fee connection,
+// the project number, the chosen work categories, the options and the progress sink, as they are
+// when a computation starts; the engine reads no program globals. It shows nothing itself: each
+// computation returns a Status, and the command reports a failure once.
 //
 // Every public computation runs in one transaction (a savepoint when another computation of the
 // engine is already running, as when the summary first recomputes the per-hole table): when it
@@ -18,7 +19,7 @@
 // Status says why. Look-ups of the library are cached for one computation and one project.
 
 #include "platform/Status.h"
-#include "db/StatOptions.h"
+#include "db/FeeSession.h"
 #include "stats/StatPricing.h"
 #include "stats/StatRow.h"
 
@@ -56,24 +57,17 @@ struct StatUnpricedCount
 class CStatCalculator
 {
 public:
-    // The engine works on the program's fee database connection (g_Databases[2]) ...
-    CStatCalculator();
-    // ... or on the given open connection.
-    explicit CStatCalculator(CADODataBase& database);
+    // The engine of one command's session (kept by reference: it must outlive the engine).
+    explicit CStatCalculator(FeeSession& session);
     ~CStatCalculator();
     CStatCalculator(const CStatCalculator&) = delete;
     CStatCalculator& operator=(const CStatCalculator&) = delete;
 
-    // Progress sink of the computations; null shows no progress.
-    void SetProgress(IProgress* progress) { m_pProgress = progress; }
-    // GongChengXuHao of the project to compute. With a negative number (no project open)
-    // ComputeTable refuses; the routines compute nothing.
-    void SetProjectNo(int projectNo) { m_nProjectNo = projectNo; }
-    int GetProjectNo() const { return m_nProjectNo; }
-    // The project's chosen work categories (BiaoZhunXuHao 0 to 14 set to non-zero); entry 15 is
-    // not read. A routine whose category is not chosen does nothing: it neither deletes nor writes.
-    void SetStandardSelected(const std::array<int, 16>& flags) { m_bStandardSelected = flags; }
-    void SetOptions(const StatOptions& options) { m_options = options; }
+    // The session computed for. A negative project number (no project open) makes ComputeTable
+    // refuse, and the routines compute nothing; a routine whose work category (BiaoZhunXuHao 0 to
+    // 14) the session has not chosen does nothing: it neither deletes nor writes.
+    const FeeSession& Session() const { return m_session; }
+    int GetProjectNo() const { return m_session.projectNo; }
 
     // Computes one statistics table, named without regard to case, by its entry in
     // StatTableRegistry: the routine of a two-pass table runs for pass 1, then for pass 0
@@ -278,11 +272,9 @@ private:
     bool ReadMaxResultNo(int& max1, std::string& error);
     double RangeCoefficient(bool elevation, double value);
 
+    FeeSession& m_session;
+    // The session's fee connection.
     CADODataBase& m_database;
-    IProgress* m_pProgress = nullptr;
-    int m_nProjectNo = -2;
-    std::array<int, 16> m_bStandardSelected{};
-    StatOptions m_options;
     // Depth of nested computations; the caches are emptied when the outermost one starts.
     int m_nComputationDepth = 0;
     std::unique_ptr<StatLookupCache> m_pCache;

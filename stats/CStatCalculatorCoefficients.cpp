@@ -147,7 +147,7 @@ double CStatCalculator::RangeCoefficient(bool elevation, double value)
         int start = -1, startSign = -1, end = -1, endSign = -1, coefficient = -1;
         std::string error;
         // A table that cannot be read is neutral.
-        if (recordset.Open(sql, CADORecordset::openQuery, {m_nProjectNo}) &&
+        if (recordset.Open(sql, CADORecordset::openQuery, {m_session.projectNo}) &&
             ResolveFields(recordset,
                           {{elevation ? "KaiShiGaoCheng" : "KaiShiQiWen", &start},
                            {"QiShiFuHao", &startSign},
@@ -219,7 +219,7 @@ double CStatCalculator::GetSpecialCoefficient(int typeNo, const std::string& tex
                            " u_YTKTYYWFJTZXS.BiaoZhunXuHao = u_ShenDuHF.BiaoZhunXuHao AND "
                            " u_YTKTYYWFJTZXS.ShenDuXuHao = u_ShenDuHF.ShenDuXuHao "
                            " ORDER BY u_YTKTYYWFJTZXS.ShunXuHao, u_YTKTYYWFJTZXS.rowid",
-                           CADORecordset::openQuery, {m_nProjectNo}) &&
+                           CADORecordset::openQuery, {m_session.projectNo}) &&
             ResolveFields(recordset,
                           {{"u_YTKTYYWFJTZXS.XuHao", &type},
                            {"u_YTKTYYWFJTZXS.LeiXingMiaoShu1", &first},
@@ -274,7 +274,7 @@ std::optional<double> CStatCalculator::FindLabExtraPrice(int testItemNo, const s
     // Mend: the texts are bound; pasted into the statement, a quote in them broke the query.
     std::string sql = "Select u_ShiNeiSYZJJJ.* from u_ShiNeiSYZJJJ Where u_ShiNeiSYZJJJ.GongChengXuHao=? AND "
                       "u_ShiNeiSYZJJJ.BiaoZhunXuHao=1 AND ShiYanXiangMuXuHao=? ";
-    std::vector<DbValue> params{m_nProjectNo, testItemNo};
+    std::vector<DbValue> params{m_session.projectNo, testItemNo};
     if (!first.empty()) {
         sql += "AND MuMiaoShu1=? ";
         params.emplace_back(first);
@@ -355,7 +355,7 @@ int CStatCalculator::FindInvestigationTypeOnce(const std::string& text1, const s
         return found->second;
     std::string readError;
     const int number = FindFirstNumber(m_database, "u_KanChaLX", "LeiXingMiaoShu1", "LeiXingMiaoShu2", "XuHao",
-                                       m_nProjectNo, category, std::get<1>(key), std::get<2>(key), readError);
+                                       m_session.projectNo, category, std::get<1>(key), std::get<2>(key), readError);
     KeepReadError(readError);
     cache.investigationTypes.emplace(std::move(key), number);
     return number;
@@ -370,7 +370,7 @@ int CStatCalculator::FindLabTestItem(const std::string& text1, const std::string
         return found->second;
     std::string readError;
     const int number = FindFirstNumber(m_database, "u_ShiNeiSYXM", "XiangMuMiaoShu1", "XiangMuMiaoShu2",
-                                       "ShiYanXiangMuXuHao", m_nProjectNo, category, std::get<1>(key),
+                                       "ShiYanXiangMuXuHao", m_session.projectNo, category, std::get<1>(key),
                                        std::get<2>(key), readError);
     KeepReadError(readError);
     cache.labTestItems.emplace(std::move(key), number);

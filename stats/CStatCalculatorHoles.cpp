@@ -247,7 +247,7 @@ bool CStatCalculator::ReadHoleItems(const HoleKind& kind, int category, const st
 
     CADORecordset recordset(&m_database);
     if (!recordset.Open(std::string(kind.itemQuery) + kind.itemOrder, CADORecordset::openQuery,
-                        {m_nProjectNo, category})) {
+                        {m_session.projectNo, category})) {
         error = RecordsetError(recordset);
         return false;
     }
@@ -349,7 +349,7 @@ public:
     Status ReadPrices(StatPass& pass, bool& any) override
     {
         std::string error;
-        if (!ReadPriceRows(m_engine.m_database, m_kind.priceTable, m_engine.m_nProjectNo, kFieldWork, m_prices,
+        if (!ReadPriceRows(m_engine.m_database, m_kind.priceTable, m_engine.m_session.projectNo, kFieldWork, m_prices,
                            error))
             return pass.Fail(error);
         any = !m_prices.empty();
@@ -478,13 +478,13 @@ public:
     Status ReadItems(StatPass& pass) override
     {
         CADODataBase& database = m_engine.m_database;
-        const int project = m_engine.m_nProjectNo;
+        const int project = m_engine.m_session.projectNo;
         const std::string detailQuery = std::string("Select * from ") + m_kind.detailTable +
                                         " Where GongChengXuHao=? AND BiaoZhunXuHao=? Order By ShunXuHao, rowid";
         CADORecordset detail(&database);
         if (!detail.Open(detailQuery, CADORecordset::openQuery, {project, kFieldWork}))
             return pass.Fail(RecordsetError(detail));
-        if (detail.IsEof() || m_engine.m_options.statSingleHoleFirst != 0) {
+        if (detail.IsEof() || m_engine.m_session.options.statSingleHoleFirst != 0) {
             detail.Close();
             for (int detailPass : {1, 0}) {
                 Status status = m_engine.StatHolesDK(m_kind, detailPass);

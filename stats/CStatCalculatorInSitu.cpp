@@ -263,7 +263,7 @@ public:
         if (cached == cache.inSituItems.end()) {
             std::vector<StatInSituItem> read = TakeKeptList(cache.storage.inSituItems);
             std::string error;
-            if (!ReadInSituItems(m_engine.m_database, m_engine.m_nProjectNo, kFieldWork, m_type, read, error))
+            if (!ReadInSituItems(m_engine.m_database, m_engine.m_session.projectNo, kFieldWork, m_type, read, error))
                 return pass.Fail(error);
             cached = cache.inSituItems.emplace(m_type, std::move(read)).first;
         }
@@ -284,7 +284,8 @@ public:
                 priceType = singleBridge;
         }
         std::string error;
-        if (!ReadInSituPrices(m_engine.m_database, m_engine.m_nProjectNo, kFieldWork, priceType, m_prices, error))
+        if (!ReadInSituPrices(m_engine.m_database, m_engine.m_session.projectNo, kFieldWork, priceType, m_prices,
+                              error))
             return pass.Fail(error);
         any = !m_prices.empty();
         return Status::Ok();

@@ -187,7 +187,7 @@ public:
         if (!cache.labTests) {
             std::vector<StatLabItem> read = std::move(cache.storage.labTests);
             read.clear();
-            if (!ReadLabTests(m_engine.m_database, m_engine.m_nProjectNo, kLaboratory, read, error))
+            if (!ReadLabTests(m_engine.m_database, m_engine.m_session.projectNo, kLaboratory, read, error))
                 return pass.Fail(error);
             cache.labTests = std::move(read);
         }
@@ -292,7 +292,7 @@ private:
         auto& prices = m_priceTables[kind - 1];
         if (!prices) {
             std::vector<LabPrice> read;
-            if (!ReadLabPrices(m_engine.m_database, TableCatalogue::LabPriceTable(kind), m_engine.m_nProjectNo,
+            if (!ReadLabPrices(m_engine.m_database, TableCatalogue::LabPriceTable(kind), m_engine.m_session.projectNo,
                                kLaboratory, read, error))
                 return nullptr;
             prices = std::move(read);

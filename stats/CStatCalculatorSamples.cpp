@@ -177,7 +177,7 @@ bool CStatCalculator::ReadHoleFlags(std::string& error)
     };
     for (const HoleTable& table : tables) {
         CADORecordset recordset(&m_database);
-        if (!recordset.Open(table.sql, CADORecordset::openQuery, {m_nProjectNo})) {
+        if (!recordset.Open(table.sql, CADORecordset::openQuery, {m_session.projectNo})) {
             error = RecordsetError(recordset);
             return false;
         }
@@ -264,7 +264,7 @@ public:
         if (!cache.samples) {
             std::vector<StatSampleItem> read = std::move(cache.storage.samples);
             read.clear();
-            if (!ReadSamples(m_engine.m_database, m_engine.m_nProjectNo, kFieldWork, read, error))
+            if (!ReadSamples(m_engine.m_database, m_engine.m_session.projectNo, kFieldWork, read, error))
                 return pass.Fail(error);
             cache.samples = std::move(read);
         }
@@ -287,7 +287,7 @@ public:
     Status ReadPrices(StatPass& pass, bool& any) override
     {
         std::string error;
-        if (!ReadSamplePrices(m_engine.m_database, m_engine.m_nProjectNo, kFieldWork, m_prices, error))
+        if (!ReadSamplePrices(m_engine.m_database, m_engine.m_session.projectNo, kFieldWork, m_prices, error))
             return pass.Fail(error);
         any = !m_prices.empty();
         if (!any)
@@ -295,7 +295,7 @@ public:
         // Samplers priced whatever the depth (-1: the library has no such sampler).
         const char* const depthFreeNames[] = {"扰动取土", "取岩芯样", "人工取样", "取水"};
         for (int i = 0; i < 4; ++i)
-            m_depthFree[i] = m_engine.GetSamplerIndex(depthFreeNames[i], m_engine.m_nProjectNo, kFieldWork);
+            m_depthFree[i] = m_engine.GetSamplerIndex(depthFreeNames[i], m_engine.m_session.projectNo, kFieldWork);
         return Status::Ok();
     }
 

@@ -41,10 +41,10 @@ Status CStatCalculator::RunPass(StatPassRoutine& routine, int pass)
     case StatPassRoutine::Clearing::Nothing:
         break;
     case StatPassRoutine::Clearing::PassRows:
-        deleted = transaction.DeletePassRows(table, m_nProjectNo, routine.Category(), pass);
+        deleted = transaction.DeletePassRows(table, m_session.projectNo, routine.Category(), pass);
         break;
     case StatPassRoutine::Clearing::TableRows:
-        deleted = transaction.DeleteRows(table, m_nProjectNo, routine.Category());
+        deleted = transaction.DeleteRows(table, m_session.projectNo, routine.Category());
         break;
     }
     if (!deleted)
@@ -77,7 +77,7 @@ Status CStatCalculator::RunPass(StatPassRoutine& routine, int pass)
     if (count == 0)
         return endWithoutSum();
 
-    ProgressMeter progress(m_pProgress);
+    ProgressMeter progress(m_session.progress);
     progress.start(routine.ProgressText(pass), count);
 
     bool anyPrices = true;

@@ -118,6 +118,28 @@ private slots:
         QCOMPARE(program.count("g_ZuanKongDKTJ", -2), 0);
     }
 
+    // A project table that cannot be read is told as a read failure with its reason, for one table
+    // and for all of them, never as a project without work categories; nothing is written.
+    void aProjectTableThatCannotBeReadIsToldAsAReadFailure()
+    {
+        RunningProgram program;
+        QVERIFY(program.openStatisticsProject());
+        QVERIFY(program.exec("ALTER TABLE g_GongCheng RENAME TO g_GongCheng_hidden"));
+        QVERIFY(!StatisticsCommand::ComputeOne("g_ZuanKongDKTJ", *program.messages, nullptr));
+        program.frame()->RunCommand(CommandId::StatAllTables);
+        const auto texts = program.messages->texts();
+        QCOMPARE(texts.size(), std::size_t(2));
+        QVERIFY2(texts[0].rfind("钻孔单孔统计表未能统计：\n\n读取工程记录(g_GongCheng)失败！", 0) == 0, texts[0].c_str());
+        QVERIFY2(texts[1].rfind("全部数据统计未能完成，统计表均保持原有数据：\n\n钻孔单孔统计表、钻孔统计表、", 0) == 0,
+                 texts[1].c_str());
+        QVERIFY2(texts[1].find("十字板剪切统计表：\n读取工程记录(g_GongCheng)失败！") != std::string::npos,
+                 texts[1].c_str());
+        for (const std::string& text : texts)
+            QVERIFY2(text.find("工作类别") == std::string::npos, text.c_str());
+        QCOMPARE(program.count("g_ZuanKongDKTJ"), 0);
+        QCOMPARE(program.count("g_TJResult"), 0);
+    }
+
     // The categories come from the project's records: a project that chose only the laboratory
     // gets no borehole rows, and the command says nothing failed.
     void categoriesComeFromTheProjectsRecords()

@@ -772,11 +772,10 @@ TEST(CStatReportEngineEndToEnd, FeeReportTotalFollowsTheComputedStatistics)
     ASSERT_TRUE(settings.SetValue("Software\\Varnholt\\ZUVEK", "Program Path", (dir / "program").string()).ok());
     ASSERT_TRUE(settings.SetValue("Software\\Varnholt\\Components", "Pordex.TQKCExcel", TQ_PORDEX_LIBRARY).ok());
 
-    std::array<int, 16> flags{};
-    flags[0] = 1;
-    CStatCalculator calculator(db);
-    calculator.SetProjectNo(1);
-    calculator.SetStandardSelected(flags);
+    FeeSession session(db);
+    session.projectNo = 1;
+    session.categories[0] = 1;
+    CStatCalculator calculator(session);
     for (const char* table : {"g_ZuanKongDKTJ", "g_TanJingDKTJ"})
         ASSERT_TRUE(calculator.ComputeTable(table).ok()) << table;
     // The sums as the statistics left them, all holes (1) and new holes only (0).
@@ -796,7 +795,7 @@ TEST(CStatReportEngineEndToEnd, FeeReportTotalFollowsTheComputedStatistics)
     CStatReportEngine engine(messages, opener, &db);
     engine.m_nProjectNo = 1;
     engine.SetProject("P1", "手算工程");
-    engine.SetStandardSelected(flags);
+    engine.SetStandardSelected(session.categories);
     engine.SetFeeContext(1, 300, 0);
     messages.script({Answer::No});
     ASSERT_TRUE(engine.CreateWordReport()) << ::testing::PrintToString(messages.texts());

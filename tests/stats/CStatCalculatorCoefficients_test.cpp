@@ -42,10 +42,10 @@ protected:
         ASSERT_TRUE(FeeDatabaseFixture::Create(m_path, FeeDatabaseFixture::Content::Schema));
         exec(libraryRows);
         ASSERT_TRUE(m_db.Open(FixtureDatabase::connectionString(m_path))) << m_db.GetLastErrorString();
-        m_calculator.SetProjectNo(1);
+        m_session.projectNo = 1;
         std::array<int, 16> flags{};
         flags[0] = 1;
-        m_calculator.SetStandardSelected(flags);
+        m_session.categories = flags;
     }
     void exec(const std::string& sql) { ASSERT_TRUE(FixtureDatabase::exec(m_path, sql)); }
 
@@ -59,7 +59,8 @@ protected:
     TempDir m_dir;
     std::filesystem::path m_path = m_dir / "fee.db";
     CADODataBase m_db;
-    CStatCalculator m_calculator{m_db};
+    FeeSession m_session{m_db};
+    CStatCalculator m_calculator{m_session};
 };
 
 TEST_F(CoefficientTest, FactorsAddTheirSurcharges)
@@ -207,10 +208,10 @@ TEST_F(CoefficientTest, LookUpsFollowTheProjectAndTheCurrentLibrary)
          "INSERT INTO u_QiWenXS VALUES (1, 0, -99, '>=', 99, '<=', 1.02)");
     EXPECT_EQ(m_calculator.GetElevationCoefficient(500), 1.1);
     EXPECT_EQ(m_calculator.GetTemperatureCoefficient(20), 1.02);
-    m_calculator.SetProjectNo(2);
+    m_session.projectNo = 2;
     EXPECT_EQ(m_calculator.GetElevationCoefficient(500), 1.3);
     EXPECT_EQ(m_calculator.GetTemperatureCoefficient(20), 1.0);
-    m_calculator.SetProjectNo(1);
+    m_session.projectNo = 1;
     exec("UPDATE u_GaoChengXS SET TiaoZhengXiShu = 1.4 WHERE GongChengXuHao = 1");
     EXPECT_EQ(m_calculator.GetElevationCoefficient(500), 1.4);
 }
@@ -303,7 +304,7 @@ TEST_F(CoefficientTest, ProjectConditionsUseTheElevationThatIsThere)
         EXPECT_EQ(temperature, c.expectedTemperature);
         EXPECT_EQ(investment, 300.0);
     }
-    m_calculator.SetProjectNo(9);
+    m_session.projectNo = 9;
     double elevation = 0, temperature = 0, investment = 0;
     m_calculator.GetProjectConditions(elevation, temperature, investment);
     EXPECT_EQ(elevation, -1.0);

@@ -147,7 +147,7 @@ TEST_F(CStatCalculatorInSituTest, TheNewHolesPassAloneReplacesOnlyItsSums)
 TEST_F(CStatCalculatorInSituTest, ReportsProgressBySubKindAndPass)
 {
     RecordingProgress progress;
-    m_calculator.SetProgress(&progress);
+    m_session.progress = &progress;
     ASSERT_TRUE(m_calculator.StatInSituByLength(0, "静力触探试验", "双桥").ok());
     EXPECT_EQ(progress.calls, (std::vector<std::string>{"text 正在统计静力触探试验的双桥数据(仅新钻孔)...", "range 0 1",
                                                         "layout", "show", "pos 1", "hide"}));

@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         StatProjectTest::SetUp();
-        m_calculator.SetStandardSelected(chosen({0, 1}));
+        m_session.categories = chosen({0, 1});
     }
     std::vector<std::string> labRows()
     {
@@ -85,7 +85,7 @@ TEST_F(CStatCalculatorLabTest, LaboratoryWorkNotChosenKeepsItsRows)
     compute("g_ShiNeiSYTJ");
     const auto before = labRows();
     exec("UPDATE u_TuGongSYJJ SET JiJia = JiJia + 1");
-    m_calculator.SetStandardSelected(chosen({0}));
+    m_session.categories = chosen({0});
     compute("g_ShiNeiSYTJ");
     EXPECT_EQ(labRows(), before);
     EXPECT_EQ(sumsOf("g_ShiNeiSYTJ").size(), 2u);

@@ -69,7 +69,7 @@ TEST_F(CStatCalculatorSamplesTest, ComputesTheHandCheckedSamples)
 TEST_F(CStatCalculatorSamplesTest, ReportsProgressPerPass)
 {
     RecordingProgress progress;
-    m_calculator.SetProgress(&progress);
+    m_session.progress = &progress;
     compute("g_QuYangTJ");
     // Range: the samples of samplers the library has (9 of the 10 taking part).
     ASSERT_GE(progress.calls.size(), 5u);

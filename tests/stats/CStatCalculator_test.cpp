@@ -145,9 +145,10 @@ TEST_F(CStatCalculatorTest, RecomputingGivesIdenticalTables)
     EXPECT_EQ(snapshot(), first);
 
     // A fresh engine on the same rows agrees too (no state carried between computations).
-    CStatCalculator other(m_db);
-    other.SetProjectNo(1);
-    other.SetStandardSelected(fieldWork());
+    FeeSession otherSession(m_db);
+    otherSession.projectNo = 1;
+    otherSession.categories = fieldWork();
+    CStatCalculator other(otherSession);
     for (const char* table : allHoleTables)
         ASSERT_TRUE(other.ComputeTable(table).ok());
     EXPECT_EQ(snapshot(), first);
@@ -182,7 +183,7 @@ TEST_F(CStatCalculatorTest, TablesOfOtherRoutinesLeaveTheHoleTablesAlone)
         return all;
     };
     const auto before = holeRows();
-    m_calculator.SetStandardSelected(chosen({0, 1}));
+    m_session.categories = chosen({0, 1});
     for (const char* name : {"g_QuYangTJ", "G_SHINEISYTJ", "g_ShiZiBanTJ", "g_jingtantj", "g_BiaoGuanTJ", "g_DongTanTJ"}) {
         SCOPED_TRACE(name);
         compute(name);
@@ -202,7 +203,7 @@ TEST_F(CStatCalculatorTest, CategoryNotChosenKeepsTheOldRows)
 
     std::array<int, 16> laboratoryOnly{};
     laboratoryOnly[1] = 1;
-    m_calculator.SetStandardSelected(laboratoryOnly);
+    m_session.categories = laboratoryOnly;
     computeAll();
     EXPECT_EQ(snapshot(), before);
 
@@ -229,8 +230,8 @@ TEST_F(CStatCalculatorTest, RefusesWithoutProjectOrCategories)
         {1, professionsFlagOnly, "工程没有选择任何工作类别，不能统计。"},
     };
     for (const Case& c : cases) {
-        m_calculator.SetProjectNo(c.project);
-        m_calculator.SetStandardSelected(c.flags);
+        m_session.projectNo = c.project;
+        m_session.categories = c.flags;
         for (const char* table : allHoleTables) {
             SCOPED_TRACE(std::to_string(c.project) + " " + table);
             Status status = m_calculator.ComputeTable(table);
@@ -317,7 +318,7 @@ TEST_F(CStatCalculatorTest, SummaryRecomputesThePerHoleTableOnlyWhenAskedOrEmpty
 {
     StatOptions options;
     options.statSingleHoleFirst = 0;
-    m_calculator.SetOptions(options);
+    m_session.options = options;
 
     // Empty per-hole table: computed first even with the option off.
     ASSERT_TRUE(m_calculator.ComputeTable("g_ZuanKongTJ").ok());
@@ -330,7 +331,7 @@ TEST_F(CStatCalculatorTest, SummaryRecomputesThePerHoleTableOnlyWhenAskedOrEmpty
     EXPECT_EQ(summaryRows("g_ZuanKongTJ").at(1), "2|1|2|1|1.0|20.0|1.15|23.0");
 
     options.statSingleHoleFirst = 1;
-    m_calculator.SetOptions(options);
+    m_session.options = options;
     ASSERT_TRUE(m_calculator.ComputeTable("g_ZuanKongTJ").ok());
     EXPECT_EQ(boreholeRows(), expectedBoreholeRows);
     EXPECT_EQ(summaryRows("g_ZuanKongTJ"), expectedBoreholeSummary);
@@ -339,7 +340,7 @@ TEST_F(CStatCalculatorTest, SummaryRecomputesThePerHoleTableOnlyWhenAskedOrEmpty
 TEST_F(CStatCalculatorTest, ReportsProgressPerPassAndHidesItAtTheEnd)
 {
     RecordingProgress progress;
-    m_calculator.SetProgress(&progress);
+    m_session.progress = &progress;
     ASSERT_TRUE(m_calculator.ComputeTable("g_TanJingDKTJ").ok());
     // Range: the layer intervals of the pass; position: the pieces collected so far (1 at first).
     EXPECT_EQ(progress.calls, (std::vector<std::string>{"text 正在统计全部探井单孔数据...", "range 0 2", "layout",
@@ -381,7 +382,7 @@ std::vector<std::string> allStatisticsRows(const std::filesystem::path& path)
 
 TEST_F(CStatCalculatorTest, AllTablesComputedTwiceGiveIdenticalTables)
 {
-    m_calculator.SetStandardSelected(chosen({0, 1}));
+    m_session.categories = chosen({0, 1});
     for (const std::string& table : allTables())
         compute(table);
     const auto first = allStatisticsRows(m_path);
@@ -397,7 +398,7 @@ TEST_F(CStatCalculatorTest, AllTablesComputedTwiceGiveIdenticalTables)
 
 TEST_F(CStatCalculatorTest, AFailureInAnyTableKeepsTheOldRowsOfEveryTable)
 {
-    m_calculator.SetStandardSelected(chosen({0, 1}));
+    m_session.categories = chosen({0, 1});
     for (const std::string& table : allTables())
         compute(table);
     const auto before = allStatisticsRows(m_path);
@@ -443,7 +444,7 @@ protected:
     // statistics row stays as it was.
     void expectRefused(const std::vector<RefusedValue>& cases)
     {
-        m_calculator.SetStandardSelected(chosen({0, 1}));
+        m_session.categories = chosen({0, 1});
         for (const std::string& table : allTables())
             compute(table);
         const auto before = allStatisticsRows(m_path);
@@ -600,7 +601,7 @@ TEST_F(CStatCalculatorTest, AnUpwardLayerNoLongerTakesMetresOffItsHole)
          "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao) VALUES (0, 6, 9, 'ZK9');"
          "INSERT INTO g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao, KaiShiShenDu, "
          "JieShuShenDu, TuCengLeiXingXuHao) VALUES (0, 6, 9, 1, 0, 8, 1)");
-    m_calculator.SetProjectNo(6);
+    m_session.projectNo = 6;
     compute("g_ZuanKongTJ");
     const std::vector<std::string> priced = {"1|9|1|1|1|8.0|46.0|1.0|368.0"};
     const std::vector<std::string> sums = {"1|0|g_ZuanKongDKTJ|1|368.0", "2|0|g_ZuanKongDKTJ|0|368.0"};
@@ -654,7 +655,7 @@ protected:
              "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao) VALUES (0, 3, 1), (0, 3, 2);"
              "INSERT INTO g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao, KaiShiShenDu, "
              "JieShuShenDu, TuCengLeiXingXuHao) VALUES (0, 3, 1, 1, 0, 0.0004, 1), (0, 3, 2, 1, 5, 5.0008, 1)");
-        m_calculator.SetProjectNo(3);
+        m_session.projectNo = 3;
     }
 };
 
@@ -699,7 +700,7 @@ TEST_F(CStatCalculatorTest, TheBeyondDepthSignChoosesTheOrdinaryRows)
          "INSERT INTO g_TanJing (BiaoZhunXuHao, GongChengXuHao, TanJingXuHao) VALUES (0, 4, 4);"
          "INSERT INTO g_TanJingMX (BiaoZhunXuHao, GongChengXuHao, TanJingXuHao, CengXuHao, KaiShiShenDu, JieShuShenDu,"
          " TuCengLeiXingXuHao) VALUES (0, 4, 4, 1, 5, 15, 1)");
-    m_calculator.SetProjectNo(4);
+    m_session.projectNo = 4;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sign);
         exec(std::string("DELETE FROM u_ShenDuHF WHERE GongChengXuHao = 4 AND ShenDuXuHao = 3;"
@@ -724,7 +725,7 @@ TEST_F(CStatCalculatorTest, PriceRowsThatTieTakeTheirTurnInTheOrderTheyWereAdded
          "INSERT INTO g_TanJing (BiaoZhunXuHao, GongChengXuHao, TanJingXuHao) VALUES (0, 5, 1);"
          "INSERT INTO g_TanJingMX (BiaoZhunXuHao, GongChengXuHao, TanJingXuHao, CengXuHao, KaiShiShenDu, JieShuShenDu,"
          " TuCengLeiXingXuHao) VALUES (0, 5, 1, 1, 1, 3, 1)");
-    m_calculator.SetProjectNo(5);
+    m_session.projectNo = 5;
     compute("g_TanJingDKTJ");
     EXPECT_EQ(rows("SELECT ShenDuHuaFenXuHao, ShuLiang, DanJia, JinE FROM g_TanJingDKTJ WHERE GongChengXuHao = 5"),
               std::vector<std::string>{"2|2.0|10.0|20.0"});

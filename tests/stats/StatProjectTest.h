@@ -32,8 +32,8 @@ protected:
     {
         ASSERT_TRUE(FeeDatabaseFixture::Create(m_path, FeeDatabaseFixture::Content::Schema, {"stats_project.sql"}));
         ASSERT_TRUE(m_db.Open(FixtureDatabase::connectionString(m_path))) << m_db.GetLastErrorString();
-        m_calculator.SetProjectNo(1);
-        m_calculator.SetStandardSelected(chosen({0}));
+        m_session.projectNo = 1;
+        m_session.categories = chosen({0});
     }
 
     std::vector<std::string> rows(const std::string& sql) { return FixtureDatabase::rows(m_path, sql); }
@@ -60,5 +60,6 @@ protected:
     TempDir m_dir;
     std::filesystem::path m_path = m_dir / "fee.db";
     CADODataBase m_db;
-    CStatCalculator m_calculator{m_db};
+    FeeSession m_session{m_db};
+    CStatCalculator m_calculator{m_session};
 };

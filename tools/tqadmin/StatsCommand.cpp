@@ -52,11 +52,12 @@ int StatsCommand::Run(const std::vector<std::string>& args, std::ostream& out, s
         return kFailed;
 
     ConsoleProgress progress(out);
-    CStatCalculator calculator;
-    calculator.SetProjectNo(project);
-    calculator.SetStandardSelected(flags);
-    calculator.SetOptions(StatOptions::ReadFromIni());
-    calculator.SetProgress(&progress);
+    FeeSession session(g_Databases[2]);
+    session.projectNo = project;
+    session.categories = flags;
+    session.options = StatOptions::ReadFromIni();
+    session.progress = &progress;
+    CStatCalculator calculator(session);
     for (const std::string& table : tables) {
         Status status = calculator.ComputeTable(table);
         if (!status) {
