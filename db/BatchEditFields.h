@@ -15,6 +15,9 @@ class IMessageService;
 class BatchEditFields
 {
 public:
+    // The value that leaves a field as it is.
+    static constexpr const char* kUnchanged = "不修改";
+
     struct Field
     {
         // Database field name.

@@ -30,7 +30,7 @@ class CBatchEditDialog : public QDialog
 
 public:
     // The value that leaves a field as it is.
-    static constexpr const char* kUnchanged = "不修改";
+    static constexpr const char* kUnchanged = BatchEditFields::kUnchanged;
 
     explicit CBatchEditDialog(QWidget* parent = nullptr);
     ~CBatchEditDialog() override;

@@ -12,7 +12,6 @@
 #include "db/TableQuery.h"
 #include "db/TableRowBatch.h"
 #include "db/TableTextImport.h"
-#include "editor/CBatchEditDialog.h"
 #include "editor/RecordsetTableModel.h"
 #include "platform/DelimitedText.h"
 #include "platform/FileErrorText.h"
@@ -377,7 +376,7 @@ TableWindowController::ApplyBatchValues(const std::vector<int>& rows, const std:
     for (int column = 0; column < m_model.columnCount(); ++column) {
         const std::string caption = m_model.headerData(column, Qt::Horizontal).toString().toStdString();
         const auto value = values.find(caption);
-        if (value != values.end() && value->second != CBatchEditDialog::kUnchanged)
+        if (value != values.end() && value->second != BatchEditFields::kUnchanged)
             fields.emplace_back(m_model.fieldName(column), value->second);
     }
     const std::vector<int64_t> rowids = RowIds(rows);
