@@ -219,7 +219,7 @@ bool CADODataBase::OpenFile(const std::string& connectionString, bool feeDatabas
     return true;
 }
 
-bool CADODataBase::OpenPrivateCopy(sqlite3* handle, const std::string& dataSource)
+bool CADODataBase::OpenPrivateCopy(SqliteHandle handle, const std::string& dataSource)
 {
     if (IsOpen())
         Close();
@@ -229,9 +229,9 @@ bool CADODataBase::OpenPrivateCopy(sqlite3* handle, const std::string& dataSourc
         ReportError(SQLITE_CANTOPEN, DbErrorTranslator::SqliteCodeMeaning(SQLITE_CANTOPEN), "无法打开数据库文件 " + dataSource);
         return false;
     }
-    sqlite3_extended_result_codes(handle, 1);
-    sqlite3_busy_timeout(handle, m_busyTimeoutMs);
-    m_db = handle;
+    sqlite3_extended_result_codes(handle.get(), 1);
+    sqlite3_busy_timeout(handle.get(), m_busyTimeoutMs);
+    m_db = handle.release();
     return true;
 }
 
@@ -268,6 +268,21 @@ bool CADODataBase::Execute(const std::string& sql, const std::vector<DbValue>& p
         return false;
     }
     return true;
+}
+
+bool CADODataBase::InTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+bool CADODataBase::LastCallFailed() const
+{
+    return m_db && sqlite3_errcode(m_db) != SQLITE_OK;
+}
+
+std::string CADODataBase::SqliteMessage() const
+{
+    return DbErrorTranslator::SqliteMessage(m_db);
 }
 
 void CADODataBase::SetBusyTimeout(int milliseconds)

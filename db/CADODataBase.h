@@ -10,12 +10,11 @@
 // is accepted and not used; it is masked in every error text.
 
 #include "db/DbValue.h"
+#include "db/SqliteHandle.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-struct sqlite3;
 
 class CADODataBase
 {
@@ -41,9 +40,9 @@ public:
 
     // Closes an open connection first, then takes over handle, an open SQLite database that
     // stands for the file dataSource (the investigation import works on a private copy of its
-    // source, held in memory, never on the file itself). The handle is closed with the connection.
-    // Returns false (and closes the handle) when handle is null.
-    bool OpenPrivateCopy(sqlite3* handle, const std::string& dataSource);
+    // source, held in memory, never on the file itself: PrivateCopy). The handle is closed with
+    // the connection. Returns false when handle is null.
+    bool OpenPrivateCopy(SqliteHandle handle, const std::string& dataSource);
 
     // "Connection String = <string, password masked>\nCADODataBase Error\n\tCode = ...\n..."
     std::string GetLastErrorString() const { return m_strLastError; }
@@ -57,8 +56,16 @@ public:
     // "database is locked" (5 s unless set). Applies to the open connection and later opens.
     void SetBusyTimeout(int milliseconds);
 
-    // The SQLite handle, for the recordset and the transaction guard; null while closed.
+    // The SQLite handle, for db/'s own classes (the recordset, the transaction guard, QueryRows,
+    // FeeWriter) and for the tests; null while closed. Code above db/ passes the connection.
     sqlite3* Handle() const { return m_db; }
+    // Whether a transaction (BEGIN or a savepoint) is open on the connection; false while closed.
+    bool InTransaction() const;
+    // Whether SQLite's last call on the connection failed: a write refused for a reason of the
+    // caller's own leaves no error here. False while closed.
+    bool LastCallFailed() const;
+    // SQLite's last error of the connection as DbErrorTranslator::SqliteMessage words it.
+    std::string SqliteMessage() const;
     // The file Data Source named at the last Open (empty before).
     const std::string& DataSourcePath() const { return m_dataSource; }
 

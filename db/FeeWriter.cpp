@@ -1,5 +1,6 @@
 #include "db/FeeWriter.h"
 
+#include "db/CADODataBase.h"
 #include "db/DbErrorTranslator.h"
 #include "db/SqliteStatement.h"
 #include "platform/AsciiText.h"
@@ -8,7 +9,7 @@
 
 #include <sstream>
 
-FeeWriter::FeeWriter(sqlite3* db) : m_db(db) {}
+FeeWriter::FeeWriter(const CADODataBase& db) : m_db(db.Handle()) {}
 
 FeeWriter::~FeeWriter() = default;
 

@@ -12,13 +12,15 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
+class CADODataBase;
 class SqliteStatement;
+struct sqlite3;
 
 class FeeWriter
 {
 public:
-    explicit FeeWriter(sqlite3* db);
+    // Writes through db's connection as it is now (a closed one refuses every write).
+    explicit FeeWriter(const CADODataBase& db);
     ~FeeWriter();
     FeeWriter(const FeeWriter&) = delete;
     FeeWriter& operator=(const FeeWriter&) = delete;

@@ -1,9 +1,12 @@
 #include "db/QueryRows.h"
 
+#include "db/CADODataBase.h"
 #include "db/DbErrorTranslator.h"
 #include "db/SqliteStatement.h"
 #include "platform/AsciiText.h"
 #include "platform/NumberFormat.h"
+
+#include <sqlite3.h>
 
 #include <cmath>
 
@@ -39,8 +42,9 @@ QueryRows::ValueCheck::~ValueCheck()
     t_check = m_outer;
 }
 
-QueryRows::QueryRows(sqlite3* db, const std::string& sql, const std::vector<DbValue>& params)
+QueryRows::QueryRows(const CADODataBase& connection, const std::string& sql, const std::vector<DbValue>& params)
 {
+    sqlite3* db = connection.Handle();
     if (!db) {
         m_error = "勘察数据库没有打开";
         return;

@@ -12,11 +12,11 @@
 
 #include "db/DbValue.h"
 
-#include <sqlite3.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+class CADODataBase;
 
 class QueryRows
 {
@@ -40,7 +40,9 @@ public:
     };
 
     // Runs sql with params bound on db and reads every row. ok() tells whether it worked.
-    QueryRows(sqlite3* db, const std::string& sql, const std::vector<DbValue>& params = {});
+    QueryRows(const CADODataBase& db, const std::string& sql, const std::vector<DbValue>& params = {});
+    // No rows, not ok(): what a query that was never run gives.
+    QueryRows() = default;
 
     bool ok() const { return m_ok; }
     // Why the query failed (the database's reason, in Chinese where it is a failure of the file).

@@ -27,7 +27,7 @@ Status sourceFailure(const QueryRows& rows)
 // are numbered on as one run and never twice from 1.
 QueryRows sourceLayers(int sourceIndex)
 {
-    return QueryRows(g_Databases[0].Handle(),
+    return QueryRows(g_Databases[0],
                      "Select * from z_g_TuCeng Where GCSY=? Order By GCSY, trim(ZKBH) COLLATE NOCASE, TCCDSD, rowid",
                      {sourceIndex});
 }
@@ -39,7 +39,7 @@ class LayerTypes
 public:
     explicit LayerTypes(int project)
     {
-        QueryRows rows(g_Databases[2].Handle(),
+        QueryRows rows(g_Databases[2],
                        "Select TuCengBianHao, TuCengLeiXingXuHao from g_TuCeng Where BiaoZhunXuHao=0 AND "
                        "GongChengXuHao=? ORDER BY rowid",
                        {project});
@@ -86,12 +86,12 @@ void CProjectDataTool::ImportBoreholes()
         QueryRows layers = sourceLayers(m_nSourceProjectIndex);
         if (!layers.ok())
             return sourceFailure(layers);
-        QueryRows holes(g_Databases[0].Handle(),
+        QueryRows holes(g_Databases[0],
                         "Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 Order By ZKH,ZKV,rowid",
                         {m_nSourceProjectIndex});
         if (!holes.ok())
             return sourceFailure(holes);
-        FeeWriter fee(g_Databases[2].Handle());
+        FeeWriter fee(g_Databases[2]);
         for (const char* sql : {"Delete from g_ZuanKong Where GongChengXuHao=?", "Delete from g_ZuanKongMX Where GongChengXuHao=?"})
             if (Status s = fee.execute(sql, {m_nTargetProjectNo}); !s)
                 return s;
@@ -169,17 +169,17 @@ void CProjectDataTool::ImportTestPits()
             kinds += kinds.empty() ? "?" : ",?";
             params.emplace_back(kind);
         }
-        QueryRows pits(g_Databases[0].Handle(),
+        QueryRows pits(g_Databases[0],
                        "Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 AND ZKLX IN (" + kinds + ") Order By ZKH,ZKV,rowid",
                        params);
         if (!pits.ok())
             return sourceFailure(pits);
         // The layers are read only for a project with pits: most have none, and the layer table
         // is the source's largest.
-        QueryRows layers = pits.empty() ? QueryRows(nullptr, "") : sourceLayers(m_nSourceProjectIndex);
+        QueryRows layers = pits.empty() ? QueryRows() : sourceLayers(m_nSourceProjectIndex);
         if (!pits.empty() && !layers.ok())
             return sourceFailure(layers);
-        FeeWriter fee(g_Databases[2].Handle());
+        FeeWriter fee(g_Databases[2]);
         for (const char* sql : {"Delete from g_TanJing Where GongChengXuHao=?", "Delete from g_TanJingMX Where GongChengXuHao=?"})
             if (Status s = fee.execute(sql, {m_nTargetProjectNo}); !s)
                 return s;
@@ -209,11 +209,11 @@ void CProjectDataTool::ImportTestPits()
             // borehole row with a null code; a pit without a code gets no detail rows anyway.
             if (!code.empty() && !pits.isNull(r, holeDepth) && !pits.isNull(r, pitDepth) &&
                 pits.number(r, holeDepth) > pits.number(r, pitDepth)) {
-                QueryRows largest(g_Databases[2].Handle(),
+                QueryRows largest(g_Databases[2],
                                   "Select MAX(ZuanKongXuHao) AS ZK_MAX from g_ZuanKong Where BiaoZhunXuHao=0 AND "
                                   "GongChengXuHao=?",
                                   {m_nTargetProjectNo});
-                QueryRows same(g_Databases[2].Handle(),
+                QueryRows same(g_Databases[2],
                                "Select ZuanKongXuHao from g_ZuanKong Where BiaoZhunXuHao=0 AND GongChengXuHao=? AND "
                                "ZuanKongBianHao=?",
                                {m_nTargetProjectNo, code});

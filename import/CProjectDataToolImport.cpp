@@ -16,8 +16,6 @@
 #include "platform/IProgress.h"
 #include "platform/NumberFormat.h"
 
-#include <sqlite3.h>
-
 namespace
 {
 using Msg = IMessageService;
@@ -32,13 +30,13 @@ std::string trimmed(const std::string& text)
 
 std::string feeError()
 {
-    sqlite3* db = g_Databases[2].Handle();
-    if (!db)
+    const CADODataBase& fee = g_Databases[2];
+    if (!fee.IsOpen())
         return "概算数据库没有打开";
     // Mend: a write refused for a reason of our own (no project) printed SQLite's "not an error".
-    if (sqlite3_errcode(db) == SQLITE_OK)
+    if (!fee.LastCallFailed())
         return "概算数据库没有写入";
-    return DbErrorTranslator::SqliteMessage(db);
+    return fee.SqliteMessage();
 }
 
 Status writeProjectRecord(CProjectDataTool& tool, const std::string& code, const std::string& name);
@@ -88,7 +86,7 @@ int CProjectDataTool::RunSequence(const std::vector<std::function<void()>>& step
 {
     {
         ScopedTransaction transaction(g_Databases[2]);
-        sqlite3* db = g_Databases[2].Handle();
+        const CADODataBase& fee = g_Databases[2];
         if (!transaction.isActive()) {
             m_arrImportFailures.push_back("导入: " + feeError());
         } else {
@@ -98,7 +96,7 @@ int CProjectDataTool::RunSequence(const std::vector<std::function<void()>>& step
                 // Mend: a failure that makes the database undo the whole transaction (a full
                 // disk, ...) took the steps before with it, and the steps after it then wrote
                 // on their own while the summary said that nothing was imported.
-                if (db && sqlite3_get_autocommit(db)) {
+                if (fee.IsOpen() && !fee.InTransaction()) {
                     undone = m_arrImportFailures.empty() ? feeError() : m_arrImportFailures.back();
                     break;
                 }
@@ -312,7 +310,7 @@ Status writeProjectRecord(CProjectDataTool& tool, const std::string& code, const
     ScopedTransaction transaction(g_Databases[2]);
     if (!transaction.isActive())
         return Status::Error(feeError());
-    FeeWriter fee(g_Databases[2].Handle());
+    FeeWriter fee(g_Databases[2]);
     auto text = [](const std::string& t) { return t.empty() ? DbValue() : DbValue(t); };
     const Status written =
         elevations ? fee.execute("UPDATE g_GongCheng SET GCBH=?, GCMC=?, QiShiGaoCheng=?, ZhongZhiGaoCheng=? "

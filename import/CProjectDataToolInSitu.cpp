@@ -51,7 +51,7 @@ class SourceHoles
 {
 public:
     explicit SourceHoles(int sourceIndex)
-        : m_rows(g_Databases[0].Handle(), "Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 Order By ZKH,ZKV,rowid",
+        : m_rows(g_Databases[0], "Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 Order By ZKH,ZKV,rowid",
                  {sourceIndex})
     {
         const int code = m_rows.column("ZKBH");
@@ -80,7 +80,7 @@ Status importInSitu(CProjectDataTool& tool, const InSituMethod& method)
         return Status::Ok();
     if (!tool.m_bLayerMapBuilt)
         tool.m_bLayerMapBuilt = tool.BuildLayerDepthMap() ? 1 : 0;
-    QueryRows readings(g_Databases[0].Handle(),
+    QueryRows readings(g_Databases[0],
                        "Select * from " + method.table + " Where GCSY=? AND CY=1 Order By trim(ZKBH) COLLATE NOCASE, " +
                            method.depthColumn + ", rowid",
                        {tool.m_nSourceProjectIndex});
@@ -134,14 +134,14 @@ Status importInSitu(CProjectDataTool& tool, const InSituMethod& method)
                                  (*sub ? std::string("的<") + sub + ">" : std::string()) + "项目");
         }
     }
-    FeeWriter fee(g_Databases[2].Handle());
+    FeeWriter fee(g_Databases[2]);
     for (int type : types)
         if (type != -1)
             if (Status s = fee.execute("Delete from g_YuanWeiCS Where GongChengXuHao=? AND XuHao=?",
                                        {tool.m_nTargetProjectNo, type});
                 !s)
                 return s;
-    QueryRows largest(g_Databases[2].Handle(),
+    QueryRows largest(g_Databases[2],
                       "Select Max(YuanWeiXuHao) AS XH_MAX from g_YuanWeiCS Where GongChengXuHao=? AND BiaoZhunXuHao=0",
                       {tool.m_nTargetProjectNo});
     if (!largest.ok())
@@ -281,13 +281,13 @@ void CProjectDataTool::ImportCptTestsMerged()
 
 bool CProjectDataTool::DeleteMergedCptRows()
 {
-    FeeWriter source(g_Databases[0].Handle());
+    FeeWriter source(g_Databases[0]);
     return source.execute("Delete from z_y_JingTan Where (JTLX=2 or JTLX=3) and GCSY=?", {m_nSourceProjectIndex}).ok();
 }
 
 bool CProjectDataTool::MergeCptSourceRows()
 {
-    sqlite3* copy = g_Databases[0].Handle();
+    const CADODataBase& copy = g_Databases[0];
     QueryRows target(copy, "SELECT name FROM pragma_table_info('z_y_JingTan')");
     QueryRows merged(copy, "SELECT name FROM pragma_table_info('z_y_JingTanSQ')");
     if (!target.ok() || !merged.ok() || target.empty() || merged.empty())

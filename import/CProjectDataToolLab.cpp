@@ -105,7 +105,7 @@ struct LabMember
 // goes, and so do the rows under its fallback numbers that no other category's item carries.
 Status deleteMemberRows(const CProjectDataTool& tool, FeeWriter& fee, const LabMember& member)
 {
-    QueryRows items(g_Databases[2].Handle(),
+    QueryRows items(g_Databases[2],
                     "Select ShiYanXiangMuXuHao, XiangMuMiaoShu1 from u_ShiNeiSYXM Where GongChengXuHao=? AND "
                     "BiaoZhunXuHao=1",
                     {tool.m_nTargetProjectNo});
@@ -136,13 +136,13 @@ Status importLabMember(CProjectDataTool& tool, const LabMember& member)
 {
     if (!tool.m_bStandardSelected[1])
         return Status::Ok();
-    QueryRows rows(g_Databases[0].Handle(), member.sql, {tool.m_nSourceProjectIndex});
+    QueryRows rows(g_Databases[0], member.sql, {tool.m_nSourceProjectIndex});
     if (!rows.ok())
         return sourceFailure(rows);
-    FeeWriter fee(g_Databases[2].Handle());
+    FeeWriter fee(g_Databases[2]);
     if (Status s = deleteMemberRows(tool, fee, member); !s)
         return s;
-    QueryRows largest(g_Databases[2].Handle(),
+    QueryRows largest(g_Databases[2],
                       "Select Max(ShunXuHao) AS XH_MAX from g_ShiNeiSY Where GongChengXuHao=? AND BiaoZhunXuHao=1",
                       {tool.m_nTargetProjectNo});
     if (!largest.ok())
@@ -178,7 +178,7 @@ SampleKey keyOf(const QueryRows& rows, size_t r)
 // regard to case). Mend: the codes were pasted into the query, and a quote in one failed it.
 QueryRows detailRows(const CProjectDataTool& tool, const char* table, const SampleKey& key, const char* condition = "")
 {
-    return QueryRows(g_Databases[0].Handle(),
+    return QueryRows(g_Databases[0],
                      std::string("Select * from ") + table +
                          " Where GCSY=? AND trim(ZKBH)=? COLLATE NOCASE AND trim(QYBH)=? COLLATE NOCASE" + condition +
                          " ORDER BY rowid",
@@ -198,12 +198,12 @@ void CProjectDataTool::ImportLabTests()
     RunImportStep("室内试验表(样品试验)", [this]() -> Status {
         if (!m_bStandardSelected[1])
             return Status::Ok();
-        QueryRows soil(g_Databases[0].Handle(),
+        QueryRows soil(g_Databases[0],
                        "Select * from z_c_QuYang Where GCSY=? AND CY=1 Order By ZKBH,QYBH,QYSD,rowid",
                        {m_nSourceProjectIndex});
         if (!soil.ok())
             return sourceFailure(soil);
-        FeeWriter fee(g_Databases[2].Handle());
+        FeeWriter fee(g_Databases[2]);
         if (Status s = fee.execute("Delete from g_ShiNeiSY Where GongChengXuHao=? AND BiaoZhunXuHao=1",
                                    {m_nTargetProjectNo});
             !s)
@@ -236,7 +236,7 @@ void CProjectDataTool::ImportLabTestsV9()
     RunImportStep("室内试验表(样品试验)", [this]() -> Status {
         if (!m_bStandardSelected[1])
             return Status::Ok();
-        sqlite3* source = g_Databases[0].Handle();
+        const CADODataBase& source = g_Databases[0];
         QueryRows soil(source, "Select * from z_c_QuYang Where GCSY=? AND CY=1 Order By ZKBH,QYBH,QYSD,rowid",
                        {m_nSourceProjectIndex});
         QueryRows rock(source, "Select * from t_YanShi Where GCSY=? Order By ZKBH,QYBH,QYSDTOP,rowid",
@@ -244,7 +244,7 @@ void CProjectDataTool::ImportLabTestsV9()
         for (const QueryRows* rows : {&soil, &rock})
             if (!rows->ok())
                 return sourceFailure(*rows);
-        FeeWriter fee(g_Databases[2].Handle());
+        FeeWriter fee(g_Databases[2]);
         if (Status s = fee.execute("Delete from g_ShiNeiSY Where GongChengXuHao=? AND BiaoZhunXuHao=1",
                                    {m_nTargetProjectNo});
             !s)

@@ -19,8 +19,6 @@
 #include "platform/UserFolders.h"
 #include "platform/ProgramTitle.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -32,12 +30,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-struct SqliteCloser
-{
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-
-std::string editionOf(sqlite3* db)
+std::string editionOf(const CADODataBase& db)
 {
     QueryRows rows(db, "select * from version ORDER BY rowid");
     if (!rows.ok() || rows.empty())
@@ -45,7 +38,7 @@ std::string editionOf(sqlite3* db)
     return rows.text(0, rows.column("version"));
 }
 
-bool firstProjectOf(sqlite3* db, DbValue& sourceIndex, DbValue& standard)
+bool firstProjectOf(const CADODataBase& db, DbValue& sourceIndex, DbValue& standard)
 {
     QueryRows rows(db, "select * from x_GongCheng ORDER BY rowid");
     if (!rows.ok() || rows.empty())
@@ -92,11 +85,11 @@ bool CProjectDataTool::IsEdition9(const std::string& edition)
 Status CProjectDataTool::OpenInvestigationSource(const std::string& file)
 {
     CloseInvestigationSource();
-    sqlite3* copy = nullptr;
+    SqliteHandle copy;
     Status loaded = SourceDatabaseLoader::Load(file, copy);
     if (!loaded)
         return loaded;
-    if (!g_Databases[0].OpenPrivateCopy(copy, file))
+    if (!g_Databases[0].OpenPrivateCopy(std::move(copy), file))
         return Status::Error("连接数据库失败!");
     g_bDatabaseOpen[0] = 1;
     g_strSourceEdition = GetSourceEdition();
@@ -111,14 +104,14 @@ void CProjectDataTool::CloseInvestigationSource()
 
 std::string CProjectDataTool::GetSourceEdition()
 {
-    return editionOf(g_Databases[0].Handle());
+    return editionOf(g_Databases[0]);
 }
 
 bool CProjectDataTool::ListInvestigationProjects(std::vector<std::string>& codes, std::vector<std::string>& names,
                                                  std::vector<int32_t>& indexes, std::vector<int>& flags,
                                                  std::vector<std::string>* refusals)
 {
-    QueryRows rows(g_Databases[0].Handle(), "Select * from x_GongCheng ORDER BY GCBZ,GCSY,rowid");
+    QueryRows rows(g_Databases[0], "Select * from x_GongCheng ORDER BY GCBZ,GCSY,rowid");
     if (!rows.ok() || rows.empty())
         return false;
     const int code = rows.column("GCBH"), name = rows.column("GCMC");
@@ -141,7 +134,7 @@ bool CProjectDataTool::ListInvestigationProjects(std::vector<std::string>& codes
 bool CProjectDataTool::LoadInvestigationProjects(std::string& sourceIndex, std::string& standard)
 {
     DbValue index, flag;
-    if (!firstProjectOf(g_Databases[0].Handle(), index, flag))
+    if (!firstProjectOf(g_Databases[0], index, flag))
         return false;
     sourceIndex = index.toText();
     standard = flag.toText();
@@ -183,16 +176,16 @@ bool CProjectDataTool::CheckProjectFolder(const std::string& folder, WorkPathPro
     project.database = GetProjectDatabasePath(folder);
     if (!fs::is_regular_file(project.database, ec))
         return false;
-    sqlite3* raw = nullptr;
-    Status loaded = SourceDatabaseLoader::Load(project.database, raw, {"version", "x_GongCheng"});
+    SqliteHandle loadedCopy;
+    Status loaded = SourceDatabaseLoader::Load(project.database, loadedCopy, {"version", "x_GongCheng"});
     if (!loaded) {
         if (refused)
             *refused = loaded.message();
         return false;
     }
-    std::unique_ptr<sqlite3, SqliteCloser> copy(raw);
+    CADODataBase copy;
     DbValue sourceIndex, standard;
-    if (!firstProjectOf(copy.get(), sourceIndex, standard))
+    if (!copy.OpenPrivateCopy(std::move(loadedCopy), project.database) || !firstProjectOf(copy, sourceIndex, standard))
         return false;
     // Mend: a project without a number read as project 0, whose import then wiped the target.
     if (sourceIndex.isNull())
@@ -201,7 +194,7 @@ bool CProjectDataTool::CheckProjectFolder(const std::string& folder, WorkPathPro
     // cannot be imported, with why.
     project.refusal = ImportRules::SourceProjectNumber(sourceIndex, project.sourceIndex);
     project.standard = standard.isNull() ? -1 : int(standard.toDouble());
-    return IsEdition9(editionOf(copy.get()));
+    return IsEdition9(editionOf(copy));
 }
 
 bool CProjectDataTool::ScanWorkPath(const std::string& workPath)

@@ -1,11 +1,11 @@
 #include "import/SourceDatabaseLoader.h"
 
+#include "db/PrivateCopy.h"
 #include "db/SqliteStatement.h"
 #include "platform/AsciiText.h"
 #include "platform/NumberFormat.h"
 
 #include <mdbtools.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,12 +17,6 @@
 
 namespace
 {
-struct SqliteCloser
-{
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-using SqlitePtr = std::unique_ptr<sqlite3, SqliteCloser>;
-
 struct MdbCloser
 {
     void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
@@ -41,57 +35,26 @@ Status failure(const std::filesystem::path& file, const std::string& reason)
     return Status::Error("读取勘察数据库 " + file.string() + " 失败: " + reason);
 }
 
-std::string sqliteError(sqlite3* db)
-{
-    return db ? sqlite3_errmsg(db) : "内存不足";
-}
-
-bool exec(sqlite3* db, const std::string& sql)
-{
-    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-SqlitePtr newMemoryDatabase()
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    return SqlitePtr(db);
-}
-
 // Whether the copy is sound, before any query reads it: a damaged source queried as it is gives
 // fewer rows or none, and the import would replace the project's rows with them.
 // Mend: a full integrity check rather than the quick one, which does not compare an index with its
 // table; a stale index is exactly what made a hole query find no row. On the in-memory copy it
 // costs little.
-Status checkIntact(const std::filesystem::path& file, sqlite3* copy)
+Status checkIntact(const std::filesystem::path& file, PrivateCopy& copy)
 {
-    SqliteStatement check(copy, "PRAGMA integrity_check(1)");
-    if (check.ok() && check.step() == SQLITE_ROW && check.column(0).toText() == "ok")
+    if (copy.intact())
         return Status::Ok();
     return failure(file, "数据库文件已损坏(完整性检查未通过)，未导入任何数据");
 }
 
 // ---- SQLite source ----
 
-Status loadSqlite(const std::filesystem::path& file, sqlite3*& out)
+Status loadSqlite(const std::filesystem::path& file, SqliteHandle& out)
 {
-    sqlite3* raw = nullptr;
-    // Read-only, and without SQLITE_OPEN_CREATE: the source file is never changed.
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    SqlitePtr source(raw);
-    if (rc != SQLITE_OK)
-        return failure(file, sqliteError(source.get()));
-    SqlitePtr copy = newMemoryDatabase();
-    if (!copy)
-        return failure(file, "内存不足");
-    sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.get(), "main");
-    if (!backup)
-        return failure(file, sqliteError(copy.get()));
-    rc = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE)
-        return failure(file, rc == SQLITE_NOTADB ? "不是数据库文件" : sqlite3_errstr(rc));
-    Status intact = checkIntact(file, copy.get());
+    PrivateCopy copy;
+    if (Status copied = copy.copyFile(file); !copied)
+        return failure(file, copied.message());
+    Status intact = checkIntact(file, copy);
     if (!intact)
         return intact;
     out = copy.release();
@@ -213,7 +176,7 @@ bool wanted(const std::string& name, const std::vector<std::string>& tables)
 
 // Every result of libmdb is checked: a damaged file gives tables without columns, columns
 // without definitions and rows that point outside their page.
-Status copyTable(const std::filesystem::path& file, MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* copy)
+Status copyTable(const std::filesystem::path& file, MdbHandle* mdb, MdbCatalogEntry* entry, PrivateCopy& copy)
 {
     const std::string name = entry->object_name;
     std::unique_ptr<MdbTableDef, TableCloser> table(mdb_read_table(entry));
@@ -240,11 +203,11 @@ Status copyTable(const std::filesystem::path& file, MdbHandle* mdb, MdbCatalogEn
     }
     if (columns.empty())
         return Status::Ok();
-    if (!exec(copy, create + ")"))
+    if (!copy.execute(create + ")"))
         return failure(file, "表 " + name + " 的列定义已损坏");
-    SqliteStatement statement(copy, insert + ")");
+    SqliteStatement statement(copy.get(), insert + ")");
     if (!statement.ok())
-        return failure(file, sqliteError(copy));
+        return failure(file, copy.error());
     std::vector<DbValue> row(columns.size());
     while (mdb_fetch_row(table.get())) {
         for (size_t i = 0; i < columns.size(); ++i) {
@@ -253,14 +216,14 @@ Status copyTable(const std::filesystem::path& file, MdbHandle* mdb, MdbCatalogEn
             row[i] = columnValue(mdb, columns[i]);
         }
         statement.reset();
-        if (!statement.bind(row) || statement.step() != SQLITE_DONE)
-            return failure(file, sqliteError(copy));
+        if (!statement.bind(row) || !statement.stepDone())
+            return failure(file, copy.error());
     }
     return Status::Ok();
 }
 
 // Reads the Access file into a new in-memory database; runs in the child process.
-Status readAccess(const std::filesystem::path& file, sqlite3*& out, const std::vector<std::string>& tables)
+Status readAccess(const std::filesystem::path& file, PrivateCopy& out, const std::vector<std::string>& tables)
 {
     // Access 97 files keep their text in the Windows code page; the sibling product wrote Chinese.
     setenv("MDB_JET3_CHARSET", "CP936", 0);
@@ -272,21 +235,21 @@ Status readAccess(const std::filesystem::path& file, sqlite3*& out, const std::v
     if (!catalog || catalog != mdb->catalog || mdb->num_catalog > catalog->len)
         return failure(file, "无法读取数据库的表目录");
 
-    SqlitePtr copy = newMemoryDatabase();
-    if (!copy || !exec(copy.get(), "BEGIN"))
-        return failure(file, sqliteError(copy.get()));
+    PrivateCopy copy;
+    if (!copy.ok() || !copy.execute("BEGIN"))
+        return failure(file, copy.error());
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
         if (!entry || entry->object_type != MDB_TABLE || !mdb_is_user_table(entry) ||
             !wanted(entry->object_name, tables))
             continue;
-        Status copied = copyTable(file, mdb.get(), entry, copy.get());
+        Status copied = copyTable(file, mdb.get(), entry, copy);
         if (!copied)
             return copied;
     }
-    if (!exec(copy.get(), "COMMIT"))
-        return failure(file, sqliteError(copy.get()));
-    out = copy.release();
+    if (!copy.execute("COMMIT"))
+        return failure(file, copy.error());
+    out = std::move(copy);
     return Status::Ok();
 }
 
@@ -295,26 +258,20 @@ BoundedChild::Limits g_accessLimits;
 // The child's answer: "K" and the copy's pages, or "E" and the message.
 std::string readAccessInChild(const std::filesystem::path& file, const std::vector<std::string>& tables)
 {
-    sqlite3* raw = nullptr;
-    Status read = readAccess(file, raw, tables);
-    SqlitePtr copy(raw);
+    PrivateCopy copy;
+    Status read = readAccess(file, copy, tables);
     if (!read)
         return "E" + read.message();
-    sqlite3_int64 size = 0;
-    unsigned char* pages = sqlite3_serialize(copy.get(), "main", &size, 0);
-    if (!pages && size > 0)
-        return "E" + failure(file, "内存不足").message();
     std::string answer = "K";
-    if (pages)
-        answer.append(reinterpret_cast<const char*>(pages), size_t(size));
-    sqlite3_free(pages);
+    if (!copy.serializeTo(answer))
+        return "E" + failure(file, "内存不足").message();
     return answer;
 }
 
 // Mend: libmdb read the file in the program's own process, where a damaged file crashed the
 // program or hung it (and the work-path scan with it); it now reads it in a child process, which
 // is killed when it takes too long or too much memory.
-Status loadAccess(const std::filesystem::path& file, sqlite3*& out, const std::vector<std::string>& tables)
+Status loadAccess(const std::filesystem::path& file, SqliteHandle& out, const std::vector<std::string>& tables)
 {
     BoundedChild::Limits limits = g_accessLimits;
     std::error_code ec;
@@ -339,21 +296,15 @@ Status loadAccess(const std::filesystem::path& file, sqlite3*& out, const std::v
     if (answer[0] == 'E')
         return Status::Error(answer.substr(1));
 
-    SqlitePtr copy = newMemoryDatabase();
-    if (!copy)
+    PrivateCopy copy;
+    if (!copy.ok())
         return failure(file, "内存不足");
-    const size_t pages = answer.size() - 1;
-    if (pages > 0) {
-        auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(pages));
-        if (!buffer)
-            return failure(file, "内存不足");
-        std::memcpy(buffer, answer.data() + 1, pages);
-        const int rc = sqlite3_deserialize(copy.get(), "main", buffer, sqlite3_int64(pages), sqlite3_int64(pages),
-                                           SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
-        if (rc != SQLITE_OK)
-            return failure(file, "文件已损坏，读取时出错中止");
+    switch (copy.deserialize(std::string_view(answer).substr(1))) {
+    case PrivateCopy::Restored::Done: break;
+    case PrivateCopy::Restored::NoMemory: return failure(file, "内存不足");
+    case PrivateCopy::Restored::Refused: return failure(file, "文件已损坏，读取时出错中止");
     }
-    Status intact = checkIntact(file, copy.get());
+    Status intact = checkIntact(file, copy);
     if (!intact)
         return intact;
     out = copy.release();
@@ -374,9 +325,9 @@ SourceDatabaseLoader::Kind SourceDatabaseLoader::DetectKind(const std::filesyste
     return Kind::Unknown;
 }
 
-Status SourceDatabaseLoader::Load(const std::filesystem::path& file, sqlite3*& out, const std::vector<std::string>& tables)
+Status SourceDatabaseLoader::Load(const std::filesystem::path& file, SqliteHandle& out, const std::vector<std::string>& tables)
 {
-    out = nullptr;
+    out.reset();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         return failure(file, "文件不存在");

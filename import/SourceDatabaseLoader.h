@@ -22,14 +22,13 @@
 // "YYYY-MM-DD hh:mm:ss" as libmdb converts it), binary LONGBINARY; OLE objects are left null.
 // Numbers are read from the stored bytes, never through printed text, so no locale can touch them.
 
+#include "db/SqliteHandle.h"
 #include "platform/BoundedChild.h"
 #include "platform/Status.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-struct sqlite3;
 
 class SourceDatabaseLoader
 {
@@ -39,11 +38,12 @@ public:
     // The kind of database file by its first bytes; Unknown also when it cannot be read.
     static Kind DetectKind(const std::filesystem::path& file);
 
-    // Loads file into a new in-memory database and hands it over in out (the caller closes it).
-    // tables, when not empty, limits an Access file to the named tables (compared without regard
-    // to case; a name that is missing is no error); a SQLite file is always copied whole. On
-    // failure out stays null and the error names the file and the reason in Chinese.
-    static Status Load(const std::filesystem::path& file, sqlite3*& out, const std::vector<std::string>& tables = {});
+    // Loads file into a new in-memory database and hands it over in out (for
+    // CADODataBase::OpenPrivateCopy). tables, when not empty, limits an Access file to the named
+    // tables (compared without regard to case; a name that is missing is no error); a SQLite file
+    // is always copied whole. On failure out is null and the error names the file and the reason
+    // in Chinese.
+    static Status Load(const std::filesystem::path& file, SqliteHandle& out, const std::vector<std::string>& tables = {});
 
     // How long (10 s) and with how much memory (1 GiB, plus four times the file's size) an
     // Access file may be read before it is refused. Tests shorten the time.

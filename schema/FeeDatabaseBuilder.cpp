@@ -1,7 +1,7 @@
 #include "schema/FeeDatabaseBuilder.h"
 
 #include "db/CADODataBase.h"
-#include "db/DbErrorTranslator.h"
+#include "db/ScriptDatabase.h"
 #include "platform/TemporaryFiles.h"
 #include "platform/FileErrorText.h"
 #include "platform/TextFile.h"
@@ -10,26 +10,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
-#include <sqlite3.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
 
 namespace
 {
-
-struct CloseDb
-{
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-using DbHandle = std::unique_ptr<sqlite3, CloseDb>;
-
-struct FinalizeStmt
-{
-    void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
-};
-using StmtHandle = std::unique_ptr<sqlite3_stmt, FinalizeStmt>;
 
 // Removes the temporary file (and SQLite's journal of it) unless released.
 class TempDatabaseFile
@@ -71,64 +57,34 @@ int lineAt(const char* text, const char* pos)
 
 // Runs every statement of sql; on failure names the script and the line the failing
 // statement starts on.
-bool runScript(sqlite3* db, const std::string& sql, const std::filesystem::path& script, std::string& message)
+bool runScript(ScriptDatabase& db, const std::string& sql, const std::filesystem::path& script, std::string& message)
 {
+    std::size_t failedAt = 0;
+    std::string reason;
+    if (db.runScript(sql, failedAt, reason))
+        return true;
+    // Skip the blanks and comments before the statement for the line number.
     const char* start = sql.c_str();
-    const char* tail = start;
-    while (*tail) {
-        const char* stmtStart = tail;
-        sqlite3_stmt* raw = nullptr;
-        int rc = sqlite3_prepare_v2(db, tail, -1, &raw, &tail);
-        StmtHandle st(raw);
-        if (rc == SQLITE_OK && st) {
-            while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-            }
-            if (rc == SQLITE_DONE)
-                rc = SQLITE_OK;
-        }
-        if (rc != SQLITE_OK) {
-            // Skip the blanks and comments before the statement for the line number.
-            const char* p = stmtStart;
-            while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
-                ++p;
-            message = "执行脚本 " + script.filename().string() + " 出错（第" + std::to_string(lineAt(start, p)) +
-                      "行）: " + DbErrorTranslator::SqliteMessage(db);
-            return false;
-        }
-        if (!raw && tail == stmtStart)
-            break; // only blanks or comments were left
-    }
-    return true;
+    const char* p = start + failedAt;
+    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+        ++p;
+    message = "执行脚本 " + script.filename().string() + " 出错（第" + std::to_string(lineAt(start, p)) + "行）: " + reason;
+    return false;
 }
 
-// First column of every row of sql, as text.
-bool queryColumn(sqlite3* db, const char* sql, std::vector<std::string>& out)
-{
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK)
-        return false;
-    StmtHandle st(raw);
-    int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(st.get(), 0);
-        out.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
-    }
-    return rc == SQLITE_DONE;
-}
-
-bool checkDatabase(sqlite3* db, std::string& message)
+bool checkDatabase(ScriptDatabase& db, std::string& message)
 {
     std::vector<std::string> rows;
-    if (!queryColumn(db, "PRAGMA foreign_key_check", rows)) {
-        message = std::string("外键检查无法执行: ") + sqlite3_errmsg(db);
+    if (!db.queryColumn("PRAGMA foreign_key_check", rows)) {
+        message = "外键检查无法执行: " + db.sqliteText();
         return false;
     }
     if (!rows.empty()) {
         message = "外键检查不通过: 表 " + rows.front() + " 中有 " + std::to_string(rows.size()) + " 处引用了不存在的记录";
         return false;
     }
-    if (!queryColumn(db, "PRAGMA integrity_check", rows) || rows.size() != 1 || rows.front() != "ok") {
-        message = "数据库完整性检查不通过: " + (rows.empty() ? std::string(sqlite3_errmsg(db)) : rows.front());
+    if (!db.queryColumn("PRAGMA integrity_check", rows) || rows.size() != 1 || rows.front() != "ok") {
+        message = "数据库完整性检查不通过: " + (rows.empty() ? db.sqliteText() : rows.front());
         return false;
     }
     return true;
@@ -226,18 +182,15 @@ FeeDatabaseBuilder::Result FeeDatabaseBuilder::Create(const std::filesystem::pat
     TempDatabaseFile temp(temporary);
 
     {
-        sqlite3* raw = nullptr;
-        int rc = sqlite3_open_v2(temp.path().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-        DbHandle db(raw);
-        if (rc != SQLITE_OK) {
-            message = "无法创建数据库文件 " + name + ": " +
-                      (raw ? DbErrorTranslator::SqliteMessage(raw) : DbErrorTranslator::SqliteText(rc, sqlite3_errstr(rc)));
+        ScriptDatabase db;
+        if (Status opened = db.open(temp.path()); !opened) {
+            message = "无法创建数据库文件 " + name + ": " + opened.message();
             return Result::Failed;
         }
         // A build that fails is thrown away whole, so the temporary file needs no journal on
         // disk and no syncing while the scripts run (they may hold their own transactions).
         std::string error;
-        if (!runScript(db.get(), "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; PRAGMA foreign_keys = ON;",
+        if (!runScript(db, "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; PRAGMA foreign_keys = ON;",
                        "PRAGMA", error)) {
             message = error;
             return Result::Failed;
@@ -248,26 +201,26 @@ FeeDatabaseBuilder::Result FeeDatabaseBuilder::Create(const std::filesystem::pat
                 message = "无法读取数据库脚本 " + script.path.string();
                 return Result::Failed;
             }
-            if (!runScript(db.get(), sql, script.path, error)) {
+            if (!runScript(db, sql, script.path, error)) {
                 message = error;
                 return Result::Failed;
             }
         }
         // The mark by which the program tells its fee databases from any other file.
-        if (!runScript(db.get(), "PRAGMA application_id = " + std::to_string(CADODataBase::kFeeApplicationId) + ";",
+        if (!runScript(db, "PRAGMA application_id = " + std::to_string(CADODataBase::kFeeApplicationId) + ";",
                        "PRAGMA", error)) {
             message = error;
             return Result::Failed;
         }
-        if (!sqlite3_get_autocommit(db.get())) {
+        if (db.inTransaction()) {
             message = "数据库脚本中有未提交的事务";
             return Result::Failed;
         }
-        if (!checkDatabase(db.get(), error)) {
+        if (!checkDatabase(db, error)) {
             message = error;
             return Result::Failed;
         }
-        if (sqlite3_close(db.release()) != SQLITE_OK) {
+        if (!db.close()) {
             message = "无法关闭数据库文件 " + temp.path().string();
             return Result::Failed;
         }

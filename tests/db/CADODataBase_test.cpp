@@ -273,7 +273,7 @@ TEST(CADODataBasePrivateCopy, AnAdoptedInMemoryDatabaseAnswersAsTheFileItStandsF
                            nullptr, nullptr),
               SQLITE_OK);
     CADODataBase db;
-    ASSERT_TRUE(db.OpenPrivateCopy(memory, "/data/source.mdb"));
+    ASSERT_TRUE(db.OpenPrivateCopy(SqliteHandle(memory), "/data/source.mdb"));
     EXPECT_TRUE(db.IsOpen());
     EXPECT_EQ(db.DataSourcePath(), "/data/source.mdb");
     CADORecordset rs(&db);

@@ -234,7 +234,7 @@ TEST_F(InSituCases, TheMergeOfEdition9WorksOnTheCopyAndIsImportedWithItsKind)
     EXPECT_EQ(column("SELECT count(*) FROM g_YuanWeiMX1 WHERE XuHao = 10"), Strings{"1"});
     // The private copy holds the project's double-bridge reading once, whatever the number of
     // merges; the file holds none.
-    QueryRows copy(g_Databases[0].Handle(), "SELECT count(*) FROM z_y_JingTan WHERE JTLX = 2 AND GCSY = 1");
+    QueryRows copy(g_Databases[0], "SELECT count(*) FROM z_y_JingTan WHERE JTLX = 2 AND GCSY = 1");
     EXPECT_EQ(copy.integer(0, 0), 1);
     EXPECT_EQ(FixtureDatabase::column(m_dir / "source.db", "SELECT count(*) FROM z_y_JingTan WHERE JTLX = 2"),
               Strings{"0"});

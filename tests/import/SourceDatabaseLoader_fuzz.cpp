@@ -53,13 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!out)
             std::abort();
     }
-    sqlite3* copy = nullptr;
+    SqliteHandle copy;
     const Status status = SourceDatabaseLoader::Load(file, copy);
     if (status.ok()) {
         if (!copy)
             std::abort();
         sqlite3_stmt* check = nullptr;
-        if (sqlite3_prepare_v2(copy, "PRAGMA integrity_check", -1, &check, nullptr) != SQLITE_OK ||
+        if (sqlite3_prepare_v2(copy.get(), "PRAGMA integrity_check", -1, &check, nullptr) != SQLITE_OK ||
             sqlite3_step(check) != SQLITE_ROW ||
             std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") != 0)
             std::abort();
@@ -67,6 +67,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (copy || status.message().find(file.string()) == std::string::npos) {
         std::abort();
     }
-    sqlite3_close(copy);
     return 0;
 }

@@ -23,11 +23,7 @@ namespace
 {
 const std::filesystem::path kMdb = FixtureDatabase::fixture("mdb/DateTestDatabase.mdb");
 
-struct Closer
-{
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-using Db = std::unique_ptr<sqlite3, Closer>;
+using Db = SqliteHandle;
 
 // Every row of a query as "|"-joined texts ("<null>" for null).
 std::vector<std::string> rowsOf(sqlite3* db, const std::string& sql)
@@ -100,10 +96,10 @@ private:
 
 Db load(const std::filesystem::path& file, const std::vector<std::string>& tables = {})
 {
-    sqlite3* raw = nullptr;
-    Status status = SourceDatabaseLoader::Load(file, raw, tables);
+    Db copy;
+    Status status = SourceDatabaseLoader::Load(file, copy, tables);
     EXPECT_TRUE(status.ok()) << status.message();
-    return Db(raw);
+    return copy;
 }
 
 TEST(SourceDatabaseLoader, ReadsARealAccessFileAsMdbExportDoes)
@@ -195,7 +191,7 @@ TEST(SourceDatabaseLoader, RefusesWhatIsNoDatabase)
     }
     for (const char* name : {"text.mdb", "missing.mdb"}) {
         SCOPED_TRACE(name);
-        sqlite3* raw = nullptr;
+        SqliteHandle raw;
         Status status = SourceDatabaseLoader::Load(dir / name, raw);
         EXPECT_FALSE(status.ok());
         EXPECT_EQ(raw, nullptr);
@@ -223,13 +219,12 @@ TEST(SourceDatabaseLoader, RefusesADamagedAccessFileQuietlyInsteadOfCrashingOrHa
         const auto file = dir / "损坏.mdb";
         Damaged::write(file, {c.flip});
         const std::string before = readBytes(file);
-        sqlite3* raw = nullptr;
+        SqliteHandle raw;
         CapturedStderr printed(dir / "stderr.txt");
         Status status = SourceDatabaseLoader::Load(file, raw);
         EXPECT_EQ(printed.text(), "");
         EXPECT_FALSE(status.ok());
         EXPECT_EQ(raw, nullptr);
-        sqlite3_close(raw);
         EXPECT_NE(status.message().find(file.string()), std::string::npos) << status.message();
         EXPECT_NE(status.message().find(c.reason), std::string::npos) << status.message();
         EXPECT_EQ(readBytes(file), before);
@@ -253,9 +248,8 @@ TEST(SourceDatabaseLoader, BitFlippedAccessFilesAreReadOrRefusedByName)
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE(seed);
         Damaged::write(file, Damaged::randomFlips(bytes, seed));
-        sqlite3* raw = nullptr;
-        Status status = SourceDatabaseLoader::Load(file, raw);
-        Db copy(raw);
+        Db copy;
+        Status status = SourceDatabaseLoader::Load(file, copy);
         if (status.ok()) {
             ++read;
             ASSERT_TRUE(copy);
@@ -297,11 +291,10 @@ TEST(SourceDatabaseLoader, RefusesADamagedSqliteFileInsteadOfCopyingWhatItHides)
         ASSERT_TRUE(FixtureDatabase::create(file, {std::filesystem::path(TQ_SOURCE_DIR) / "schema/source_schema.sql"}));
         ASSERT_TRUE(c.damage(file));
         const std::string before = readBytes(file);
-        sqlite3* raw = nullptr;
+        SqliteHandle raw;
         Status status = SourceDatabaseLoader::Load(file, raw);
         EXPECT_FALSE(status.ok());
         EXPECT_EQ(raw, nullptr);
-        sqlite3_close(raw);
         EXPECT_NE(status.message().find(file.string()), std::string::npos) << status.message();
         EXPECT_NE(status.message().find("已损坏"), std::string::npos) << status.message();
         EXPECT_EQ(readBytes(file), before);

@@ -175,7 +175,7 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
         out << "导入勘察工程 " << sourceIndex << " 到工程 " << project
             << " 未全部完成(失败的步骤见上面的提示，其原有数据保持不变)，各表现有记录:\n";
     for (const char* table : kTables) {
-        QueryRows count(g_Databases[2].Handle(),
+        QueryRows count(g_Databases[2],
                         std::string("SELECT count(*) FROM ") + table + " WHERE GongChengXuHao = ?", {project});
         out << "  " << table << " " << count.integer(0, 0) << "\n";
     }
