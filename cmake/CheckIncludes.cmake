@@ -1,11 +1,11 @@
-# The include rule of one source folder, run by the build before the folder compiles:
+# The include rule of one source folder, run by the build before anything compiles:
 #   cmake -DFOLDER=<abs folder> -DSOURCE_DIR=<source root> -DALLOWED=<a,b,...>
-#         [-DSQLITE=OWNER|REPORTED|REFUSED] [-DSTAMP=<file>] -P CheckIncludes.cmake
+#         [-DSQLITE=OWNER|REFUSED] [-DQT=ALLOWED] [-DSTAMP=<file>] -P CheckIncludes.cmake
 # A file of the folder may include from the project's own folders only those named in ALLOWED,
-# never a Qt header (<Q...>) and never by a relative path that climbs out ("../"). <sqlite3.h> is
-# for the database layer: REFUSED makes it a breach, REPORTED lists the files that include it
-# without failing, OWNER (the default: the database layer itself) lets it be. Any breach fails with file and include;
-# otherwise the stamp file is written.
+# never a Qt header (<Q...>; QT=ALLOWED for the program's widget folders) and never by a relative
+# path that climbs out ("../"). <sqlite3.h> is for the database layer: REFUSED makes it a breach,
+# OWNER (the default: the database layer itself) lets it be. Any breach fails with file and
+# include; otherwise the stamp file is written.
 
 # A quoted word in a comparison is the word, never a variable of that name.
 cmake_policy(SET CMP0054 NEW)
@@ -29,7 +29,6 @@ endforeach()
 
 file(GLOB_RECURSE sources "${FOLDER}/*.h" "${FOLDER}/*.hpp" "${FOLDER}/*.cpp" "${FOLDER}/*.c")
 set(breaches "")
-set(sqlite_users "")
 foreach(source IN LISTS sources)
   file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)
@@ -39,17 +38,12 @@ foreach(source IN LISTS sources)
     set(bracket "${CMAKE_MATCH_1}")
     set(header "${CMAKE_MATCH_2}")
     set(reason "")
-    if(header MATCHES "^Q[A-Za-z]" OR header MATCHES "^Qt")
+    if((header MATCHES "^Q[A-Za-z]" OR header MATCHES "^Qt") AND NOT QT STREQUAL "ALLOWED")
       set(reason "a Qt header")
     elseif(header MATCHES "(^|/)\\.\\./")
       set(reason "a path out of the folder")
     elseif(header STREQUAL "sqlite3.h" AND NOT SQLITE STREQUAL "OWNER")
-      file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
-      if(SQLITE STREQUAL "REPORTED")
-        string(APPEND sqlite_users "  ${shown}\n")
-      else()
-        set(reason "SQLite is reached through db/ only")
-      endif()
+      set(reason "SQLite is reached through db/ only (CADODataBase, QueryRows, FeeWriter)")
     elseif(header MATCHES "^([^/]+)/")
       set(top "${CMAKE_MATCH_1}")
       list(FIND own_folders "${top}" own)
@@ -70,10 +64,6 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 
-if(sqlite_users)
-  file(RELATIVE_PATH folder_name "${SOURCE_DIR}" "${FOLDER}")
-  message(STATUS "Include rule of ${folder_name}/: <sqlite3.h> is still included outside db/ by\n${sqlite_users}")
-endif()
 if(breaches)
   file(RELATIVE_PATH folder_name "${SOURCE_DIR}" "${FOLDER}")
   message(FATAL_ERROR "Include rule of ${folder_name}/ broken:\n${breaches}")

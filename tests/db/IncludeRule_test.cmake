@@ -1,8 +1,8 @@
 # The include rule the build applies to each core folder: a deliberately wrong include in a core
 # file fails it (an include from app/ or editor/, a Qt header, a "../" path out of the folder),
 # while includes from the allowed folders, the standard library and unknown folders pass.
-# <sqlite3.h> passes where SQLite is allowed, fails where it is refused and is only listed where
-# it is reported.
+# <sqlite3.h> passes where SQLite is allowed and fails everywhere else, also where Qt headers are
+# allowed (the program's widget folders).
 #   cmake -DSCRIPT=<cmake/CheckIncludes.cmake> -DWORK=<scratch folder> -P IncludeRule_test.cmake
 
 file(REMOVE_RECURSE "${WORK}")
@@ -10,11 +10,13 @@ foreach(folder platform db app editor)
   file(MAKE_DIRECTORY "${WORK}/${folder}")
 endforeach()
 
-# check(<name> <content> <expect_ok> [<SQLITE mode>])
+# check(<name> <content> <expect_ok> [<SQLITE mode> [<more -D options>...]])
 function(check name content expect_ok)
   set(sqlite_mode "")
   if(ARGC GREATER 3)
-    set(sqlite_mode "-DSQLITE=${ARGV3}")
+    set(sqlite_mode ${ARGN})
+    list(POP_FRONT sqlite_mode mode)
+    list(PREPEND sqlite_mode "-DSQLITE=${mode}")
   endif()
   file(REMOVE_RECURSE "${WORK}/db")
   file(MAKE_DIRECTORY "${WORK}/db")
@@ -46,10 +48,13 @@ check("a Qt module header" "#include <QtCore/QString>" FALSE)
 check("a path out of the folder" "#include \"../app/CMainFrame.h\"" FALSE)
 check("SQLite where the database layer is" "#include <sqlite3.h>" TRUE OWNER)
 check("SQLite outside the database layer" "#include <string>\n# include <sqlite3.h>" FALSE REFUSED)
-check("SQLite outside the database layer, reported" "#include <sqlite3.h>" TRUE REPORTED)
-string(FIND "${output}" "db/Sample.cpp" listed)
-if(listed LESS 0)
-  message(FATAL_ERROR "a reported SQLite include does not name its file:\n${output}")
-endif()
-check("a reported folder still fails on other breaches" "#include <sqlite3.h>\n#include <QString>" FALSE REPORTED)
+check("SQLite and a Qt header, both named" "#include <sqlite3.h>\n#include <QString>" FALSE REFUSED)
+foreach(named "<sqlite3.h>" "<QString>")
+  string(FIND "${output}" "${named}" found)
+  if(found LESS 0)
+    message(FATAL_ERROR "the breach of ${named} is not named:\n${output}")
+  endif()
+endforeach()
+check("Qt where the folder allows it" "#include <QString>\n#include <QtWidgets/QWidget>" TRUE REFUSED -DQT=ALLOWED)
+check("SQLite where Qt is allowed" "#include <QString>\n#include <sqlite3.h>" FALSE REFUSED -DQT=ALLOWED)
 file(REMOVE_RECURSE "${WORK}")
