@@ -3,6 +3,7 @@
 // bytes. Binding values to statements with DbValue is how every routine passes user text to SQL
 // (never pasted into the statement text).
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -34,6 +35,7 @@ public:
     // The text of a Text value, the bytes of a Blob value.
     const std::string& text() const
     {
+        assert(type() == Type::Text || type() == Type::Blob);
         return m_v.index() == 4 ? std::get<BlobBytes>(m_v).bytes : std::get<std::string>(m_v);
     }
 

@@ -17,9 +17,10 @@
 
 #include "db/DbValue.h"
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -148,6 +149,8 @@ struct RecordsetData
     }
     void setBytes(RowCells row, int column, DbValue::Type type, std::string_view bytes)
     {
+        assert(column >= 0 && std::size_t(column) < columns.size());
+        assert(type == DbValue::Type::Text || type == DbValue::Type::Blob);
         const auto [kind, payload] = storeBytes(type, bytes);
         row.cells[column] = payload;
         row.kinds[column] = kind;
@@ -169,6 +172,7 @@ struct RecordsetData
     // type is Text or Blob.
     void setBytes(long row, int column, DbValue::Type type, std::string_view bytes)
     {
+        assert(type == DbValue::Type::Text || type == DbValue::Type::Blob);
         const auto [kind, payload] = storeBytes(type, bytes);
         store(row, column, kind, payload);
     }

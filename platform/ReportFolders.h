@@ -12,6 +12,7 @@
 
 #include "platform/Status.h"
 
+#include <cassert>
 #include <filesystem>
 #include <string>
 
@@ -28,6 +29,7 @@ public:
     // The project's result folder; the code must have passed CheckProjectCode.
     static std::filesystem::path ProjectOutputFolder(const std::string& projectCode)
     {
+        assert(CheckProjectCode(projectCode).ok());
         return OutputFolder() / projectCode;
     }
     static std::filesystem::path TransferFile();

@@ -6,6 +6,7 @@
 #include "reportcomp/ReportRoutines.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 void ReadHeaderLine(const std::string& line, int minFields)
@@ -145,6 +146,8 @@ bool WriteGroup(int sheet, int row, int column, const TransferGroup& g, bool wit
 bool WriteGradeTotals(int sheet, int row, int firstColumn, const std::vector<const TransferRecord*>& records,
                       bool withMoney)
 {
+    assert(std::all_of(records.begin(), records.end(),
+                       [](const TransferRecord* r) { return r && r->groups.size() >= 7; }));
     for (std::size_t g = 0; g < 7; ++g) {
         double quantity = 0, amount = 0;
         for (const TransferRecord* r : records) {

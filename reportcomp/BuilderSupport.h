@@ -32,8 +32,9 @@ bool ReadRecordLine(const std::string& line, int lineNumber, int textCount, int 
 bool WriteGroup(int sheet, int row, int column, const TransferGroup& group, bool withMoney);
 
 // Writes in `row` the sums over the records of each grade's quantity (and with money its
-// amount): grades Ⅰ to Ⅶ are groups 0 to 6, grade g from column firstColumn + 4g with money
-// (quantity, price, coefficient, amount) or firstColumn + g without.
+// amount): grades Ⅰ to Ⅶ are groups 0 to 6 (every record holds at least these seven), grade g
+// from column firstColumn + 4g with money (quantity, price, coefficient, amount) or
+// firstColumn + g without.
 bool WriteGradeTotals(int sheet, int row, int firstColumn, const std::vector<const TransferRecord*>& records,
                       bool withMoney);
 
