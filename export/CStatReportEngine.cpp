@@ -27,13 +27,13 @@ using Icon = IMessageService::Icon;
 // The one connection to the report component, shared by every engine of the run.
 DispatchDriver g_ReportComponent;
 
-enum class Builder { Drill, PerHole, Sampling, LabTest, InSitu };
+enum class Builder { Drill, PerHole, Sampling, LabTest, InSitu, FeeReport };
 }
 
-// One statistics table's export: its builder, the component property and method, its templates.
+// One report's export: its builder, the component property and method, its templates.
 struct CStatReportEngine::ExportKind
 {
-    const char* table;
+    const char* table; // "" for the fee report
     Builder builder;
     DispId kindProperty; // nZK_TJ_Type or nYuanWeiLX
     int kindValue;
@@ -60,30 +60,16 @@ const CStatReportEngine::ExportKind kKinds[] = {
     {"g_DongTanTJ", Builder::InSitu, nYuanWeiLX, 2, fnCreateYuanWei, T::DT, T::DT_M},
 };
 
+// The fee report: one document whatever the with-money choice.
+const CStatReportEngine::ExportKind kFeeReport = {"", Builder::FeeReport, nZK_TJ_Type, 1, fnCreateReport,
+                                                  T::Report, T::Report};
+
 const CStatReportEngine::ExportKind* findKind(const std::string& table)
 {
     for (const auto& kind : kKinds)
         if (AsciiText::equalsNoCase(kind.table, table))
             return &kind;
     return nullptr;
-}
-
-// Opens a produced (or existing) result with the desktop's program for it, and says once why not.
-void openResult(IMessageService& messages, IDesktopOpener& opener, const std::string& path)
-{
-    // Mend: a file that no program on this desktop opens was only said to be unopenable; the user
-    // now learns why and can have its folder shown instead.
-    if (std::error_code error; std::filesystem::is_regular_file(path, error) && !opener.HasProgramFor(path)) {
-        const std::string folder = std::filesystem::path(path).parent_path().string();
-        const Answer answer =
-            messages.messageBox("本机没有可以打开此类文件的程序，无法打开文件:\n" + path + "\n\n现在打开文件所在的文件夹吗?",
-                                "提示", Buttons::YesNo, Icon::Information, Answer::Yes);
-        if (answer == Answer::Yes && !opener.OpenFolder(folder))
-            messages.messageBox("无法打开文件夹 " + folder + "\n\n文件保存在该文件夹中。", "警告", Buttons::Ok, Icon::Warning);
-        return;
-    }
-    if (!opener.OpenFile(path))
-        messages.messageBox("无法打开文件 " + path, "警告", Buttons::Ok, Icon::Warning);
 }
 
 // Hides the progress on every way out of an export.
@@ -109,6 +95,19 @@ CStatReportEngine::~CStatReportEngine() = default;
 CADODataBase& CStatReportEngine::Database() const
 {
     return m_database ? *m_database : g_Databases[2];
+}
+
+IMessageService::Answer CStatReportEngine::Ask(const std::string& text, const std::string& caption, Buttons buttons,
+                                               Icon icon, Answer defaultButton) const
+{
+    return m_messages.messageBox(text, caption, buttons, icon, defaultButton);
+}
+
+bool CStatReportEngine::Refuse(const std::string& text, Icon icon) const
+{
+    if (!text.empty())
+        Ask(text, "警告", Buttons::Ok, icon);
+    return false;
 }
 
 void CStatReportEngine::SetProject(const std::string& code, const std::string& name)
@@ -142,19 +141,34 @@ std::string CStatReportEngine::ResultPath(const std::string& tableName) const
     return (ReportFolders::ProjectOutputFolder(m_projectCode) / ResultFileName(*which)).string();
 }
 
+void CStatReportEngine::OpenResult(const std::string& path) const
+{
+    // Mend: a file that no program on this desktop opens was only said to be unopenable; the user
+    // now learns why and can have its folder shown instead.
+    if (std::error_code error; std::filesystem::is_regular_file(path, error) && !m_opener.HasProgramFor(path)) {
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        const Answer answer = Ask("本机没有可以打开此类文件的程序，无法打开文件:\n" + path + "\n\n现在打开文件所在的文件夹吗?",
+                                  "提示", Buttons::YesNo, Icon::Information, Answer::Yes);
+        if (answer == Answer::Yes && !m_opener.OpenFolder(folder))
+            Ask("无法打开文件夹 " + folder + "\n\n文件保存在该文件夹中。", "警告", Buttons::Ok, Icon::Warning);
+        return;
+    }
+    if (!m_opener.OpenFile(path))
+        Ask("无法打开文件 " + path, "警告", Buttons::Ok, Icon::Warning);
+}
+
 int CStatReportEngine::CheckOutputFile(const std::string& tableName)
 {
     const std::string path = ResultPath(tableName);
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error))
         return -1;
-    const Answer answer = m_messages.messageBox(
-        path + " 文件已存在,重新生成吗? \n\n<是>--重新生成 <否>--打开文件 <取消>--退出", "警告", Buttons::YesNoCancel,
-        Icon::Warning, Answer::Yes);
+    const Answer answer = Ask(path + " 文件已存在,重新生成吗? \n\n<是>--重新生成 <否>--打开文件 <取消>--退出", "警告",
+                              Buttons::YesNoCancel, Icon::Warning, Answer::Yes);
     if (answer == Answer::Yes)
         return 6;
     if (answer == Answer::No) {
-        openResult(m_messages, m_opener, path);
+        OpenResult(path);
         return 7;
     }
     return 0;
@@ -166,23 +180,21 @@ void CStatReportEngine::AskOpenOutputFile(const std::string& path)
     if (!m_notice.empty())
         text = m_notice + "\n\n" + text;
     m_notice.clear();
-    if (m_messages.messageBox(text, "提示", Buttons::YesNo, Icon::Warning, Answer::Yes) == Answer::Yes) {
+    if (Ask(text, "提示", Buttons::YesNo, Icon::Warning, Answer::Yes) == Answer::Yes) {
         if (m_pMainFrame)
             m_pMainFrame->LayoutProgressBar();
         // Mend: a file that cannot be opened is said, not passed over.
-        openResult(m_messages, m_opener, path);
+        OpenResult(path);
     }
     TransferFile::Remove();
 }
 
-bool CStatReportEngine::CreateReportComponent()
+Status CStatReportEngine::CreateReportComponent()
 {
     if (!g_ReportComponent.IsCreated()) {
-        if (Status s = g_ReportComponent.CreateDispatch(kProgId); !s) {
-            // Mend: the export stops here; it used to go on and make a transfer file for nothing.
-            m_messages.messageBox("创建表对象失败!\n" + s.message(), "警告", Buttons::Ok, Icon::Error);
-            return false;
-        }
+        // Mend: the export stops here; it used to go on and make a transfer file for nothing.
+        if (Status s = g_ReportComponent.CreateDispatch(kProgId); !s)
+            return Status::Error("创建表对象失败!\n" + s.message());
     }
     const std::pair<DispId, Variant> puts[] = {
         {strGCBH, Variant::String(m_projectCode)},
@@ -191,11 +203,9 @@ bool CStatReportEngine::CreateReportComponent()
         {bWithMoney, Variant::I4(m_bWithMoney)},
     };
     for (const auto& [id, value] : puts)
-        if (Status s = g_ReportComponent.SetProperty(id, value); !s) {
-            m_messages.messageBox("报表组件设置失败: " + s.message(), "警告", Buttons::Ok, Icon::Error);
-            return false;
-        }
-    return true;
+        if (Status s = g_ReportComponent.SetProperty(id, value); !s)
+            return Status::Error("报表组件设置失败: " + s.message());
+    return Status::Ok();
 }
 
 void CStatReportEngine::ReleaseReportComponent()
@@ -208,31 +218,21 @@ void CStatReportEngine::ReleaseReportComponent()
     g_ReportComponent.ReleaseDispatch();
 }
 
-CStatReportEngine::Start CStatReportEngine::StartReport(const std::string& tableName)
+Status CStatReportEngine::CheckReportable() const
 {
     // Mend: without an open project (-2) a report used to be attempted for that number, from
     // rows of no project, into a folder named by an empty code.
-    if (m_nProjectNo < 0) {
-        m_messages.messageBox("没有打开的工程，不能生成报表！\n\n请先新建或打开工程。", "警告", Buttons::Ok, Icon::Warning);
-        return Start::Stop;
-    }
+    if (m_nProjectNo < 0)
+        return Status::Error("没有打开的工程，不能生成报表！\n\n请先新建或打开工程。");
     // Mend: a holder that never gave the project's work categories got a report that listed
     // none and priced what its tables happened to hold.
-    if (!AnyCategoryChosen(m_bStandardSelected)) {
-        m_messages.messageBox("工程没有选择任何工作类别，不能生成报表！", "警告", Buttons::Ok, Icon::Warning);
-        return Start::Stop;
-    }
-    if (Status s = ReportFolders::CheckProjectCode(m_projectCode); !s) {
-        m_messages.messageBox(s.message(), "警告", Buttons::Ok, Icon::Warning);
-        return Start::Stop;
-    }
-    if (!CreateReportComponent())
-        return Start::Stop;
-    const int check = CheckOutputFile(tableName);
-    if (check == 7)
-        return Start::OpenedExisting;
-    if (check == 0)
-        return Start::Stop;
+    if (!AnyCategoryChosen(m_bStandardSelected))
+        return Status::Error("工程没有选择任何工作类别，不能生成报表！");
+    return ReportFolders::CheckProjectCode(m_projectCode);
+}
+
+void CStatReportEngine::ForgetEarlierExports()
+{
     // Mend: no report is ever filled from an earlier export's data: every export writes a
     // transfer file of its own and removes it after the component returned, whatever happened;
     // what an older version or a killed export left goes here.
@@ -241,7 +241,6 @@ CStatReportEngine::Start CStatReportEngine::StartReport(const std::string& table
     m_HoleCodes.clear();
     m_gradeSymbols.clear();
     m_notice.clear();
-    return Start::Go;
 }
 
 bool CStatReportEngine::GenerateTableExcel(const std::string& tableName)
@@ -249,81 +248,82 @@ bool CStatReportEngine::GenerateTableExcel(const std::string& tableName)
     const ExportKind* kind = findKind(tableName);
     if (!kind)
         return false;
-    return RunExport(*kind, tableName);
-}
-
-bool CStatReportEngine::RunExport(const ExportKind& kind, const std::string& tableName)
-{
-    ProgressHider hider{m_pMainFrame};
-    if (const Start start = StartReport(tableName); start != Start::Go)
-        return start == Start::OpenedExisting;
-    std::vector<std::string> lines;
-    Status built = Status::Ok();
-    switch (kind.builder) {
-    case Builder::Drill: built = BuildDrillStatText(kind.table, lines); break;
-    case Builder::PerHole: built = BuildPerHoleStatText(kind.table, lines); break;
-    case Builder::Sampling: built = BuildSamplingStatText(lines); break;
-    case Builder::LabTest: built = BuildLabTestStatText(lines); break;
-    case Builder::InSitu: built = BuildInSituStatText(kind.kindValue, lines); break;
-    }
-    if (!built) {
-        m_messages.messageBox("没有生成Excel文件!\n" + built.message(), "警告", Buttons::Ok, Icon::Error);
-        return false;
-    }
-    return CallComponent(lines, kind.kindProperty, kind.kindValue, kind.method, ResultPath(tableName),
-                         "没有生成Excel文件!");
-}
-
-bool CStatReportEngine::CallComponent(const std::vector<std::string>& lines, DispId kindProperty, int kindValue,
-                                      DispId method, const std::string& resultPath, const std::string& failure)
-{
-    // Mend: every export used to write and delete the one "1.txt": two exports at once (the
-    // program beside "tqadmin report") filled one project's workbook with the other's rows, or
-    // found the file gone. Each export now has a file of its own and hands its path over.
-    TransferFile transfer;
-    if (Status written = transfer.Write(lines); !written) {
-        m_messages.messageBox(failure + "\n" + written.message(), "警告", Buttons::Ok, Icon::Error);
-        return false;
-    }
-    if (!m_transferCopy.empty()) {
-        std::error_code ignored;
-        std::filesystem::copy_file(transfer.Path(), m_transferCopy, std::filesystem::copy_options::overwrite_existing,
-                                   ignored);
-    }
-    Variant result;
-    Status called = g_ReportComponent.SetProperty(strTransferFile, Variant::String(transfer.Path().string()));
-    if (called)
-        called = g_ReportComponent.SetProperty(kindProperty, Variant::I4(kindValue));
-    if (called)
-        called = g_ReportComponent.InvokeHelper(method, result);
-    transfer.Discard();
-    std::int16_t produced = 0;
-    if (!called || !result.toInt16(produced))
-        produced = 0;
-    if (m_pMainFrame)
-        m_pMainFrame->HideProgress();
-    if (produced == 0) {
-        // Mend: a report that was not made is said, once, with the component's reason.
-        const std::string reason = called ? g_ReportComponent.GetProperty(strLastError).toString() : called.message();
-        m_messages.messageBox(failure + "\n" + reason, "警告", Buttons::Ok, Icon::Warning);
-        return false;
-    }
-    AskOpenOutputFile(resultPath);
-    return true;
+    return RunReport(*kind, tableName);
 }
 
 bool CStatReportEngine::CreateWordReport()
 {
+    return RunReport(kFeeReport, "");
+}
+
+bool CStatReportEngine::RunReport(const ExportKind& kind, const std::string& tableName)
+{
     ProgressHider hider{m_pMainFrame};
-    if (const Start start = StartReport(""); start != Start::Go)
-        return start == Start::OpenedExisting;
-    std::vector<std::string> lines;
-    if (Status built = BuildReportText(lines); !built) {
-        if (!built.message().empty())
-            m_messages.messageBox("没有生成勘察报告!\n" + built.message(), "警告", Buttons::Ok, Icon::Error);
+    if (Status s = CheckReportable(); !s)
+        return Refuse(s.message(), Icon::Warning);
+    if (Status s = CreateReportComponent(); !s)
+        return Refuse(s.message(), Icon::Error);
+    const int check = CheckOutputFile(tableName);
+    if (check == 7)
+        return true;
+    if (check == 0)
         return false;
+    ForgetEarlierExports();
+    const std::string failure = kind.builder == Builder::FeeReport ? "没有生成勘察报告!" : "没有生成Excel文件!";
+    std::vector<std::string> lines;
+    if (Status built = BuildLines(kind, lines); !built)
+        return Refuse(built.message().empty() ? std::string() : failure + "\n" + built.message(), Icon::Error);
+    Status made = Status::Ok();
+    {
+        // Mend: every export used to write and delete the one "1.txt": two exports at once (the
+        // program beside "tqadmin report") filled one project's workbook with the other's rows, or
+        // found the file gone. Each export now has a file of its own and hands its path over.
+        TransferFile transfer;
+        if (Status written = transfer.Write(lines); !written)
+            return Refuse(failure + "\n" + written.message(), Icon::Error);
+        if (!m_transferCopy.empty()) {
+            std::error_code ignored;
+            std::filesystem::copy_file(transfer.Path(), m_transferCopy,
+                                       std::filesystem::copy_options::overwrite_existing, ignored);
+        }
+        made = CallComponent(kind, transfer);
     }
-    return CallComponent(lines, nZK_TJ_Type, 1, fnCreateReport, ResultPath(""), "没有生成勘察报告!");
+    if (m_pMainFrame)
+        m_pMainFrame->HideProgress();
+    // Mend: a report that was not made is said, once, with the component's reason.
+    if (!made)
+        return Refuse(failure + "\n" + made.message(), Icon::Warning);
+    AskOpenOutputFile(ResultPath(tableName));
+    return true;
+}
+
+Status CStatReportEngine::BuildLines(const ExportKind& kind, std::vector<std::string>& lines)
+{
+    switch (kind.builder) {
+    case Builder::Drill: return BuildDrillStatText(kind.table, lines);
+    case Builder::PerHole: return BuildPerHoleStatText(kind.table, lines);
+    case Builder::Sampling: return BuildSamplingStatText(lines);
+    case Builder::LabTest: return BuildLabTestStatText(lines);
+    case Builder::InSitu: return BuildInSituStatText(kind.kindValue, lines);
+    case Builder::FeeReport: return BuildReportText(lines);
+    }
+    return Status::Error("未知的报表类型");
+}
+
+Status CStatReportEngine::CallComponent(const ExportKind& kind, const TransferFile& transfer)
+{
+    Variant result;
+    Status called = g_ReportComponent.SetProperty(strTransferFile, Variant::String(transfer.Path().string()));
+    if (called)
+        called = g_ReportComponent.SetProperty(kind.kindProperty, Variant::I4(kind.kindValue));
+    if (called)
+        called = g_ReportComponent.InvokeHelper(kind.method, result);
+    if (!called)
+        return called;
+    std::int16_t produced = 0;
+    if (!result.toInt16(produced) || produced == 0)
+        return Status::Error(g_ReportComponent.GetProperty(strLastError).toString());
+    return Status::Ok();
 }
 
 Status CStatReportEngine::BeginSnapshot(std::optional<ReadSnapshot>& snapshot)

@@ -11,6 +11,7 @@
 
 #include "db/ReadSnapshot.h"
 #include "platform/IDispatchObject.h"
+#include "platform/IMessageService.h"
 #include "platform/Status.h"
 #include "stats/CStatCalculator.h"
 
@@ -24,8 +25,8 @@
 
 class CADODataBase;
 class IDesktopOpener;
-class IMessageService;
 class IProgress;
+class TransferFile;
 
 // One statistics row as the exports collect, merge and print it.
 struct ReportRow
@@ -140,17 +141,31 @@ public:
     struct ExportKind;
 
 private:
-    enum class Start { Go, Stop, OpenedExisting };
-    // The common start of a report: a safe project code, the component, the existing-result
-    // question; the transfer file of an earlier export removed.
-    Start StartReport(const std::string& tableName);
-    // Writes the transfer file, puts the report kind, calls the component's method and tells
-    // the outcome once (the open prompt, or why nothing was made). The transfer file is gone
-    // afterwards.
-    bool CallComponent(const std::vector<std::string>& lines, DispId kindProperty, int kindValue, DispId method,
-                       const std::string& resultPath, const std::string& failure);
-    bool RunExport(const ExportKind& kind, const std::string& tableName);
-    bool CreateReportComponent();
+    // Tells the user through the message service.
+    IMessageService::Answer Ask(const std::string& text, const std::string& caption, IMessageService::Buttons buttons,
+                                IMessageService::Icon icon,
+                                IMessageService::Answer defaultButton = IMessageService::Answer::Ok) const;
+    // Tells why a report was not made (once) and returns false; an empty text says nothing, the
+    // user having chosen to stop.
+    bool Refuse(const std::string& text, IMessageService::Icon icon) const;
+    // Opens a produced (or existing) result with the desktop's program for it; says once why not.
+    void OpenResult(const std::string& path) const;
+
+    // Every report's one run: the refusals, the component, the existing-result question, the
+    // lines, the transfer file and the component's method; the outcome is told once.
+    bool RunReport(const ExportKind& kind, const std::string& tableName);
+    // An error when no report can be made for the engine's project: none open, no work
+    // category, a code that cannot name its output folder.
+    Status CheckReportable() const;
+    // Creates the shared component when it is not yet, and puts the common properties.
+    Status CreateReportComponent();
+    // What an earlier export left goes: the shared transfer file, stale ones, looked-up texts.
+    void ForgetEarlierExports();
+    // The transfer file's lines of the kind.
+    Status BuildLines(const ExportKind& kind, std::vector<std::string>& lines);
+    // Hands the transfer file to the component and calls the kind's method; an error gives the
+    // component's reason.
+    Status CallComponent(const ExportKind& kind, const TransferFile& transfer);
     // Makes sure the table has rows for the project: computes it once when it has none. On
     // success snapshot holds the read transaction in which the rows were found: the export
     // reads everything else inside it too.

@@ -197,9 +197,8 @@ Status CStatReportEngine::BuildReportText(std::vector<std::string>& lines)
     if (!labFound && std::fabs(labAll) > 0.001)
         missing += "室内试验的技术工作比例 (u_JiShuBL) 没有记录。\n";
     if (!missing.empty() &&
-        m_messages.messageBox(missing + "\n按 100% 计算技术工作费用并继续生成报告吗?", "警告",
-                              IMessageService::Buttons::YesNo, IMessageService::Icon::Warning,
-                              IMessageService::Answer::No) != IMessageService::Answer::Yes)
+        Ask(missing + "\n按 100% 计算技术工作费用并继续生成报告吗?", "警告", IMessageService::Buttons::YesNo,
+            IMessageService::Icon::Warning, IMessageService::Answer::No) != IMessageService::Answer::Yes)
         return Status::Error({});
 
     lines.push_back("所有合计：" + f2(totalAll) + " (元)\n");
