@@ -5,7 +5,7 @@
 #include "app/TableWindowCommands.h"
 #include "app/CTQ_MainApp.h"
 #include "app/StatisticsCommand.h"
-#include "export/CStatReportEngine.h"
+#include "app/ReportEngineHolder.h"
 #include "db/ProjectCatalogueLists.h"
 #include "platform/AsciiText.h"
 #include "stats/StatTableRegistry.h"
@@ -34,7 +34,12 @@ CSumView::~CSumView() = default;
 void CSumView::SetApplication(CTQ_MainApp* app)
 {
     m_pApp = app;
-    m_engine = app ? std::make_unique<CStatReportEngine>(app->Messages(), app->DesktopOpener()) : nullptr;
+    m_engine = app ? std::make_unique<ReportEngineHolder>() : nullptr;
+}
+
+CStatReportEngine* CSumView::Engine() const
+{
+    return m_engine ? m_engine->Engine() : nullptr;
 }
 
 std::vector<int> CSumView::StyleCommandIds() const

@@ -12,6 +12,7 @@
 
 class CStatReportEngine;
 class CTQ_MainApp;
+class ReportEngineHolder;
 
 class CSumView : public WorkspaceListView
 {
@@ -30,9 +31,9 @@ public:
     // The application whose commands open the windows, and whose message service and desktop
     // serve the tab's report engine.
     void SetApplication(CTQ_MainApp* app);
-    // The engine of every "生成表格" of this tab; it keeps the last workbook's heading values.
-    // Null before the application is set.
-    CStatReportEngine* Engine() const { return m_engine.get(); }
+    // The engine of the tab's last "生成表格", kept until the next one made a workbook: it holds
+    // that workbook's heading values. Null before the first.
+    CStatReportEngine* Engine() const;
 
     // Opens, or brings to the front and re-queries, the window of a statistics table by its
     // title; any other title does nothing.
@@ -55,5 +56,5 @@ private:
     std::string LookupTableName(const std::string& title) const;
 
     CTQ_MainApp* m_pApp = nullptr;
-    std::unique_ptr<CStatReportEngine> m_engine;
+    std::unique_ptr<ReportEngineHolder> m_engine;
 };

@@ -11,6 +11,7 @@
 #include "app/CSumView.h"
 #include "app/CTQ_MainDoc.h"
 #include "app/StatisticsCommand.h"
+#include "app/ReportEngineHolder.h"
 #include "app/TableWindowCommands.h"
 #include "app/CommandIds.h"
 #include "app/QtDesktopOpener.h"
@@ -73,7 +74,7 @@ CTQ_MainApp::CTQ_MainApp(IMessageService& messages, QObject* parent)
       m_fileChooser(std::make_unique<QtFileChooser>(m_runDialog)),
       m_projectChooser(std::make_unique<QtProjectChooser>(m_runDialog, messages)),
       m_desktopOpener(std::make_unique<QtDesktopOpener>()),
-      m_reportEngine(std::make_unique<CStatReportEngine>(messages, *m_desktopOpener)),
+      m_reportEngine(std::make_unique<ReportEngineHolder>()),
       m_tableCommands(std::make_unique<TableWindowCommands>(*this))
 {
 }
@@ -96,6 +97,11 @@ IProjectChooser& CTQ_MainApp::ProjectChooser() const
 IDesktopOpener& CTQ_MainApp::DesktopOpener() const
 {
     return *m_desktopOpener;
+}
+
+CStatReportEngine* CTQ_MainApp::ReportEngine() const
+{
+    return m_reportEngine->Engine();
 }
 
 CTQ_MainApp::~CTQ_MainApp() = default;
@@ -535,13 +541,9 @@ void CTQ_MainApp::OnStatAllTables()
 
 void CTQ_MainApp::OnFeeReport()
 {
-    CStatReportEngine& engine = *m_reportEngine;
-    engine.m_nProjectNo = g_nCurProjectNo;
-    engine.m_pMainFrame = GetMainFrame();
+    CStatReportEngine& engine = m_reportEngine->Renew(TableWindowCommands::ReportSession(*this), *m_desktopOpener);
     engine.m_bWithMoney = 0;
     engine.SetProject(g_strCurProjectCode, g_strCurProjectName);
-    engine.SetStandardSelected(StatisticsCommand::CurrentCategories());
-    engine.SetStatOptions(StatisticsCommand::CurrentOptions());
     engine.SetFeeContext(g_nProjectGrade, g_dProjectInvestment, g_bSpecialStandards);
     WaitCursor wait;
     engine.CreateWordReport();

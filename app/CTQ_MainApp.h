@@ -21,6 +21,7 @@
 class CMainFrame;
 class CProjectDataTool;
 class CStatReportEngine;
+class ReportEngineHolder;
 class IDesktopOpener;
 class IFileChooser;
 class IFolderChooser;
@@ -86,13 +87,13 @@ public:
     // "全部数据统计": the ten statistics tables of the current project in their fixed order, then
     // one summary of what failed and why.
     void OnStatAllTables();
-    // "Olvenar报告": the Word fee report of the current project, on the application's engine
-    // given the project, its categories, grade, investment and the main frame first. The engine
-    // asks and tells the user itself (an existing document, a missing ratio, the open prompt, a
-    // failure), once.
+    // "Olvenar报告": the Word fee report of the current project, on an engine built for the
+    // command's session (the project, its categories, the options, the main frame's progress) and
+    // given the project's code, name, grade and investment. The engine asks and tells the user
+    // itself (an existing document, a missing ratio, the open prompt, a failure), once.
     void OnFeeReport();
-    // The engine of the fee report, kept for the whole run.
-    CStatReportEngine& ReportEngine() const { return *m_reportEngine; }
+    // The engine of the last fee report, kept until the next one; null before the first.
+    CStatReportEngine* ReportEngine() const;
 
     // How modal dialogs are run (exec unless a test sets another).
     void SetDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
@@ -126,7 +127,7 @@ private:
     std::unique_ptr<IFileChooser> m_fileChooser;
     std::unique_ptr<IProjectChooser> m_projectChooser;
     std::unique_ptr<IDesktopOpener> m_desktopOpener;
-    std::unique_ptr<CStatReportEngine> m_reportEngine;
+    std::unique_ptr<ReportEngineHolder> m_reportEngine;
     // What the table windows' statistics and workbook buttons ask of the program.
     std::unique_ptr<TableWindowCommands> m_tableCommands;
     std::unique_ptr<QLockFile> m_instanceLock;

@@ -6,7 +6,8 @@
 #include "app/CTQ_MainApp.h"
 #include "app/StatisticsCommand.h"
 #include "editor/WaitCursor.h"
-#include "export/CStatReportEngine.h"
+#include "app/ReportEngineHolder.h"
+#include "db/GlobalConnections.h"
 
 bool TableWindowCommands::ComputeStatistics(const std::string& tableName)
 {
@@ -19,7 +20,7 @@ bool TableWindowCommands::ComputeStatistics(const std::string& tableName)
 void TableWindowCommands::MakeResultTable(const std::string& tableName)
 {
     // The window's engine lives for this one workbook.
-    CStatReportEngine engine(m_app.Messages(), m_app.DesktopOpener());
+    ReportEngineHolder engine;
     MakeTable(m_app, engine, tableName);
 }
 
@@ -29,7 +30,18 @@ void TableWindowCommands::RefreshWorkspace()
         frame->RefreshWorkspaceBar();
 }
 
-void TableWindowCommands::MakeTable(CTQ_MainApp& app, CStatReportEngine& engine, const std::string& tableName)
+FeeSession TableWindowCommands::ReportSession(CTQ_MainApp& app)
+{
+    FeeSession session(g_Databases[2]);
+    session.projectNo = g_nCurProjectNo;
+    session.categories = StatisticsCommand::CurrentCategories();
+    session.options = StatisticsCommand::CurrentOptions();
+    session.messages = &app.Messages();
+    session.progress = app.GetMainFrame();
+    return session;
+}
+
+void TableWindowCommands::MakeTable(CTQ_MainApp& app, ReportEngineHolder& holder, const std::string& tableName)
 {
     CMainFrame* frame = app.GetMainFrame();
     CMakeTableDialog dialog(tableName, app.Messages(), frame);
@@ -37,16 +49,13 @@ void TableWindowCommands::MakeTable(CTQ_MainApp& app, CStatReportEngine& engine,
         return;
     if (frame)
         frame->RefreshWorkspaceBar();
+    CStatReportEngine& engine = holder.Renew(ReportSession(app), app.DesktopOpener());
     engine.m_bWithMoney = dialog.WithMoney();
     engine.m_strTechLead = dialog.TechLead();
     engine.m_strTeam = dialog.CrewName();
     engine.m_strDate = CMakeTableDialog::FormatStatDate(dialog.StatDate());
-    engine.m_nProjectNo = g_nCurProjectNo;
-    engine.m_pMainFrame = frame;
     // The typed name and code head this workbook (and name its output folder) only.
     engine.SetProject(dialog.ProjectCode(), dialog.ProjectName());
-    engine.SetStandardSelected(StatisticsCommand::CurrentCategories());
-    engine.SetStatOptions(StatisticsCommand::CurrentOptions());
     WaitCursor wait;
     engine.GenerateTableExcel(tableName);
 }

@@ -6,10 +6,12 @@
 
 #include "editor/ITableCommands.h"
 
+#include "db/FeeSession.h"
+
 #include <string>
 
-class CStatReportEngine;
 class CTQ_MainApp;
+class ReportEngineHolder;
 
 class TableWindowCommands : public ITableCommands
 {
@@ -21,9 +23,12 @@ public:
     void RefreshWorkspace() override;
 
     // The workbook of one statistics table of the current project: the heading dialog ("生成表格"),
-    // then the engine's export with the heading, the project's categories and the options in
-    // force. Nothing happens when the dialog is cancelled. Shared with the statistics tab.
-    static void MakeTable(CTQ_MainApp& app, CStatReportEngine& engine, const std::string& tableName);
+    // then the export with the heading, on an engine that holder renews for the command's session.
+    // Nothing happens when the dialog is cancelled. Shared with the statistics tab.
+    static void MakeTable(CTQ_MainApp& app, ReportEngineHolder& holder, const std::string& tableName);
+    // The session of a report command: the fee database, the current project with the categories
+    // its records hold, the options in force, the application's messages and the main frame.
+    static FeeSession ReportSession(CTQ_MainApp& app);
 
 private:
     CTQ_MainApp& m_app;

@@ -117,12 +117,12 @@ public:
     {
         Silent messages;
         NoOpener opener;
-        CStatReportEngine engine(messages, opener, &m_db);
-        engine.m_nProjectNo = 1;
+        FeeSession session(m_db);
+        session.projectNo = 1;
+        session.categories[0] = 1;
+        session.messages = &messages;
+        CStatReportEngine engine(session, opener);
         engine.SetProject("B-1", "大工程");
-        std::array<int, 16> flags{};
-        flags[0] = 1;
-        engine.SetStandardSelected(flags);
         std::vector<std::string> lines;
         const Status s = table == "g_ZuanKongTJ" ? engine.BuildDrillStatText(table, lines)
                                                  : engine.BuildPerHoleStatText(table, lines);

@@ -2,8 +2,7 @@
 
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
-#include "db/CProjectDataTool.h"
-#include "db/GlobalConnections.h"
+#include "db/CategoryFlags.h"
 #include "export/TransferFile.h"
 #include "platform/AsciiText.h"
 #include "platform/DispatchDriver.h"
@@ -84,23 +83,19 @@ struct ProgressHider
 };
 }
 
-CStatReportEngine::CStatReportEngine(IMessageService& messages, IDesktopOpener& opener, CADODataBase* database)
-    : m_messages(messages), m_opener(opener), m_database(database),
-      m_calculatorSession(database ? *database : g_Databases[2]), m_Calculator(m_calculatorSession)
+CStatReportEngine::CStatReportEngine(FeeSession& session, IDesktopOpener& opener)
+    : m_session(session), m_opener(opener), m_Calculator(session)
 {
 }
 
 CStatReportEngine::~CStatReportEngine() = default;
 
-CADODataBase& CStatReportEngine::Database() const
-{
-    return m_database ? *m_database : g_Databases[2];
-}
-
 IMessageService::Answer CStatReportEngine::Ask(const std::string& text, const std::string& caption, Buttons buttons,
                                                Icon icon, Answer defaultButton) const
 {
-    return m_messages.messageBox(text, caption, buttons, icon, defaultButton);
+    if (!m_session.messages)
+        return Answer::No;
+    return m_session.messages->messageBox(text, caption, buttons, icon, defaultButton);
 }
 
 bool CStatReportEngine::Refuse(const std::string& text, Icon icon) const
@@ -118,7 +113,7 @@ void CStatReportEngine::SetProject(const std::string& code, const std::string& n
 
 bool CStatReportEngine::CategoryChosen(int category) const
 {
-    return category >= 0 && category < 15 && m_bStandardSelected[std::size_t(category)] != 0;
+    return category >= 0 && category < 15 && m_session.categories[std::size_t(category)] != 0;
 }
 
 std::string CStatReportEngine::HeaderFields() const
@@ -181,8 +176,8 @@ void CStatReportEngine::AskOpenOutputFile(const std::string& path)
         text = m_notice + "\n\n" + text;
     m_notice.clear();
     if (Ask(text, "提示", Buttons::YesNo, Icon::Warning, Answer::Yes) == Answer::Yes) {
-        if (m_pMainFrame)
-            m_pMainFrame->LayoutProgressBar();
+        if (m_session.progress)
+            m_session.progress->LayoutProgressBar();
         // Mend: a file that cannot be opened is said, not passed over.
         OpenResult(path);
     }
@@ -198,7 +193,7 @@ Status CStatReportEngine::CreateReportComponent()
     }
     const std::pair<DispId, Variant> puts[] = {
         {strGCBH, Variant::String(m_projectCode)},
-        {nGongChengXuHao, Variant::I4(m_nProjectNo)},
+        {nGongChengXuHao, Variant::I4(m_session.projectNo)},
         {nBiaoZhunXuHao, Variant::I4(0)},
         {bWithMoney, Variant::I4(m_bWithMoney)},
     };
@@ -222,11 +217,11 @@ Status CStatReportEngine::CheckReportable() const
 {
     // Mend: without an open project (-2) a report used to be attempted for that number, from
     // rows of no project, into a folder named by an empty code.
-    if (m_nProjectNo < 0)
+    if (m_session.projectNo < 0)
         return Status::Error("没有打开的工程，不能生成报表！\n\n请先新建或打开工程。");
     // Mend: a holder that never gave the project's work categories got a report that listed
     // none and priced what its tables happened to hold.
-    if (!AnyCategoryChosen(m_bStandardSelected))
+    if (!AnyCategoryChosen(m_session.categories))
         return Status::Error("工程没有选择任何工作类别，不能生成报表！");
     return ReportFolders::CheckProjectCode(m_projectCode);
 }
@@ -258,7 +253,7 @@ bool CStatReportEngine::CreateWordReport()
 
 bool CStatReportEngine::RunReport(const ExportKind& kind, const std::string& tableName)
 {
-    ProgressHider hider{m_pMainFrame};
+    ProgressHider hider{m_session.progress};
     if (Status s = CheckReportable(); !s)
         return Refuse(s.message(), Icon::Warning);
     if (Status s = CreateReportComponent(); !s)
@@ -288,8 +283,8 @@ bool CStatReportEngine::RunReport(const ExportKind& kind, const std::string& tab
         }
         made = CallComponent(kind, transfer);
     }
-    if (m_pMainFrame)
-        m_pMainFrame->HideProgress();
+    if (m_session.progress)
+        m_session.progress->HideProgress();
     // Mend: a report that was not made is said, once, with the component's reason.
     if (!made)
         return Refuse(failure + "\n" + made.message(), Icon::Warning);
@@ -335,12 +330,12 @@ Status CStatReportEngine::BeginSnapshot(std::optional<ReadSnapshot>& snapshot)
     m_gradeSymbols.clear();
     CADORecordset set(&Database());
     if (!snapshot->isActive() ||
-        !set.Open("Select Count(*) from g_GongCheng Where GongChengXuHao=?", CADORecordset::openQuery, {m_nProjectNo}))
+        !set.Open("Select Count(*) from g_GongCheng Where GongChengXuHao=?", CADORecordset::openQuery, {m_session.projectNo}))
         return Status::Error("g_GongCheng 打开失败!\n" + Database().GetLastErrorString());
     int32_t records = 0;
     set.GetFieldValue(0, records);
     if (records == 0)
-        return Status::Error("工程 " + m_projectCode + " (工程序号 " + std::to_string(m_nProjectNo) +
+        return Status::Error("工程 " + m_projectCode + " (工程序号 " + std::to_string(m_session.projectNo) +
                              ") 已不存在, 可能已被删除, 不能生成报表。");
     return Status::Ok();
 }
@@ -371,10 +366,6 @@ Status CStatReportEngine::EnsureRows(const std::string& tableName, const std::st
         return Status::Ok();
     // The computation writes: not inside the read transaction.
     snapshot.reset();
-    m_calculatorSession.projectNo = m_nProjectNo;
-    m_calculatorSession.categories = m_bStandardSelected;
-    m_calculatorSession.options = m_statOptions;
-    m_calculatorSession.progress = m_pMainFrame;
     if (Status s = m_Calculator.ComputeTable(tableName); !s)
         return s;
     if (Status s = count(rows); !s)

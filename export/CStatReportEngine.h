@@ -5,10 +5,20 @@
 // shared by every engine), asks before an existing result is replaced, offers to open the
 // produced file, and removes the transfer file afterwards.
 //
-// The engine is Qt-free: it asks and tells the user through IMessageService, opens files
-// through IDesktopOpener and shows progress through the IProgress its holder gives it. Every
-// export reports its outcome once: a result, or one message saying why there is none.
+// The engine works on the FeeSession its holder builds for the command: the fee connection, the
+// project number and its work categories, the statistics options (for a table that has to be
+// computed first), the message service and the progress sink all come from it. The engine keeps
+// the session by reference (it must outlive the engine) and reads it at every export. What is the
+// report's own (its header texts, the with-money choice, the project code and name it is headed
+// and filed by, the fee report's grade and investment) the holder sets on the engine.
+//
+// The engine is Qt-free: it asks and tells the user through the session's IMessageService
+// (without one it shows nothing and every question is answered No), opens files through
+// IDesktopOpener and shows progress through the session's IProgress. Every export reports its
+// outcome once: a result, or one message saying why there is none. Its routines that can fail
+// return a Status and show nothing; the export that called them tells it.
 
+#include "db/FeeSession.h"
 #include "db/ReadSnapshot.h"
 #include "platform/IDispatchObject.h"
 #include "platform/IMessageService.h"
@@ -23,9 +33,7 @@
 #include <string>
 #include <vector>
 
-class CADODataBase;
 class IDesktopOpener;
-class IProgress;
 class TransferFile;
 
 // One statistics row as the exports collect, merge and print it.
@@ -49,26 +57,23 @@ struct ReportRow
 class CStatReportEngine
 {
 public:
-    // The engine works on the fee database connection (g_Databases[2]) unless given another.
-    CStatReportEngine(IMessageService& messages, IDesktopOpener& opener, CADODataBase* database = nullptr);
+    explicit CStatReportEngine(FeeSession& session, IDesktopOpener& opener);
     ~CStatReportEngine();
     CStatReportEngine(const CStatReportEngine&) = delete;
     CStatReportEngine& operator=(const CStatReportEngine&) = delete;
 
-    // --- Set by the holder before an export ---
-    IProgress* m_pMainFrame = nullptr; // progress display, may be null
+    // The session the engine works on (its project: Session().projectNo).
+    const FeeSession& Session() const { return m_session; }
+
+    // --- The report's own, set by the holder before an export ---
     std::string m_strTechLead;         // 工程技术负责人
     std::string m_strDate;             // 统计日期, "%ld年%2d月%2d日"
     std::string m_strTeam;             // 施工队别
     int m_bWithMoney = 0;              // 1 workload and estimate, 0 workload only
-    int m_nProjectNo = 0;              // GongChengXuHao of the project
 
-    // The current project's code and name (the shell's g_strCurProjectCode / Name) and its
-    // chosen work categories (g_bStandardSelected).
+    // The project code and name the report is headed and filed by (the current project's, or
+    // what the user typed in the table-generation dialog).
     void SetProject(const std::string& code, const std::string& name);
-    void SetStandardSelected(const std::array<int, 16>& flags) { m_bStandardSelected = flags; }
-    // The statistics options used when a table has to be computed first.
-    void SetStatOptions(const StatOptions& options) { m_statOptions = options; }
     // The fee report's project data (the shell's g_nProjectGrade, g_dProjectInvestment and
     // g_bSpecialStandards): grade 0 甲级, 1 乙级, 2 丙级; investment in 10,000 yuan.
     void SetFeeContext(int projectGrade, double investment, int specialStandards)
@@ -178,22 +183,17 @@ private:
     // Begins snapshot and checks in it that the project still has its records (another program
     // may have deleted it since the holder chose it).
     Status BeginSnapshot(std::optional<ReadSnapshot>& snapshot);
-    CADODataBase& Database() const;
+    CADODataBase& Database() const { return m_session.fee; }
 
-    IMessageService& m_messages;
+    FeeSession& m_session;
     IDesktopOpener& m_opener;
-    CADODataBase* m_database;
-    // What the engine's calculator computes for: set from the engine's own settings before each
-    // computation.
-    FeeSession m_calculatorSession;
+    // Works on the same session: a table computed for an export is the session's project's.
     CStatCalculator m_Calculator;
     std::string m_projectCode;
     std::string m_projectName;
-    std::array<int, 16> m_bStandardSelected{};
     int m_nProjectGrade = -1;
     double m_dProjectInvestment = 0;
     int m_bSpecialStandards = 0;
-    StatOptions m_statOptions;
     std::filesystem::path m_transferCopy;
     // Hole codes by project, kind and hole number; cleared at every export.
     std::map<std::array<int, 3>, std::string> m_HoleCodes;

@@ -203,12 +203,12 @@ std::string groupOf(const ReportRow* row)
 
 std::string CStatReportEngine::GetGradeSymbol(int gradeNumber)
 {
-    const std::array<int, 3> key = {m_nProjectNo, 0, gradeNumber};
+    const std::array<int, 3> key = {m_session.projectNo, 0, gradeNumber};
     if (auto it = m_gradeSymbols.find(key); it != m_gradeSymbols.end())
         return it->second;
     CADORecordset set(&Database());
     if (!set.Open("Select * from u_TuZhiFZCD Where GongChengXuHao=? AND BiaoZhunXuHao=? AND JiBieXuHao=?",
-                  CADORecordset::openQuery, {m_nProjectNo, 0, gradeNumber}))
+                  CADORecordset::openQuery, {m_session.projectNo, 0, gradeNumber}))
         return {};
     std::string symbol;
     for (; !set.IsEof(); set.MoveNext())
@@ -221,7 +221,7 @@ std::string CStatReportEngine::GetHoleCode(int holeNumber, int kind)
 {
     // Mend: codes are kept per project (and cleared at every export), so that another
     // project's or an edited hole's code never stands in a workbook.
-    const std::array<int, 3> key = {m_nProjectNo, kind, holeNumber};
+    const std::array<int, 3> key = {m_session.projectNo, kind, holeNumber};
     if (auto it = m_HoleCodes.find(key); it != m_HoleCodes.end())
         return it->second;
     const bool borehole = kind == 1;
@@ -231,7 +231,7 @@ std::string CStatReportEngine::GetHoleCode(int holeNumber, int kind)
                                      : "Select * from g_TanJing Where GongChengXuHao=? AND BiaoZhunXuHao=0 AND "
                                        "TanJingXuHao=?";
     std::string code;
-    if (set.Open(sql, CADORecordset::openQuery, {m_nProjectNo, holeNumber}))
+    if (set.Open(sql, CADORecordset::openQuery, {m_session.projectNo, holeNumber}))
         for (; !set.IsEof(); set.MoveNext())
             code = text(set, borehole ? "ZuanKongBianHao" : "TanJingBianHao");
     m_HoleCodes[key] = code;
@@ -255,9 +255,9 @@ Status CStatReportEngine::BuildDrillStatText(const std::string& tableName, std::
                       " t, u_ShenDuHF h Where t.GongChengXuHao=? AND t.BiaoZhunXuHao=0 AND "
                       "t.ShenDuHuaFenXuHao=h.ShenDuXuHao AND h.GongChengXuHao=t.GongChengXuHao AND "
                       "h.BiaoZhunXuHao=t.BiaoZhunXuHao Order by t.ShunXuHao",
-                  CADORecordset::openQuery, {m_nProjectNo}))
+                  CADORecordset::openQuery, {m_session.projectNo}))
         return openFailed(table, set);
-    Progress progress(m_pMainFrame, boreholes ? "正在生成钻孔Excel文件..." : "正在生成探井Excel文件...",
+    Progress progress(m_session.progress, boreholes ? "正在生成钻孔Excel文件..." : "正在生成探井Excel文件...",
                       set.GetRecordCount());
     std::vector<ReportRow> rows;
     for (int position = 1; !set.IsEof(); set.MoveNext(), ++position) {
@@ -376,9 +376,9 @@ Status CStatReportEngine::BuildPerHoleStatText(const std::string& tableName, std
                       "t.ShenDuHuaFenXuHao=h.ShenDuXuHao AND h.GongChengXuHao=t.GongChengXuHao AND "
                       "h.BiaoZhunXuHao=t.BiaoZhunXuHao Order by t.TuShiLeiXingXuHao, t." +
                       holeColumn + ", t.ShunXuHao, t.ShenDuHuaFenXuHao",
-                  CADORecordset::openQuery, {m_nProjectNo}))
+                  CADORecordset::openQuery, {m_session.projectNo}))
         return openFailed(table, set);
-    Progress progress(m_pMainFrame, boreholes ? "正在生成钻孔单孔Excel文件..." : "正在生成探井单孔Excel文件...",
+    Progress progress(m_session.progress, boreholes ? "正在生成钻孔单孔Excel文件..." : "正在生成探井单孔Excel文件...",
                       set.GetRecordCount());
     std::vector<ReportRow> rows;
     std::vector<double> starts;
@@ -513,9 +513,9 @@ Status CStatReportEngine::BuildSamplingStatText(std::vector<std::string>& lines)
                   "q.GongChengXuHao=t.GongChengXuHao AND q.BiaoZhunXuHao=t.BiaoZhunXuHao AND "
                   "h.GongChengXuHao=t.GongChengXuHao AND h.BiaoZhunXuHao=t.BiaoZhunXuHao "
                   "Order by t.QuYangQiXuHao, t.ShunXuHao",
-                  CADORecordset::openQuery, {m_nProjectNo}))
+                  CADORecordset::openQuery, {m_session.projectNo}))
         return openFailed("g_QuYangTJ", set);
-    Progress progress(m_pMainFrame, "正在生成取样Excel文件...", set.GetRecordCount());
+    Progress progress(m_session.progress, "正在生成取样Excel文件...", set.GetRecordCount());
     std::vector<ReportRow> rows;
     std::vector<std::string> bands;
     for (int position = 1; !set.IsEof(); set.MoveNext(), ++position) {
@@ -583,9 +583,9 @@ Status CStatReportEngine::BuildLabTestStatText(std::vector<std::string>& lines)
                   "t.GongChengXuHao=? AND t.BiaoZhunXuHao=1 AND t.ShiNeiXiangMuXuHao=x.ShiYanXiangMuXuHao AND "
                   "x.GongChengXuHao=t.GongChengXuHao AND x.BiaoZhunXuHao=t.BiaoZhunXuHao "
                   "Order by t.ShiNeiXiangMuXuHao, t.ShunXuHao",
-                  CADORecordset::openQuery, {m_nProjectNo}))
+                  CADORecordset::openQuery, {m_session.projectNo}))
         return openFailed("g_ShiNeiSYTJ", set);
-    Progress progress(m_pMainFrame, "正在生成室内试验Excel文件...", set.GetRecordCount());
+    Progress progress(m_session.progress, "正在生成室内试验Excel文件...", set.GetRecordCount());
     std::vector<ReportRow> rows;
     for (int position = 1; !set.IsEof(); set.MoveNext(), ++position) {
         progress.step(position);
@@ -639,9 +639,9 @@ Status CStatReportEngine::BuildInSituStatText(int kind, std::vector<std::string>
                       "h.GongChengXuHao=t.GongChengXuHao AND h.BiaoZhunXuHao=t.BiaoZhunXuHao AND "
                       "k.GongChengXuHao=t.GongChengXuHao AND k.BiaoZhunXuHao=t.BiaoZhunXuHao "
                       "Order by k.XuHao, t.ShunXuHao",
-                  CADORecordset::openQuery, {m_nProjectNo}))
+                  CADORecordset::openQuery, {m_session.projectNo}))
         return openFailed(table, set);
-    Progress progress(m_pMainFrame, kTexts[kind - 1], set.GetRecordCount());
+    Progress progress(m_session.progress, kTexts[kind - 1], set.GetRecordCount());
     std::vector<ReportRow> rows;
     for (int position = 1; !set.IsEof(); set.MoveNext(), ++position) {
         progress.step(position);
@@ -686,5 +686,5 @@ Status CStatReportEngine::PrepareTable(int category, const std::string& table, s
     return EnsureRows(table,
                       "Select Count(*) from " + table + " Where GongChengXuHao=? AND BiaoZhunXuHao=" +
                           std::to_string(category),
-                      {m_nProjectNo}, snapshot);
+                      {m_session.projectNo}, snapshot);
 }

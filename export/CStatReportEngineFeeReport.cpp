@@ -63,7 +63,7 @@ std::string CStatReportEngine::GetWorkCategoryList(int list) const
     if (list != 0 && !m_bSpecialStandards)
         return text;
     for (int i = first; i <= last; ++i)
-        if (m_bStandardSelected[std::size_t(i)])
+        if (m_session.categories[std::size_t(i)])
             text += kCategoryTexts[i];
     return text;
 }
@@ -86,7 +86,7 @@ bool CStatReportEngine::GetTableSum(int k, int pass, double& sum)
     CADORecordset set(&Database());
     if (!set.Open("Select dSum from g_TJResult Where GongChengXuHao=? AND BiaoZhunXuHao=? AND TableName=? AND "
                   "HaveJiuZuanKong=?",
-                  CADORecordset::openQuery, {m_nProjectNo, c.category, std::string(c.table), pass}))
+                  CADORecordset::openQuery, {m_session.projectNo, c.category, std::string(c.table), pass}))
         return false;
     sum = 0;
     for (; !set.IsEof(); set.MoveNext()) {
@@ -104,9 +104,9 @@ double CStatReportEngine::GetTechRatio(int grade, int category, bool& found)
     const bool opened =
         category == 0 ? set.Open("Select JiShuBiLi from u_JiShuBL Where GongChengXuHao=? AND BiaoZhunXuHao=0 AND "
                                  "XiangMu1=?",
-                                 CADORecordset::openQuery, {m_nProjectNo, std::string(gradeText(grade))})
+                                 CADORecordset::openQuery, {m_session.projectNo, std::string(gradeText(grade))})
                       : set.Open("Select JiShuBiLi from u_JiShuBL Where GongChengXuHao=? AND BiaoZhunXuHao=1",
-                                 CADORecordset::openQuery, {m_nProjectNo});
+                                 CADORecordset::openQuery, {m_session.projectNo});
     if (!opened || set.IsEof())
         return 1.0;
     found = true;
@@ -121,7 +121,7 @@ double CStatReportEngine::GetFloatCoefficient(double investment)
     CADORecordset set(&Database());
     if (!set.Open("Select TouZiQiShiZhi, TouZiZhongZhiZhi, FuDongXiShu, FuDongXiShu2 from u_FuDongXS Where "
                   "GongChengXuHao=? AND BiaoZhunXuHao=0 Order by rowid",
-                  CADORecordset::openQuery, {m_nProjectNo}))
+                  CADORecordset::openQuery, {m_session.projectNo}))
         return 1.0;
     const char* columns[4] = {"TouZiQiShiZhi", "TouZiZhongZhiZhi", "FuDongXiShu", "FuDongXiShu2"};
     for (; !set.IsEof(); set.MoveNext()) {
@@ -147,7 +147,7 @@ Status CStatReportEngine::BuildReportText(std::vector<std::string>& lines)
     if (Status s = BeginSnapshot(snapshot); !s)
         return s;
     // Shown on until the report is made; the export hides it however it ends.
-    ProgressMeter progress(m_pMainFrame);
+    ProgressMeter progress(m_session.progress);
     progress.start("正在生成勘察报告Word文件...", 10);
     progress.keepShown();
     progress.position(1);

@@ -74,8 +74,9 @@ private slots:
         QVERIFY(!fs::exists(ReportFolders::TransferFile()));
         QVERIFY(!program.frame()->findChild<QProgressBar*>("ProgressBar")->isVisible());
         // The engine is the application's, kept for the run, and holds this command's project.
-        QCOMPARE(program.app->ReportEngine().m_nProjectNo, 1);
-        QVERIFY(program.app->ReportEngine().m_pMainFrame == program.frame());
+        QVERIFY(program.app->ReportEngine());
+        QCOMPARE(program.app->ReportEngine()->Session().projectNo, 1);
+        QVERIFY(program.app->ReportEngine()->Session().progress == program.frame());
 
         // A second run asks about the document it made before; cancelled, nothing else happens.
         program.messages->clear();

@@ -10,6 +10,7 @@
 #include "app/CMakeTableDialog.h"
 #include "app/CSumView.h"
 #include "app/StatisticsCommand.h"
+#include "app/TableWindowCommands.h"
 #include "editor/QtMessageService.h"
 #include "export/CStatReportEngine.h"
 
@@ -103,7 +104,10 @@ int main(int argc, char* argv[])
     // the whole screen, then answered "否".
     bool offered = false;
     QtMessageService boxes;
-    CStatReportEngine engine(boxes, program.app->DesktopOpener());
+    FeeSession session = TableWindowCommands::ReportSession(*program.app);
+    session.messages = &boxes;
+    session.progress = frame;
+    CStatReportEngine engine(session, program.app->DesktopOpener());
     QTimer picture;
     QObject::connect(&picture, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -121,11 +125,7 @@ int main(int argc, char* argv[])
         box->button(QMessageBox::No)->click();
     });
     picture.start(300);
-    engine.m_nProjectNo = g_nCurProjectNo;
-    engine.m_pMainFrame = frame;
     engine.SetProject(g_strCurProjectCode, g_strCurProjectName);
-    engine.SetStandardSelected(StatisticsCommand::CurrentCategories());
-    engine.SetStatOptions(StatisticsCommand::CurrentOptions());
     engine.GenerateTableExcel("g_ZuanKongTJ");
     picture.stop();
     return offered ? 0 : 1;

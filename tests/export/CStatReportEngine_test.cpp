@@ -59,20 +59,19 @@ protected:
         RegistryStore settings;
         ASSERT_TRUE(settings.SetValue("Software\\Varnholt\\ZUVEK", "Program Path", (m_dir / "program").string()).ok());
         ASSERT_TRUE(settings.SetValue("Software\\Varnholt\\Components", "Pordex.TQKCExcel", TQ_PORDEX_LIBRARY).ok());
-        engine().m_nProjectNo = 1;
+        m_session.projectNo = 1;
+        m_session.messages = &m_messages;
         engine().m_strTeam = "勘察一队";
         engine().m_strTechLead = "王工";
         engine().m_strDate = "2024年 3月 5日";
         engine().SetProject("GC-01", "滨江\"综合楼\",一期");
-        std::array<int, 16> flags{};
-        flags[0] = flags[1] = 1;
-        engine().SetStandardSelected(flags);
+        m_session.categories[0] = m_session.categories[1] = 1;
     }
 
     CStatReportEngine& engine()
     {
         if (!m_engine)
-            m_engine = std::make_unique<CStatReportEngine>(m_messages, m_opener, &m_db);
+            m_engine = std::make_unique<CStatReportEngine>(m_session, m_opener);
         return *m_engine;
     }
 
@@ -106,6 +105,7 @@ protected:
     CADODataBase m_db;
     RecordingMessageService m_messages;
     RecordingDesktopOpener m_opener;
+    FeeSession m_session{m_db};
     std::unique_ptr<CStatReportEngine> m_engine;
 };
 }
@@ -173,9 +173,9 @@ TEST_F(CStatReportEngineTest, PerHoleLinesTellHolesApartByNumberAndKeepEachProje
     EXPECT_EQ(stripped(lines), expected);
 
     // The same engine on project 2, whose hole 1 is "B-1".
-    engine().m_nProjectNo = 2;
+    m_session.projectNo = 2;
     EXPECT_EQ(engine().GetHoleCode(1, 1), "B-1");
-    engine().m_nProjectNo = 1;
+    m_session.projectNo = 1;
     EXPECT_EQ(engine().GetHoleCode(1, 1), "ZK,1");
 }
 
@@ -231,12 +231,12 @@ TEST_F(CStatReportEngineTest, AnExportReadsOneStateOfAProjectThatIsBeingRewritte
     };
     // Each export as the table window makes it: an engine of its own.
     const auto exportLines = [&](std::vector<std::string>& lines) {
-        CStatReportEngine fresh(m_messages, m_opener, &m_db);
-        fresh.m_nProjectNo = 1;
+        FeeSession session(m_db);
+        session.projectNo = 1;
+        session.categories[0] = 1;
+        session.messages = &m_messages;
+        CStatReportEngine fresh(session, m_opener);
         fresh.SetProject("GC-01", "工程");
-        std::array<int, 16> flags{};
-        flags[0] = 1;
-        fresh.SetStandardSelected(flags);
         return fresh.BuildPerHoleStatText("g_ZuanKongDKTJ", lines);
     };
     std::vector<std::string> states[2];
@@ -521,7 +521,7 @@ TEST_F(CStatReportEngineTest, NothingToExportIsSaidOnceAndAStaleTransferFileNeve
     ASSERT_TRUE(TextFile::WriteAtomic(ReportFolders::TransferFile(), "old,data\r\n").ok());
     std::array<int, 16> flags{};
     flags[1] = 1; // laboratory only
-    engine().SetStandardSelected(flags);
+    m_session.categories = flags;
     EXPECT_FALSE(engine().GenerateTableExcel("g_ZuanKongTJ"));
     ASSERT_EQ(m_messages.shown().size(), 1u);
     EXPECT_NE(m_messages.shown()[0].text.find("没有生成Excel文件!"), std::string::npos);
@@ -556,7 +556,7 @@ TEST_F(CStatReportEngineTest, RefusalsBeforeAnyFileIsMade)
     // No project open (-2): the workbook and the fee report each say so once and make nothing,
     // whatever code the engine still holds.
     engine().SetProject("GC-01", "工程");
-    engine().m_nProjectNo = -2;
+    m_session.projectNo = -2;
     for (bool feeReport : {false, true}) {
         m_messages.clear();
         EXPECT_FALSE(feeReport ? engine().CreateWordReport() : engine().GenerateTableExcel("g_ZuanKongTJ"));
@@ -566,8 +566,8 @@ TEST_F(CStatReportEngineTest, RefusalsBeforeAnyFileIsMade)
     }
 
     // A project but no work category given (the holder forgot them): refused the same way.
-    engine().m_nProjectNo = 1;
-    engine().SetStandardSelected({});
+    m_session.projectNo = 1;
+    m_session.categories = {};
     for (bool feeReport : {false, true}) {
         m_messages.clear();
         EXPECT_FALSE(feeReport ? engine().CreateWordReport() : engine().GenerateTableExcel("g_ZuanKongTJ"));
@@ -689,7 +689,7 @@ TEST_F(CStatReportEngineTest, FeeReportCategoriesWorkbooksAndTinySums)
     ASSERT_TRUE(m_db.Execute("UPDATE g_TJResult SET dSum = 0.0005 WHERE TableName = 'g_BiaoGuanTJ'"));
     std::array<int, 16> flags{};
     flags[0] = flags[4] = flags[8] = flags[14] = 1;
-    engine().SetStandardSelected(flags);
+    m_session.categories = flags;
     engine().SetFeeContext(1, 300, 1);
     fs::create_directories(m_dir / "program" / "Output" / "GC-01");
     for (const char* file : {"ResTQTJ_BG.xlsx", "ResTQTJ_ZK_M.xlsx"})
@@ -732,6 +732,25 @@ TEST_F(CStatReportEngineTest, AMissingTechnicalRatioIsAskedAboutBeforeTheReport)
     EXPECT_FALSE(engine().BuildReportText(lines).ok());
     ASSERT_EQ(m_messages.shown().size(), 1u);
     EXPECT_NE(m_messages.shown()[0].text.find("室内试验的技术工作比例"), std::string::npos);
+}
+
+// A session without a message service (a caller with nobody to ask): nothing is shown and every
+// question is answered No, so a report that needs the user's yes is not made, and a made one is
+// not opened.
+TEST_F(CStatReportEngineTest, WithoutAMessageServiceNothingIsShownAndEveryQuestionIsAnsweredNo)
+{
+    m_session.messages = nullptr;
+    const fs::path result = m_dir / "program" / "Output" / "GC-01" / "ResTQ_Report.docx";
+    engine().SetFeeContext(5, 300, 0); // no grade: the geotechnical ratio is missing
+    EXPECT_FALSE(engine().CreateWordReport());
+    EXPECT_FALSE(fs::exists(result));
+    EXPECT_FALSE(fs::exists(ReportFolders::TransferFile()));
+
+    engine().SetFeeContext(1, 300, 0);
+    EXPECT_TRUE(engine().CreateWordReport());
+    EXPECT_TRUE(fs::exists(result));
+    EXPECT_TRUE(m_opener.opened.empty());
+    EXPECT_TRUE(m_messages.shown().empty());
 }
 
 TEST_F(CStatReportEngineTest, FeeReportDocumentHoldsEveryFigure)
@@ -792,10 +811,9 @@ TEST(CStatReportEngineEndToEnd, FeeReportTotalFollowsTheComputedStatistics)
 
     RecordingMessageService messages;
     RecordingDesktopOpener opener;
-    CStatReportEngine engine(messages, opener, &db);
-    engine.m_nProjectNo = 1;
+    session.messages = &messages;
+    CStatReportEngine engine(session, opener);
     engine.SetProject("P1", "手算工程");
-    engine.SetStandardSelected(session.categories);
     engine.SetFeeContext(1, 300, 0);
     messages.script({Answer::No});
     ASSERT_TRUE(engine.CreateWordReport()) << ::testing::PrintToString(messages.texts());

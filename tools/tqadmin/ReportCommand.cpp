@@ -103,16 +103,18 @@ int ReportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     ReportAnswers messages(err);
     NoOpener opener;
     ConsoleProgress progress(out);
-    CStatReportEngine engine(messages, opener);
-    engine.m_pMainFrame = &progress;
-    engine.m_nProjectNo = project;
+    FeeSession session(g_Databases[2]);
+    session.projectNo = project;
+    session.categories = flags;
+    session.options = StatOptions::ReadFromIni();
+    session.messages = &messages;
+    session.progress = &progress;
+    CStatReportEngine engine(session, opener);
     engine.m_bWithMoney = options["--money"] == "1" ? 1 : 0;
     engine.m_strTeam = options["--team"];
     engine.m_strTechLead = options["--lead"];
     engine.m_strDate = options["--date"];
     engine.SetProject(code, name);
-    engine.SetStandardSelected(flags);
-    engine.SetStatOptions(StatOptions::ReadFromIni());
     int special = 0;
     for (int i = 7; i < 15; ++i)
         special = special || flags[static_cast<std::size_t>(i)] != 0;
