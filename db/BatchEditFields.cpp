@@ -2,6 +2,7 @@
 
 #include "db/CADORecordset.h"
 #include "db/CodedValueLists.h"
+#include "db/FeeSession.h"
 #include "db/SqliteStatement.h"
 #include "platform/ListSplitter.h"
 
@@ -36,7 +37,9 @@ std::vector<BatchEditFields::Field> BatchEditFields::Read(CADODataBase& database
                                                           IMessageService* messages)
 {
     std::vector<Field> fields;
-    CodedValueLists lists(database, messages);
+    FeeSession session(database);
+    session.messages = messages;
+    CodedValueLists lists(session);
     for (const std::string& name : SplitFields(ReadBatchFields(database, configTable, table))) {
         const auto caption = captions.find(name);
         if (caption == captions.end())

@@ -3,6 +3,7 @@
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/DbErrorTranslator.h"
+#include "db/FeeSession.h"
 #include "db/ScopedTransaction.h"
 #include "db/TableCatalogue.h"
 #include "platform/IMessageService.h"
@@ -132,15 +133,19 @@ std::string entryText(CodedValueLists::Source source, CADORecordset& rs)
 
 static_assert(CodedValueLists::kAllLabItems == TableCatalogue::kAllLabItems, "one number for all laboratory items");
 
-CodedValueLists::CodedValueLists(CADODataBase& database, IMessageService* messages)
-    : m_database(database), m_messages(messages)
+CodedValueLists::CodedValueLists(FeeSession& session) : m_session(session)
 {
+}
+
+CADODataBase& CodedValueLists::Database() const
+{
+    return m_session.fee;
 }
 
 void CodedValueLists::ShowOpenFailure(const std::string& title) const
 {
-    if (m_messages)
-        m_messages->messageBox(title + "打开失败!", kAppTitle, IMessageService::Buttons::Ok, IMessageService::Icon::Error);
+    if (m_session.messages)
+        m_session.messages->messageBox(title + "打开失败!", kAppTitle, IMessageService::Buttons::Ok, IMessageService::Icon::Error);
 }
 
 int CodedValueLists::BuildDepthValueList(std::vector<std::string>& list)
@@ -199,11 +204,11 @@ int CodedValueLists::BuildFromSource(Source source, int labKind, std::vector<std
     const int tag = source == Source::LabItems ? labKind : from.tag;
     const bool fromSource = IsRebuildPending(source) || (source == Source::LabItems && labKind == kAllLabItems);
 
-    CADORecordset rs(&m_database);
+    CADORecordset rs(&Database());
     bool opened = false;
     if (fromSource) {
         std::string sql = std::string("SELECT * FROM ") + from.table + " WHERE GongChengXuHao = ?";
-        std::vector<DbValue> params = {DbValue(m_nProjectNo)};
+        std::vector<DbValue> params = {DbValue(m_session.projectNo)};
         if (source == Source::LabItems && labKind != kAllLabItems) {
             sql += " AND ShiYanLeiXing = ?";
             params.emplace_back(labKind);
@@ -258,31 +263,31 @@ int CodedValueLists::RewriteLookupRowsWithTag(const std::string& name, int tag, 
                                               const std::vector<int>& standardNumbers)
 {
     auto fail = [&](const std::string& error) {
-        if (m_messages)
-            m_messages->messageBox(DbErrorTranslator::Description(error), "提示", IMessageService::Buttons::Ok,
+        if (m_session.messages)
+            m_session.messages->messageBox(DbErrorTranslator::Description(error), "提示", IMessageService::Buttons::Ok,
                                    IMessageService::Icon::Warning);
         return 0;
     };
     // Mend: the old rows go and the new ones come in one transaction; a write that failed midway
     // left a shortened list that every window then read. A failed delete is told, not passed over.
-    ScopedTransaction tx(m_database);
+    ScopedTransaction tx(Database());
     if (!tx.isActive())
-        return fail(m_database.GetLastErrorString());
-    const bool deleted = tag >= 0 ? m_database.Execute("DELETE FROM g_DuiZhao WHERE YuMing = ? AND FuJiaXinXi1 = ?",
+        return fail(Database().GetLastErrorString());
+    const bool deleted = tag >= 0 ? Database().Execute("DELETE FROM g_DuiZhao WHERE YuMing = ? AND FuJiaXinXi1 = ?",
                                                        {DbValue(name), DbValue(std::to_string(tag))})
-                                  : m_database.Execute("DELETE FROM g_DuiZhao WHERE YuMing = ?", {DbValue(name)});
+                                  : Database().Execute("DELETE FROM g_DuiZhao WHERE YuMing = ?", {DbValue(name)});
     if (!deleted)
-        return fail(m_database.GetLastErrorString());
+        return fail(Database().GetLastErrorString());
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const DbValue standard = i < standardNumbers.size() ? DbValue(standardNumbers[i]) : DbValue();
         const DbValue tagText = tag >= 0 ? DbValue(std::to_string(tag)) : DbValue();
-        if (!m_database.Execute("INSERT INTO g_DuiZhao (BiaoZhunXuHao, YuMing, BianHao, MingCheng, FuJiaXinXi1) "
+        if (!Database().Execute("INSERT INTO g_DuiZhao (BiaoZhunXuHao, YuMing, BianHao, MingCheng, FuJiaXinXi1) "
                                 "VALUES (?, ?, ?, ?, ?)",
                                 {standard, DbValue(name), DbValue(int(i) + 1), DbValue(texts[i]), tagText}))
-            return fail(m_database.GetLastErrorString());
+            return fail(Database().GetLastErrorString());
     }
     if (!tx.commit())
-        return fail(m_database.GetLastErrorString());
+        return fail(Database().GetLastErrorString());
     return 1;
 }
 
@@ -291,7 +296,7 @@ bool CodedValueLists::ReadLookupValues(const std::string& name, std::vector<int>
 {
     numbers.clear();
     texts.clear();
-    CADORecordset rs(&m_database);
+    CADORecordset rs(&Database());
     if (!rs.Open("SELECT * FROM g_DuiZhao WHERE YuMing = ? ORDER BY FuJiaXinXi1, BianHao", CADORecordset::openQuery,
                  {DbValue(name)})) {
         ShowOpenFailure(title);
@@ -308,7 +313,7 @@ bool CodedValueLists::ReadTaggedLookupTexts(const std::string& name, const std::
                                             std::vector<std::string>& texts)
 {
     texts.clear();
-    CADORecordset rs(&m_database);
+    CADORecordset rs(&Database());
     if (!rs.Open("SELECT * FROM g_DuiZhao WHERE YuMing = ? AND FuJiaXinXi1 = ? ORDER BY BianHao",
                  CADORecordset::openQuery, {DbValue(name), DbValue(tag)})) {
         ShowOpenFailure(kLookupTitle);

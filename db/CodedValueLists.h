@@ -12,8 +12,11 @@
 // flags, all set at first: a builder whose flag is set rebuilds from the classification table and
 // rewrites g_DuiZhao; with the flag clear it reads the list back from g_DuiZhao.
 //
-// Failures are shown through the message service given at construction (none when null), as
-// "<title>打开失败!" for a table that cannot be read, and with the database's description under
+// The lists work on a FeeSession: its fee connection (a table window passes its own connection to
+// the fee database), its project (whose classification rows the builders read) and its message
+// service. The object keeps the session by reference (it must outlive the object) and reads it at
+// every call. Failures are shown through the session's message service (none when it is null),
+// as "<title>打开失败!" for a table that cannot be read, and with the database's description under
 // "提示" for a rewrite that fails; a failed rewrite leaves the old rows of the list.
 
 #include <array>
@@ -21,7 +24,7 @@
 #include <vector>
 
 class CADODataBase;
-class IMessageService;
+struct FeeSession;
 
 class CodedValueLists
 {
@@ -62,10 +65,8 @@ public:
         bool duringNewRow = false;
     };
 
-    CodedValueLists(CADODataBase& database, IMessageService* messages);
+    explicit CodedValueLists(FeeSession& session);
 
-    // Project whose classification rows the builders read (the window's project).
-    void SetProjectNo(int projectNo) { m_nProjectNo = projectNo; }
     bool IsRebuildPending(Source source) const { return m_rebuild[size_t(source)] != 0; }
     void SetRebuildPending(Source source, bool pending) { m_rebuild[size_t(source)] = pending ? 1 : 0; }
 
@@ -126,8 +127,8 @@ private:
     int BuildFromSource(Source source, int labKind, std::vector<std::string>& list);
     void ShowOpenFailure(const std::string& title) const;
 
-    CADODataBase& m_database;
-    IMessageService* m_messages;
-    int m_nProjectNo = -2;
+    CADODataBase& Database() const;
+
+    FeeSession& m_session;
     std::array<int, kSourceCount> m_rebuild{1, 1, 1, 1, 1, 1, 1, 1, 1};
 };

@@ -22,9 +22,14 @@ void CodedColumns::Reset(CADODataBase* database, IMessageService* messages, cons
 {
     m_messages = messages;
     m_table = table;
-    m_lists = database ? std::make_unique<CodedValueLists>(*database, messages) : nullptr;
-    if (m_lists)
-        m_lists->SetProjectNo(projectNo);
+    m_lists.reset();
+    m_session.reset();
+    if (database) {
+        m_session.emplace(*database);
+        m_session->projectNo = projectNo;
+        m_session->messages = messages;
+        m_lists = std::make_unique<CodedValueLists>(*m_session);
+    }
     m_model.clearValueLists();
 }
 

@@ -10,8 +10,10 @@
 // pane. Messages go through the message service given at Reset.
 
 #include "db/CodedValueLists.h"
+#include "db/FeeSession.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,5 +59,7 @@ private:
     RecordsetTableModel& m_model;
     IMessageService* m_messages = nullptr;
     std::string m_table;
+    // The lists' session: the window's connection, its table's project, its message service.
+    std::optional<FeeSession> m_session;
     std::unique_ptr<CodedValueLists> m_lists;
 };

@@ -5,6 +5,7 @@
 #include "db/CodedValueLists.h"
 
 #include "db/CADODataBase.h"
+#include "db/FeeSession.h"
 #include "support/FixtureDatabase.h"
 #include "support/RecordingMessageService.h"
 #include "support/TempDir.h"
@@ -25,7 +26,8 @@ protected:
                                                                std::string(TQ_SOURCE_DIR) + "/schema/seed_config.sql",
                                                                FixtureDatabase::fixture("coded_lists.sql")}));
         ASSERT_TRUE(m_db.Open(FixtureDatabase::connectionString(m_dir / "fee.db")));
-        m_lists.SetProjectNo(1);
+        m_session.projectNo = 1;
+        m_session.messages = &m_messages;
     }
     std::vector<std::string> rows(const std::string& sql) { return FixtureDatabase::rows(m_dir / "fee.db", sql); }
     void exec(const std::string& sql) { ASSERT_TRUE(FixtureDatabase::exec(m_dir / "fee.db", sql)); }
@@ -33,7 +35,8 @@ protected:
     TempDir m_dir;
     CADODataBase m_db;
     RecordingMessageService m_messages;
-    CodedValueLists m_lists{m_db, &m_messages};
+    FeeSession m_session{m_db};
+    CodedValueLists m_lists{m_session};
 };
 } // namespace
 
@@ -131,6 +134,21 @@ TEST_F(CodedValueListsTest, AnUnreadableTableIsNamed)
     EXPECT_EQ(m_lists.BuildSurveyTypeValueList(list), 0);
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(m_messages.texts(), (Texts{"勘察类型表打开失败!"}));
+}
+
+// The lists read the session at every call: its project's classification rows, and no message
+// when it has no message service.
+TEST_F(CodedValueListsTest, TheSessionGivesTheProjectAndTheMessageService)
+{
+    m_session.projectNo = 2;
+    Texts list;
+    ASSERT_EQ(m_lists.BuildDepthValueList(list), 1);
+    EXPECT_EQ(list, (Texts{"1  \t0.0≤D＜30.0"}));
+
+    m_session.messages = nullptr;
+    exec("DROP TABLE u_KanChaLX");
+    EXPECT_EQ(m_lists.BuildSurveyTypeValueList(list), 0);
+    EXPECT_TRUE(m_messages.shown().empty());
 }
 
 TEST_F(CodedValueListsTest, ColumnsOfferTheListsOfTheirTable)
