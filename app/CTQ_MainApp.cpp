@@ -541,7 +541,10 @@ void CTQ_MainApp::OnStatAllTables()
 
 void CTQ_MainApp::OnFeeReport()
 {
-    CStatReportEngine& engine = m_reportEngine->Renew(TableWindowCommands::ReportSession(*this), *m_desktopOpener);
+    FeeSession session(g_Databases[2]);
+    if (!TableWindowCommands::ReportSession(*this, session, "没有生成勘察报告!"))
+        return;
+    CStatReportEngine& engine = m_reportEngine->Renew(session, *m_desktopOpener);
     engine.m_bWithMoney = 0;
     engine.SetProject(g_strCurProjectCode, g_strCurProjectName);
     engine.SetFeeContext(g_nProjectGrade, g_dProjectInvestment, g_bSpecialStandards);

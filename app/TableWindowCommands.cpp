@@ -8,6 +8,7 @@
 #include "editor/WaitCursor.h"
 #include "app/ReportEngineHolder.h"
 #include "db/GlobalConnections.h"
+#include "platform/IMessageService.h"
 
 bool TableWindowCommands::ComputeStatistics(const std::string& tableName)
 {
@@ -30,15 +31,18 @@ void TableWindowCommands::RefreshWorkspace()
         frame->RefreshWorkspaceBar();
 }
 
-FeeSession TableWindowCommands::ReportSession(CTQ_MainApp& app)
+bool TableWindowCommands::ReportSession(CTQ_MainApp& app, FeeSession& session, const std::string& failure)
 {
-    FeeSession session(g_Databases[2]);
-    session.projectNo = g_nCurProjectNo;
-    session.categories = StatisticsCommand::CurrentCategories();
-    session.options = StatisticsCommand::CurrentOptions();
+    const Status read = StatisticsCommand::CurrentSession(session, app.GetMainFrame());
     session.messages = &app.Messages();
-    session.progress = app.GetMainFrame();
-    return session;
+    // Mend: a project table that cannot be read is told as such; read as "no categories" the report
+    // was refused as one of a project without work categories. Without a project the engine says so.
+    if (!read && session.projectNo >= 0) {
+        app.Messages().messageBox(failure + "\n" + read.message(), "警告", IMessageService::Buttons::Ok,
+                                  IMessageService::Icon::Error);
+        return false;
+    }
+    return true;
 }
 
 void TableWindowCommands::MakeTable(CTQ_MainApp& app, ReportEngineHolder& holder, const std::string& tableName)
@@ -49,7 +53,10 @@ void TableWindowCommands::MakeTable(CTQ_MainApp& app, ReportEngineHolder& holder
         return;
     if (frame)
         frame->RefreshWorkspaceBar();
-    CStatReportEngine& engine = holder.Renew(ReportSession(app), app.DesktopOpener());
+    FeeSession session(g_Databases[2]);
+    if (!ReportSession(app, session, "没有生成Excel文件!"))
+        return;
+    CStatReportEngine& engine = holder.Renew(session, app.DesktopOpener());
     engine.m_bWithMoney = dialog.WithMoney();
     engine.m_strTechLead = dialog.TechLead();
     engine.m_strTeam = dialog.CrewName();

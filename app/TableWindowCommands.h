@@ -26,9 +26,11 @@ public:
     // then the export with the heading, on an engine that holder renews for the command's session.
     // Nothing happens when the dialog is cancelled. Shared with the statistics tab.
     static void MakeTable(CTQ_MainApp& app, ReportEngineHolder& holder, const std::string& tableName);
-    // The session of a report command: the fee database, the current project with the categories
-    // its records hold, the options in force, the application's messages and the main frame.
-    static FeeSession ReportSession(CTQ_MainApp& app);
+    // Fills session (on the fee database) for a report command: the current project with the
+    // categories its records hold, the options in force, the application's messages and the main
+    // frame. False when the project's records cannot be read, told once after failure (the
+    // report's "nothing made" text).
+    static bool ReportSession(CTQ_MainApp& app, FeeSession& session, const std::string& failure);
 
 private:
     CTQ_MainApp& m_app;

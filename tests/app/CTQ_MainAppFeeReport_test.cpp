@@ -86,6 +86,21 @@ private slots:
         QVERIFY(program.messages->texts()[0].find("文件已存在,重新生成吗?") != std::string::npos);
     }
 
+    // A project table that cannot be read is told as such, once, not as a project without work
+    // categories; nothing is made.
+    void anUnreadableProjectTableIsToldAsAReadFailure()
+    {
+        RunningProgram program;
+        QVERIFY(openFeeProject(program));
+        QVERIFY(program.exec("ALTER TABLE g_GongCheng RENAME TO g_GongCheng_hidden"));
+        program.frame()->RunCommand(CommandId::FeeReport);
+        const auto texts = program.messages->texts();
+        QCOMPARE(texts.size(), std::size_t(1));
+        QVERIFY2(texts[0].rfind("没有生成勘察报告!\n读取工程记录(g_GongCheng)失败！", 0) == 0, texts[0].c_str());
+        QVERIFY2(texts[0].find("工作类别") == std::string::npos, texts[0].c_str());
+        QVERIFY(!fs::exists(program.database().parent_path() / "Output" / "P1" / "ResTQ_Report.docx"));
+    }
+
     void aFailureIsToldOnce()
     {
         RunningProgram program;

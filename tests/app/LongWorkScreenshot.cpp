@@ -11,6 +11,7 @@
 #include "app/CSumView.h"
 #include "app/StatisticsCommand.h"
 #include "app/TableWindowCommands.h"
+#include "db/GlobalConnections.h"
 #include "editor/QtMessageService.h"
 #include "export/CStatReportEngine.h"
 
@@ -104,7 +105,9 @@ int main(int argc, char* argv[])
     // the whole screen, then answered "否".
     bool offered = false;
     QtMessageService boxes;
-    FeeSession session = TableWindowCommands::ReportSession(*program.app);
+    FeeSession session(g_Databases[2]);
+    if (!TableWindowCommands::ReportSession(*program.app, session, "没有生成Excel文件!"))
+        return 1;
     session.messages = &boxes;
     session.progress = frame;
     CStatReportEngine engine(session, program.app->DesktopOpener());
