@@ -333,16 +333,9 @@ public:
         std::string error;
         if (!m_engine.ReadHoleItems(m_kind, kFieldWork, m_items, error))
             return pass.Fail(error);
-        for (std::size_t i = 0; i < m_items->size(); ++i) {
-            const StatHoleItem& item = (*m_items)[i];
-            if (pass.pass != 1 && !item.newHole)
-                continue;
-            // A layer whose type the project does not know has no grade: no row prices it.
-            if (item.layerKnown)
-                pass.Items().push_back(i);
-            else
-                ++pass.unmatched;
-        }
+        // A layer whose type the project does not know has no grade: no row prices it.
+        AddPassItems(pass, *m_items, [&](const StatHoleItem& item) { return pass.pass == 1 || item.newHole; },
+                     [](const StatHoleItem& item) { return item.layerKnown; });
         return Status::Ok();
     }
 

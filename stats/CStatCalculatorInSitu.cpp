@@ -268,9 +268,8 @@ public:
             cached = cache.inSituItems.emplace(m_type, std::move(read)).first;
         }
         m_items = &cached->second;
-        for (std::size_t i = 0; i < m_items->size(); ++i)
-            if (pass.pass == 1 || (*m_items)[i].newHole)
-                pass.Items().push_back(i);
+        AddPassItems(pass, *m_items, [&](const StatInSituItem& item) { return pass.pass == 1 || item.newHole; },
+                     [](const StatInSituItem&) { return true; });
         return Status::Ok();
     }
 

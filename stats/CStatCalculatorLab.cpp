@@ -182,27 +182,23 @@ public:
 
     Status ReadItems(StatPass& pass) override
     {
-        std::string error;
         StatLookupCache& cache = m_engine.Cache();
-        if (!cache.labTests) {
-            std::vector<StatLabItem> read = std::move(cache.storage.labTests);
-            read.clear();
-            if (!ReadLabTests(m_engine.m_database, m_engine.m_session.projectNo, kLaboratory, read, error))
-                return pass.Fail(error);
-            cache.labTests = std::move(read);
-        }
+        Status failure = Status::Ok();
+        m_tests = CachedItems(pass, cache.labTests, cache.storage.labTests,
+                              [&](std::vector<StatLabItem>& list, std::string& error) {
+                                  return ReadLabTests(m_engine.m_database, m_engine.m_session.projectNo,
+                                                      kLaboratory, list, error);
+                              },
+                              failure);
+        if (!m_tests)
+            return failure;
         // Mend: a hole list that cannot be read fails the computation; read as "no old holes", it
         // put the old holes' tests into the new-holes sum.
-        if (!m_engine.ReadHoleFlags(error))
+        if (std::string error; !m_engine.ReadHoleFlags(error))
             return pass.Fail(error);
-        m_tests = &*cache.labTests;
         // No participating test: no sum either (a pass whose tests are all of old holes writes 0).
-        for (std::size_t i = 0; i < m_tests->size(); ++i) {
-            if ((*m_tests)[i].itemKnown)
-                pass.Items().push_back(i);
-            else
-                ++pass.unmatched;
-        }
+        AddPassItems(pass, *m_tests, [](const StatLabItem&) { return true; },
+                     [](const StatLabItem& test) { return test.itemKnown; });
         return Status::Ok();
     }
 

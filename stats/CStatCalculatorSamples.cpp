@@ -259,28 +259,24 @@ public:
 
     Status ReadItems(StatPass& pass) override
     {
-        std::string error;
         StatLookupCache& cache = m_engine.Cache();
-        if (!cache.samples) {
-            std::vector<StatSampleItem> read = std::move(cache.storage.samples);
-            read.clear();
-            if (!ReadSamples(m_engine.m_database, m_engine.m_session.projectNo, kFieldWork, read, error))
-                return pass.Fail(error);
-            cache.samples = std::move(read);
-        }
+        Status failure = Status::Ok();
+        m_samples = CachedItems(pass, cache.samples, cache.storage.samples,
+                                [&](std::vector<StatSampleItem>& list, std::string& error) {
+                                    return ReadSamples(m_engine.m_database, m_engine.m_session.projectNo, kFieldWork,
+                                                       list, error);
+                                },
+                                failure);
+        if (!m_samples)
+            return failure;
         // Mend: a hole list that cannot be read fails the computation; read as "no old holes", it
         // put the old holes' samples into the new-holes sum.
-        if (!m_engine.ReadHoleFlags(error))
+        if (std::string error; !m_engine.ReadHoleFlags(error))
             return pass.Fail(error);
-        m_samples = &*cache.samples;
         // No participating sample: no sum either (a pass whose samples are all of old holes
         // writes 0).
-        for (std::size_t i = 0; i < m_samples->size(); ++i) {
-            if ((*m_samples)[i].samplerKnown)
-                pass.Items().push_back(i);
-            else
-                ++pass.unmatched;
-        }
+        AddPassItems(pass, *m_samples, [](const StatSampleItem&) { return true; },
+                     [](const StatSampleItem& sample) { return sample.samplerKnown; });
         return Status::Ok();
     }
 

@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,40 @@ struct StatPass
     // The routine's failure: its table keeps its old rows, and why.
     Status Fail(const std::string& detail) const;
 };
+
+// Puts the items of a pass into pass.Items(): of the items inPass(item) takes, those the library
+// knows (known(item)); the others are counted as unpriced.
+template <class Item, class InPass, class Known>
+void AddPassItems(StatPass& pass, const std::vector<Item>& items, InPass inPass, Known known)
+{
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!inPass(items[i]))
+            continue;
+        if (known(items[i]))
+            pass.Items().push_back(i);
+        else
+            ++pass.unmatched;
+    }
+}
+
+// The item list of a computation, read on first need (read(list, error)) into the memory kept from
+// the computation before; null with the pass's failure when it cannot be read.
+template <class Item, class Read>
+const std::vector<Item>* CachedItems(StatPass& pass, std::optional<std::vector<Item>>& cached,
+                                     std::vector<Item>& kept, Read read, Status& failure)
+{
+    if (!cached) {
+        std::vector<Item> list = std::move(kept);
+        list.clear();
+        std::string error;
+        if (!read(list, error)) {
+            failure = pass.Fail(error);
+            return nullptr;
+        }
+        cached = std::move(list);
+    }
+    return &*cached;
+}
 
 // What one routine gives the runner.
 class StatPassRoutine
