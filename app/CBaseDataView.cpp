@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "app/CMainFrame.h"
 #include "app/CTQ_MainApp.h"
+#include "app/ProgramSession.h"
 #include "db/CProjectDataTool.h"
 #include "db/ProjectCatalogueLists.h"
 #include "platform/IMessageService.h"
@@ -103,32 +104,40 @@ bool CBaseDataView::RefuseWithoutProject() const
     return true;
 }
 
-bool CBaseDataView::ChooseSource()
+bool CBaseDataView::ChooseSource(FeeSession& session)
 {
-    CProjectDataTool tool;
-    PrepareImportTool(tool);
+    CProjectDataTool tool(session);
+    SetImportSource(tool);
     if (!tool.ChooseInvestigationSource())
         return false;
     g_nSourceProjectIndex = tool.m_nSourceProjectIndex;
     return true;
 }
 
-void CBaseDataView::PrepareImportTool(CProjectDataTool& tool) const
+FeeSession CBaseDataView::MakeSession() const
+{
+    return m_pApp ? m_pApp->MakeSession() : CurrentProjectSession(nullptr, nullptr);
+}
+
+void CBaseDataView::SetImportSource(CProjectDataTool& tool) const
 {
     // The view's choice: 1 a work folder, 0 a database file.
     if (m_pApp)
-        m_pApp->PrepareImportTool(tool, m_nImportSource == 1 ? 0 : 1);
+        m_pApp->SetImportSource(tool, m_nImportSource == 1 ? 0 : 1);
 }
 
 void CBaseDataView::OnReimportTable()
 {
-    if (RefuseWithoutProject() || !ChooseSource())
+    if (RefuseWithoutProject())
+        return;
+    FeeSession session = MakeSession();
+    if (!ChooseSource(session))
         return;
     const std::string title = GetSelectedTableName();
     if (title.empty() || LookupTableName(title).empty())
         return;
-    CProjectDataTool tool;
-    PrepareImportTool(tool);
+    CProjectDataTool tool(session);
+    SetImportSource(tool);
     {
         WaitCursor wait;
         tool.RunTableImportSequence(title);
@@ -138,11 +147,14 @@ void CBaseDataView::OnReimportTable()
 
 void CBaseDataView::OnReimportAll()
 {
-    if (RefuseWithoutProject() || !ChooseSource())
+    if (RefuseWithoutProject())
+        return;
+    FeeSession session = MakeSession();
+    if (!ChooseSource(session))
         return;
     const std::string title = GetSelectedTableName();
-    CProjectDataTool tool;
-    PrepareImportTool(tool);
+    CProjectDataTool tool(session);
+    SetImportSource(tool);
     if (CMainFrame* frame = m_pApp ? m_pApp->GetMainFrame() : nullptr)
         frame->RefreshWorkspaceBar();
     {

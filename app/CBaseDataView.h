@@ -13,6 +13,7 @@
 #include <vector>
 
 class CProjectDataTool;
+struct FeeSession;
 class CTQ_MainApp;
 
 class CBaseDataView : public WorkspaceListView
@@ -61,10 +62,12 @@ private:
     // any other title.
     std::string LookupTableName(const std::string& title) const;
     // The source and project choice before a re-import (in no-project mode a confirmation);
-    // false when the re-import must stop.
-    bool ChooseSource();
-    // Sets the tool up for an import into the current project with this run's options.
-    void PrepareImportTool(CProjectDataTool& tool) const;
+    // false when the re-import must stop. The source opens on session.
+    bool ChooseSource(FeeSession& session);
+    // The session of one re-import: the program's, with the application's messages and frame.
+    FeeSession MakeSession() const;
+    // How the tool chooses the source: this tab's choice of a work folder or a database file.
+    void SetImportSource(CProjectDataTool& tool) const;
     // Refuses with a message while no project is open.
     bool RefuseWithoutProject() const;
     void FinishReimport(const std::string& title);

@@ -1,6 +1,7 @@
 #include "app/CProjectInitDialog.h"
 
 #include "app/AppGlobals.h"
+#include "app/ProgramSession.h"
 #include "platform/IMessageService.h"
 #include "platform/IProgress.h"
 #include "platform/NumberFormat.h"
@@ -234,7 +235,8 @@ void CProjectInitDialog::InitNewMode(CategoryFlags& categories)
     SetNumber(m_temperatureEdit, 20.0);
     SetNumber(m_investmentEdit, 200.0);
     double minimum = 0, maximum = 0;
-    CProjectDataTool tool;
+    FeeSession session = ProgramSession(&m_messages, nullptr);
+    CProjectDataTool tool(session);
     tool.m_nSourceProjectIndex = g_nSourceProjectIndex;
     tool.GetCollarElevationRange(&minimum, &maximum);
     SetElevation(m_minEdit, minimum);
@@ -255,7 +257,8 @@ bool CProjectInitDialog::InitOpenMode(CategoryFlags& categories)
     m_importCheck->hide();
     m_bremikRadio->hide();
     m_sorvigRadio->hide();
-    CProjectDataTool tool;
+    FeeSession session = ProgramSession(&m_messages, nullptr);
+    CProjectDataTool tool(session);
     CategoryFlags usedByAny{};
     tool.LoadProjectList(m_projects, usedByAny, m_messages);
     if (m_projects.codes.empty()) {
@@ -318,7 +321,8 @@ void CProjectInitDialog::OnSelchangeProject(int index)
         return;
     ShowEntry(index);
     CategoryFlags flags{};
-    CProjectDataTool().GetProjectStandard(m_projects.numbers[size_t(index)], flags);
+    FeeSession session = ProgramSession(&m_messages, nullptr);
+    CProjectDataTool(session).GetProjectStandard(m_projects.numbers[size_t(index)], flags);
     ShowCategories(flags);
 }
 
@@ -338,7 +342,8 @@ void CProjectInitDialog::OnDeleteProject()
     if (m_messages.messageBox(question, "警告", Msg::Buttons::YesNo, Msg::Icon::Error, Msg::Answer::Yes) != Msg::Answer::Yes)
         return;
     // Mend: the entry leaves the list only when the project was really deleted.
-    if (!CProjectDataTool().DeleteProjectCompletely(number, m_messages))
+    FeeSession session = ProgramSession(&m_messages, nullptr);
+    if (!CProjectDataTool(session).DeleteProjectCompletely(number, m_messages))
         return;
     auto erase = [i](auto& list) { list.erase(list.begin() + std::ptrdiff_t(i)); };
     erase(m_projects.codes);
@@ -410,8 +415,9 @@ void CProjectInitDialog::accept()
         m_choice.number = m_projects.numbers[size_t(index)];
         m_choice.code = m_projects.codes[size_t(index)];
         // Mend: a failed save is reported (nothing of it is kept); the project is opened all the same.
-        if (!CProjectDataTool().SaveProjectRecords(m_choice.number, site.temperature, site.minimum, site.maximum,
-                                                   site.investment, m_choice.grade, flags))
+        FeeSession session = ProgramSession(&m_messages, nullptr);
+        if (!CProjectDataTool(session).SaveProjectRecords(m_choice.number, site.temperature, site.minimum, site.maximum,
+                                                            site.investment, m_choice.grade, flags))
             warn(m_messages, "保存工程信息失败!");
         QDialog::accept();
         return;
@@ -442,7 +448,8 @@ bool CProjectInitDialog::CreateProject(const CategoryFlags& flags, const SiteVal
         return false;
     }
     m_choice.code = code.toStdString();
-    CProjectDataTool tool;
+    FeeSession session = ProgramSession(&m_messages, nullptr);
+    CProjectDataTool tool(session);
     int found = 0;
     const int number = tool.LoadProjectNumbers(m_choice.code, found);
     if (number == -2 && !found) {

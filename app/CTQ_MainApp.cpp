@@ -10,6 +10,7 @@
 #include "app/CMoneyView.h"
 #include "app/CSumView.h"
 #include "app/CTQ_MainDoc.h"
+#include "app/ProgramSession.h"
 #include "app/StatisticsCommand.h"
 #include "app/ReportEngineHolder.h"
 #include "app/TableWindowCommands.h"
@@ -402,18 +403,18 @@ void CTQ_MainApp::FinishProjectChoice()
         frame->ShowWorkspaceBar(true);
 }
 
-void CTQ_MainApp::PrepareImportTool(CProjectDataTool& tool, int sourceMode) const
+FeeSession CTQ_MainApp::MakeSession() const
+{
+    return CurrentProjectSession(&m_messages, m_pMainFrameCache ? m_pMainFrameCache : m_mainFrame.get());
+}
+
+void CTQ_MainApp::SetImportSource(CProjectDataTool& tool, int sourceMode) const
 {
     tool.m_nSourceMode = sourceMode;
-    tool.m_nTargetProjectNo = g_nCurProjectNo;
     tool.m_nSourceProjectIndex = g_nSourceProjectIndex;
     tool.m_nProjectOpenMode = g_nProjectOpenMode;
     tool.m_strCurProjectCode = g_strCurProjectCode;
     tool.m_strCurProjectName = g_strCurProjectName;
-    tool.GetProjectStandard(g_nCurProjectNo, tool.m_bStandardSelected);
-    tool.m_bCutInSituBeyondLayer = g_bCutInSituBeyondLayer;
-    tool.m_pMessages = &m_messages;
-    tool.m_pMainFrame = m_pMainFrameCache ? m_pMainFrameCache : m_mainFrame.get();
     tool.m_pFolderChooser = m_folderChooser.get();
     tool.m_pFileChooser = m_fileChooser.get();
     tool.m_pProjectChooser = m_projectChooser.get();
@@ -422,8 +423,9 @@ void CTQ_MainApp::PrepareImportTool(CProjectDataTool& tool, int sourceMode) cons
 void CTQ_MainApp::ImportIntoNewProject()
 {
     CMainFrame* frame = GetMainFrame();
-    CProjectDataTool tool;
-    PrepareImportTool(tool, m_nImportSource);
+    FeeSession session = MakeSession();
+    CProjectDataTool tool(session);
+    SetImportSource(tool, m_nImportSource);
     // The choice runs with the normal cursor; the import behind the wait cursor.
     if (g_nProjectOpenMode != 1 || !tool.ChooseInvestigationSource())
         return;

@@ -20,6 +20,7 @@
 
 class CMainFrame;
 class CProjectDataTool;
+struct FeeSession;
 class CStatReportEngine;
 class ReportEngineHolder;
 class IDesktopOpener;
@@ -105,11 +106,14 @@ public:
     IFileChooser& FileChooser() const;
     IProjectChooser& ProjectChooser() const;
     IDesktopOpener& DesktopOpener() const;
-    // Sets a project data tool up for an investigation import into the current project: target
-    // and source project, open mode, code and name, work categories, the option YW_CUT_MORE, the
-    // message service, the progress frame and the choosers. sourceMode 0 chooses a work folder,
-    // any other value a database file.
-    void PrepareImportTool(CProjectDataTool& tool, int sourceMode) const;
+    // The session of one command on the current project: the program's connections, the project
+    // with the categories its records hold, the options in force, the application's message
+    // service and the main frame's progress.
+    FeeSession MakeSession() const;
+    // How an import into the current project chooses its source: sourceMode 0 a work folder, any
+    // other value a database file; the investigation project chosen last, the open mode, the
+    // project's code and name, and the choosers.
+    void SetImportSource(CProjectDataTool& tool, int sourceMode) const;
 
     // What the last New project dialog chose for the investigation import.
     int m_bImportTicked = 0;

@@ -24,8 +24,8 @@ std::array<int, 16> StatisticsCommand::CurrentCategories()
 {
     // The categories as the project's records hold them, not as a dialog last left them.
     CategoryFlags flags{};
-    CProjectDataTool tool;
-    tool.GetProjectStandard(g_nCurProjectNo, flags);
+    FeeSession session(g_Databases[2]);
+    CProjectDataTool(session).GetProjectStandard(g_nCurProjectNo, flags);
     return flags;
 }
 
@@ -36,9 +36,8 @@ Status StatisticsCommand::CurrentSession(FeeSession& session, IProgress* progres
     session.progress = progress;
     // Mend: a project table that cannot be read stops the command with the reason; read as "no
     // categories" it was told as a project without work categories.
-    CProjectDataTool tool;
     session.categories.fill(0);
-    return tool.ReadProjectStandard(session.projectNo, session.categories);
+    return CProjectDataTool(session).ReadProjectStandard(session.projectNo, session.categories);
 }
 
 bool StatisticsCommand::ComputeOne(const std::string& tableName, IMessageService& messages, IProgress* progress)

@@ -101,6 +101,8 @@ struct BenchDatabases
 {
     fs::path folder;
     bool ready = false;
+    // The session of the bench project, on which the source is opened.
+    FeeSession session{g_Databases[2]};
 
     BenchDatabases()
     {
@@ -116,7 +118,7 @@ struct BenchDatabases
         if (!g_Databases[2].Open("Data Source=" + (folder / "fee.db").string() + ";"))
             return;
         g_bDatabaseOpen[2] = 1;
-        CProjectDataTool tool;
+        CProjectDataTool tool(session);
         tool.m_nTargetProjectNo = kProject;
         CategoryFlags flags{};
         flags[0] = flags[1] = 1;
@@ -124,11 +126,11 @@ struct BenchDatabases
         values.code = "BENCH";
         values.name = "基准工程";
         ready = tool.InitNewProject(values, flags, nullptr).ok() &&
-                CProjectDataTool::OpenInvestigationSource((folder / "source.db").string()).ok();
+                tool.OpenInvestigationSource((folder / "source.db").string()).ok();
     }
     ~BenchDatabases()
     {
-        CProjectDataTool::CloseInvestigationSource();
+        CProjectDataTool(session).CloseInvestigationSource();
         g_Databases[2].Close();
         g_bDatabaseOpen[2] = 0;
         fs::remove_all(folder);
@@ -149,7 +151,7 @@ void BM_LoadSource(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        Status loaded = CProjectDataTool::OpenInvestigationSource((bench.folder / "source.db").string());
+        Status loaded = CProjectDataTool(bench.session).OpenInvestigationSource((bench.folder / "source.db").string());
         if (!loaded)
             state.SkipWithError(loaded.message().c_str());
     }
@@ -159,7 +161,9 @@ BENCHMARK(BM_LoadSource)->Unit(benchmark::kMillisecond);
 // The whole import sequence of the source open, into the bench project, once per iteration.
 void runImportSequence(benchmark::State& state)
 {
-    CProjectDataTool tool;
+    // The bench's session, on which the source is open.
+    FeeSession session = databases().session;
+    CProjectDataTool tool(session);
     tool.m_nTargetProjectNo = kProject;
     tool.m_nSourceProjectIndex = kSourceProject;
     tool.m_bStandardSelected[0] = tool.m_bStandardSelected[1] = 1;
@@ -184,13 +188,14 @@ BENCHMARK(BM_ImportSequence)->Unit(benchmark::kMillisecond);
 void BM_ImportSequenceWithInSituTests(benchmark::State& state)
 {
     BenchDatabases& bench = databases();
-    if (!bench.ready || !CProjectDataTool::OpenInvestigationSource((bench.folder / "readings.db").string())) {
+    if (!bench.ready ||
+        !CProjectDataTool(bench.session).OpenInvestigationSource((bench.folder / "readings.db").string())) {
         state.SkipWithError("the bench databases could not be built");
         return;
     }
     runImportSequence(state);
     state.counters["tests"] = double(kBoreholes * 2);
-    if (!CProjectDataTool::OpenInvestigationSource((bench.folder / "source.db").string()))
+    if (!CProjectDataTool(bench.session).OpenInvestigationSource((bench.folder / "source.db").string()))
         state.SkipWithError("the first source could not be opened again");
 }
 BENCHMARK(BM_ImportSequenceWithInSituTests)->Unit(benchmark::kMillisecond);

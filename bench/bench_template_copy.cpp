@@ -118,7 +118,8 @@ CategoryFlags categories01()
 void BM_ProjectLibrarySetUp(benchmark::State& state)
 {
     database();
-    CProjectDataTool tool;
+    FeeSession session(g_Databases[2]);
+    CProjectDataTool tool(session);
     tool.m_nTargetProjectNo = 0;
     const CategoryFlags flags = categories01();
     for (auto _ : state) {

@@ -1,15 +1,20 @@
 #include "db/CProjectDataTool.h"
 
+#include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/DbErrorTranslator.h"
-#include "db/GlobalConnections.h"
 #include "db/ProjectCatalogueLists.h"
 #include "db/ProjectCatalogueSql.h"
 #include "platform/NumberFormat.h"
 
 #include <cmath>
 
-CProjectDataTool::CProjectDataTool() = default;
+CProjectDataTool::CProjectDataTool(FeeSession& session)
+    : m_bStandardSelected(session.categories), m_bCutInSituBeyondLayer(session.options.cutInSituBeyondLayer),
+      m_pMessages(session.messages), m_pMainFrame(session.progress), m_nTargetProjectNo(session.projectNo),
+      m_session(session)
+{
+}
 CProjectDataTool::~CProjectDataTool() = default;
 
 int CProjectDataTool::FindTableCommandId(const std::string& title)
@@ -76,9 +81,9 @@ void CProjectDataTool::GetCollarElevationRange(double* lowest, double* highest)
 
 Status CProjectDataTool::ReadCollarElevationRange(double& lowest, double& highest)
 {
-    if (!g_bDatabaseOpen[0])
+    if (!m_session.source || !m_session.source->IsOpen())
         return Status::Error("勘察数据库没有打开");
-    CADORecordset rs(&g_Databases[0]);
+    CADORecordset rs(m_session.source);
     if (!rs.Open("Select Min(ZKBG) AS ZK_MIN, Max(ZKBG) AS ZK_MAX from z_ZuanKong Where GCSY=?",
                  CADORecordset::openQuery, {m_nSourceProjectIndex}) ||
         rs.GetRecordCount() == 0)

@@ -5,16 +5,16 @@
 // items by their descriptions, renumbers sequence columns, and (the import side) brings a project's
 // data over from the investigation source database.
 //
-// It holds no connection of its own: every operation works on g_Databases[2] (the fee database),
-// the import side also on g_Databases[0] (the investigation source). Commands build it on the stack;
-// the statistics and report engines hold one as a member. It never reads the program's
-// current-project globals: the owner sets m_nTargetProjectNo (and, for an import, the source
-// fields) and passes the work categories, the message service and the progress display in.
+// It holds no connection of its own: it works on the session it is given (FeeSession: the fee
+// database, the investigation source, the target project, its categories, the options, the
+// message service and the progress display), which the owner builds for one command and which
+// outlives the tool. It never reads the program's globals.
 //
 // Project numbers: -1 marks the template (standard library) rows, -2 means "no project". No routine
 // here writes rows of a project below 0.
 
 #include "db/CategoryFlags.h"
+#include "db/FeeSession.h"
 #include "platform/AsciiText.h"
 #include "platform/Status.h"
 
@@ -113,7 +113,8 @@ struct NewProjectValues
 class CProjectDataTool
 {
 public:
-    CProjectDataTool();
+    // session must outlive the tool; the tool reads and writes its fields.
+    explicit CProjectDataTool(FeeSession& session);
     ~CProjectDataTool();
     CProjectDataTool(const CProjectDataTool&) = delete;
     CProjectDataTool& operator=(const CProjectDataTool&) = delete;
@@ -165,7 +166,8 @@ public:
                             int YTDengJi, const CategoryFlags& flags);
 
     // Sets flags from the project's g_GongCheng rows (all 16 cleared, then one per category 0 to
-    // 14 found). Leaves flags unchanged when the project has no rows or the table cannot be read.
+    // 14 found). Leaves flags unchanged when the project has no rows or the table cannot be read;
+    // the latter is shown through the session's message service (ProjectTableReadError).
     void GetProjectStandard(int number, CategoryFlags& flags);
     // As GetProjectStandard, but a table that cannot be read is an error that says why (the disk,
     // a damaged file), never taken for a project without rows.
@@ -243,8 +245,9 @@ public:
 
     // ---- Import side (import/): an investigation project into m_nTargetProjectNo ----
     //
-    // The owner sets the import fields below (m_nSourceProjectIndex, m_bStandardSelected,
-    // m_pMessages, m_pMainFrame, m_bCutInSituBeyondLayer, ...) before it calls an import method.
+    // The session gives the target project, its categories, the option YW_CUT_MORE, the message
+    // service and the progress display; the owner sets the source fields below
+    // (m_nSourceProjectIndex, m_nSourceMode, the choosers, ...) before it calls an import method.
     // The investigation source is g_Databases[0]: a private in-memory copy of the chosen file,
     // never the file itself.
     //
@@ -281,12 +284,12 @@ public:
 
     // -- The source --
 
-    // Opens the investigation source on file: its private copy becomes g_Databases[0] (flag set)
-    // and g_strSourceEdition its edition. A source open before is closed first. On failure the
-    // source stays closed and the error says why.
-    static Status OpenInvestigationSource(const std::string& file);
-    // Closes the investigation source when it is open.
-    static void CloseInvestigationSource();
+    // Opens the investigation source on file: its private copy becomes the session's source (the
+    // program's source connection, flag set) and g_strSourceEdition its edition. A source open
+    // before is closed first. On failure the source stays closed and the error says why.
+    Status OpenInvestigationSource(const std::string& file);
+    // Closes the investigation source when it is open; the session then has none.
+    void CloseInvestigationSource();
     // The edition text of the open source (field version of the first row of table version);
     // "" when there is none or the query fails.
     static std::string GetSourceEdition();
@@ -452,21 +455,21 @@ public:
     // Why the chosen investigation project cannot be imported (m_arrSourceRefusals); "" when it can.
     std::string m_strSourceRefusal;
 
-    // Work categories chosen for the target project (entries 0 to 14). An importer whose category
-    // (0 field work, 1 laboratory) is not chosen does nothing at all. Set by the owner.
-    CategoryFlags m_bStandardSelected{};
-    // Option YW_CUT_MORE: the sequences end by cutting in-situ segments below the deepest layer
-    // of their hole. Set by the owner.
-    int m_bCutInSituBeyondLayer = 1;
+    // The session's fields under the names the import side has always used: the categories of
+    // the target project (an importer whose category, 0 field work or 1 laboratory, is not chosen
+    // does nothing at all) and the option YW_CUT_MORE (the sequences end by cutting in-situ
+    // segments below the deepest layer of their hole).
+    CategoryFlags& m_bStandardSelected;
+    int& m_bCutInSituBeyondLayer;
     // How the project dialog was opened (1 new project); the whole import works only in mode 1.
     int m_nProjectOpenMode = 0;
     // Code and name of the current project. ImportInvestigationData may change both to the
     // investigation project's; the owner then takes them over. Set by the owner.
     std::string m_strCurProjectCode;
     std::string m_strCurProjectName;
-    // Questions, messages and the summary of an import; null answers every question No and
-    // shows nothing. Set by the owner.
-    IMessageService* m_pMessages = nullptr;
+    // The session's message service (questions, messages and the summary of an import; null
+    // answers every question No and shows nothing).
+    IMessageService*& m_pMessages;
     // How the source is chosen: the work folder, the database file and the project of the source.
     // Null choosers count as cancelled. Set by the owner.
     IFolderChooser* m_pFolderChooser = nullptr;
@@ -482,15 +485,19 @@ public:
     // that forgot one made the tool read garbage and write some random project.
     // 0: the import source is a work folder; otherwise an investigation database file. Set by the owner.
     int m_nSourceMode = 0;
-    // Progress display during long work; null shows none. Set by the owner.
-    IProgress* m_pMainFrame = nullptr;
+    // The session's progress display during long work; null shows none.
+    IProgress*& m_pMainFrame;
     // GCSY of the investigation project being imported; -1 none. Set by the import entry.
     int m_nSourceProjectIndex = -1;
     // GongChengXuHao of the project being written (the template copy, the renumbering and the
-    // imports work on it); -2 until the owner sets it.
-    int m_nTargetProjectNo = -2;
+    // imports work on it): the session's project number.
+    int& m_nTargetProjectNo;
+
+    FeeSession& Session() const { return m_session; }
 
 private:
+    FeeSession& m_session;
+
     // Runs one step in a savepoint of the fee database; a failure rolls it back and is noted in
     // m_arrImportFailures under title.
     void RunImportStep(const std::string& title, const std::function<Status()>& step);

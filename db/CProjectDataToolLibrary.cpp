@@ -5,9 +5,9 @@
 
 #include "db/CProjectDataTool.h"
 
+#include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/DbErrorTranslator.h"
-#include "db/GlobalConnections.h"
 #include "db/ProjectCatalogueSql.h"
 #include "db/ScopedTransaction.h"
 #include "db/TableCatalogue.h"
@@ -61,10 +61,11 @@ enum class CopyOutcome { Copied, NoTemplates, Failed };
 
 // Replaces the target's rows of one category of table with copies of the template rows; copied
 // receives the number of rows copied, reason why a copy failed.
-CopyOutcome copyTemplateRows(const std::string& table, int category, int target, int& copied, std::string& reason)
+CopyOutcome copyTemplateRows(CADODataBase& db, const std::string& table, int category, int target, int& copied,
+                             std::string& reason)
 {
     copied = 0;
-    if (!g_bDatabaseOpen[2]) {
+    if (!db.IsOpen()) {
         reason = "数据库未打开。";
         return CopyOutcome::Failed;
     }
@@ -73,7 +74,6 @@ CopyOutcome copyTemplateRows(const std::string& table, int category, int target,
         reason = "没有工程。";
         return CopyOutcome::Failed;
     }
-    CADODataBase& db = g_Databases[2];
     auto failed = [&]() {
         reason = failureReason(db);
         return CopyOutcome::Failed;
@@ -156,16 +156,15 @@ Status copyFailure(const std::string& table, const std::string& reason)
 // Mend: each table was copied on its own and a failed one was passed over, so a full disk or a
 // refused row left a project with some tables copied and others not; now the first failure ends
 // the set-up and none of its copies stays.
-Status copyAll(const std::vector<Copy>& copies, int target)
+Status copyAll(CADODataBase& db, const std::vector<Copy>& copies, int target)
 {
-    CADODataBase& db = g_Databases[2];
     ScopedTransaction all(db);
     if (!all.isActive())
         return Status::Error(failureReason(db));
     for (const Copy& copy : copies) {
         int copied = 0;
         std::string reason;
-        const CopyOutcome outcome = copyTemplateRows(copy.table, copy.category, target, copied, reason);
+        const CopyOutcome outcome = copyTemplateRows(db, copy.table, copy.category, target, copied, reason);
         if (outcome == CopyOutcome::Failed)
             return copyFailure(copy.table, reason);
         if (outcome == CopyOutcome::NoTemplates && copy.templatesRequired)
@@ -181,7 +180,7 @@ int CProjectDataTool::CopyTemplateRows(const std::string& table, int category, C
 {
     int copied = 0;
     std::string reason;
-    if (copyTemplateRows(table, category, m_nTargetProjectNo, copied, reason) != CopyOutcome::Copied)
+    if (copyTemplateRows(m_session.fee, table, category, m_nTargetProjectNo, copied, reason) != CopyOutcome::Copied)
         return 0;
     if (callerRecordset) {
         for (int i = 0; i < copied && !callerRecordset->IsEof(); ++i)
@@ -202,7 +201,7 @@ Status CProjectDataTool::InitProjectLibrary(const CategoryFlags& flags)
         for (const char* table : TableCatalogue::SetupTables(ProjectSetup::Library, i))
             copies.push_back({table, i, false});
     }
-    return copyAll(copies, m_nTargetProjectNo);
+    return copyAll(m_session.fee, copies, m_nTargetProjectNo);
 }
 
 Status CProjectDataTool::InitProjectBasePrices(const CategoryFlags& flags)
@@ -214,12 +213,12 @@ Status CProjectDataTool::InitProjectBasePrices(const CategoryFlags& flags)
         for (const char* table : TableCatalogue::SetupTables(ProjectSetup::BasePrices, i))
             copies.push_back({table, i, false});
     }
-    return copyAll(copies, m_nTargetProjectNo);
+    return copyAll(m_session.fee, copies, m_nTargetProjectNo);
 }
 
 Status CProjectDataTool::InitNewProject(const NewProjectValues& values, const CategoryFlags& flags, IProgress* status)
 {
-    CADODataBase& db = g_Databases[2];
+    CADODataBase& db = m_session.fee;
     // Mend: the library, the project's values and the base prices were written apart and a failed
     // step did not stop the next, so a failure left half a project; now all or nothing.
     ScopedTransaction tx(db);
@@ -266,7 +265,7 @@ Status CProjectDataTool::CreateProject(const NewProjectValues& values, const Cat
     // re-initialisation its old records were deleted first, so the project was lost.
     if (!AnyCategoryChosen(flags))
         return Status::Error("工程没有选择任何工作类别，不能建立工程。");
-    CADODataBase& db = g_Databases[2];
+    CADODataBase& db = m_session.fee;
     const std::string nothingWritten = reinitialise ? "重新初始化工程失败，没有写入任何数据，工程原有数据保持不变。\n"
                                                     : "新建工程失败，没有写入任何数据。\n";
     // Mend: the number was read before any write and the records deleted and copied apart, so

@@ -3,8 +3,8 @@
 
 #include "db/CProjectDataTool.h"
 
+#include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
-#include "db/GlobalConnections.h"
 #include "db/ProjectCatalogueSql.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqliteStatement.h"
@@ -20,12 +20,12 @@ namespace
 // The item number of the first row that matches; -1 when none does or the query fails.
 // Mend: the descriptions were pasted into the SQL text, so an item with a quote in its name was
 // never found; they are bound now, and compared without regard to letter case as Jet compared them.
-int findItem(const char* withSecond, const char* firstOnly, const char* keyField, const std::string& d1,
-             const std::string& d2, int32_t project, int category)
+int findItem(CADODataBase& db, const char* withSecond, const char* firstOnly, const char* keyField,
+             const std::string& d1, const std::string& d2, int32_t project, int category)
 {
     const std::string first = TrimBlanks(d1);
     const std::string second = TrimBlanks(d2);
-    CADORecordset rs(&g_Databases[2]);
+    CADORecordset rs(&db);
     bool opened = second.empty()
                       ? rs.Open(firstOnly, CADORecordset::openQuery, {project, category, first})
                       : rs.Open(withSecond, CADORecordset::openQuery, {project, category, first, second});
@@ -107,7 +107,7 @@ bool readValue(CADODataBase& db, const std::string& sql, const std::vector<DbVal
 
 int CProjectDataTool::FindLabTestItem(const std::string& d1, const std::string& d2, int32_t project, int category)
 {
-    return findItem("Select * from u_ShiNeiSYXM Where GongChengXuHao=? AND BiaoZhunXuHao=? AND \t\t\t"
+    return findItem(m_session.fee, "Select * from u_ShiNeiSYXM Where GongChengXuHao=? AND BiaoZhunXuHao=? AND \t\t\t"
                     "XiangMuMiaoShu1=? COLLATE NOCASE AND XiangMuMiaoShu2=? COLLATE NOCASE ORDER BY rowid",
                     "Select * from u_ShiNeiSYXM Where GongChengXuHao=? AND BiaoZhunXuHao=? AND \t\t\t"
                     "XiangMuMiaoShu1=? COLLATE NOCASE ORDER BY rowid",
@@ -117,7 +117,7 @@ int CProjectDataTool::FindLabTestItem(const std::string& d1, const std::string& 
 int CProjectDataTool::FindInvestigationType(const std::string& d1, const std::string& d2, int32_t project,
                                             int category)
 {
-    return findItem("Select * from u_KanChaLX Where GongChengXuHao=? AND BiaoZhunXuHao=? AND \t\t\t"
+    return findItem(m_session.fee, "Select * from u_KanChaLX Where GongChengXuHao=? AND BiaoZhunXuHao=? AND \t\t\t"
                     "LeiXingMiaoShu1=? COLLATE NOCASE AND LeiXingMiaoShu2=? COLLATE NOCASE ORDER BY rowid",
                     "Select * from u_KanChaLX Where GongChengXuHao=? AND BiaoZhunXuHao=? AND \t\t\t"
                     "LeiXingMiaoShu1=? COLLATE NOCASE ORDER BY rowid",
@@ -129,7 +129,7 @@ bool CProjectDataTool::RenumberColumn(const std::string& table, const std::strin
     // Mend: an unset target renumbered a random project, -1 the template rows.
     if (m_nTargetProjectNo < 0)
         return false;
-    CADODataBase& db = g_Databases[2];
+    CADODataBase& db = m_session.fee;
     // Mend: a failed write left the rows half renumbered; the whole renumbering is one transaction.
     ScopedTransaction tx(db);
     if (!tx.isActive())
@@ -157,7 +157,7 @@ bool CProjectDataTool::RenumberColumnByGroup(const std::string& table, const std
 {
     if (m_nTargetProjectNo < 0)
         return false;
-    CADODataBase& db = g_Databases[2];
+    CADODataBase& db = m_session.fee;
     ScopedTransaction tx(db);
     if (!tx.isActive())
         return false;

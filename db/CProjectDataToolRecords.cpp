@@ -4,9 +4,9 @@
 
 #include "db/CProjectDataTool.h"
 
+#include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/DbErrorTranslator.h"
-#include "db/GlobalConnections.h"
 #include "db/ProjectCatalogueSql.h"
 #include "db/SameProjectCode.h"
 #include "db/ScopedTransaction.h"
@@ -92,11 +92,11 @@ bool syncCategories(CADODataBase& db, CADORecordset& rs, const char* table, int 
 int CProjectDataTool::LoadProjectNumbers(const std::string& code, int& bFound)
 {
     bFound = 0;
-    CADORecordset rs(&g_Databases[2]);
+    CADORecordset rs(&m_session.fee);
     if (!rs.Open("Select * from g_GongCheng ORDER BY GongChengXuHao")) {
         // The reason stays on the connection, where the callers of -2 look for it.
-        g_Databases[2].ReportError(rs.GetLastError(), DbErrorTranslator::SqliteCodeMeaning(int(rs.GetLastError())),
-                                   DbErrorTranslator::Description(rs.GetLastErrorString()));
+        m_session.fee.ReportError(rs.GetLastError(), DbErrorTranslator::SqliteCodeMeaning(int(rs.GetLastError())),
+                                  DbErrorTranslator::Description(rs.GetLastErrorString()));
         return -2;
     }
     // Mend: an empty table gave -2 ("no project") and rows without a number gave -1, which the New
@@ -125,7 +125,7 @@ int CProjectDataTool::DeleteProject(int number, IMessageService& messages)
 {
     if (number < 0)
         return 1;
-    CADORecordset rs(&g_Databases[2]);
+    CADORecordset rs(&m_session.fee);
     if (!rs.Open("Delete from g_GongCheng Where GongChengXuHao=?", CADORecordset::openQuery, {number})) {
         messages.messageBox("删除工程失败！", kAppTitle);
         return 0;
@@ -137,7 +137,7 @@ int CProjectDataTool::DeleteProjectCompletely(int number, IMessageService& messa
 {
     if (number < 0)
         return 1;
-    CADODataBase& db = g_Databases[2];
+    CADODataBase& db = m_session.fee;
     // Mend: deleting only the g_GongCheng rows left the project's data, statistics and library
     // rows behind, and the next new project (numbered highest + 1) inherited them.
     std::string reason;
@@ -175,7 +175,7 @@ int CProjectDataTool::DeleteProjectCompletely(int number, IMessageService& messa
 
 void CProjectDataTool::LoadProjectList(ProjectList& list, CategoryFlags& flags, IMessageService& messages)
 {
-    CADORecordset rs(&g_Databases[2]);
+    CADORecordset rs(&m_session.fee);
     // BiaoZhunXuHao and rowid settle which row of a project comes first.
     if (!rs.Open("Select * from g_GongCheng Where GongChengXuHao<>-1 ORDER BY GongChengXuHao, BiaoZhunXuHao, rowid")) {
         messages.messageBox("打开g_GongCheng失败!", kAppTitle);
@@ -217,7 +217,7 @@ void CProjectDataTool::LoadProjectList(ProjectList& list, CategoryFlags& flags, 
 bool CProjectDataTool::SaveProjectRecords(int number, double QiWen, double QiShiGaoCheng, double ZhongZhiGaoCheng,
                                           double TouZeE, int YTDengJi, const CategoryFlags& flags)
 {
-    CADODataBase& db = g_Databases[2];
+    CADODataBase& db = m_session.fee;
     // Mend: a failed write stopped the save halfway without a word; now all of it or nothing.
     ScopedTransaction tx(db);
     if (!tx.isActive())
@@ -254,13 +254,16 @@ bool CProjectDataTool::SaveProjectRecords(int number, double QiWen, double QiShi
 
 void CProjectDataTool::GetProjectStandard(int number, CategoryFlags& flags)
 {
-    // The contract leaves flags as they were on a read error; ReadProjectStandard tells it.
-    static_cast<void>(ReadProjectStandard(number, flags).ok());
+    // Mend: a project table that could not be read was passed over in silence, so a damaged file
+    // read as a project without work categories; flags still stay as they were.
+    if (Status read = ReadProjectStandard(number, flags); !read && m_session.messages)
+        m_session.messages->messageBox(read.message(), kAppTitle, IMessageService::Buttons::Ok,
+                                       IMessageService::Icon::Warning);
 }
 
 Status CProjectDataTool::ReadProjectStandard(int number, CategoryFlags& flags)
 {
-    CADORecordset rs(&g_Databases[2]);
+    CADORecordset rs(&m_session.fee);
     if (!rs.Open("Select * from g_GongCheng Where GongChengXuHao=? ORDER BY GongChengXuHao",
                  CADORecordset::openQuery, {number}))
         return Status::Error(ProjectTableReadError(rs.GetLastErrorString()));

@@ -3,6 +3,8 @@
 #include "platform/RegistryStore.h"
 #include "platform/Utf8Text.h"
 
+#include <utility>
+
 CADODataBase g_Databases[3];
 int g_bDatabaseOpen[3] = {0, 0, 0};
 CADODataBase g_EditorDatabase;
@@ -102,4 +104,17 @@ void CloseDatabases()
             g_bDatabaseOpen[kind] = 0;
         }
     }
+}
+
+CADODataBase* OpenSourceConnection(SqliteHandle copy, const std::string& file)
+{
+    const bool opened = g_Databases[0].OpenPrivateCopy(std::move(copy), file);
+    g_bDatabaseOpen[0] = opened ? 1 : 0;
+    return opened ? &g_Databases[0] : nullptr;
+}
+
+void CloseSourceConnection()
+{
+    g_Databases[0].Close();
+    g_bDatabaseOpen[0] = 0;
 }

@@ -40,3 +40,9 @@ int BuildFeeConnectionString(std::string& out);
 int OpenDatabase(int kind);
 // Closes kinds 0, 1, 2 where their flags are set.
 void CloseDatabases();
+
+// The program's investigation-source connection (kind 0), as the import opens it on a private
+// copy of its source and closes it, its flag kept in step: the connection after it took over copy
+// (the private copy of file), or null when it refused (the copy then closed, the flag cleared).
+CADODataBase* OpenSourceConnection(SqliteHandle copy, const std::string& file);
+void CloseSourceConnection();

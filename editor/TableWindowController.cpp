@@ -512,9 +512,10 @@ bool TableWindowController::RestoreStandardRows()
 {
     CommitPendingEdit();
     const std::string& table = m_table.tableName;
-    CProjectDataTool tool;
     // Mend: the copy goes to the window's project; the tool was built without one and copied nowhere.
-    tool.m_nTargetProjectNo = m_table.projectNo;
+    FeeSession session(g_Databases[2]);
+    session.projectNo = m_table.projectNo;
+    CProjectDataTool tool(session);
     bool restored = false;
     {
         // A table of two categories (u_JiShuBL) takes both or neither.

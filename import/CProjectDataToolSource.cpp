@@ -89,17 +89,18 @@ Status CProjectDataTool::OpenInvestigationSource(const std::string& file)
     Status loaded = SourceDatabaseLoader::Load(file, copy);
     if (!loaded)
         return loaded;
-    if (!g_Databases[0].OpenPrivateCopy(std::move(copy), file))
+    // The program's one source connection: the app's later commands find it open there.
+    m_session.source = OpenSourceConnection(std::move(copy), file);
+    if (!m_session.source)
         return Status::Error("连接数据库失败!");
-    g_bDatabaseOpen[0] = 1;
     g_strSourceEdition = GetSourceEdition();
     return Status::Ok();
 }
 
 void CProjectDataTool::CloseInvestigationSource()
 {
-    g_Databases[0].Close();
-    g_bDatabaseOpen[0] = 0;
+    CloseSourceConnection();
+    m_session.source = nullptr;
 }
 
 std::string CProjectDataTool::GetSourceEdition()

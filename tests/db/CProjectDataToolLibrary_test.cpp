@@ -92,7 +92,9 @@ protected:
 
     std::vector<std::string> rowCounts() const { return FixtureDatabase::rowCounts(m_path); }
 
-    CProjectDataTool m_tool;
+    FeeSession m_session{g_Databases[2]};
+
+    CProjectDataTool m_tool{m_session};
     RecordingProgress m_status;
 };
 
@@ -131,7 +133,8 @@ protected:
         openWithFixtures({"catalogue_templates.sql", "catalogue_projects.sql"});
         m_tool.m_nTargetProjectNo = 3;
     }
-    CProjectDataTool m_tool;
+    FeeSession m_session{g_Databases[2]};
+    CProjectDataTool m_tool{m_session};
 };
 } // namespace
 
@@ -179,7 +182,8 @@ TEST_F(NewProject, DeletedProjectLeavesNothingForTheNextOne)
     EXPECT_EQ(std::vector<std::string>{}, rowsOfProject(0));
 
     // The next project takes the number again and has only its fresh copies.
-    CProjectDataTool second;
+    FeeSession secondSession(g_Databases[2]);
+    CProjectDataTool second(secondSession);
     int found = -1;
     ASSERT_EQ(0, second.LoadProjectNumbers("N2", found));
     m_tool.m_nTargetProjectNo = -2;
@@ -244,11 +248,12 @@ TEST_F(TemplateCopy, RefusesWithoutDatabaseProjectOrLibraryTable)
         {"no such table", 3, "u_Missing", 1},
         {"table without project number", 3, "x_BiaoZhun", 1},
     };
+    CADODataBase closed;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_tool.m_nTargetProjectNo = c.target;
-        g_bDatabaseOpen[2] = c.databaseOpen;
-        EXPECT_EQ(0, m_tool.CopyTemplateRows(c.table, 0, nullptr));
+        FeeSession session(c.databaseOpen ? g_Databases[2] : closed);
+        session.projectNo = c.target;
+        EXPECT_EQ(0, CProjectDataTool(session).CopyTemplateRows(c.table, 0, nullptr));
     }
     EXPECT_EQ(before, rows("SELECT * FROM u_ZuanKongJJ ORDER BY rowid"));
 }

@@ -1,6 +1,7 @@
 // Library items by description, and the renumbering of sequence columns.
 
 #include "db/CProjectDataTool.h"
+#include "db/GlobalConnections.h"
 
 #include "db/CatalogueDatabase.h"
 
@@ -12,7 +13,8 @@ class ItemLookUp : public CatalogueDatabase
 {
 protected:
     void SetUp() override { openWithFixtures({"catalogue_templates.sql", "catalogue_projects.sql"}); }
-    CProjectDataTool m_tool;
+    FeeSession m_session{g_Databases[2]};
+    CProjectDataTool m_tool{m_session};
 };
 
 struct LookUpCase
@@ -49,7 +51,9 @@ protected:
     }
     std::vector<std::string> logged() const { return column("SELECT Seq FROM t_Log ORDER BY rowid"); }
 
-    CProjectDataTool m_tool;
+    FeeSession m_session{g_Databases[2]};
+
+    CProjectDataTool m_tool{m_session};
 };
 
 using Strings = std::vector<std::string>;

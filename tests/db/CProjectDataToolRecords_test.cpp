@@ -2,6 +2,7 @@
 // and the two kinds of deletion.
 
 #include "db/CProjectDataTool.h"
+#include "db/GlobalConnections.h"
 
 #include "db/CatalogueDatabase.h"
 #include "support/RecordingMessageService.h"
@@ -30,7 +31,9 @@ protected:
                       "AND p.name = 'GongChengXuHao' ORDER BY m.name");
     }
 
-    CProjectDataTool m_tool;
+    FeeSession m_session{g_Databases[2]};
+
+    CProjectDataTool m_tool{m_session};
     RecordingMessageService m_messages;
 };
 
@@ -175,6 +178,18 @@ TEST_F(ProjectRecords, StandardFlagsComeFromTheProjectsOwnCategories)
     // A project without records leaves the flags as they were.
     m_tool.GetProjectStandard(9, flags);
     EXPECT_EQ(flagsOf({0}), flags);
+}
+
+TEST_F(ProjectRecords, AProjectTableThatCannotBeReadIsToldAndLeavesTheFlags)
+{
+    exec("ALTER TABLE g_GongCheng RENAME TO g_GongChengOld");
+    m_session.messages = &m_messages;
+    CategoryFlags flags = flagsOf({4});
+    m_tool.GetProjectStandard(3, flags);
+    EXPECT_EQ(flagsOf({4}), flags);
+    ASSERT_EQ(1u, m_messages.shown().size());
+    const std::string& text = m_messages.shown().front().text;
+    EXPECT_EQ(0u, text.find("读取工程记录(g_GongCheng)失败！")) << text;
 }
 
 TEST_F(ProjectRecords, DeleteProjectRemovesOnlyTheRecords)

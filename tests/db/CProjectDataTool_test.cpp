@@ -143,7 +143,8 @@ protected:
 
 TEST_F(CollarElevation, ClosedSourceLeavesBothValues)
 {
-    CProjectDataTool tool;
+    FeeSession session(g_Databases[2]);
+    CProjectDataTool tool(session);
     tool.m_nSourceProjectIndex = 2;
     double lowest = 7.0;
     double highest = 8.0;
@@ -155,7 +156,9 @@ TEST_F(CollarElevation, ClosedSourceLeavesBothValues)
 TEST_F(CollarElevation, ReadsLowestAndHighestOfTheSourceProjectToThreeDecimals)
 {
     openSource();
-    CProjectDataTool tool;
+    FeeSession session(g_Databases[2]);
+    session.source = &g_Databases[0];
+    CProjectDataTool tool(session);
     tool.m_nSourceProjectIndex = 2;
     double lowest = 7.0;
     double highest = 8.0;

@@ -277,7 +277,8 @@ TEST_F(ImportSequence, AMissingItemIsAskedOncePerItem)
     EXPECT_EQ(m_messages.shown().front().caption, "警告");
     EXPECT_EQ(m_messages.shown().front().buttons, IMessageService::Buttons::YesNo);
 
-    CProjectDataTool silent;
+    FeeSession silentSession(g_Databases[2]);
+    CProjectDataTool silent(silentSession);
     EXPECT_EQ(silent.ConfirmMissingItem("室内试验类型表", "密度", ""), 7);
 }
 

@@ -29,7 +29,7 @@ protected:
     }
     void open()
     {
-        Status opened = CProjectDataTool::OpenInvestigationSource(make().string());
+        Status opened = tool().OpenInvestigationSource(make().string());
         ASSERT_TRUE(opened.ok()) << opened.message();
     }
     Strings tests() const
@@ -65,7 +65,7 @@ TEST_P(InSituImport, TheWholeSequenceGivesTheExpectedTestsSegmentsAndBoreholeDet
 {
     const std::filesystem::path source = make();
     const std::string before = readBytes(source);
-    ASSERT_TRUE(CProjectDataTool::OpenInvestigationSource(source.string()).ok());
+    ASSERT_TRUE(tool().OpenInvestigationSource(source.string()).ok());
     EXPECT_EQ(tool().RunFullImportSequence(), 0);
 
     // Numbered by type, then code; the cone tests of one hole are one per kind; a test whose

@@ -141,7 +141,9 @@ TEST_F(LabImport, AMissingItemIsAskedOnceAndNoKeepsTheOldRows)
     EXPECT_NE(tool().m_arrImportFailures[0].find("密度"), std::string::npos) << tool().m_arrImportFailures[0];
 
     // Yes: three density rows take the fallback number 2, after one question.
-    CProjectDataTool yes;
+    FeeSession yesSession(g_Databases[2]);
+    yesSession.source = session().source;
+    CProjectDataTool yes(yesSession);
     yes.m_nTargetProjectNo = kProject;
     yes.m_nSourceProjectIndex = 1;
     yes.m_bStandardSelected[1] = 1;

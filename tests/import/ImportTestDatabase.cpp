@@ -26,7 +26,8 @@ void ImportTestDatabase::SetUpTestSuite()
     // Project 0 as the New project dialog creates it.
     ASSERT_TRUE(g_Databases[2].Open(FixtureDatabase::connectionString(templatePath())));
     g_bDatabaseOpen[2] = 1;
-    CProjectDataTool tool;
+    FeeSession session(g_Databases[2]);
+    CProjectDataTool tool(session);
     CategoryFlags flags{};
     flags[0] = flags[1] = 1;
     tool.m_nTargetProjectNo = kProject;
@@ -58,7 +59,7 @@ void ImportTestDatabase::SetUp()
 
 void ImportTestDatabase::TearDown()
 {
-    CProjectDataTool::CloseInvestigationSource();
+    m_tool.CloseInvestigationSource();
     g_Databases[2].Close();
     g_bDatabaseOpen[2] = 0;
 }
@@ -80,7 +81,7 @@ std::filesystem::path ImportTestDatabase::makeSource(Edition edition, const std:
 
 void ImportTestDatabase::openSource(Edition edition, const std::vector<std::string>& fixtures, const std::string& sql)
 {
-    Status opened = CProjectDataTool::OpenInvestigationSource(makeSource(edition, fixtures, sql).string());
+    Status opened = m_tool.OpenInvestigationSource(makeSource(edition, fixtures, sql).string());
     ASSERT_TRUE(opened.ok()) << opened.message();
 }
 

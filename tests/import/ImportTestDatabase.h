@@ -6,6 +6,7 @@
 // source project 1 into project 0.
 
 #include "db/CProjectDataTool.h"
+#include "db/GlobalConnections.h"
 #include "support/RecordingMessageService.h"
 #include "support/RecordingProgress.h"
 #include "support/TempDir.h"
@@ -42,6 +43,8 @@ protected:
     // The tool as an import command sets it up: target 0, source project 1, categories 0 and 1,
     // the recording message service and progress.
     CProjectDataTool& tool() { return m_tool; }
+    // The session the tool works on.
+    FeeSession& session() { return m_session; }
 
     static constexpr int kProject = 0;
     TempDir m_dir;
@@ -50,5 +53,6 @@ protected:
     RecordingProgress m_progress;
 
 private:
-    CProjectDataTool m_tool;
+    FeeSession m_session{g_Databases[2]};
+    CProjectDataTool m_tool{m_session};
 };

@@ -20,6 +20,15 @@ FeeDatabaseSession::~FeeDatabaseSession()
     g_bDatabaseOpen[2] = 0;
 }
 
+FeeSession FeeDatabaseSession::Session(IMessageService* messages, IProgress* progress)
+{
+    FeeSession session(g_Databases[2]);
+    session.options = StatOptions::ReadFromIni();
+    session.messages = messages;
+    session.progress = progress;
+    return session;
+}
+
 bool FeeDatabaseSession::ParseInt(const std::string& text, int& value)
 {
     const char* end = text.data() + text.size();
@@ -29,7 +38,8 @@ bool FeeDatabaseSession::ParseInt(const std::string& text, int& value)
 
 bool FeeDatabaseSession::ResolveProject(const std::string& numberOrCode, int& project, std::ostream& err)
 {
-    CProjectDataTool tool;
+    FeeSession session = Session();
+    CProjectDataTool tool(session);
     project = -2;
     int byCode = 0;
     const int codeProject = tool.LoadProjectNumbers(numberOrCode, byCode);
@@ -79,7 +89,8 @@ bool FeeDatabaseSession::FindProject(const std::string& numberOrCode, int& proje
 {
     if (!ResolveProject(numberOrCode, project, err))
         return false;
-    CProjectDataTool tool;
+    FeeSession session = Session();
+    CProjectDataTool tool(session);
     flags.fill(0);
     if (Status read = tool.ReadProjectStandard(project, flags); !read) {
         err << read.message() << "\n";

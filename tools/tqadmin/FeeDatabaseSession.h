@@ -1,9 +1,10 @@
 #pragma once
 // What the tqadmin commands that work on a fee database share: the database opened as the
-// program's own fee database (g_Databases[2]) for the duration of one command, and whole-number
-// arguments.
+// program's own fee database (g_Databases[2]) for the duration of one command, the session that
+// command hands to the core, and whole-number arguments.
 
 #include "db/CProjectDataTool.h"
+#include "db/FeeSession.h"
 
 #include <ostream>
 #include <string>
@@ -20,6 +21,10 @@ public:
     FeeDatabaseSession& operator=(const FeeDatabaseSession&) = delete;
 
     bool isOpen() const { return m_open; }
+
+    // The session of the command: the fee database, no investigation source, no project, no
+    // category chosen, the options of QUIRN6.INI, messages and progress (either may be null).
+    static FeeSession Session(IMessageService* messages = nullptr, IProgress* progress = nullptr);
 
     // The whole number text stands for, with nothing else around it.
     static bool ParseInt(const std::string& text, int& value);

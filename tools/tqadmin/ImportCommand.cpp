@@ -99,7 +99,8 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
         return kFailed;
     }
     ConsoleMessages messages(err, Answer::Yes, answers);
-    CProjectDataTool tool;
+    FeeSession session = FeeDatabaseSession::Session(&messages);
+    CProjectDataTool tool(session);
     int project = -2;
     if (!FeeDatabaseSession::ResolveProject(words[1], project, err))
         return kFailed;
@@ -116,7 +117,7 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
         return kFailed;
     }
 
-    Status opened = CProjectDataTool::OpenInvestigationSource(words[2]);
+    Status opened = tool.OpenInvestigationSource(words[2]);
     if (!opened) {
         err << opened.message() << "\n";
         return kFailed;
@@ -151,21 +152,21 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
                 if (indexes[i] < 0)
                     err << "  " << codes[i] << "  " << names[i] << "  " << refusals[i] << "\n";
         }
-        CProjectDataTool::CloseInvestigationSource();
+        tool.CloseInvestigationSource();
         return kFailed;
     }
 
     ConsoleProgress progress(out);
-    tool.m_nTargetProjectNo = project;
+    session.projectNo = project;
+    session.categories = categories;
+    if (cut >= 0)
+        session.options.cutInSituBeyondLayer = cut;
+    session.progress = &progress;
     tool.m_nSourceProjectIndex = int(sourceIndex);
-    tool.m_bStandardSelected = categories;
-    tool.m_bCutInSituBeyondLayer = cut >= 0 ? cut : StatOptions::ReadFromIni().cutInSituBeyondLayer;
-    tool.m_pMessages = &messages;
-    tool.m_pMainFrame = &progress;
     tool.m_strCurProjectCode = projects.codes[row];
     tool.m_strCurProjectName = projects.names[row];
     const bool ok = tool.RunFullImportSequence(true) == 0;
-    CProjectDataTool::CloseInvestigationSource();
+    tool.CloseInvestigationSource();
 
     // A run with a failed step must not read as a finished import: the steps that failed were
     // told above and kept their old rows; the counts below are what the tables hold now.

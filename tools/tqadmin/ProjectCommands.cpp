@@ -89,7 +89,8 @@ int ProjectCommands::RunNew(const std::vector<std::string>& args, std::ostream& 
         return kFailed;
     }
     ConsoleMessages messages(err, reinit ? IMessageService::Answer::Yes : IMessageService::Answer::No);
-    CProjectDataTool tool;
+    FeeSession session = FeeDatabaseSession::Session(&messages);
+    CProjectDataTool tool(session);
     int found = 0;
     const int number = tool.LoadProjectNumbers(code, found);
     if (number < 0) {
@@ -143,7 +144,8 @@ int ProjectCommands::RunDelete(const std::vector<std::string>& args, std::ostrea
         return kFailed;
     }
     ConsoleMessages messages(err, IMessageService::Answer::No);
-    CProjectDataTool tool;
+    FeeSession session = FeeDatabaseSession::Session(&messages);
+    CProjectDataTool tool(session);
     return tool.DeleteProjectCompletely(number, messages) ? kDone : kFailed;
 }
 
