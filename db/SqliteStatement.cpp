@@ -1,5 +1,7 @@
 #include "db/SqliteStatement.h"
 
+#include "db/CADODataBase.h"
+
 #include <sqlite3.h>
 
 SqliteStatement::SqliteStatement(sqlite3* db, const std::string& sql)
@@ -13,6 +15,8 @@ SqliteStatement::SqliteStatement(sqlite3* db, const std::string& sql)
     if (tail)
         m_tail = tail;
 }
+
+SqliteStatement::SqliteStatement(const CADODataBase& db, const std::string& sql) : SqliteStatement(db.Handle(), sql) {}
 
 std::string SqliteStatement::QuoteIdentifier(std::string_view name)
 {

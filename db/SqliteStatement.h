@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+class CADODataBase;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -16,6 +17,8 @@ class SqliteStatement
 public:
     // Prepares sql on db; ok() tells whether it worked (the error is then on db: sqlite3_errmsg).
     SqliteStatement(sqlite3* db, const std::string& sql);
+    // The same on the connection db, as code above db/ prepares one (a closed one prepares none).
+    SqliteStatement(const CADODataBase& db, const std::string& sql);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;

@@ -325,7 +325,7 @@ bool CStatCalculator::AppendStatRows(const std::string& table, const StatTableLa
     sql += "ShuLiang, DanJia, XiShu, JinE) VALUES " + values + "?,?,?,?)";
 
     // One statement prepared for all rows: a large project writes tens of thousands of them.
-    SqliteStatement insert(m_database.Handle(), sql);
+    SqliteStatement insert(m_database, sql);
     if (!insert.ok()) {
         error = DatabaseError(m_database, sql);
         return false;
