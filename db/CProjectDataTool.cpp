@@ -17,6 +17,14 @@ CProjectDataTool::CProjectDataTool(FeeSession& session)
 }
 CProjectDataTool::~CProjectDataTool() = default;
 
+CADODataBase& CProjectDataTool::SourceDatabase() const
+{
+    if (m_session.source)
+        return *m_session.source;
+    static CADODataBase closed;
+    return closed;
+}
+
 int CProjectDataTool::FindTableCommandId(const std::string& title)
 {
     using namespace TableCommand;

@@ -248,8 +248,9 @@ public:
     // The session gives the target project, its categories, the option YW_CUT_MORE, the message
     // service and the progress display; the owner sets the source fields below
     // (m_nSourceProjectIndex, m_nSourceMode, the choosers, ...) before it calls an import method.
-    // The investigation source is g_Databases[0]: a private in-memory copy of the chosen file,
-    // never the file itself.
+    // The investigation source is the session's (SourceDatabase()): a private in-memory copy of
+    // the chosen file, never the file itself. Only the two static readers of the source
+    // (GetSourceEdition, LoadInvestigationProjects) read the program's source connection.
     //
     // Without a target project or without any chosen category every step refuses (named in the
     // summary) and nothing is written.
@@ -494,6 +495,10 @@ public:
     int& m_nTargetProjectNo;
 
     FeeSession& Session() const { return m_session; }
+    // The session's fee database, and its investigation source: a connection that is not open
+    // (every query on it fails) while the session has none, as the source was before one is chosen.
+    CADODataBase& FeeDatabase() const { return m_session.fee; }
+    CADODataBase& SourceDatabase() const;
 
 private:
     FeeSession& m_session;

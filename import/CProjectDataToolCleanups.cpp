@@ -4,7 +4,7 @@
 
 #include "db/CProjectDataTool.h"
 
-#include "db/GlobalConnections.h"
+#include "db/CADODataBase.h"
 #include "import/DepthCleanups.h"
 #include "db/FeeWriter.h"
 #include "platform/ProgressMeter.h"
@@ -39,7 +39,7 @@ Status cptReadings(CProjectDataTool& tool, std::vector<CptReading>& out)
 {
     if (CProjectDataTool::IsEdition9(g_strSourceEdition) && (!tool.DeleteMergedCptRows() || !tool.MergeCptSourceRows()))
         tool.m_arrImportNotes.push_back("静力触探: 没有合并 z_y_JingTanSQ 中的双桥、多桥读数");
-    QueryRows rows(g_Databases[0],
+    QueryRows rows(tool.SourceDatabase(),
                    "Select * from z_y_JingTan Where GCSY=? AND CY=1 Order By GCSY, trim(ZKBH) COLLATE NOCASE, JTDSD, rowid",
                    {tool.m_nSourceProjectIndex});
     if (!rows.ok())
@@ -55,7 +55,7 @@ Status cptReadings(CProjectDataTool& tool, std::vector<CptReading>& out)
 // The detail rows of the target project's field work in the order owner, layer, start.
 Status detailRows(const CProjectDataTool& tool, const char* table, const char* owner, std::vector<DetailRow>& out)
 {
-    QueryRows rows(g_Databases[2],
+    QueryRows rows(tool.FeeDatabase(),
                    std::string("Select rowid AS row_id, * from ") + table + " Where BiaoZhunXuHao=0 AND GongChengXuHao=? "
                        "Order by " + owner + ", CengXuHao, KaiShiShenDu, rowid",
                    {tool.m_nTargetProjectNo});
@@ -74,7 +74,7 @@ Status detailRows(const CProjectDataTool& tool, const char* table, const char* o
 // Deletes, shortens and adds the rows as the clean-up left them.
 Status writeBack(const CProjectDataTool& tool, const char* table, const std::vector<DetailRow>& rows)
 {
-    FeeWriter fee(g_Databases[2]);
+    FeeWriter fee(tool.FeeDatabase());
     const std::string name = table;
     for (const DetailRow& row : rows) {
         Status s = Status::Ok();
@@ -99,7 +99,7 @@ Status writeBack(const CProjectDataTool& tool, const char* table, const std::vec
 Status owners(const CProjectDataTool& tool, const char* table, const char* code, const char* number,
               std::vector<std::pair<std::string, int>>& out)
 {
-    QueryRows rows(g_Databases[2],
+    QueryRows rows(tool.FeeDatabase(),
                    std::string("Select ") + code + ", " + number + " from " + table +
                        " Where BiaoZhunXuHao=0 AND GongChengXuHao=? AND ShiFouCanYu=1 ORDER BY rowid",
                    {tool.m_nTargetProjectNo});
@@ -149,7 +149,7 @@ void CProjectDataTool::SplitBoreholeSegmentsByProbes()
         for (const DetailRow& row : rows)
             if (!row.deleted)
                 left.insert(row.owner);
-        FeeWriter fee(g_Databases[2]);
+        FeeWriter fee(FeeDatabase());
         bool removed = false;
         for (const auto& [code, number] : boreholes) {
             if (!before.count(number) || left.count(number))
@@ -173,7 +173,7 @@ void CProjectDataTool::SplitInSituSegmentsByProbes()
     RunImportStep("原位测试明细表(无读数分段)", [this]() -> Status {
         if (!m_bStandardSelected[0])
             return Status::Ok();
-        QueryRows dptRows(g_Databases[0],
+        QueryRows dptRows(SourceDatabase(),
                           "Select * from z_y_DongTan Where GCSY=? AND CY=1 Order By GCSY, trim(ZKBH) COLLATE NOCASE, DTDSD, "
                           "rowid",
                           {m_nSourceProjectIndex});
@@ -224,8 +224,8 @@ constexpr double kNoBottom = 1000.0;
 class HoleBottoms
 {
 public:
-    explicit HoleBottoms(int sourceIndex)
-        : m_rows(g_Databases[0],
+    HoleBottoms(const CADODataBase& source, int sourceIndex)
+        : m_rows(source,
                  "Select trim(ZKBH), Max(TCCDSD) from z_g_TuCeng Where GCSY=? AND ZKBH IS NOT NULL "
                  "Group By trim(ZKBH) COLLATE NOCASE",
                  {sourceIndex})
@@ -264,7 +264,7 @@ private:
 // The name of each field-work test of the project by its number (the last name that is not null).
 std::map<int, std::string> testNames(const CProjectDataTool& tool)
 {
-    QueryRows rows(g_Databases[2],
+    QueryRows rows(tool.FeeDatabase(),
                    "Select YuanWeiXuHao, YuanWeiBianHao from g_YuanWeiCS Where BiaoZhunXuHao=0 AND GongChengXuHao=? "
                    "ORDER BY rowid",
                    {tool.m_nTargetProjectNo});
@@ -282,7 +282,7 @@ double CProjectDataTool::GetTestHoleLayerBottom(int testNumber)
     auto name = names.find(testNumber);
     if (name == names.end() || name->second.empty())
         return kNoBottom;
-    return HoleBottoms(m_nSourceProjectIndex).of(name->second);
+    return HoleBottoms(SourceDatabase(), m_nSourceProjectIndex).of(name->second);
 }
 
 void CProjectDataTool::TruncateInSituBelowLayers()
@@ -294,7 +294,7 @@ void CProjectDataTool::TruncateInSituBelowLayers()
         if (Status s = detailRows(*this, "g_YuanWeiMX1", "YuanWeiXuHao", rows); !s)
             return s;
         // The layers and the test names are read once: a project may have thousands of tests.
-        const HoleBottoms holes(m_nSourceProjectIndex);
+        const HoleBottoms holes(SourceDatabase(), m_nSourceProjectIndex);
         if (!holes.ok())
             return sourceFailure(holes.rows());
         const std::map<int, std::string> names = testNames(*this);

@@ -3,7 +3,7 @@
 
 #include "db/CProjectDataTool.h"
 
-#include "db/GlobalConnections.h"
+#include "db/CADODataBase.h"
 #include "db/FeeWriter.h"
 #include "platform/ProgressMeter.h"
 #include "import/ImportRules.h"
@@ -25,9 +25,9 @@ Status sourceFailure(const QueryRows& rows)
 // The layer rows of a source project, the rows of one hole together in order of bottom depth.
 // Mend: codes equal but for letter case or blanks now sort together, so the segments of one hole
 // are numbered on as one run and never twice from 1.
-QueryRows sourceLayers(int sourceIndex)
+QueryRows sourceLayers(const CADODataBase& source, int sourceIndex)
 {
-    return QueryRows(g_Databases[0],
+    return QueryRows(source,
                      "Select * from z_g_TuCeng Where GCSY=? Order By GCSY, trim(ZKBH) COLLATE NOCASE, TCCDSD, rowid",
                      {sourceIndex});
 }
@@ -37,9 +37,9 @@ QueryRows sourceLayers(int sourceIndex)
 class LayerTypes
 {
 public:
-    explicit LayerTypes(int project)
+    LayerTypes(const CADODataBase& fee, int project)
     {
-        QueryRows rows(g_Databases[2],
+        QueryRows rows(fee,
                        "Select TuCengBianHao, TuCengLeiXingXuHao from g_TuCeng Where BiaoZhunXuHao=0 AND "
                        "GongChengXuHao=? ORDER BY rowid",
                        {project});
@@ -83,15 +83,15 @@ void CProjectDataTool::ImportBoreholes()
     RunImportStep("钻孔表", [this]() -> Status {
         if (!m_bStandardSelected[0])
             return Status::Ok();
-        QueryRows layers = sourceLayers(m_nSourceProjectIndex);
+        QueryRows layers = sourceLayers(SourceDatabase(), m_nSourceProjectIndex);
         if (!layers.ok())
             return sourceFailure(layers);
-        QueryRows holes(g_Databases[0],
+        QueryRows holes(SourceDatabase(),
                         "Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 Order By ZKH,ZKV,rowid",
                         {m_nSourceProjectIndex});
         if (!holes.ok())
             return sourceFailure(holes);
-        FeeWriter fee(g_Databases[2]);
+        FeeWriter fee(FeeDatabase());
         for (const char* sql : {"Delete from g_ZuanKong Where GongChengXuHao=?", "Delete from g_ZuanKongMX Where GongChengXuHao=?"})
             if (Status s = fee.execute(sql, {m_nTargetProjectNo}); !s)
                 return s;
@@ -133,7 +133,7 @@ void CProjectDataTool::ImportBoreholes()
         progress.hide();
 
         progress.start("正在从工程勘察库中导入钻孔明细数据...", layers.size());
-        const LayerTypes types(m_nTargetProjectNo);
+        const LayerTypes types(FeeDatabase(), m_nTargetProjectNo);
         const int layerHole = layers.column("ZKBH"), bottom = layers.column("TCCDSD"), thickness = layers.column("TCHD");
         int counter = 1;
         std::string previous;
@@ -169,17 +169,17 @@ void CProjectDataTool::ImportTestPits()
             kinds += kinds.empty() ? "?" : ",?";
             params.emplace_back(kind);
         }
-        QueryRows pits(g_Databases[0],
+        QueryRows pits(SourceDatabase(),
                        "Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 AND ZKLX IN (" + kinds + ") Order By ZKH,ZKV,rowid",
                        params);
         if (!pits.ok())
             return sourceFailure(pits);
         // The layers are read only for a project with pits: most have none, and the layer table
         // is the source's largest.
-        QueryRows layers = pits.empty() ? QueryRows() : sourceLayers(m_nSourceProjectIndex);
+        QueryRows layers = pits.empty() ? QueryRows() : sourceLayers(SourceDatabase(), m_nSourceProjectIndex);
         if (!pits.empty() && !layers.ok())
             return sourceFailure(layers);
-        FeeWriter fee(g_Databases[2]);
+        FeeWriter fee(FeeDatabase());
         for (const char* sql : {"Delete from g_TanJing Where GongChengXuHao=?", "Delete from g_TanJingMX Where GongChengXuHao=?"})
             if (Status s = fee.execute(sql, {m_nTargetProjectNo}); !s)
                 return s;
@@ -209,11 +209,11 @@ void CProjectDataTool::ImportTestPits()
             // borehole row with a null code; a pit without a code gets no detail rows anyway.
             if (!code.empty() && !pits.isNull(r, holeDepth) && !pits.isNull(r, pitDepth) &&
                 pits.number(r, holeDepth) > pits.number(r, pitDepth)) {
-                QueryRows largest(g_Databases[2],
+                QueryRows largest(FeeDatabase(),
                                   "Select MAX(ZuanKongXuHao) AS ZK_MAX from g_ZuanKong Where BiaoZhunXuHao=0 AND "
                                   "GongChengXuHao=?",
                                   {m_nTargetProjectNo});
-                QueryRows same(g_Databases[2],
+                QueryRows same(FeeDatabase(),
                                "Select ZuanKongXuHao from g_ZuanKong Where BiaoZhunXuHao=0 AND GongChengXuHao=? AND "
                                "ZuanKongBianHao=?",
                                {m_nTargetProjectNo, code});
@@ -252,7 +252,7 @@ void CProjectDataTool::ImportTestPits()
         progress.hide();
 
         progress.start("正在从工程勘察库中导入探井明细数据...", layers.size());
-        const LayerTypes types(m_nTargetProjectNo);
+        const LayerTypes types(FeeDatabase(), m_nTargetProjectNo);
         const int layerHole = layers.column("ZKBH"), bottom = layers.column("TCCDSD"), thickness = layers.column("TCHD");
         int pitCounter = 1, holeCounter = 1;
         std::string previous;

@@ -4,8 +4,8 @@
 
 #include "db/CProjectDataTool.h"
 
+#include "db/CADODataBase.h"
 #include "db/DbErrorTranslator.h"
-#include "db/GlobalConnections.h"
 #include "db/SameProjectCode.h"
 #include "db/ScopedTransaction.h"
 #include "db/FeeWriter.h"
@@ -28,9 +28,8 @@ std::string trimmed(const std::string& text)
     return std::string(AsciiText::trim(text, " \t\r\n"));
 }
 
-std::string feeError()
+std::string feeError(const CADODataBase& fee)
 {
-    const CADODataBase& fee = g_Databases[2];
     if (!fee.IsOpen())
         return "概算数据库没有打开";
     // Mend: a write refused for a reason of our own (no project) printed SQLite's "not an error".
@@ -63,15 +62,15 @@ void CProjectDataTool::RunImportStep(const std::string& title, const std::functi
     } else {
         // Mend: a step deleted the project's rows first and, when it failed later, left them
         // lost and the new ones half written; a failed step now keeps the rows it had.
-        ScopedTransaction savepoint(g_Databases[2]);
+        ScopedTransaction savepoint(FeeDatabase());
         // Text in a number column of the source refuses the step, named where it stands.
         QueryRows::ValueCheck values;
         if (!savepoint.isActive())
-            result = Status::Error(feeError());
+            result = Status::Error(feeError(FeeDatabase()));
         else if ((result = step()) && !values.refusal().empty())
             result = Status::Error("勘察数据库中的数据有误: " + values.refusal() + "。请在勘察数据库中改正后重新导入");
         else if (result && !savepoint.commit())
-            result = Status::Error(feeError());
+            result = Status::Error(feeError(FeeDatabase()));
     }
     if (!result) {
         // What a step that is rolled back left out does not matter any more, and the layer table
@@ -85,10 +84,10 @@ void CProjectDataTool::RunImportStep(const std::string& title, const std::functi
 int CProjectDataTool::RunSequence(const std::vector<std::function<void()>>& steps)
 {
     {
-        ScopedTransaction transaction(g_Databases[2]);
-        const CADODataBase& fee = g_Databases[2];
+        ScopedTransaction transaction(FeeDatabase());
+        const CADODataBase& fee = FeeDatabase();
         if (!transaction.isActive()) {
-            m_arrImportFailures.push_back("导入: " + feeError());
+            m_arrImportFailures.push_back("导入: " + feeError(FeeDatabase()));
         } else {
             std::string undone;
             for (const auto& step : steps) {
@@ -97,13 +96,13 @@ int CProjectDataTool::RunSequence(const std::vector<std::function<void()>>& step
                 // disk, ...) took the steps before with it, and the steps after it then wrote
                 // on their own while the summary said that nothing was imported.
                 if (fee.IsOpen() && !fee.InTransaction()) {
-                    undone = m_arrImportFailures.empty() ? feeError() : m_arrImportFailures.back();
+                    undone = m_arrImportFailures.empty() ? feeError(FeeDatabase()) : m_arrImportFailures.back();
                     break;
                 }
             }
             if (!undone.empty() || !transaction.commit()) {
                 m_arrImportFailures.clear();
-                m_arrImportFailures.push_back("全部数据没有导入，保持导入前的样子: " + (undone.empty() ? feeError() : undone));
+                m_arrImportFailures.push_back("全部数据没有导入，保持导入前的样子: " + (undone.empty() ? feeError(FeeDatabase()) : undone));
             }
         }
     }
@@ -307,10 +306,10 @@ Status writeProjectRecord(CProjectDataTool& tool, const std::string& code, const
     // Mend: holes that could not be read, or an elevation that is no number, gave the project
     // the elevations 0 and 0 without a word; it keeps its own and the summary says so.
     const Status elevations = tool.ReadCollarElevationRange(lowest, highest);
-    ScopedTransaction transaction(g_Databases[2]);
+    ScopedTransaction transaction(tool.FeeDatabase());
     if (!transaction.isActive())
-        return Status::Error(feeError());
-    FeeWriter fee(g_Databases[2]);
+        return Status::Error(feeError(tool.FeeDatabase()));
+    FeeWriter fee(tool.FeeDatabase());
     auto text = [](const std::string& t) { return t.empty() ? DbValue() : DbValue(t); };
     const Status written =
         elevations ? fee.execute("UPDATE g_GongCheng SET GCBH=?, GCMC=?, QiShiGaoCheng=?, ZhongZhiGaoCheng=? "
@@ -321,7 +320,7 @@ Status writeProjectRecord(CProjectDataTool& tool, const std::string& code, const
     if (!written)
         return written;
     if (!transaction.commit())
-        return Status::Error(feeError());
+        return Status::Error(feeError(tool.FeeDatabase()));
     if (!elevations)
         tool.m_arrImportFailures.push_back("工程高程: 没有更新，工程的起始高程和终止高程保持原值（" + elevations.message() + "）");
     return Status::Ok();

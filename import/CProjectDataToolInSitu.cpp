@@ -4,7 +4,7 @@
 
 #include "db/CProjectDataTool.h"
 
-#include "db/GlobalConnections.h"
+#include "db/CADODataBase.h"
 #include "db/SqliteStatement.h"
 #include "db/FeeWriter.h"
 #include "platform/ProgressMeter.h"
@@ -50,8 +50,8 @@ struct InSituMethod
 class SourceHoles
 {
 public:
-    explicit SourceHoles(int sourceIndex)
-        : m_rows(g_Databases[0], "Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 Order By ZKH,ZKV,rowid",
+    SourceHoles(const CADODataBase& source, int sourceIndex)
+        : m_rows(source, "Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 Order By ZKH,ZKV,rowid",
                  {sourceIndex})
     {
         const int code = m_rows.column("ZKBH");
@@ -80,13 +80,13 @@ Status importInSitu(CProjectDataTool& tool, const InSituMethod& method)
         return Status::Ok();
     if (!tool.m_bLayerMapBuilt)
         tool.m_bLayerMapBuilt = tool.BuildLayerDepthMap() ? 1 : 0;
-    QueryRows readings(g_Databases[0],
+    QueryRows readings(tool.SourceDatabase(),
                        "Select * from " + method.table + " Where GCSY=? AND CY=1 Order By trim(ZKBH) COLLATE NOCASE, " +
                            method.depthColumn + ", rowid",
                        {tool.m_nSourceProjectIndex});
     if (!readings.ok())
         return sourceFailure(readings);
-    const SourceHoles holes(tool.m_nSourceProjectIndex);
+    const SourceHoles holes(tool.SourceDatabase(), tool.m_nSourceProjectIndex);
     if (!holes.rows().ok())
         return sourceFailure(holes.rows());
 
@@ -134,14 +134,14 @@ Status importInSitu(CProjectDataTool& tool, const InSituMethod& method)
                                  (*sub ? std::string("的<") + sub + ">" : std::string()) + "项目");
         }
     }
-    FeeWriter fee(g_Databases[2]);
+    FeeWriter fee(tool.FeeDatabase());
     for (int type : types)
         if (type != -1)
             if (Status s = fee.execute("Delete from g_YuanWeiCS Where GongChengXuHao=? AND XuHao=?",
                                        {tool.m_nTargetProjectNo, type});
                 !s)
                 return s;
-    QueryRows largest(g_Databases[2],
+    QueryRows largest(tool.FeeDatabase(),
                       "Select Max(YuanWeiXuHao) AS XH_MAX from g_YuanWeiCS Where GongChengXuHao=? AND BiaoZhunXuHao=0",
                       {tool.m_nTargetProjectNo});
     if (!largest.ok())
@@ -281,13 +281,13 @@ void CProjectDataTool::ImportCptTestsMerged()
 
 bool CProjectDataTool::DeleteMergedCptRows()
 {
-    FeeWriter source(g_Databases[0]);
+    FeeWriter source(SourceDatabase());
     return source.execute("Delete from z_y_JingTan Where (JTLX=2 or JTLX=3) and GCSY=?", {m_nSourceProjectIndex}).ok();
 }
 
 bool CProjectDataTool::MergeCptSourceRows()
 {
-    const CADODataBase& copy = g_Databases[0];
+    const CADODataBase& copy = SourceDatabase();
     QueryRows target(copy, "SELECT name FROM pragma_table_info('z_y_JingTan')");
     QueryRows merged(copy, "SELECT name FROM pragma_table_info('z_y_JingTanSQ')");
     if (!target.ok() || !merged.ok() || target.empty() || merged.empty())

@@ -3,7 +3,7 @@
 
 #include "db/CProjectDataTool.h"
 
-#include "db/GlobalConnections.h"
+#include "db/CADODataBase.h"
 #include "db/FeeWriter.h"
 #include "platform/ProgressMeter.h"
 #include "import/ImportRules.h"
@@ -105,7 +105,7 @@ struct LabMember
 // goes, and so do the rows under its fallback numbers that no other category's item carries.
 Status deleteMemberRows(const CProjectDataTool& tool, FeeWriter& fee, const LabMember& member)
 {
-    QueryRows items(g_Databases[2],
+    QueryRows items(tool.FeeDatabase(),
                     "Select ShiYanXiangMuXuHao, XiangMuMiaoShu1 from u_ShiNeiSYXM Where GongChengXuHao=? AND "
                     "BiaoZhunXuHao=1",
                     {tool.m_nTargetProjectNo});
@@ -136,13 +136,13 @@ Status importLabMember(CProjectDataTool& tool, const LabMember& member)
 {
     if (!tool.m_bStandardSelected[1])
         return Status::Ok();
-    QueryRows rows(g_Databases[0], member.sql, {tool.m_nSourceProjectIndex});
+    QueryRows rows(tool.SourceDatabase(), member.sql, {tool.m_nSourceProjectIndex});
     if (!rows.ok())
         return sourceFailure(rows);
-    FeeWriter fee(g_Databases[2]);
+    FeeWriter fee(tool.FeeDatabase());
     if (Status s = deleteMemberRows(tool, fee, member); !s)
         return s;
-    QueryRows largest(g_Databases[2],
+    QueryRows largest(tool.FeeDatabase(),
                       "Select Max(ShunXuHao) AS XH_MAX from g_ShiNeiSY Where GongChengXuHao=? AND BiaoZhunXuHao=1",
                       {tool.m_nTargetProjectNo});
     if (!largest.ok())
@@ -178,7 +178,7 @@ SampleKey keyOf(const QueryRows& rows, size_t r)
 // regard to case). Mend: the codes were pasted into the query, and a quote in one failed it.
 QueryRows detailRows(const CProjectDataTool& tool, const char* table, const SampleKey& key, const char* condition = "")
 {
-    return QueryRows(g_Databases[0],
+    return QueryRows(tool.SourceDatabase(),
                      std::string("Select * from ") + table +
                          " Where GCSY=? AND trim(ZKBH)=? COLLATE NOCASE AND trim(QYBH)=? COLLATE NOCASE" + condition +
                          " ORDER BY rowid",
@@ -198,12 +198,12 @@ void CProjectDataTool::ImportLabTests()
     RunImportStep("室内试验表(样品试验)", [this]() -> Status {
         if (!m_bStandardSelected[1])
             return Status::Ok();
-        QueryRows soil(g_Databases[0],
+        QueryRows soil(SourceDatabase(),
                        "Select * from z_c_QuYang Where GCSY=? AND CY=1 Order By ZKBH,QYBH,QYSD,rowid",
                        {m_nSourceProjectIndex});
         if (!soil.ok())
             return sourceFailure(soil);
-        FeeWriter fee(g_Databases[2]);
+        FeeWriter fee(FeeDatabase());
         if (Status s = fee.execute("Delete from g_ShiNeiSY Where GongChengXuHao=? AND BiaoZhunXuHao=1",
                                    {m_nTargetProjectNo});
             !s)
@@ -236,7 +236,7 @@ void CProjectDataTool::ImportLabTestsV9()
     RunImportStep("室内试验表(样品试验)", [this]() -> Status {
         if (!m_bStandardSelected[1])
             return Status::Ok();
-        const CADODataBase& source = g_Databases[0];
+        const CADODataBase& source = SourceDatabase();
         QueryRows soil(source, "Select * from z_c_QuYang Where GCSY=? AND CY=1 Order By ZKBH,QYBH,QYSD,rowid",
                        {m_nSourceProjectIndex});
         QueryRows rock(source, "Select * from t_YanShi Where GCSY=? Order By ZKBH,QYBH,QYSDTOP,rowid",
@@ -244,7 +244,7 @@ void CProjectDataTool::ImportLabTestsV9()
         for (const QueryRows* rows : {&soil, &rock})
             if (!rows->ok())
                 return sourceFailure(*rows);
-        FeeWriter fee(g_Databases[2]);
+        FeeWriter fee(FeeDatabase());
         if (Status s = fee.execute("Delete from g_ShiNeiSY Where GongChengXuHao=? AND BiaoZhunXuHao=1",
                                    {m_nTargetProjectNo});
             !s)

@@ -3,7 +3,7 @@
 
 #include "db/CProjectDataTool.h"
 
-#include "db/GlobalConnections.h"
+#include "db/CADODataBase.h"
 #include "db/FeeWriter.h"
 #include "platform/ProgressMeter.h"
 #include "import/ImportRules.h"
@@ -54,11 +54,11 @@ void CProjectDataTool::ImportSoilLayers()
         // The layer types change: the in-situ importers build their layer table anew.
         m_bLayerMapBuilt = 0;
         // No order is asked for: the layer types are numbered in the source's stored order.
-        QueryRows rows(g_Databases[0], "Select * from z_g_TuCeng Where GCSY=? ORDER BY rowid",
+        QueryRows rows(SourceDatabase(), "Select * from z_g_TuCeng Where GCSY=? ORDER BY rowid",
                        {m_nSourceProjectIndex});
         if (!rows.ok())
             return sourceFailure(rows);
-        FeeWriter fee(g_Databases[2]);
+        FeeWriter fee(FeeDatabase());
         if (Status s = fee.execute("Delete from g_TuCeng Where GongChengXuHao=?", {m_nTargetProjectNo}); !s)
             return s;
         if (rows.empty())
@@ -99,7 +99,7 @@ void CProjectDataTool::ImportSoilLayers()
 
 bool CProjectDataTool::BuildLayerDepthMap()
 {
-    QueryRows layers(g_Databases[0],
+    QueryRows layers(SourceDatabase(),
                      "select ZKBH, TCCDSD, TCZCBH, TCYCBH, TCCYCBH from z_g_TuCeng where GCSY = ? "
                      "order by trim(ZKBH) COLLATE NOCASE, TCCDSD, rowid",
                      {m_nSourceProjectIndex});
@@ -116,7 +116,7 @@ bool CProjectDataTool::BuildLayerDepthMap()
             ImportRules::LayerCode(layers.value(r, 2), layers.value(r, 3), layers.value(r, 4), textNumbers));
         m_arrLayerDepths.back().bottomDepths.push_back(layers.number(r, 1));
     }
-    QueryRows types(g_Databases[2],
+    QueryRows types(FeeDatabase(),
                     "select TuCengLeiXingXuHao, TuCengBianHao from g_TuCeng where BiaoZhunXuHao = 0 and "
                     "GongChengXuHao = ? ORDER BY rowid",
                     {m_nTargetProjectNo});

@@ -2,7 +2,7 @@
 
 #include "db/CProjectDataTool.h"
 
-#include "db/GlobalConnections.h"
+#include "db/CADODataBase.h"
 #include "db/FeeWriter.h"
 #include "platform/ProgressMeter.h"
 #include "import/ImportRules.h"
@@ -29,8 +29,8 @@ Status sourceFailure(const QueryRows& rows)
 class HoleWaterDepths
 {
 public:
-    explicit HoleWaterDepths(int sourceIndex)
-        : m_holes(g_Databases[0], "Select * from z_ZuanKong Where GCSY=? ORDER BY rowid", {sourceIndex})
+    HoleWaterDepths(const CADODataBase& source, int sourceIndex)
+        : m_holes(source, "Select * from z_ZuanKong Where GCSY=? ORDER BY rowid", {sourceIndex})
     {
         const int code = m_holes.column("ZKBH"), collar = m_holes.column("ZKBG"), water = m_holes.column("ZKHSBG");
         for (size_t r = 0; r < m_holes.size(); ++r)
@@ -128,15 +128,15 @@ void CProjectDataTool::ImportSamples()
     RunImportStep(kTitle, [this]() -> Status {
         if (!m_bStandardSelected[0])
             return Status::Ok();
-        QueryRows rows(g_Databases[0],
+        QueryRows rows(SourceDatabase(),
                        "Select * from z_c_QuYang Where GCSY=? AND CY=1 Order By ZKBH,QYBH,QYSD,rowid",
                        {m_nSourceProjectIndex});
         if (!rows.ok())
             return sourceFailure(rows);
-        const HoleWaterDepths water(m_nSourceProjectIndex);
+        const HoleWaterDepths water(SourceDatabase(), m_nSourceProjectIndex);
         if (!water.rows().ok())
             return sourceFailure(water.rows());
-        FeeWriter fee(g_Databases[2]);
+        FeeWriter fee(FeeDatabase());
         if (Status s = fee.execute("Delete from g_QuYang Where GongChengXuHao=?", {m_nTargetProjectNo}); !s)
             return s;
         if (rows.empty())
@@ -155,7 +155,7 @@ void CProjectDataTool::ImportSamplesV9()
     RunImportStep(kTitle, [this]() -> Status {
         if (!m_bStandardSelected[0])
             return Status::Ok();
-        const CADODataBase& source = g_Databases[0];
+        const CADODataBase& source = SourceDatabase();
         QueryRows soil(source, "Select * from z_c_QuYang Where GCSY=? AND CY=1 Order By ZKBH,QYBH,QYSD,rowid",
                        {m_nSourceProjectIndex});
         QueryRows rock(source, "Select * from t_YanShi Where GCSY=? Order By ZKBH,QYBH,QYSDTOP,rowid",
@@ -165,7 +165,7 @@ void CProjectDataTool::ImportSamplesV9()
         for (const QueryRows* rows : {&soil, &rock, &water})
             if (!rows->ok())
                 return sourceFailure(*rows);
-        FeeWriter fee(g_Databases[2]);
+        FeeWriter fee(FeeDatabase());
         if (Status s = fee.execute("Delete from g_QuYang Where GongChengXuHao=?", {m_nTargetProjectNo}); !s)
             return s;
         if (soil.empty() && rock.empty() && water.empty())

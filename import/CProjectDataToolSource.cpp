@@ -112,7 +112,7 @@ bool CProjectDataTool::ListInvestigationProjects(std::vector<std::string>& codes
                                                  std::vector<int32_t>& indexes, std::vector<int>& flags,
                                                  std::vector<std::string>* refusals)
 {
-    QueryRows rows(g_Databases[0], "Select * from x_GongCheng ORDER BY GCBZ,GCSY,rowid");
+    QueryRows rows(SourceDatabase(), "Select * from x_GongCheng ORDER BY GCBZ,GCSY,rowid");
     if (!rows.ok() || rows.empty())
         return false;
     const int code = rows.column("GCBH"), name = rows.column("GCMC");

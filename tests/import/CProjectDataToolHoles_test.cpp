@@ -1,6 +1,10 @@
 // Layers, boreholes and test pits of an investigation project into the fee database.
 #include "import/ImportTestDatabase.h"
 
+#include "db/CADODataBase.h"
+#include "db/SqliteHandle.h"
+#include "import/SourceDatabaseLoader.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -111,6 +115,29 @@ TEST_P(HolesImport, ADeepPitWithoutItsBoreholeIsSplitAtThePitDepth)
     EXPECT_EQ(pitDetail(), (Strings{"1|1|0.0|2.0|1", "1|2|2.0|3.0|2", "2|1|0.0|1.5|1"}));
     EXPECT_EQ(boreholes(), (Strings{"0|'TJ1'|3.46|1|0|1"}));
     EXPECT_EQ(boreholeDetail(), (Strings{"0|1|3.0|5.0|2", "0|2|5.0|8.0|7"}));
+}
+
+// The import reads the source of the session it was given, not the program's source connection:
+// with the program's connection closed and another copy of the source in the session, the same
+// rows come over.
+TEST_P(HolesImport, ReadsTheSourceOfItsSessionNotTheProgramsConnection)
+{
+    openSource(edition(), {"import_source_holes.sql"}); // sets the source's edition
+    tool().CloseInvestigationSource();
+    ASSERT_FALSE(g_bDatabaseOpen[0]);
+    const std::filesystem::path file = makeSource(edition(), {"import_source_holes.sql"}, {}, "other.db");
+    SqliteHandle copy;
+    ASSERT_TRUE(SourceDatabaseLoader::Load(file, copy));
+    CADODataBase other;
+    ASSERT_TRUE(other.OpenPrivateCopy(std::move(copy), file.string()));
+    session().source = &other;
+
+    tool().ImportSoilLayers();
+    tool().ImportBoreholes();
+    EXPECT_EQ(tool().m_arrImportFailures, Strings{});
+    EXPECT_EQ(layers().size(), 8u);
+    EXPECT_EQ(boreholes().size(), 8u);
+    session().source = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, HolesImport, ::testing::Values(true, false),
