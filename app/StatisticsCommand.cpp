@@ -11,28 +11,10 @@
 
 #include <algorithm>
 
-StatOptions StatisticsCommand::CurrentOptions()
-{
-    StatOptions options;
-    options.cutInSituBeyondLayer = g_bCutInSituBeyondLayer;
-    options.statSingleHoleFirst = g_bStatSingleHoleFirst;
-    options.sptLayerPosition = g_nSptLayerPosition;
-    return options;
-}
-
-std::array<int, 16> StatisticsCommand::CurrentCategories()
-{
-    // The categories as the project's records hold them, not as a dialog last left them.
-    CategoryFlags flags{};
-    FeeSession session(g_Databases[2]);
-    CProjectDataTool(session).GetProjectStandard(g_nCurProjectNo, flags);
-    return flags;
-}
-
 Status StatisticsCommand::CurrentSession(FeeSession& session, IProgress* progress)
 {
     session.projectNo = g_nCurProjectNo;
-    session.options = CurrentOptions();
+    session.options = CurrentStatOptions();
     session.progress = progress;
     // Mend: a project table that cannot be read stops the command with the reason; read as "no
     // categories" it was told as a project without work categories.

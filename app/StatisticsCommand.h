@@ -17,11 +17,6 @@ class IProgress;
 class StatisticsCommand
 {
 public:
-    // The options of this run (QUIRN6.INI [TQ_KC] as start-up read it or the options dialog set it).
-    static StatOptions CurrentOptions();
-    // The work categories of the current project as its records hold them (all 0 without one).
-    static std::array<int, 16> CurrentCategories();
-
     // The session of a statistics command: the program's fee database and the current project
     // (g_nCurProjectNo) with the work categories its records hold, the options of this run and the
     // progress display (null: none). A project table that cannot be read is an error that says

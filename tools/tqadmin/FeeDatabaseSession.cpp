@@ -38,7 +38,7 @@ bool FeeDatabaseSession::ParseInt(const std::string& text, int& value)
 
 bool FeeDatabaseSession::ResolveProject(const std::string& numberOrCode, int& project, std::ostream& err)
 {
-    FeeSession session = Session();
+    FeeSession session(g_Databases[2]); // a look-up: no option is read
     CProjectDataTool tool(session);
     project = -2;
     int byCode = 0;
@@ -89,7 +89,7 @@ bool FeeDatabaseSession::FindProject(const std::string& numberOrCode, int& proje
 {
     if (!ResolveProject(numberOrCode, project, err))
         return false;
-    FeeSession session = Session();
+    FeeSession session(g_Databases[2]); // a look-up: no option is read
     CProjectDataTool tool(session);
     flags.fill(0);
     if (Status read = tool.ReadProjectStandard(project, flags); !read) {

@@ -103,12 +103,9 @@ int ReportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     ReportAnswers messages(err);
     NoOpener opener;
     ConsoleProgress progress(out);
-    FeeSession session(g_Databases[2]);
+    FeeSession session = FeeDatabaseSession::Session(&messages, &progress);
     session.projectNo = project;
     session.categories = flags;
-    session.options = StatOptions::ReadFromIni();
-    session.messages = &messages;
-    session.progress = &progress;
     CStatReportEngine engine(session, opener);
     engine.m_bWithMoney = options["--money"] == "1" ? 1 : 0;
     engine.m_strTeam = options["--team"];

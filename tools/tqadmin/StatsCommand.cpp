@@ -52,11 +52,9 @@ int StatsCommand::Run(const std::vector<std::string>& args, std::ostream& out, s
         return kFailed;
 
     ConsoleProgress progress(out);
-    FeeSession session(g_Databases[2]);
+    FeeSession session = FeeDatabaseSession::Session(nullptr, &progress);
     session.projectNo = project;
     session.categories = flags;
-    session.options = StatOptions::ReadFromIni();
-    session.progress = &progress;
     CStatCalculator calculator(session);
     for (const std::string& table : tables) {
         Status status = calculator.ComputeTable(table);
