@@ -10,7 +10,6 @@
 #include "db/ScopedTransaction.h"
 #include "db/SqliteStatement.h"
 #include "platform/NumberFormat.h"
-#include "db/CProjectDataTool.h"
 #include "db/DepthBands.h"
 #include "stats/StatLookupCache.h"
 #include "stats/StatPassRunner.h"
