@@ -114,7 +114,7 @@ bool CBaseDataView::ChooseSource(FeeSession& session)
     return true;
 }
 
-FeeSession CBaseDataView::MakeSession() const
+std::optional<FeeSession> CBaseDataView::MakeSession() const
 {
     return m_pApp ? m_pApp->MakeSession() : CurrentProjectSession(nullptr, nullptr);
 }
@@ -130,13 +130,13 @@ void CBaseDataView::OnReimportTable()
 {
     if (RefuseWithoutProject())
         return;
-    FeeSession session = MakeSession();
-    if (!ChooseSource(session))
+    std::optional<FeeSession> session = MakeSession();
+    if (!session || !ChooseSource(*session))
         return;
     const std::string title = GetSelectedTableName();
     if (title.empty() || LookupTableName(title).empty())
         return;
-    CProjectDataTool tool(session);
+    CProjectDataTool tool(*session);
     SetImportSource(tool);
     {
         WaitCursor wait;
@@ -149,11 +149,11 @@ void CBaseDataView::OnReimportAll()
 {
     if (RefuseWithoutProject())
         return;
-    FeeSession session = MakeSession();
-    if (!ChooseSource(session))
+    std::optional<FeeSession> session = MakeSession();
+    if (!session || !ChooseSource(*session))
         return;
     const std::string title = GetSelectedTableName();
-    CProjectDataTool tool(session);
+    CProjectDataTool tool(*session);
     SetImportSource(tool);
     if (CMainFrame* frame = m_pApp ? m_pApp->GetMainFrame() : nullptr)
         frame->RefreshWorkspaceBar();

@@ -9,6 +9,7 @@
 
 #include "app/WorkspaceListView.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ private:
     // false when the re-import must stop. The source opens on session.
     bool ChooseSource(FeeSession& session);
     // The session of one re-import: the program's, with the application's messages and frame.
-    FeeSession MakeSession() const;
+    std::optional<FeeSession> MakeSession() const;
     // How the tool chooses the source: this tab's choice of a work folder or a database file.
     void SetImportSource(CProjectDataTool& tool) const;
     // Refuses with a message while no project is open.

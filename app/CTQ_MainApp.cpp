@@ -403,7 +403,7 @@ void CTQ_MainApp::FinishProjectChoice()
         frame->ShowWorkspaceBar(true);
 }
 
-FeeSession CTQ_MainApp::MakeSession() const
+std::optional<FeeSession> CTQ_MainApp::MakeSession() const
 {
     return CurrentProjectSession(&m_messages, m_pMainFrameCache ? m_pMainFrameCache : m_mainFrame.get());
 }
@@ -423,8 +423,10 @@ void CTQ_MainApp::SetImportSource(CProjectDataTool& tool, int sourceMode) const
 void CTQ_MainApp::ImportIntoNewProject()
 {
     CMainFrame* frame = GetMainFrame();
-    FeeSession session = MakeSession();
-    CProjectDataTool tool(session);
+    std::optional<FeeSession> session = MakeSession();
+    if (!session)
+        return;
+    CProjectDataTool tool(*session);
     SetImportSource(tool, m_nImportSource);
     // The choice runs with the normal cursor; the import behind the wait cursor.
     if (g_nProjectOpenMode != 1 || !tool.ChooseInvestigationSource())

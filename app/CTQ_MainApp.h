@@ -109,7 +109,7 @@ public:
     // The session of one command on the current project: the program's connections, the project
     // with the categories its records hold, the options in force, the application's message
     // service and the main frame's progress.
-    FeeSession MakeSession() const;
+    std::optional<FeeSession> MakeSession() const;
     // How an import into the current project chooses its source: sourceMode 0 a work folder, any
     // other value a database file; the investigation project chosen last, the open mode, the
     // project's code and name, and the choosers.

@@ -3,6 +3,8 @@
 #include "app/AppGlobals.h"
 #include "db/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
+#include "db/ProjectCatalogueSql.h"
+#include "platform/IMessageService.h"
 
 FeeSession ProgramSession(IMessageService* messages, IProgress* progress)
 {
@@ -15,10 +17,15 @@ FeeSession ProgramSession(IMessageService* messages, IProgress* progress)
     return session;
 }
 
-FeeSession CurrentProjectSession(IMessageService* messages, IProgress* progress)
+std::optional<FeeSession> CurrentProjectSession(IMessageService* messages, IProgress* progress)
 {
     FeeSession session = ProgramSession(messages, progress);
     // The categories as the project's records hold them, not as a dialog last left them.
-    CProjectDataTool(session).GetProjectStandard(session.projectNo, session.categories);
+    if (Status read = CProjectDataTool(session).ReadProjectStandard(session.projectNo, session.categories); !read) {
+        if (messages)
+            messages->messageBox(read.message(), ProjectCatalogueSql::kAppTitle, IMessageService::Buttons::Ok,
+                                 IMessageService::Icon::Warning);
+        return std::nullopt;
+    }
     return session;
 }

@@ -5,6 +5,8 @@
 
 #include "db/FeeSession.h"
 
+#include <optional>
+
 class IMessageService;
 class IProgress;
 
@@ -12,7 +14,7 @@ class IProgress;
 // the options in force, messages and progress (either may be null); no work category chosen.
 FeeSession ProgramSession(IMessageService* messages, IProgress* progress);
 
-// The same with the work categories of the current project as its records hold them. A project
-// table that cannot be read is shown through messages and leaves no category chosen, which every
-// core routine then refuses.
-FeeSession CurrentProjectSession(IMessageService* messages, IProgress* progress);
+// The same with the work categories of the current project as its records hold them. None when
+// the project table cannot be read: that is shown through messages, and the command stops there
+// rather than go on without categories and be refused a second time.
+std::optional<FeeSession> CurrentProjectSession(IMessageService* messages, IProgress* progress);

@@ -221,6 +221,30 @@ private slots:
         }
         QVERIFY(program.frame()->MdiArea()->subWindowList().isEmpty());
     }
+
+    // Mend: a project table that cannot be read is told once and the re-import stops there; it went
+    // on to the source choice and was then refused a second time for having no work category.
+    void reimportWithAnUnreadableProjectTableIsToldOnce()
+    {
+        RunningProgram program;
+        QVERIFY(program.started());
+        QVERIFY(program.openStatisticsProject());
+        const int holes = program.count("g_ZuanKong");
+        QVERIFY(program.exec("ALTER TABLE g_GongCheng RENAME TO g_GongCheng_damaged"));
+        CBaseDataView* view = program.frame()->BaseDataView();
+        view->List()->setCurrentRow(1);
+        for (int id : {CommandId::ReimportBremikTable, CommandId::ReimportBremikAll,
+                       CommandId::ReimportSorvigTable, CommandId::ReimportSorvigAll}) {
+            program.messages->clear();
+            view->OnMainMenuReimport(id);
+            QCOMPARE(program.messages->texts().size(), size_t(1));
+            QVERIFY(program.messages->texts()[0].rfind("读取工程记录(g_GongCheng)失败！", 0) == 0);
+            // No source chooser was shown.
+            QCOMPARE(program.dialogs.shown, std::vector<std::string>{});
+            QCOMPARE(program.count("g_ZuanKong"), holes);
+            QCOMPARE(g_bWaitBeforeActivate, 0);
+        }
+    }
 };
 
 QTEST_MAIN(CBaseDataViewTest)
