@@ -199,6 +199,64 @@ std::string groupOf(const ReportRow* row)
     return row ? TransferFile::Group(row->dQuantity, row->dUnitPrice, row->dCoefficient, row->dAmount)
                : std::string(TransferFile::kEmptyGroup);
 }
+
+// Rows of each grade by rising start depth: for each row, the later row of the same grade with the
+// smallest start below its own changes place with it.
+void SortByStartWithinGrade(std::vector<ReportRow>& rows, std::vector<double>& starts)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::size_t best = i;
+        for (std::size_t j = i + 1; j < rows.size(); ++j)
+            if (AsciiText::equalsNoCase(rows[j].strKey2, rows[i].strKey2) && starts[j] < starts[best])
+                best = j;
+        if (best != i) {
+            std::swap(rows[i], rows[best]);
+            std::swap(starts[i], starts[best]);
+        }
+    }
+}
+
+// The quantities of a per-hole workbook: one data line per grade symbol and band (in order of
+// first appearance), one column per hole.
+struct PerHoleGrid
+{
+    std::vector<std::pair<std::string, std::string>> pairs; // grade symbol, band
+    std::vector<std::vector<double>> sums;
+    std::vector<std::vector<bool>> has;
+
+    // The quantities of line p for the holes first to last - 1, each followed by a comma; "0.0"
+    // where the hole has none.
+    std::string Quantities(std::size_t p, std::size_t first, std::size_t last) const
+    {
+        std::string out;
+        for (std::size_t h = first; h < last; ++h)
+            out += has[p][h] ? TransferFile::Number(sums[p][h], 2) + "," : std::string("0.0,");
+        return out;
+    }
+};
+
+// Each hole's quantity summed per grade symbol and band; holes holds the hole numbers in column
+// order.
+PerHoleGrid SumPerGradeAndBand(const std::vector<ReportRow>& rows, const std::vector<int>& holes)
+{
+    PerHoleGrid grid;
+    for (const ReportRow& row : rows) {
+        std::size_t p = 0;
+        while (p < grid.pairs.size() && !(AsciiText::equalsNoCase(grid.pairs[p].first, row.strKey2) &&
+                                          AsciiText::equalsNoCase(grid.pairs[p].second, row.strKey1)))
+            ++p;
+        if (p == grid.pairs.size()) {
+            grid.pairs.emplace_back(row.strKey2, row.strKey1);
+            grid.sums.emplace_back(holes.size(), 0.0);
+            grid.has.emplace_back(holes.size(), false);
+        }
+        const std::size_t h = std::size_t(std::find(holes.begin(), holes.end(), row.nHoleNo) - holes.begin());
+        // Mend: summed as numbers and printed once; each addition used to round to cents again.
+        grid.sums[p][h] += row.dQuantity;
+        grid.has[p][h] = true;
+    }
+    return grid;
+}
 }
 
 std::string CStatReportEngine::GetGradeSymbol(int gradeNumber)
@@ -400,44 +458,9 @@ Status CStatReportEngine::BuildPerHoleStatText(const std::string& tableName, std
         starts.push_back(number(set, "ShenDuQiShiZhi"));
     }
 
-    // Rows of each grade by rising start depth: for each row, the later row of the same grade
-    // with the smallest start below its own changes place with it.
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        std::size_t best = i;
-        for (std::size_t j = i + 1; j < rows.size(); ++j)
-            if (AsciiText::equalsNoCase(rows[j].strKey2, rows[i].strKey2) && starts[j] < starts[best])
-                best = j;
-        if (best != i) {
-            std::swap(rows[i], rows[best]);
-            std::swap(starts[i], starts[best]);
-        }
-    }
-
-    // One data line per grade symbol and band, each hole's quantity summed.
-    std::vector<std::pair<std::string, std::string>> pairs;
-    std::vector<std::vector<double>> sums;
-    std::vector<std::vector<bool>> has;
-    for (const ReportRow& row : rows) {
-        std::size_t p = 0;
-        while (p < pairs.size() && !(AsciiText::equalsNoCase(pairs[p].first, row.strKey2) &&
-                                     AsciiText::equalsNoCase(pairs[p].second, row.strKey1)))
-            ++p;
-        if (p == pairs.size()) {
-            pairs.emplace_back(row.strKey2, row.strKey1);
-            sums.emplace_back(holes.size(), 0.0);
-            has.emplace_back(holes.size(), false);
-        }
-        const std::size_t h = std::size_t(std::find(holes.begin(), holes.end(), row.nHoleNo) - holes.begin());
-        // Mend: summed as numbers and printed once; each addition used to round to cents again.
-        sums[p][h] += row.dQuantity;
-        has[p][h] = true;
-    }
-    const auto quantities = [&](std::size_t p, std::size_t first, std::size_t last) {
-        std::string out;
-        for (std::size_t h = first; h < last; ++h)
-            out += has[p][h] ? TransferFile::Number(sums[p][h], 2) + "," : std::string("0.0,");
-        return out;
-    };
+    SortByStartWithinGrade(rows, starts);
+    const PerHoleGrid grid = SumPerGradeAndBand(rows, holes);
+    const auto& pairs = grid.pairs;
     const auto codes = [&](std::size_t first, std::size_t last) {
         std::string out;
         for (std::size_t h = first; h < last; ++h)
@@ -452,7 +475,7 @@ Status CStatReportEngine::BuildPerHoleStatText(const std::string& tableName, std
         lines.push_back("1.0,1," + std::to_string(n) + "\n");
         for (std::size_t p = 0; p < pairs.size(); ++p)
             lines.push_back(TransferFile::Field(pairs[p].first) + "," + TransferFile::Field(pairs[p].second) + "," +
-                            quantities(p, 0, n) + "\n");
+                            grid.Quantities(p, 0, n) + "\n");
         return Status::Ok();
     }
     const std::size_t blocks = (n + kHolesPerBlock - 1) / kHolesPerBlock;
@@ -465,7 +488,7 @@ Status CStatReportEngine::BuildPerHoleStatText(const std::string& tableName, std
             // The last block's lines take the closing empty field too, as they always have.
             const std::string tail = last == n ? "," : "";
             lines.push_back(TransferFile::Field(pairs[p].first) + "," + TransferFile::Field(pairs[p].second) + "," +
-                            quantities(p, first, last) + tail + "\n");
+                            grid.Quantities(p, first, last) + tail + "\n");
         }
     }
     return Status::Ok();
