@@ -1214,6 +1214,39 @@ std::string returningClause(const RecordsetData& data, const std::string& readBa
     }
     return sql + "_rowid_";
 }
+
+// The INSERT of the columns marked in dirty, or the UPDATE that sets them on the row of a rowid;
+// its parameters are the values set, then (an UPDATE) the rowid and each set column's value as
+// the result read it.
+std::string writeStatement(const RecordsetData& data, bool insert, const std::vector<bool>& dirty)
+{
+    const std::string table = quoteIdentifier(data.updateTable);
+    if (insert) {
+        std::string names, marks;
+        for (size_t i = 0; i < dirty.size(); ++i) {
+            if (!dirty[i])
+                continue;
+            names += (names.empty() ? "" : ", ") + quoteIdentifier(data.columns[i].originName);
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        return names.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                             : "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
+    }
+    std::string sets;
+    for (size_t i = 0; i < dirty.size(); ++i) {
+        if (dirty[i])
+            sets += (sets.empty() ? "" : ", ") + quoteIdentifier(data.columns[i].originName) + " = ?";
+    }
+    // Mend: the row is found by its rowid and the values the edit changes as this result read
+    // them. A rowid alone is reused once the table is rewritten elsewhere (a statistics run), and
+    // the edit then went into another row.
+    std::string criteria;
+    for (size_t i = 0; i < dirty.size(); ++i) {
+        if (dirty[i])
+            criteria += " AND " + quoteIdentifier(data.columns[i].originName) + " IS ? COLLATE BINARY";
+    }
+    return "UPDATE " + table + " SET " + sets + " WHERE _rowid_ = ?" + criteria;
+}
 } // namespace
 
 bool CADORecordset::Update()
@@ -1268,34 +1301,7 @@ bool CADORecordset::Update()
     }
     std::shared_ptr<SqliteStatement>& st = c.statements[key];
     if (!st) {
-        std::string sql;
-        std::string table = quoteIdentifier(data.updateTable);
-        if (status == EditStatus::New) {
-            std::string names, marks;
-            for (size_t i = 0; i < dirty.size(); ++i) {
-                if (!dirty[i])
-                    continue;
-                names += (names.empty() ? "" : ", ") + quoteIdentifier(data.columns[i].originName);
-                marks += marks.empty() ? "?" : ", ?";
-            }
-            sql = names.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
-                                : "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
-        } else {
-            std::string sets;
-            for (size_t i = 0; i < dirty.size(); ++i) {
-                if (dirty[i])
-                    sets += (sets.empty() ? "" : ", ") + quoteIdentifier(data.columns[i].originName) + " = ?";
-            }
-            // Mend: the row is found by its rowid and the values the edit changes as this result
-            // read them. A rowid alone is reused once the table is rewritten elsewhere (a statistics
-            // run), and the edit then went into another row.
-            std::string criteria;
-            for (size_t i = 0; i < dirty.size(); ++i) {
-                if (dirty[i])
-                    criteria += " AND " + quoteIdentifier(data.columns[i].originName) + " IS ? COLLATE BINARY";
-            }
-            sql = "UPDATE " + table + " SET " + sets + " WHERE _rowid_ = ?" + criteria;
-        }
+        const std::string sql = writeStatement(data, status == EditStatus::New, dirty);
         st = std::make_shared<SqliteStatement>(db, returning ? sql + returningClause(data, readBack) : sql);
     }
     bool bound = st->ok();
