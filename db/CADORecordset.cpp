@@ -500,6 +500,86 @@ bool CADORecordset::Open(const std::string& sql, int option, const std::vector<D
     return OpenEx(m_cursor->database, sql, option, params);
 }
 
+namespace
+{
+// The result's columns as the statement describes them (the first after the rowid when the
+// query was given one). The result may be written only when every named column comes from one
+// table and the rowid was added: then that table takes its edits.
+void describeColumns(sqlite3_stmt* h, int first, bool withRowid, RecordsetData& data, FieldNames& names)
+{
+    const int columns = sqlite3_column_count(h);
+    std::string table;
+    bool singleTable = withRowid;
+    for (int i = first; i < columns; ++i) {
+        RecordsetColumn col;
+        col.name = sqlite3_column_name(h, i);
+        col.lowerName = lower(col.name);
+        const char* t = sqlite3_column_table_name(h, i);
+        const char* o = sqlite3_column_origin_name(h, i);
+        const char* d = sqlite3_column_decltype(h, i);
+        col.table = t ? t : "";
+        col.originName = o ? o : "";
+        col.declaredType = d ? d : "";
+        adoTypeOf(col.declaredType, col.adoType, col.definedSize);
+        col.affinity = affinityOf(col.declaredType);
+        if (!col.table.empty()) {
+            if (table.empty())
+                table = col.table;
+            else if (lower(table) != lower(col.table))
+                singleTable = false;
+        }
+        names.add(col.name, int(data.columns.size()));
+        data.columns.push_back(std::move(col));
+    }
+    if (singleTable && !table.empty()) {
+        data.updateTable = table;
+        for (RecordsetColumn& col : data.columns)
+            col.writable = !col.originName.empty() && lower(col.table) == lower(table);
+    }
+}
+
+// Steps the statement to its end, each row into data; SQLITE_DONE when every row was read.
+int readRows(SqliteStatement& st, int first, RecordsetData& data)
+{
+    sqlite3_stmt* h = st.get();
+    const int columns = sqlite3_column_count(h);
+    const bool withRowid = first == 1;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+        const RecordsetData::RowCells row = data.appendRow(withRowid ? sqlite3_column_int64(h, 0) : 0);
+        for (int i = first; i < columns; ++i) {
+            const int column = i - first;
+            // One call for the cell, then its parts read from the value: each sqlite3_column_*
+            // call checks the statement again.
+            sqlite3_value* value = sqlite3_column_value(h, i);
+            switch (sqlite3_value_type(value)) {
+            case SQLITE_INTEGER:
+                RecordsetData::setInteger(row, column, sqlite3_value_int64(value));
+                break;
+            case SQLITE_FLOAT:
+                RecordsetData::setReal(row, column, sqlite3_value_double(value));
+                break;
+            case SQLITE_TEXT: {
+                const char* chars = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                data.setBytes(row, column, DbValue::Type::Text,
+                              std::string_view(chars ? chars : "", size_t(sqlite3_value_bytes(value))));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const char* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+                data.setBytes(row, column, DbValue::Type::Blob,
+                              std::string_view(bytes ? bytes : "", size_t(sqlite3_value_bytes(value))));
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    return rc;
+}
+} // namespace
+
 bool CADORecordset::OpenEx(CADODataBase* database, const std::string& sql, int option,
                            const std::vector<DbValue>& params)
 {
@@ -562,68 +642,9 @@ bool CADORecordset::OpenEx(CADODataBase* database, const std::string& sql, int o
     }
 
     auto data = std::make_shared<RecordsetData>();
-    int first = withRowid ? 1 : 0;
-    std::string table;
-    bool singleTable = withRowid;
-    for (int i = first; i < columns; ++i) {
-        RecordsetColumn col;
-        col.name = sqlite3_column_name(h, i);
-        col.lowerName = lower(col.name);
-        const char* t = sqlite3_column_table_name(h, i);
-        const char* o = sqlite3_column_origin_name(h, i);
-        const char* d = sqlite3_column_decltype(h, i);
-        col.table = t ? t : "";
-        col.originName = o ? o : "";
-        col.declaredType = d ? d : "";
-        adoTypeOf(col.declaredType, col.adoType, col.definedSize);
-        col.affinity = affinityOf(col.declaredType);
-        if (!col.table.empty()) {
-            if (table.empty())
-                table = col.table;
-            else if (lower(table) != lower(col.table))
-                singleTable = false;
-        }
-        c.names.add(col.name, int(data->columns.size()));
-        data->columns.push_back(std::move(col));
-    }
-    if (singleTable && !table.empty()) {
-        data->updateTable = table;
-        for (RecordsetColumn& col : data->columns)
-            col.writable = !col.originName.empty() && lower(col.table) == lower(table);
-    }
-
-    int rc;
-    while ((rc = st->step()) == SQLITE_ROW) {
-        const RecordsetData::RowCells row = data->appendRow(withRowid ? sqlite3_column_int64(h, 0) : 0);
-        for (int i = first; i < columns; ++i) {
-            const int column = i - first;
-            // One call for the cell, then its parts read from the value: each sqlite3_column_*
-            // call checks the statement again.
-            sqlite3_value* value = sqlite3_column_value(h, i);
-            switch (sqlite3_value_type(value)) {
-            case SQLITE_INTEGER:
-                RecordsetData::setInteger(row, column, sqlite3_value_int64(value));
-                break;
-            case SQLITE_FLOAT:
-                RecordsetData::setReal(row, column, sqlite3_value_double(value));
-                break;
-            case SQLITE_TEXT: {
-                const char* chars = reinterpret_cast<const char*>(sqlite3_value_text(value));
-                data->setBytes(row, column, DbValue::Type::Text,
-                               std::string_view(chars ? chars : "", size_t(sqlite3_value_bytes(value))));
-                break;
-            }
-            case SQLITE_BLOB: {
-                const char* bytes = static_cast<const char*>(sqlite3_value_blob(value));
-                data->setBytes(row, column, DbValue::Type::Blob,
-                               std::string_view(bytes ? bytes : "", size_t(sqlite3_value_bytes(value))));
-                break;
-            }
-            default:
-                break;
-            }
-        }
-    }
+    const int first = withRowid ? 1 : 0;
+    describeColumns(h, first, withRowid, *data, c.names);
+    const int rc = readRows(*st, first, *data);
     if (rc != SQLITE_DONE) {
         c.reportSqlite(db);
         c.names.clear();
