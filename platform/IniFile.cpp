@@ -159,6 +159,75 @@ bool hasLineBreak(const std::string& text)
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
+// A key's section, name and value, as UTF-8 text or as the GBK bytes of the file.
+struct IniEntry
+{
+    std::string section, key, value;
+};
+
+// Gives the key its value in lines (text to find it, gbk to write it), adding the section or the
+// key where missing. False when the key already had that value: nothing to write.
+bool setKey(std::vector<IniLine>& lines, const IniEntry& text, const IniEntry& gbk)
+{
+    // New lines take the file's own line ends; a new file gets the Windows ones its readers expect.
+    std::string_view eol = "\r\n";
+    if (!lines.empty() && !lines.front().eol.empty())
+        eol = lines.front().eol;
+    auto newLine = [&](std::string raw) {
+        IniLine line;
+        line.raw = std::move(raw);
+        line.eol = eol;
+        return line;
+    };
+
+    std::size_t sectionIndex = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].kind == IniLine::Kind::Section && equalsNoCase(lines[i].name, text.section))
+        {
+            sectionIndex = i;
+            break;
+        }
+
+    if (sectionIndex == lines.size())
+    {
+        if (!lines.empty() && lines.back().eol.empty())
+            lines.back().eol = eol;
+        lines.push_back(newLine("[" + gbk.section + "]"));
+        lines.push_back(newLine(gbk.key + "=" + gbk.value));
+    }
+    else
+    {
+        // A new key goes after the section's last key, before any comment or blank lines that
+        // lead into the next section.
+        std::size_t insertAfter = sectionIndex;
+        std::size_t i = sectionIndex + 1;
+        for (; i < lines.size() && lines[i].kind != IniLine::Kind::Section; ++i)
+        {
+            if (lines[i].kind != IniLine::Kind::Key)
+                continue;
+            if (equalsNoCase(lines[i].name, text.key))
+                break;
+            insertAfter = i;
+        }
+        if (i < lines.size() && lines[i].kind == IniLine::Kind::Key)
+        {
+            if (lines[i].value == text.value)
+                return false;
+            // The key keeps its spelling and indentation; '=' (0x3D) is never part of a GBK
+            // double-byte character, so the first '=' byte is the separator.
+            lines[i].raw = lines[i].raw.substr(0, lines[i].raw.find('=') + 1) + gbk.value;
+        }
+        else
+        {
+            if (lines[insertAfter].eol.empty())
+                lines[insertAfter].eol = eol;
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAfter) + 1,
+                         newLine(gbk.key + "=" + gbk.value));
+        }
+    }
+
+    return true;
+}
 } // namespace
 
 std::filesystem::path IniFile::windowsDirectory()
@@ -257,62 +326,8 @@ Status IniFile::WritePrivateProfileString(const std::string& section, const std:
             return failure("无法读取原文件");
     }
 
-    // New lines take the file's own line ends; a new file gets the Windows ones its readers expect.
-    std::string_view eol = "\r\n";
-    if (!lines.empty() && !lines.front().eol.empty())
-        eol = lines.front().eol;
-    auto newLine = [&](std::string raw) {
-        IniLine line;
-        line.raw = std::move(raw);
-        line.eol = eol;
-        return line;
-    };
-
-    std::size_t sectionIndex = lines.size();
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].kind == IniLine::Kind::Section && equalsNoCase(lines[i].name, section))
-        {
-            sectionIndex = i;
-            break;
-        }
-
-    if (sectionIndex == lines.size())
-    {
-        if (!lines.empty() && lines.back().eol.empty())
-            lines.back().eol = eol;
-        lines.push_back(newLine("[" + sectionGbk + "]"));
-        lines.push_back(newLine(keyGbk + "=" + valueGbk));
-    }
-    else
-    {
-        // A new key goes after the section's last key, before any comment or blank lines that
-        // lead into the next section.
-        std::size_t insertAfter = sectionIndex;
-        std::size_t i = sectionIndex + 1;
-        for (; i < lines.size() && lines[i].kind != IniLine::Kind::Section; ++i)
-        {
-            if (lines[i].kind != IniLine::Kind::Key)
-                continue;
-            if (equalsNoCase(lines[i].name, key))
-                break;
-            insertAfter = i;
-        }
-        if (i < lines.size() && lines[i].kind == IniLine::Kind::Key)
-        {
-            if (lines[i].value == value)
-                return Status::Ok();
-            // The key keeps its spelling and indentation; '=' (0x3D) is never part of a GBK
-            // double-byte character, so the first '=' byte is the separator.
-            lines[i].raw = lines[i].raw.substr(0, lines[i].raw.find('=') + 1) + valueGbk;
-        }
-        else
-        {
-            if (lines[insertAfter].eol.empty())
-                lines[insertAfter].eol = eol;
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAfter) + 1,
-                         newLine(keyGbk + "=" + valueGbk));
-        }
-    }
+    if (!setKey(lines, {section, key, value}, {sectionGbk, keyGbk, valueGbk}))
+        return Status::Ok();
 
     std::string result;
     for (const IniLine& line : lines) {
