@@ -134,6 +134,57 @@ bool targetExists(const std::filesystem::path& target)
     return std::filesystem::exists(std::filesystem::symlink_status(target, ec));
 }
 
+// The fee database of the scripts in file (a new empty file beside the target, named for it in
+// messages): the scripts run in order, the program's mark set, the result checked and closed.
+// False with message set when any step fails.
+bool buildInto(const std::filesystem::path& file, const std::string& name, const std::vector<SchemaFile>& scripts,
+               std::string& message)
+{
+    ScriptDatabase db;
+    if (Status opened = db.open(file); !opened) {
+        message = "无法创建数据库文件 " + name + ": " + opened.message();
+        return false;
+    }
+    // A build that fails is thrown away whole, so the temporary file needs no journal on
+    // disk and no syncing while the scripts run (they may hold their own transactions).
+    std::string error;
+    if (!runScript(db, "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; PRAGMA foreign_keys = ON;",
+                   "PRAGMA", error)) {
+        message = error;
+        return false;
+    }
+    for (const SchemaFile& script : scripts) {
+        std::string sql;
+        if (!TextFile::ReadAll(script.path, sql)) {
+            message = "无法读取数据库脚本 " + script.path.string();
+            return false;
+        }
+        if (!runScript(db, sql, script.path, error)) {
+            message = error;
+            return false;
+        }
+    }
+    // The mark by which the program tells its fee databases from any other file.
+    if (!runScript(db, "PRAGMA application_id = " + std::to_string(CADODataBase::kFeeApplicationId) + ";",
+                   "PRAGMA", error)) {
+        message = error;
+        return false;
+    }
+    if (db.inTransaction()) {
+        message = "数据库脚本中有未提交的事务";
+        return false;
+    }
+    if (!checkDatabase(db, error)) {
+        message = error;
+        return false;
+    }
+    if (!db.close()) {
+        message = "无法关闭数据库文件 " + file.string();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 FeeDatabaseBuilder::FeeDatabaseBuilder(std::vector<SchemaFile> scripts) : m_scripts(std::move(scripts)) {}
@@ -181,50 +232,8 @@ FeeDatabaseBuilder::Result FeeDatabaseBuilder::Create(const std::filesystem::pat
     ::close(fd);
     TempDatabaseFile temp(temporary);
 
-    {
-        ScriptDatabase db;
-        if (Status opened = db.open(temp.path()); !opened) {
-            message = "无法创建数据库文件 " + name + ": " + opened.message();
-            return Result::Failed;
-        }
-        // A build that fails is thrown away whole, so the temporary file needs no journal on
-        // disk and no syncing while the scripts run (they may hold their own transactions).
-        std::string error;
-        if (!runScript(db, "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; PRAGMA foreign_keys = ON;",
-                       "PRAGMA", error)) {
-            message = error;
-            return Result::Failed;
-        }
-        for (const SchemaFile& script : m_scripts) {
-            std::string sql;
-            if (!TextFile::ReadAll(script.path, sql)) {
-                message = "无法读取数据库脚本 " + script.path.string();
-                return Result::Failed;
-            }
-            if (!runScript(db, sql, script.path, error)) {
-                message = error;
-                return Result::Failed;
-            }
-        }
-        // The mark by which the program tells its fee databases from any other file.
-        if (!runScript(db, "PRAGMA application_id = " + std::to_string(CADODataBase::kFeeApplicationId) + ";",
-                       "PRAGMA", error)) {
-            message = error;
-            return Result::Failed;
-        }
-        if (db.inTransaction()) {
-            message = "数据库脚本中有未提交的事务";
-            return Result::Failed;
-        }
-        if (!checkDatabase(db, error)) {
-            message = error;
-            return Result::Failed;
-        }
-        if (!db.close()) {
-            message = "无法关闭数据库文件 " + temp.path().string();
-            return Result::Failed;
-        }
-    }
+    if (!buildInto(temp.path(), name, m_scripts, message))
+        return Result::Failed;
     if (int err = syncFile(temp.path()); err != 0) {
         message = "无法写入数据库文件 " + name + ": " + errnoText(err);
         return Result::Failed;
