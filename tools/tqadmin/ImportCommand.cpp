@@ -46,6 +46,81 @@ bool parseWide(const std::string& text, long long& value)
 // The tables an import writes, for the report of what arrived.
 const char* const kTables[] = {"g_TuCeng", "g_ZuanKong", "g_ZuanKongMX", "g_TanJing",   "g_TanJingMX",
                                "g_QuYang", "g_ShiNeiSY", "g_YuanWeiCS",  "g_YuanWeiMX1"};
+
+// The command's words and options.
+struct ImportArguments
+{
+    // The fee database, the project, the investigation database.
+    std::vector<std::string> words;
+    // Read wide, so that a number beyond 32 bits is refused, never cut to another project's.
+    long long sourceIndex = -1;
+    bool indexGiven = false;
+    std::vector<Answer> answers;
+    // YW_CUT_MORE as given (1 on, 0 off); -1 when not given.
+    int cut = -1;
+};
+
+// False, with the usage on err, when an option lacks its value or the words are not three.
+bool parseArguments(const std::vector<std::string>& args, ImportArguments& into, std::ostream& err)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--project-index") {
+            if (!hasValue || !parseWide(args[i + 1], into.sourceIndex)) {
+                err << "--project-index 后应为勘察工程序号。\n用法: " << ImportCommand::Usage() << "\n";
+                return false;
+            }
+            into.indexGiven = true;
+            ++i;
+        } else if (args[i] == "--answers") {
+            if (!hasValue || !parseAnswers(args[i + 1], into.answers)) {
+                err << "--answers 后应为以逗号分隔的 yes 或 no。\n用法: " << ImportCommand::Usage() << "\n";
+                return false;
+            }
+            ++i;
+        } else if (args[i] == "--cut") {
+            if (!hasValue || (args[i + 1] != "on" && args[i + 1] != "off")) {
+                err << "--cut 后应为 on 或 off。\n用法: " << ImportCommand::Usage() << "\n";
+                return false;
+            }
+            into.cut = args[i + 1] == "on" ? 1 : 0;
+            ++i;
+        } else {
+            into.words.push_back(args[i]);
+        }
+    }
+    if (into.words.size() != 3) {
+        err << "用法: " << ImportCommand::Usage() << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Why the chosen investigation project cannot be imported, and the source's projects that can and
+// cannot.
+void tellSourceProjects(std::ostream& err, long long sourceIndex, bool indexGiven,
+                        const std::vector<std::string>& codes, const std::vector<std::string>& names,
+                        const std::vector<int32_t>& indexes, const std::vector<std::string>& refusals)
+{
+    if (!indexGiven && indexes.size() != 1)
+        err << "勘察数据库中有 " << indexes.size() << " 个工程，请用 --project-index 指定一个:\n";
+    else if (sourceIndex < 0)
+        err << "所选勘察工程不能导入。\n";
+    else if (sourceIndex > INT32_MAX)
+        err << "勘察工程序号 " << sourceIndex << " 超出范围，不能导入。\n";
+    else
+        err << "勘察数据库中没有序号为 " << sourceIndex << " 的工程。\n";
+    err << "可导入的工程:\n";
+    for (size_t i = 0; i < indexes.size(); ++i)
+        if (indexes[i] >= 0)
+            err << "  " << indexes[i] << "  " << codes[i] << "  " << names[i] << "\n";
+    if (std::find(indexes.begin(), indexes.end(), -1) != indexes.end()) {
+        err << "不能导入的工程:\n";
+        for (size_t i = 0; i < indexes.size(); ++i)
+            if (indexes[i] < 0)
+                err << "  " << codes[i] << "  " << names[i] << "  " << refusals[i] << "\n";
+    }
+}
 } // namespace
 
 const char* ImportCommand::Usage()
@@ -56,49 +131,19 @@ const char* ImportCommand::Usage()
 
 int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    std::vector<std::string> words;
-    // Read wide, so that a number beyond 32 bits is refused, never cut to another project's.
-    long long sourceIndex = -1;
-    bool indexGiven = false;
-    std::vector<Answer> answers;
-    int cut = -1;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--project-index") {
-            if (!hasValue || !parseWide(args[i + 1], sourceIndex)) {
-                err << "--project-index 后应为勘察工程序号。\n用法: " << Usage() << "\n";
-                return kUsage;
-            }
-            indexGiven = true;
-            ++i;
-        } else if (args[i] == "--answers") {
-            if (!hasValue || !parseAnswers(args[i + 1], answers)) {
-                err << "--answers 后应为以逗号分隔的 yes 或 no。\n用法: " << Usage() << "\n";
-                return kUsage;
-            }
-            ++i;
-        } else if (args[i] == "--cut") {
-            if (!hasValue || (args[i + 1] != "on" && args[i + 1] != "off")) {
-                err << "--cut 后应为 on 或 off。\n用法: " << Usage() << "\n";
-                return kUsage;
-            }
-            cut = args[i + 1] == "on" ? 1 : 0;
-            ++i;
-        } else {
-            words.push_back(args[i]);
-        }
-    }
-    if (words.size() != 3) {
-        err << "用法: " << Usage() << "\n";
+    ImportArguments arguments;
+    if (!parseArguments(args, arguments, err))
         return kUsage;
-    }
+    const std::vector<std::string>& words = arguments.words;
+    long long sourceIndex = arguments.sourceIndex;
+    const bool indexGiven = arguments.indexGiven;
 
     FeeDatabaseSession database(words[0]);
     if (!database.isOpen()) {
         err << "连接概算数据库错误!\n" << g_Databases[2].GetLastErrorString() << "\n";
         return kFailed;
     }
-    ConsoleMessages messages(err, Answer::Yes, answers);
+    ConsoleMessages messages(err, Answer::Yes, arguments.answers);
     FeeSession session = FeeDatabaseSession::Session(&messages);
     CProjectDataTool tool(session);
     int project = -2;
@@ -134,24 +179,7 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     // index -1), so --project-index 7 never takes 2^32+7 for 7.
     const bool known = sourceIndex >= 0 && std::find(indexes.begin(), indexes.end(), sourceIndex) != indexes.end();
     if (!known) {
-        if (!indexGiven && indexes.size() != 1)
-            err << "勘察数据库中有 " << indexes.size() << " 个工程，请用 --project-index 指定一个:\n";
-        else if (sourceIndex < 0)
-            err << "所选勘察工程不能导入。\n";
-        else if (sourceIndex > INT32_MAX)
-            err << "勘察工程序号 " << sourceIndex << " 超出范围，不能导入。\n";
-        else
-            err << "勘察数据库中没有序号为 " << sourceIndex << " 的工程。\n";
-        err << "可导入的工程:\n";
-        for (size_t i = 0; i < indexes.size(); ++i)
-            if (indexes[i] >= 0)
-                err << "  " << indexes[i] << "  " << codes[i] << "  " << names[i] << "\n";
-        if (std::find(indexes.begin(), indexes.end(), -1) != indexes.end()) {
-            err << "不能导入的工程:\n";
-            for (size_t i = 0; i < indexes.size(); ++i)
-                if (indexes[i] < 0)
-                    err << "  " << codes[i] << "  " << names[i] << "  " << refusals[i] << "\n";
-        }
+        tellSourceProjects(err, sourceIndex, indexGiven, codes, names, indexes, refusals);
         tool.CloseInvestigationSource();
         return kFailed;
     }
@@ -159,8 +187,8 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     ConsoleProgress progress(out);
     session.projectNo = project;
     session.categories = categories;
-    if (cut >= 0)
-        session.options.cutInSituBeyondLayer = cut;
+    if (arguments.cut >= 0)
+        session.options.cutInSituBeyondLayer = arguments.cut;
     session.progress = &progress;
     tool.m_nSourceProjectIndex = int(sourceIndex);
     tool.m_strCurProjectCode = projects.codes[row];
