@@ -44,7 +44,57 @@ class NoOpener : public IDesktopOpener
 public:
     bool OpenFile(const std::string&) override { return true; }
 };
+
+// What the report takes from the project's first record.
+struct ProjectRecord
+{
+    std::string code, name;
+    int32_t grade = -1;
+    double investment = 0;
+};
+
+// The project's first g_GongCheng row (by category); false, told on err, when it cannot be read or
+// the project has none. given is the project as the user named it.
+bool readProjectRecord(int project, const std::string& given, ProjectRecord& record, std::ostream& err)
+{
+    CADORecordset set(&g_Databases[2]);
+    if (!set.Open("Select GCBH, GCMC, YTDengJi, TouZeE from g_GongCheng Where GongChengXuHao=? Order by BiaoZhunXuHao",
+                  CADORecordset::openQuery, {project})) {
+        err << CProjectDataTool::ProjectTableReadError(set.GetLastErrorString()) << "\n";
+        return false;
+    }
+    if (set.IsEof()) {
+        err << "工程 " << given << " 不存在或没有工程记录。\n";
+        return false;
+    }
+    set.GetFieldValue("GCBH", record.code);
+    set.GetFieldValue("GCMC", record.name);
+    if (!set.IsFieldNull("YTDengJi"))
+        set.GetFieldValue("YTDengJi", record.grade);
+    set.GetFieldValue("TouZeE", record.investment);
+    return true;
 }
+
+// A copy of the result at copy (the --out folder); false, told on err, when it cannot be written.
+bool copyResult(const std::filesystem::path& result, const std::filesystem::path& copy, std::ostream& err)
+{
+    // Mend: an --out that names the result's own folder made a copy onto itself, which failed
+    // with "File exists" after the report had been produced. The copy is written as every result
+    // is (a temporary renamed into place), what a killed copy left goes first.
+    std::error_code same;
+    if (std::filesystem::equivalent(result, copy, same))
+        return true;
+    TemporaryFiles::RemoveStale(copy.parent_path(), TextFile::kTemporaryTag);
+    std::string bytes;
+    Status copied = TextFile::ReadAll(result, bytes) ? TextFile::WriteAtomic(copy, bytes)
+                                                     : Status::Error("无法读取 " + result.string());
+    if (!copied) {
+        err << "无法复制到 " << copy.string() << ": " << copied.message() << "\n";
+        return false;
+    }
+    return true;
+}
+} // namespace
 
 const char* ReportCommand::Usage()
 {
@@ -80,25 +130,9 @@ int ReportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     CategoryFlags flags{};
     if (!FeeDatabaseSession::FindProject(args[1], project, flags, err))
         return kFailed;
-    std::string code, name;
-    int32_t grade = -1;
-    double investment = 0;
-    CADORecordset set(&g_Databases[2]);
-    if (!set.Open("Select GCBH, GCMC, YTDengJi, TouZeE from g_GongCheng Where GongChengXuHao=? Order by BiaoZhunXuHao",
-                  CADORecordset::openQuery, {project})) {
-        err << CProjectDataTool::ProjectTableReadError(set.GetLastErrorString()) << "\n";
+    ProjectRecord record;
+    if (!readProjectRecord(project, args[1], record, err))
         return kFailed;
-    }
-    if (!set.IsEof()) {
-        set.GetFieldValue("GCBH", code);
-        set.GetFieldValue("GCMC", name);
-        if (!set.IsFieldNull("YTDengJi"))
-            set.GetFieldValue("YTDengJi", grade);
-        set.GetFieldValue("TouZeE", investment);
-    } else {
-        err << "工程 " << args[1] << " 不存在或没有工程记录。\n";
-        return kFailed;
-    }
 
     ReportAnswers messages(err);
     NoOpener opener;
@@ -111,33 +145,20 @@ int ReportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     engine.m_strTeam = options["--team"];
     engine.m_strTechLead = options["--lead"];
     engine.m_strDate = options["--date"];
-    engine.SetProject(code, name);
+    engine.SetProject(record.code, record.name);
     int special = 0;
     for (int i = 7; i < 15; ++i)
         special = special || flags[static_cast<std::size_t>(i)] != 0;
-    engine.SetFeeContext(grade, investment, special);
+    engine.SetFeeContext(record.grade, record.investment, special);
     if (options.count("--transfer-out"))
         engine.SetTransferCopy(options["--transfer-out"]);
     if (!(feeReport ? engine.CreateWordReport() : engine.GenerateTableExcel(table)))
         return kFailed;
     const std::filesystem::path result = engine.ResultPath(table);
     if (options.count("--out")) {
-        const std::filesystem::path folder = options["--out"];
-        const std::filesystem::path copy = folder / result.filename();
-        // Mend: an --out that names the result's own folder made a copy onto itself, which
-        // failed with "File exists" after the report had been produced. The copy is written as
-        // every result is (a temporary renamed into place), what a killed copy left goes first.
-        std::error_code same;
-        if (!std::filesystem::equivalent(result, copy, same)) {
-            TemporaryFiles::RemoveStale(folder, TextFile::kTemporaryTag);
-            std::string bytes;
-            Status copied = TextFile::ReadAll(result, bytes) ? TextFile::WriteAtomic(copy, bytes)
-                                                             : Status::Error("无法读取 " + result.string());
-            if (!copied) {
-                err << "无法复制到 " << copy.string() << ": " << copied.message() << "\n";
-                return kFailed;
-            }
-        }
+        const std::filesystem::path copy = std::filesystem::path(options["--out"]) / result.filename();
+        if (!copyResult(result, copy, err))
+            return kFailed;
         out << copy.string() << "\n";
     } else {
         out << result.string() << "\n";
