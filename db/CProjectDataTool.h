@@ -15,6 +15,9 @@
 
 #include "db/CategoryFlags.h"
 #include "db/FeeSession.h"
+#include "db/LibraryCopy.h"
+#include "db/LibraryLookups.h"
+#include "db/ProjectRecords.h"
 #include "platform/AsciiText.h"
 #include "platform/Status.h"
 
@@ -65,49 +68,6 @@ struct WorkPathProject
     // Last use from the work path's "ALLGC.ini" (larger is more recent); folders without one
     // count -1, -2, ... in scan order.
     int time = 0;
-};
-
-// The existing projects as the project dialog lists them: parallel lists, one position per
-// project code.
-struct ProjectList
-{
-    // Project code (GCBH), trimmed.
-    std::vector<std::string> codes;
-    // Project name (GCMC), trimmed.
-    std::vector<std::string> names;
-    // Project number (GongChengXuHao).
-    std::vector<int> numbers;
-    // Mean air temperature in degrees Celsius (QiWen).
-    std::vector<double> temperatures;
-    // Lowest site elevation in metres (QiShiGaoCheng).
-    std::vector<double> minElevations;
-    // Highest site elevation in metres (ZhongZhiGaoCheng).
-    std::vector<double> maxElevations;
-    // Investment in units of 10,000 yuan (TouZeE).
-    std::vector<double> investments;
-    // (lowest + highest) / 2, in metres.
-    std::vector<double> meanElevations;
-    // Geotechnical investigation grade (YTDengJi): 0 甲级, 1 乙级, 2 丙级.
-    std::vector<int> grades;
-};
-
-// What the New project dialog writes into every g_GongCheng row of a new project.
-struct NewProjectValues
-{
-    // Project code (GCBH), already trimmed.
-    std::string code;
-    // Project name (GCMC).
-    std::string name;
-    // Mean air temperature in degrees Celsius (QiWen).
-    double temperature = 20.0;
-    // Lowest site elevation in metres (QiShiGaoCheng).
-    double minElevation = 0.0;
-    // Highest site elevation in metres (ZhongZhiGaoCheng).
-    double maxElevation = 0.0;
-    // Investment in units of 10,000 yuan (TouZeE).
-    double investment = 200.0;
-    // Geotechnical investigation grade (YTDengJi): 0 甲级, 1 乙级, 2 丙级.
-    int grade = 0;
 };
 
 class CProjectDataTool
@@ -502,6 +462,10 @@ public:
 
 private:
     FeeSession& m_session;
+    // The parts that do the work; the methods above forward to them.
+    ProjectRecords m_records;
+    LibraryCopy m_library;
+    LibraryLookups m_lookups;
 
     // Runs one step in a savepoint of the fee database; a failure rolls it back and is noted in
     // m_arrImportFailures under title.

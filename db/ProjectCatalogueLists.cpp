@@ -43,3 +43,43 @@ int* TableOpenFlag(int commandId)
         return &g_bTableOpen.standard[size_t(commandId - StandardFirst)];
     return nullptr;
 }
+
+namespace TableCommand
+{
+int FindId(const std::string& title)
+{
+    for (const CContentItems& item : g_DataTableItems)
+        if (item.text == title)
+            return DataFirst + item.id;
+    for (const CContentItems& item : g_StatTableItems)
+        if (item.text == title)
+            return StatFirst + item.id;
+    for (const CContentItems& item : g_UserTableItems)
+        if (item.text == title)
+            return UserFirst + item.id;
+    for (const CContentItems& item : g_StandardTableItems)
+        if (item.text == title)
+            return StandardFirst + item.id;
+    return NotFound;
+}
+
+std::string Title(int commandId)
+{
+    if (commandId >= DataFirst && commandId < DataFirst + DataCount)
+        return g_DataTableItems[size_t(commandId - DataFirst)].text;
+    if (commandId >= StatFirst && commandId < StatFirst + StatCount)
+        return g_StatTableItems[size_t(commandId - StatFirst)].text;
+    if (commandId >= UserFirst && commandId < UserFirst + UserCount)
+        return g_UserTableItems[size_t(commandId - UserFirst)].text;
+    if (commandId >= StandardFirst && commandId < StandardFirst + StandardCount)
+        return g_StandardTableItems[size_t(commandId - StandardFirst)].text;
+    return {};
+}
+
+int IsOpen(int commandId)
+{
+    // An id outside the ranges counts as open, so that no caller opens a window for it.
+    const int* flag = TableOpenFlag(commandId);
+    return flag ? *flag : 1;
+}
+} // namespace TableCommand

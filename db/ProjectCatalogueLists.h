@@ -11,6 +11,7 @@
 #include "db/CContentItems.h"
 
 #include <array>
+#include <string>
 
 namespace TableCommand
 {
@@ -45,3 +46,14 @@ extern TableOpenFlags g_bTableOpen;
 
 // The open flag of a command id, or null when the id lies in none of the four ranges.
 int* TableOpenFlag(int commandId);
+
+namespace TableCommand
+{
+// The first command id whose title equals title exactly (case counts), searching the data,
+// statistics, user and standard ranges in that order, each upwards; NotFound when no title matches.
+int FindId(const std::string& title);
+// The title of a command id; "" when the id lies in no range.
+std::string Title(int commandId);
+// The open flag of a command id (1 while its window is open); 1 when the id lies in no range.
+int IsOpen(int commandId);
+} // namespace TableCommand

@@ -11,7 +11,7 @@
 
 namespace
 {
-class ProjectRecords : public CatalogueDatabase
+class ProjectRecordsTest : public CatalogueDatabase
 {
 protected:
     void SetUp() override { openWithFixtures({"catalogue_templates.sql", "catalogue_projects.sql"}); }
@@ -46,7 +46,7 @@ CategoryFlags flagsOf(std::initializer_list<int> categories)
 }
 } // namespace
 
-TEST_F(ProjectRecords, CodeGivesItsProjectOrTheNextFreeNumber)
+TEST_F(ProjectRecordsTest, CodeGivesItsProjectOrTheNextFreeNumber)
 {
     struct Case
     {
@@ -70,7 +70,7 @@ TEST_F(ProjectRecords, CodeGivesItsProjectOrTheNextFreeNumber)
     }
 }
 
-TEST_F(ProjectRecords, TemplateRowsNeverMakeOrNumberAProject)
+TEST_F(ProjectRecordsTest, TemplateRowsNeverMakeOrNumberAProject)
 {
     exec("DELETE FROM g_GongCheng WHERE GongChengXuHao >= 0;"
          "UPDATE g_GongCheng SET GCBH = 'TPL' WHERE BiaoZhunXuHao = 0;");
@@ -83,7 +83,7 @@ TEST_F(ProjectRecords, TemplateRowsNeverMakeOrNumberAProject)
     EXPECT_EQ(0, found);
 }
 
-TEST_F(ProjectRecords, UnreadableRecordsGiveNoProjectNumber)
+TEST_F(ProjectRecordsTest, UnreadableRecordsGiveNoProjectNumber)
 {
     exec("DROP TABLE g_GongCheng");
     int found = -7;
@@ -91,7 +91,7 @@ TEST_F(ProjectRecords, UnreadableRecordsGiveNoProjectNumber)
     EXPECT_EQ(0, found);
 }
 
-TEST_F(ProjectRecords, ListHasEachCodeOnceWithItsFirstRowAndAllUsedCategories)
+TEST_F(ProjectRecordsTest, ListHasEachCodeOnceWithItsFirstRowAndAllUsedCategories)
 {
     // Categories outside 0 to 14 are no categories: 15 is the professions flag.
     exec("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC) VALUES (5, 15, 'R5', 'x'), (6, 99, 'R6', 'y')");
@@ -115,7 +115,7 @@ TEST_F(ProjectRecords, ListHasEachCodeOnceWithItsFirstRowAndAllUsedCategories)
     EXPECT_TRUE(m_messages.shown().empty());
 }
 
-TEST_F(ProjectRecords, UnreadableListIsReportedAndChangesNothing)
+TEST_F(ProjectRecordsTest, UnreadableListIsReportedAndChangesNothing)
 {
     exec("DROP TABLE g_GongCheng");
     ProjectList list;
@@ -127,7 +127,7 @@ TEST_F(ProjectRecords, UnreadableListIsReportedAndChangesNothing)
     EXPECT_EQ(flagsOf({3}), flags);
 }
 
-TEST_F(ProjectRecords, SaveWritesValuesAddsAndRemovesCategoriesInBothTables)
+TEST_F(ProjectRecordsTest, SaveWritesValuesAddsAndRemovesCategoriesInBothTables)
 {
     ASSERT_TRUE(m_tool.SaveProjectRecords(0, 25.0, 1.0, 9.0, 700.0, 2, flagsOf({0, 2})));
     // Category 1 is gone, 2 added with the code and name of the project; the grade is not
@@ -139,7 +139,7 @@ TEST_F(ProjectRecords, SaveWritesValuesAddsAndRemovesCategoriesInBothTables)
 }
 
 // Issue 26: the rows added for project 40000 were numbered -25536.
-TEST_F(ProjectRecords, SaveAddsCategoriesToAProjectNumberBeyondSixteenBits)
+TEST_F(ProjectRecordsTest, SaveAddsCategoriesToAProjectNumberBeyondSixteenBits)
 {
     exec("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC) VALUES (40000, 0, 'BIG', '大号工程');"
          "INSERT INTO g_GongChengCommon (GongChengXuHao, BiaoZhunXuHao) VALUES (40000, 0);");
@@ -152,14 +152,14 @@ TEST_F(ProjectRecords, SaveAddsCategoriesToAProjectNumberBeyondSixteenBits)
                    "ORDER BY BiaoZhunXuHao"));
 }
 
-TEST_F(ProjectRecords, SaveOfAProjectWithoutRecordsDoesNothing)
+TEST_F(ProjectRecordsTest, SaveOfAProjectWithoutRecordsDoesNothing)
 {
     auto before = projectRows("1");
     EXPECT_TRUE(m_tool.SaveProjectRecords(9, 25.0, 1.0, 9.0, 700.0, 2, flagsOf({0, 1})));
     EXPECT_EQ(before, projectRows("1"));
 }
 
-TEST_F(ProjectRecords, FailedSaveKeepsTheOldRecords)
+TEST_F(ProjectRecordsTest, FailedSaveKeepsTheOldRecords)
 {
     exec("CREATE TRIGGER no_delete BEFORE DELETE ON g_GongChengCommon BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     auto before = projectRows("1");
@@ -167,7 +167,7 @@ TEST_F(ProjectRecords, FailedSaveKeepsTheOldRecords)
     EXPECT_EQ(before, projectRows("1"));
 }
 
-TEST_F(ProjectRecords, StandardFlagsComeFromTheProjectsOwnCategories)
+TEST_F(ProjectRecordsTest, StandardFlagsComeFromTheProjectsOwnCategories)
 {
     exec("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH) VALUES (3, 15, ' Q''3 '), (3, -5, ' Q''3 ')");
     CategoryFlags flags;
@@ -180,7 +180,7 @@ TEST_F(ProjectRecords, StandardFlagsComeFromTheProjectsOwnCategories)
     EXPECT_EQ(flagsOf({0}), flags);
 }
 
-TEST_F(ProjectRecords, AProjectTableThatCannotBeReadIsToldAndLeavesTheFlags)
+TEST_F(ProjectRecordsTest, AProjectTableThatCannotBeReadIsToldAndLeavesTheFlags)
 {
     exec("ALTER TABLE g_GongCheng RENAME TO g_GongChengOld");
     m_session.messages = &m_messages;
@@ -192,7 +192,7 @@ TEST_F(ProjectRecords, AProjectTableThatCannotBeReadIsToldAndLeavesTheFlags)
     EXPECT_EQ(0u, text.find("读取工程记录(g_GongCheng)失败！")) << text;
 }
 
-TEST_F(ProjectRecords, DeleteProjectRemovesOnlyTheRecords)
+TEST_F(ProjectRecordsTest, DeleteProjectRemovesOnlyTheRecords)
 {
     EXPECT_EQ(1, m_tool.DeleteProject(3, m_messages));
     EXPECT_EQ(0u, count("SELECT * FROM g_GongCheng WHERE GongChengXuHao = 3"));
@@ -207,7 +207,7 @@ TEST_F(ProjectRecords, DeleteProjectRemovesOnlyTheRecords)
     EXPECT_TRUE(m_messages.shown().empty());
 }
 
-TEST_F(ProjectRecords, CompleteDeletionLeavesNoRowOfTheProjectAndTouchesNoOther)
+TEST_F(ProjectRecordsTest, CompleteDeletionLeavesNoRowOfTheProjectAndTouchesNoOther)
 {
     auto others = projectRows("GongChengXuHao <> 3");
     ASSERT_FALSE(projectRows("GongChengXuHao = 3").empty());
@@ -217,7 +217,7 @@ TEST_F(ProjectRecords, CompleteDeletionLeavesNoRowOfTheProjectAndTouchesNoOther)
     EXPECT_TRUE(m_messages.shown().empty());
 }
 
-TEST_F(ProjectRecords, CompleteDeletionRefusesTemplateAndNoProjectNumbers)
+TEST_F(ProjectRecordsTest, CompleteDeletionRefusesTemplateAndNoProjectNumbers)
 {
     auto before = projectRows("1");
     for (int number : {-1, -2, -3}) {
@@ -227,7 +227,7 @@ TEST_F(ProjectRecords, CompleteDeletionRefusesTemplateAndNoProjectNumbers)
     EXPECT_EQ(before, projectRows("1"));
 }
 
-TEST_F(ProjectRecords, FailedCompleteDeletionKeepsEveryRowAndIsReported)
+TEST_F(ProjectRecordsTest, FailedCompleteDeletionKeepsEveryRowAndIsReported)
 {
     exec("CREATE TRIGGER no_delete BEFORE DELETE ON g_TJResult BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     auto before = projectRows("1");

@@ -1,10 +1,8 @@
-// Library item look-ups by description and the renumbering of sequence columns, shared by the
-// import, the statistics engine and the report export.
-
-#include "db/CProjectDataTool.h"
+#include "db/LibraryLookups.h"
 
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
+#include "db/LibraryCopy.h"
 #include "db/ProjectCatalogueSql.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqliteStatement.h"
@@ -35,11 +33,12 @@ int findItem(CADODataBase& db, const char* withSecond, const char* firstOnly, co
     return IntOr(rs, keyField, -1);
 }
 
-// Keeps SQLite's last error on the connection, where every caller looks for it.
-bool failed(CADODataBase& db)
+// Keeps SQLite's last error on the connection, where callers of the facade look for it, and says why.
+Status failed(CADODataBase& db)
 {
+    Status why = Status::Error("重新编号失败：" + FailureReason(db));
     db.ReportSqliteError();
-    return false;
+    return why;
 }
 
 // An integer value as stored; a null (or a value that is no number) gives fallback.
@@ -58,7 +57,7 @@ int64_t integerOr(const DbValue& value, int64_t fallback)
 // Numbers the rows (given by rowid, in order) first from above + 1 upwards, then from 1, so that
 // no two rows ever share a number: 5, 9, 12 become 13, 14, 15 and then 1, 2, 3.
 // Mend: the numbers were written as 16-bit values, so a first pass above 32767 failed halfway.
-bool numberTwice(CADODataBase& db, const std::string& table, const std::string& column,
+Status numberTwice(CADODataBase& db, const std::string& table, const std::string& column,
                  const std::vector<int64_t>& rowids, int64_t above)
 {
     SqliteStatement update(db.Handle(),
@@ -73,11 +72,11 @@ bool numberTwice(CADODataBase& db, const std::string& table, const std::string& 
                 return failed(db);
         }
     }
-    return true;
+    return Status::Ok();
 }
 
 // Rowids (and the values of up to one more column) of a query, in its order.
-bool readRows(CADODataBase& db, const std::string& sql, const std::vector<DbValue>& params,
+Status readRows(CADODataBase& db, const std::string& sql, const std::vector<DbValue>& params,
               std::vector<int64_t>& rowids, std::vector<DbValue>* values)
 {
     SqliteStatement query(db.Handle(), sql);
@@ -89,11 +88,11 @@ bool readRows(CADODataBase& db, const std::string& sql, const std::vector<DbValu
         if (values)
             values->push_back(query.column(1));
     }
-    return rc == SQLITE_DONE || failed(db);
+    return rc == SQLITE_DONE ? Status::Ok() : failed(db);
 }
 
 // The first column of the first row of a query (null when there is no row).
-bool readValue(CADODataBase& db, const std::string& sql, const std::vector<DbValue>& params, DbValue& value)
+Status readValue(CADODataBase& db, const std::string& sql, const std::vector<DbValue>& params, DbValue& value)
 {
     SqliteStatement query(db.Handle(), sql);
     if (!query.ok() || !query.bind(params))
@@ -101,11 +100,18 @@ bool readValue(CADODataBase& db, const std::string& sql, const std::vector<DbVal
     int rc = query.step();
     if (rc == SQLITE_ROW)
         value = query.column(0);
-    return rc == SQLITE_ROW || rc == SQLITE_DONE || failed(db);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? Status::Ok() : failed(db);
+}
+// Commits tx; the reason when that fails (everything is then rolled back).
+Status committed(ScopedTransaction& tx, CADODataBase& db)
+{
+    if (tx.commit())
+        return Status::Ok();
+    return Status::Error("重新编号失败：" + FailureReason(db));
 }
 } // namespace
 
-int CProjectDataTool::FindLabTestItem(const std::string& d1, const std::string& d2, int32_t project, int category)
+int LibraryLookups::FindLabTestItem(const std::string& d1, const std::string& d2, int32_t project, int category)
 {
     return findItem(m_session.fee, "Select * from u_ShiNeiSYXM Where GongChengXuHao=? AND BiaoZhunXuHao=? AND \t\t\t"
                     "XiangMuMiaoShu1=? COLLATE NOCASE AND XiangMuMiaoShu2=? COLLATE NOCASE ORDER BY rowid",
@@ -114,8 +120,8 @@ int CProjectDataTool::FindLabTestItem(const std::string& d1, const std::string& 
                     "ShiYanXiangMuXuHao", d1, d2, project, category);
 }
 
-int CProjectDataTool::FindInvestigationType(const std::string& d1, const std::string& d2, int32_t project,
-                                            int category)
+int LibraryLookups::FindInvestigationType(const std::string& d1, const std::string& d2, int32_t project,
+                                          int category)
 {
     return findItem(m_session.fee, "Select * from u_KanChaLX Where GongChengXuHao=? AND BiaoZhunXuHao=? AND \t\t\t"
                     "LeiXingMiaoShu1=? COLLATE NOCASE AND LeiXingMiaoShu2=? COLLATE NOCASE ORDER BY rowid",
@@ -124,43 +130,49 @@ int CProjectDataTool::FindInvestigationType(const std::string& d1, const std::st
                     "XuHao", d1, d2, project, category);
 }
 
-bool CProjectDataTool::RenumberColumn(const std::string& table, const std::string& column, const std::string& orderBy)
+Status LibraryLookups::RenumberColumn(const std::string& table, const std::string& column, const std::string& orderBy)
 {
     // Mend: an unset target renumbered a random project, -1 the template rows.
-    if (m_nTargetProjectNo < 0)
-        return false;
+    if (m_session.projectNo < 0)
+        return Status::Error("重新编号失败：没有工程。");
     CADODataBase& db = m_session.fee;
     // Mend: a failed write left the rows half renumbered; the whole renumbering is one transaction.
     ScopedTransaction tx(db);
     if (!tx.isActive())
-        return false;
+        return Status::Error("重新编号失败：" + FailureReason(db));
     const std::string source = QuoteIdentifier(table);
 
     DbValue maximum;
-    if (!readValue(db, "Select Max(" + QuoteIdentifier(column) + ") As MAX1 from " + source + " Where GongchengXuhao=?",
-                   {m_nTargetProjectNo}, maximum))
-        return false;
+    if (Status read = readValue(db, "Select Max(" + QuoteIdentifier(column) + ") As MAX1 from " + source +
+                                        " Where GongchengXuhao=?",
+                                {m_session.projectNo}, maximum);
+        !read)
+        return read;
     const int64_t above = integerOr(maximum, 0);
 
     // rowid last: rows with equal order values keep the order they were added in.
     std::vector<int64_t> rowids;
-    if (!readRows(db, "Select rowid from " + source + " Where GongchengXuhao=? Order by " + orderBy + ", rowid",
-                  {m_nTargetProjectNo}, rowids, nullptr))
-        return false;
+    if (Status read = readRows(db, "Select rowid from " + source + " Where GongchengXuhao=? Order by " + orderBy +
+                                       ", rowid",
+                               {m_session.projectNo}, rowids, nullptr);
+        !read)
+        return read;
     if (rowids.empty())
-        return true;
-    return numberTwice(db, table, column, rowids, above) && tx.commit();
+        return Status::Ok();
+    if (Status numbered = numberTwice(db, table, column, rowids, above); !numbered)
+        return numbered;
+    return committed(tx, db);
 }
 
-bool CProjectDataTool::RenumberColumnByGroup(const std::string& table, const std::string& groupColumn,
+Status LibraryLookups::RenumberColumnByGroup(const std::string& table, const std::string& groupColumn,
                                              const std::string& orderColumn, const std::string& numberColumn)
 {
-    if (m_nTargetProjectNo < 0)
-        return false;
+    if (m_session.projectNo < 0)
+        return Status::Error("重新编号失败：没有工程。");
     CADODataBase& db = m_session.fee;
     ScopedTransaction tx(db);
     if (!tx.isActive())
-        return false;
+        return Status::Error("重新编号失败：" + FailureReason(db));
     const std::string source = QuoteIdentifier(table);
     const std::string number = QuoteIdentifier(numberColumn);
 
@@ -169,10 +181,11 @@ bool CProjectDataTool::RenumberColumnByGroup(const std::string& table, const std
     if (!groupColumn.empty()) {
         std::vector<int64_t> rowids;
         std::vector<DbValue> values;
-        if (!readRows(db, "Select rowid, " + QuoteIdentifier(groupColumn) + " from " + source +
-                              " Where GongchengXuhao=? Order by rowid",
-                      {m_nTargetProjectNo}, rowids, &values))
-            return false;
+        if (Status read = readRows(db, "Select rowid, " + QuoteIdentifier(groupColumn) + " from " + source +
+                                           " Where GongchengXuhao=? Order by rowid",
+                                   {m_session.projectNo}, rowids, &values);
+            !read)
+            return read;
         // Mend: the group was read as a 16-bit value, so a 32-bit group column gave no groups.
         for (const DbValue& value : values) {
             int64_t group = integerOr(value, -1);
@@ -186,21 +199,21 @@ bool CProjectDataTool::RenumberColumnByGroup(const std::string& table, const std
     for (int64_t group : groups) {
         std::vector<int64_t> rowids;
         std::vector<DbValue> numbers;
-        const bool read =
+        const Status read =
             groupColumn.empty()
                 ? readRows(db, "Select rowid, " + number + " from " + source + " Where GongchengXuhao=? Order By " +
                                    orderColumn + ", rowid",
-                           {m_nTargetProjectNo}, rowids, &numbers)
+                           {m_session.projectNo}, rowids, &numbers)
                 : readRows(db, "Select rowid, " + number + " from " + source + " Where GongchengXuhao=? AND " +
                                    QuoteIdentifier(groupColumn) + " = ? Order By " + orderColumn + ", rowid",
-                           {m_nTargetProjectNo, group}, rowids, &numbers);
+                           {m_session.projectNo, group}, rowids, &numbers);
         if (!read)
-            return false;
+            return read;
         int64_t largest = -1;
         for (const DbValue& value : numbers)
             largest = std::max(largest, integerOr(value, -1));
-        if (!numberTwice(db, table, numberColumn, rowids, largest))
-            return false;
+        if (Status numbered = numberTwice(db, table, numberColumn, rowids, largest); !numbered)
+            return numbered;
     }
-    return tx.commit();
+    return committed(tx, db);
 }

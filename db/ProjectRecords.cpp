@@ -1,16 +1,13 @@
-// The project records of CProjectDataTool: a project is the set of its g_GongCheng rows, one per
-// work category, all with the project's number, code and name; g_GongChengCommon keeps the same
-// (project, category) keys.
-
-#include "db/CProjectDataTool.h"
+#include "db/ProjectRecords.h"
 
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/DbErrorTranslator.h"
+#include "db/LibraryCopy.h"
 #include "db/ProjectCatalogueSql.h"
 #include "db/SameProjectCode.h"
 #include "db/ScopedTransaction.h"
-#include "platform/IMessageService.h"
+#include "platform/ProgressMeter.h"
 
 #include <algorithm>
 
@@ -36,8 +33,7 @@ struct RecordValues
 
 // Adds a row for each chosen category that the project lacks and deletes the first row of each
 // category not chosen. values is null for g_GongChengCommon, whose added rows get only the keys.
-// False when a write fails.
-bool syncCategories(CADODataBase& db, CADORecordset& rs, const char* table, int number, const CategoryFlags& flags,
+Status syncCategories(CADODataBase& db, CADORecordset& rs, const char* table, int number, const CategoryFlags& flags,
                     const RecordValues* values)
 {
     for (int i = 0; i <= kLastCategory; ++i) {
@@ -72,7 +68,7 @@ bool syncCategories(CADODataBase& db, CADORecordset& rs, const char* table, int 
                    : db.Execute(std::string("INSERT INTO ") + table + " (BiaoZhunXuHao, GongChengXuHao) VALUES (?, ?)",
                                 {i, number});
         if (!added)
-            return false;
+            return Status::Error(FailureReason(db));
     }
     for (int i = 0; i <= kLastCategory; ++i) {
         if (flags[size_t(i)])
@@ -80,24 +76,25 @@ bool syncCategories(CADODataBase& db, CADORecordset& rs, const char* table, int 
         for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
             if (IntOr(rs, "BiaoZhunXuHao", -1) == i) {
                 if (!rs.Delete())
-                    return false;
+                    return Status::Error(FailureReason(db));
                 break;
             }
         }
     }
-    return true;
+    return Status::Ok();
 }
 } // namespace
 
-int CProjectDataTool::LoadProjectNumbers(const std::string& code, int& bFound)
+Status ProjectRecords::LoadProjectNumbers(const std::string& code, int& number, bool& found)
 {
-    bFound = 0;
+    found = false;
+    number = -2;
     CADORecordset rs(&m_session.fee);
     if (!rs.Open("Select * from g_GongCheng ORDER BY GongChengXuHao")) {
         // The reason stays on the connection, where the callers of -2 look for it.
         m_session.fee.ReportError(rs.GetLastError(), DbErrorTranslator::SqliteCodeMeaning(int(rs.GetLastError())),
                                   DbErrorTranslator::Description(rs.GetLastErrorString()));
-        return -2;
+        return Status::Error("打开g_GongCheng失败!\n" + FailureReason(m_session.fee));
     }
     // Mend: an empty table gave -2 ("no project") and rows without a number gave -1, which the New
     // dialog then used as the new project's number; the next number is never below 0.
@@ -105,38 +102,38 @@ int CProjectDataTool::LoadProjectNumbers(const std::string& code, int& bFound)
     for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
         if (rs.IsFieldNull("GongChengXuHao"))
             continue;
-        int32_t number = IntOr(rs, "GongChengXuHao", -2);
+        const int32_t rowNumber = IntOr(rs, "GongChengXuHao", -2);
         // Mend: a code equal to a template row's made the template project the user's project.
-        if (number < 0)
+        if (rowNumber < 0)
             continue;
         // Mend: codes were compared with letter case while the project list merges them without,
         // so "p-001" beside "P-001" made a project that could never be opened or deleted.
         if (SameProjectCode(TextOr(rs, "GCBH", ""), code)) {
-            bFound = 1;
-            return number;
+            found = true;
+            number = rowNumber;
+            return Status::Ok();
         }
-        if (number + 1 > next)
-            next = number + 1;
+        if (rowNumber + 1 > next)
+            next = rowNumber + 1;
     }
-    return next;
+    number = next;
+    return Status::Ok();
 }
 
-int CProjectDataTool::DeleteProject(int number, IMessageService& messages)
+Status ProjectRecords::DeleteProject(int number)
 {
     if (number < 0)
-        return 1;
+        return Status::Ok();
     CADORecordset rs(&m_session.fee);
-    if (!rs.Open("Delete from g_GongCheng Where GongChengXuHao=?", CADORecordset::openQuery, {number})) {
-        messages.messageBox("删除工程失败！", kAppTitle);
-        return 0;
-    }
-    return 1;
+    if (!rs.Open("Delete from g_GongCheng Where GongChengXuHao=?", CADORecordset::openQuery, {number}))
+        return Status::Error("删除工程失败！");
+    return Status::Ok();
 }
 
-int CProjectDataTool::DeleteProjectCompletely(int number, IMessageService& messages)
+Status ProjectRecords::DeleteProjectCompletely(int number)
 {
     if (number < 0)
-        return 1;
+        return Status::Ok();
     CADODataBase& db = m_session.fee;
     // Mend: deleting only the g_GongCheng rows left the project's data, statistics and library
     // rows behind, and the next new project (numbered highest + 1) inherited them.
@@ -164,25 +161,21 @@ int CProjectDataTool::DeleteProjectCompletely(int number, IMessageService& messa
         reason = db.GetLastErrorString();
         return false;
     };
-    if (!deleteEverywhere()) {
-        // Mend: the bare "删除工程失败！" left a damaged file, a full disk and a locked database
-        // alike; the database's reason, in Chinese, says which.
-        messages.messageBox("删除工程失败！\n\n" + DbErrorTranslator::Description(reason), kAppTitle);
-        return 0;
-    }
-    return 1;
+    // Mend: the bare "删除工程失败！" left a damaged file, a full disk and a locked database
+    // alike; the database's reason, in Chinese, says which.
+    if (!deleteEverywhere())
+        return Status::Error("删除工程失败！\n\n" + DbErrorTranslator::Description(reason));
+    return Status::Ok();
 }
 
-void CProjectDataTool::LoadProjectList(ProjectList& list, CategoryFlags& flags, IMessageService& messages)
+Status ProjectRecords::LoadProjectList(ProjectList& list, CategoryFlags& flags)
 {
     CADORecordset rs(&m_session.fee);
     // BiaoZhunXuHao and rowid settle which row of a project comes first.
-    if (!rs.Open("Select * from g_GongCheng Where GongChengXuHao<>-1 ORDER BY GongChengXuHao, BiaoZhunXuHao, rowid")) {
-        messages.messageBox("打开g_GongCheng失败!", kAppTitle);
-        return;
-    }
+    if (!rs.Open("Select * from g_GongCheng Where GongChengXuHao<>-1 ORDER BY GongChengXuHao, BiaoZhunXuHao, rowid"))
+        return Status::Error("打开g_GongCheng失败!");
     if (rs.GetRecordCount() == 0)
-        return;
+        return Status::Ok();
     flags.fill(0);
     for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
         std::string code = TrimBlanks(TextOr(rs, "GCBH", ""));
@@ -212,22 +205,24 @@ void CProjectDataTool::LoadProjectList(ProjectList& list, CategoryFlags& flags, 
         list.meanElevations.push_back((minElevation + maxElevation) / 2);
         list.grades.push_back(grade);
     }
+    return Status::Ok();
 }
 
-bool CProjectDataTool::SaveProjectRecords(int number, double QiWen, double QiShiGaoCheng, double ZhongZhiGaoCheng,
+Status ProjectRecords::SaveProjectRecords(int number, double QiWen, double QiShiGaoCheng, double ZhongZhiGaoCheng,
                                           double TouZeE, int YTDengJi, const CategoryFlags& flags)
 {
     CADODataBase& db = m_session.fee;
+    auto failed = [&db] { return Status::Error("保存工程信息失败!\n" + FailureReason(db)); };
     // Mend: a failed write stopped the save halfway without a word; now all of it or nothing.
     ScopedTransaction tx(db);
     if (!tx.isActive())
-        return false;
+        return failed();
     CADORecordset rs(&db);
     if (!rs.Open("Select * from g_GongCheng Where GongChengXuHao=? ORDER BY GongChengXuHao, rowid",
                  CADORecordset::openQuery, {number}))
-        return false;
+        return failed();
     if (rs.GetRecordCount() == 0)
-        return true;
+        return Status::Ok();
     for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
         rs.Edit();
         rs.SetFieldValue("QiWen", QiWen);
@@ -236,32 +231,27 @@ bool CProjectDataTool::SaveProjectRecords(int number, double QiWen, double QiShi
         rs.SetFieldValue("TouZeE", TouZeE);
         rs.SetFieldValue("YTDengJi", int16_t(YTDengJi));
         if (!rs.Update())
-            return false;
+            return failed();
     }
     const RecordValues values{QiWen, QiShiGaoCheng, ZhongZhiGaoCheng, TouZeE};
-    if (!syncCategories(db, rs, "g_GongCheng", number, flags, &values))
-        return false;
+    if (Status synced = syncCategories(db, rs, "g_GongCheng", number, flags, &values); !synced)
+        return Status::Error("保存工程信息失败!\n" + synced.message());
     rs.Close();
 
     CADORecordset common(&db);
     if (!common.Open("Select * from g_GongChengCommon Where GongChengXuHao=? ORDER BY GongChengXuHao, rowid",
                      CADORecordset::openQuery, {number}))
-        return false;
-    if (common.GetRecordCount() > 0 && !syncCategories(db, common, "g_GongChengCommon", number, flags, nullptr))
-        return false;
-    return tx.commit();
+        return failed();
+    if (common.GetRecordCount() > 0) {
+        if (Status synced = syncCategories(db, common, "g_GongChengCommon", number, flags, nullptr); !synced)
+            return Status::Error("保存工程信息失败!\n" + synced.message());
+    }
+    if (!tx.commit())
+        return failed();
+    return Status::Ok();
 }
 
-void CProjectDataTool::GetProjectStandard(int number, CategoryFlags& flags)
-{
-    // Mend: a project table that could not be read was passed over in silence, so a damaged file
-    // read as a project without work categories; flags still stay as they were.
-    if (Status read = ReadProjectStandard(number, flags); !read && m_session.messages)
-        m_session.messages->messageBox(read.message(), kAppTitle, IMessageService::Buttons::Ok,
-                                       IMessageService::Icon::Warning);
-}
-
-Status CProjectDataTool::ReadProjectStandard(int number, CategoryFlags& flags)
+Status ProjectRecords::ReadProjectStandard(int number, CategoryFlags& flags)
 {
     CADORecordset rs(&m_session.fee);
     if (!rs.Open("Select * from g_GongCheng Where GongChengXuHao=? ORDER BY GongChengXuHao",
@@ -279,7 +269,89 @@ Status CProjectDataTool::ReadProjectStandard(int number, CategoryFlags& flags)
     return Status::Ok();
 }
 
-std::string CProjectDataTool::ProjectTableReadError(const std::string& lastError)
+std::string ProjectRecords::ProjectTableReadError(const std::string& lastError)
 {
     return "读取工程记录(g_GongCheng)失败！\n" + DbErrorTranslator::Description(lastError);
+}
+
+Status ProjectRecords::InitNewProject(const NewProjectValues& values, const CategoryFlags& flags, IProgress* status)
+{
+    CADODataBase& db = m_session.fee;
+    // Mend: the library, the project's values and the base prices were written apart and a failed
+    // step did not stop the next, so a failure left half a project; now all or nothing.
+    ScopedTransaction tx(db);
+    if (!tx.isActive())
+        return Status::Error(FailureReason(db));
+
+    ProgressMeter progress(status);
+    progress.text("正在导入一般数据...");
+    LibraryCopy library(m_session);
+    if (Status copied = library.InitProjectLibrary(flags); !copied)
+        return copied;
+
+    // The dialog's values go into every record of the project, one row per category.
+    CADORecordset rs(&db);
+    if (!rs.Open("Select * from g_GongCheng Where GongChengXuHao = ?", CADORecordset::openQuery, {m_session.projectNo}))
+        return Status::Error("工程信息写入g_GongCheng失败!\n" + FailureReason(db));
+    for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
+        rs.Edit();
+        rs.SetFieldValue("GCBH", values.code);
+        rs.SetFieldValue("GCMC", values.name);
+        rs.SetFieldValue("QiWen", values.temperature);
+        rs.SetFieldValue("QiShiGaoCheng", values.minElevation);
+        rs.SetFieldValue("ZhongZhiGaoCheng", values.maxElevation);
+        rs.SetFieldValue("TouZeE", values.investment);
+        // Mend: the chosen grade is stored with the project; it used to be lost.
+        rs.SetFieldValue("YTDengJi", int16_t(values.grade));
+        if (!rs.Update())
+            return Status::Error("工程信息写入g_GongCheng失败!\n" + FailureReason(db));
+    }
+    rs.Close();
+
+    progress.text("正在导入基价数据......");
+    if (Status prices = library.InitProjectBasePrices(flags); !prices)
+        return prices;
+    if (!tx.commit())
+        return Status::Error(FailureReason(db));
+    return Status::Ok();
+}
+
+Status ProjectRecords::CreateProject(const NewProjectValues& values, const CategoryFlags& flags, bool reinitialise,
+                                     IProgress* status, int& number)
+{
+    number = -2;
+    // Mend: with no category the project got no records at all and the answer was Ok; on a
+    // re-initialisation its old records were deleted first, so the project was lost.
+    if (!AnyCategoryChosen(flags))
+        return Status::Error("工程没有选择任何工作类别，不能建立工程。");
+    CADODataBase& db = m_session.fee;
+    const std::string nothingWritten = reinitialise ? "重新初始化工程失败，没有写入任何数据，工程原有数据保持不变。\n"
+                                                    : "新建工程失败，没有写入任何数据。\n";
+    // Mend: the number was read before any write and the records deleted and copied apart, so
+    // creators running together took the same number and wiped each other's project, a held
+    // lock was waited for once per table, and a failure left half a project. Now the creation
+    // is one write transaction (BEGIN IMMEDIATE: one wait for another writer) that takes its
+    // number inside.
+    ScopedTransaction tx(db);
+    if (!tx.isActive())
+        return Status::Error(nothingWritten + FailureReason(db));
+    int next = -2;
+    bool found = false;
+    if (Status read = LoadProjectNumbers(values.code, next, found); !read)
+        return read;
+    if (found && !reinitialise)
+        return Status::Error("工程" + values.code + "已存在。");
+    if (found && !db.Execute("Delete from g_GongCheng Where GongChengXuHao=?", {next}))
+        return Status::Error(nothingWritten + "删除工程失败！\n" + FailureReason(db));
+    const int previousTarget = m_session.projectNo;
+    m_session.projectNo = next;
+    Status made = InitNewProject(values, flags, status);
+    if (made && !tx.commit())
+        made = Status::Error(FailureReason(db));
+    if (!made) {
+        m_session.projectNo = previousTarget;
+        return Status::Error(nothingWritten + made.message());
+    }
+    number = next;
+    return Status::Ok();
 }
