@@ -1,38 +1,66 @@
 #include "stats/StatTableRegistry.h"
 
+#include "db/TableCatalogue.h"
 #include "platform/AsciiText.h"
 #include "stats/CStatCalculator.h"
 
+#include <cassert>
+#include <vector>
+
 namespace
 {
-const StatTableInfo kTables[] = {
-    {"g_ZuanKongDKTJ", "钻孔单孔统计表", 0, "ZuanKongXuHao", 2,
-     [](CStatCalculator& c, int pass) { return c.StatZuanKongDK(pass); }},
-    {"g_ZuanKongTJ", "钻孔统计表", 0, nullptr, 1, [](CStatCalculator& c, int) { return c.StatZuanKong(); }},
-    {"g_TanJingDKTJ", "探井单孔统计表", 0, "TanJingXuHao", 2,
-     [](CStatCalculator& c, int pass) { return c.StatTanJingDK(pass); }},
-    {"g_TanJingTJ", "探井统计表", 0, nullptr, 1, [](CStatCalculator& c, int) { return c.StatTanJing(); }},
-    {"g_QuYangTJ", "取样统计表", 0, "QuYangQiXuHao", 2, [](CStatCalculator& c, int pass) { return c.StatQuYang(pass); }},
-    {"g_ShiNeiSYTJ", "室内试验统计表", 1, "ShiNeiXiangMuXuHao", 2,
-     [](CStatCalculator& c, int pass) { return c.StatShiNeiSY(pass); }},
+// What is the engine's own of each table; its title and work category are the table catalogue's.
+struct Routine
+{
+    const char* tableName;
+    const char* itemColumn;
+    int passCount;
+    Status (*compute)(CStatCalculator& calculator, int pass);
+};
+
+const Routine kRoutines[] = {
+    {"g_ZuanKongDKTJ", "ZuanKongXuHao", 2, [](CStatCalculator& c, int pass) { return c.StatZuanKongDK(pass); }},
+    {"g_ZuanKongTJ", nullptr, 1, [](CStatCalculator& c, int) { return c.StatZuanKong(); }},
+    {"g_TanJingDKTJ", "TanJingXuHao", 2, [](CStatCalculator& c, int pass) { return c.StatTanJingDK(pass); }},
+    {"g_TanJingTJ", nullptr, 1, [](CStatCalculator& c, int) { return c.StatTanJing(); }},
+    {"g_QuYangTJ", "QuYangQiXuHao", 2, [](CStatCalculator& c, int pass) { return c.StatQuYang(pass); }},
+    {"g_ShiNeiSYTJ", "ShiNeiXiangMuXuHao", 2, [](CStatCalculator& c, int pass) { return c.StatShiNeiSY(pass); }},
     // Standard penetration has no routine of its own: the count engine, one pass per call.
-    {"g_BiaoGuanTJ", "标贯统计表", 0, "LeiXingXuHao", 2,
+    {"g_BiaoGuanTJ", "LeiXingXuHao", 2,
      [](CStatCalculator& c, int pass) { return c.StatInSituByCount(pass, "标准贯入试验", ""); }},
     // The cone and vane routines run their sub-kinds and both passes themselves.
-    {"g_DongTanTJ", "动探统计表", 0, "LeiXingXuHao", 1, [](CStatCalculator& c, int) { return c.StatDongTan(); }},
-    {"g_JingTanTJ", "静探统计表", 0, "LeiXingXuHao", 1, [](CStatCalculator& c, int) { return c.StatJingTan(); }},
-    {"g_ShiZiBanTJ", "十字板剪切统计表", 0, "LeiXingXuHao", 1, [](CStatCalculator& c, int) { return c.StatShiZiBan(); }},
+    {"g_DongTanTJ", "LeiXingXuHao", 1, [](CStatCalculator& c, int) { return c.StatDongTan(); }},
+    {"g_JingTanTJ", "LeiXingXuHao", 1, [](CStatCalculator& c, int) { return c.StatJingTan(); }},
+    {"g_ShiZiBanTJ", "LeiXingXuHao", 1, [](CStatCalculator& c, int) { return c.StatShiZiBan(); }},
 };
+
+std::vector<StatTableInfo> buildTables()
+{
+    std::vector<StatTableInfo> tables;
+    for (const Routine& routine : kRoutines) {
+        const TableInfo* table = TableCatalogue::Find(routine.tableName);
+        assert(table && table->title && "every statistics table is in the catalogue");
+        tables.push_back(
+            {routine.tableName, table->title, table->category, routine.itemColumn, routine.passCount, routine.compute});
+    }
+    return tables;
+}
+
+const std::vector<StatTableInfo>& tables()
+{
+    static const std::vector<StatTableInfo> built = buildTables();
+    return built;
+}
 } // namespace
 
 std::span<const StatTableInfo> StatTableRegistry::Tables()
 {
-    return kTables;
+    return tables();
 }
 
 const StatTableInfo* StatTableRegistry::Find(std::string_view tableName)
 {
-    for (const StatTableInfo& table : kTables)
+    for (const StatTableInfo& table : tables())
         if (AsciiText::equalsNoCase(tableName, table.tableName))
             return &table;
     return nullptr;
@@ -46,7 +74,7 @@ std::string StatTableRegistry::TitleOf(std::string_view tableName)
 
 const StatTableInfo* StatTableRegistry::FindByTitle(std::string_view title)
 {
-    for (const StatTableInfo& table : kTables)
+    for (const StatTableInfo& table : tables())
         if (title == table.title)
             return &table;
     return nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // StatTableRegistry: the one list of the statistics tables the engine knows. Each entry names the
-// table, its window title, the work category whose rows it holds, the column of its item number
-// (per-item tables), how many passes its routine runs and the routine itself. CStatCalculator's
+// table, its window title and the work category whose rows it holds (both read from the table
+// catalogue), the column of its item number (per-item tables), how many passes its routine runs
+// and the routine itself. CStatCalculator's
 // ComputeTable and IsStatisticsTable, the table editor's statistics checks, the statistics tab and
 // "tqadmin stats" all read it, so a new routine is one new entry here.
 //
