@@ -4,7 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CTQ_MainApp.h"
 #include "app/ProgramSession.h"
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 #include "db/ProjectCatalogueLists.h"
 #include "platform/IMessageService.h"
 #include "editor/WaitCursor.h"

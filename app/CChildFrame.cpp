@@ -2,7 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/CTQ_MainDoc.h"
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 #include "db/ProjectCatalogueLists.h"
 #include "editor/CTQ_MainView.h"
 #include "platform/IMessageService.h"

@@ -8,7 +8,7 @@
 // Choice(), and the command makes it current. Cancel, a refused duplicate code or a refused input
 // leave the open project as it was.
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 
 #include <QDialog>
 

@@ -20,7 +20,7 @@
 #include "app/QtFolderChooser.h"
 #include "app/QtProjectChooser.h"
 #include "platform/ProcessGuard.h"
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 #include "export/CStatReportEngine.h"
 #include "db/GlobalConnections.h"
 #include "db/TableNameMap.h"

@@ -1,7 +1,7 @@
 #include "app/CTQ_MainDoc.h"
 
 #include "app/AppGlobals.h"
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 #include "db/ProjectCatalogueLists.h"
 #include "db/TableNameMap.h"
 #include "platform/IMessageService.h"

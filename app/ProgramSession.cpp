@@ -1,7 +1,7 @@
 #include "app/ProgramSession.h"
 
 #include "app/AppGlobals.h"
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
 #include "db/ProjectCatalogueSql.h"
 #include "platform/IMessageService.h"

@@ -1,7 +1,7 @@
 #include "app/StatisticsCommand.h"
 
 #include "app/AppGlobals.h"
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
 #include "platform/AsciiText.h"
 #include "platform/IMessageService.h"

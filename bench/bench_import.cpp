@@ -7,7 +7,7 @@
 // penetration and ten dynamic cone readings per hole, one without blows), so that the in-situ
 // steps and the depth clean-ups, the cut at the deepest layer included, are measured too.
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
 #include "schema/FeeDatabaseBuilder.h"
 #include "schema/SchemaFiles.h"

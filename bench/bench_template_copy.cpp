@@ -4,7 +4,7 @@
 //
 //     build/<dir>/bench/bench_template_copy
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
 #include "db/TableCatalogue.h"
 #include "platform/TextFile.h"

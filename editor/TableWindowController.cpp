@@ -3,7 +3,7 @@
 #include "db/BatchEditFields.h"
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 #include "db/DbErrorTranslator.h"
 #include "db/GlobalConnections.h"
 #include "db/ScopedTransaction.h"

@@ -2,7 +2,7 @@
 // its readings and rows, runs the functions of DepthCleanups over them and writes back what
 // changed, in the step's savepoint.
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 
 #include "db/CADODataBase.h"
 #include "import/DepthCleanups.h"

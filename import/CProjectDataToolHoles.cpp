@@ -1,7 +1,7 @@
 // The import side of CProjectDataTool, fourth part: boreholes and test pits with their layer
 // segments (g_ZuanKong, g_ZuanKongMX, g_TanJing, g_TanJingMX).
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 
 #include "db/CADODataBase.h"
 #include "db/FeeWriter.h"

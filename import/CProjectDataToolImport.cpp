@@ -2,7 +2,7 @@
 // of steps with their transaction, the summary of failed steps, the missing-item question and the
 // project record's update from the investigation project.
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 
 #include "db/CADODataBase.h"
 #include "db/DbErrorTranslator.h"

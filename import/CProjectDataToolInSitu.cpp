@@ -2,7 +2,7 @@
 // depth segments (g_YuanWeiMX1): standard penetration, dynamic and static cone penetration and
 // vane shear.
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 
 #include "db/CADODataBase.h"
 #include "db/SqliteStatement.h"

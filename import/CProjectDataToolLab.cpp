@@ -1,7 +1,7 @@
 // The import side of CProjectDataTool, sixth part: the laboratory rows (g_ShiNeiSY, work category
 // 1) from the routine tests of the samples and from the eight laboratory test tables.
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 
 #include "db/CADODataBase.h"
 #include "db/FeeWriter.h"

@@ -1,7 +1,7 @@
 // The import side of CProjectDataTool, third part: layer codes, the layer types of g_TuCeng and
 // the per-hole layer table of the in-situ importers.
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 
 #include "db/CADODataBase.h"
 #include "db/FeeWriter.h"

@@ -1,6 +1,6 @@
 // The import side of CProjectDataTool, fifth part: the samples (g_QuYang) of both editions.
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 
 #include "db/CADODataBase.h"
 #include "db/FeeWriter.h"

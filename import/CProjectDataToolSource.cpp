@@ -2,7 +2,7 @@
 // in-memory copy of the chosen database file, opened as g_Databases[0]; a work path is a folder of
 // the investigation product with one sub-folder (and one database) per project.
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 
 #include "db/CADORecordset.h"
 #include "db/GlobalConnections.h"

@@ -1,6 +1,6 @@
 #include "import/DepthCleanups.h"
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 #include "import/InSituRules.h"
 #include "platform/AsciiText.h"
 

@@ -3,7 +3,7 @@
 // start of a standard penetration segment, and the layer type in which a segment ends. Readings
 // come in the order hole, depth; holes are told apart without regard to letter case.
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 #include "db/DbValue.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 #include "import/ImportRules.h"
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // fixture rows, opened as the investigation source; and a project data tool set up to import
 // source project 1 into project 0.
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
 #include "support/RecordingMessageService.h"
 #include "support/RecordingProgress.h"

@@ -3,7 +3,7 @@
 // program's own fee database (g_Databases[2]) for the duration of one command, the session that
 // command hands to the core, and whole-number arguments.
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 #include "db/FeeSession.h"
 
 #include <ostream>

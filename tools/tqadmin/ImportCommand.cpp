@@ -1,6 +1,6 @@
 #include "tools/tqadmin/ImportCommand.h"
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
 #include "db/QueryRows.h"
 #include "stats/CStatCalculator.h"

@@ -1,7 +1,7 @@
 #include "tools/tqadmin/ReportCommand.h"
 
 #include "db/CADORecordset.h"
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
 #include "export/CStatReportEngine.h"
 #include "platform/FileErrorText.h"

@@ -1,6 +1,6 @@
 #include "tools/tqadmin/StatsCommand.h"
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
 #include "tools/tqadmin/ConsoleProgress.h"
 #include "tools/tqadmin/FeeDatabaseSession.h"

@@ -1,6 +1,6 @@
 // Library items by description, and the renumbering of sequence columns.
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
 
 #include "db/CatalogueDatabase.h"

@@ -1,4 +1,4 @@
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"

@@ -1,7 +1,7 @@
 // A project's library rows from the template rows: the whole new-project set-up on a fresh
 // database, and the copy of one table and category.
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 
 #include "db/CatalogueDatabase.h"
 #include "db/CADORecordset.h"

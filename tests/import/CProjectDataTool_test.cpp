@@ -1,6 +1,6 @@
 // Table commands and titles, the open flags, the string-array search and the collar elevations.
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 
 #include "db/GlobalConnections.h"
 #include "db/ProjectCatalogueLists.h"

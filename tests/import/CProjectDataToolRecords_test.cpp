@@ -1,7 +1,7 @@
 // Project records: numbers by code, the project list, saving per category, the category flags
 // and the two kinds of deletion.
 
-#include "db/CProjectDataTool.h"
+#include "import/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
 
 #include "db/CatalogueDatabase.h"
