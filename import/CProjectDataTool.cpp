@@ -2,18 +2,23 @@
 
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
-#include "db/DbErrorTranslator.h"
-#include "platform/IMessageService.h"
+#include "db/GlobalConnections.h"
 #include "db/ProjectCatalogueLists.h"
 #include "db/ProjectCatalogueSql.h"
-#include "platform/NumberFormat.h"
-
-#include <cmath>
+#include "platform/IMessageService.h"
 
 CProjectDataTool::CProjectDataTool(FeeSession& session)
-    : m_bStandardSelected(session.categories), m_bCutInSituBeyondLayer(session.options.cutInSituBeyondLayer),
-      m_pMessages(session.messages), m_pMainFrame(session.progress), m_nTargetProjectNo(session.projectNo),
-      m_session(session), m_records(session), m_library(session), m_lookups(session)
+    : m_session(session), m_records(session), m_library(session), m_lookups(session), m_source(session),
+      m_arrSourceCodes(m_source.m_arrSourceCodes), m_arrSourceNames(m_source.m_arrSourceNames),
+      m_arrSourceIndexes(m_source.m_arrSourceIndexes), m_arrSourceFlags(m_source.m_arrSourceFlags),
+      m_arrSourceRefusals(m_source.m_arrSourceRefusals), m_strAllGcIniPath(m_source.m_strAllGcIniPath),
+      m_arrProjectFolders(m_source.m_arrProjectFolders), m_strSourceCode(m_source.m_strSourceCode),
+      m_strSourceName(m_source.m_strSourceName), m_strSourceRefusal(m_source.m_strSourceRefusal),
+      m_nSourceMode(m_source.m_nSourceMode), m_pFolderChooser(m_source.m_pFolderChooser),
+      m_pFileChooser(m_source.m_pFileChooser), m_pProjectChooser(m_source.m_pProjectChooser),
+      m_nSourceProjectIndex(m_source.m_nSourceProjectIndex), m_bStandardSelected(session.categories),
+      m_bCutInSituBeyondLayer(session.options.cutInSituBeyondLayer), m_pMessages(session.messages),
+      m_pMainFrame(session.progress), m_nTargetProjectNo(session.projectNo)
 {
 }
 CProjectDataTool::~CProjectDataTool() = default;
@@ -32,10 +37,7 @@ int shownOnce(const Status& done, IMessageService& messages)
 
 CADODataBase& CProjectDataTool::SourceDatabase() const
 {
-    if (m_session.source)
-        return *m_session.source;
-    static CADODataBase closed;
-    return closed;
+    return m_source.SourceDatabase();
 }
 
 int CProjectDataTool::FindTableCommandId(const std::string& title)
@@ -175,6 +177,90 @@ int CProjectDataTool::FindInStringArray(const std::string& text, const std::vect
     return 0;
 }
 
+// ---- The investigation source ----
+
+Status CProjectDataTool::OpenInvestigationSource(const std::string& file)
+{
+    return m_source.OpenInvestigationSource(file);
+}
+
+void CProjectDataTool::CloseInvestigationSource()
+{
+    m_source.CloseInvestigationSource();
+}
+
+std::string CProjectDataTool::GetSourceEdition()
+{
+    return InvestigationSource::GetSourceEdition(g_Databases[0]);
+}
+
+bool CProjectDataTool::IsEdition9(const std::string& edition)
+{
+    return InvestigationSource::IsEdition9(edition);
+}
+
+int CProjectDataTool::ChooseInvestigationSource()
+{
+    return m_source.ChooseInvestigationSource();
+}
+
+int CProjectDataTool::SelectWorkPath()
+{
+    return m_source.SelectWorkPath();
+}
+
+int CProjectDataTool::SelectInvestigationDatabase()
+{
+    return m_source.SelectInvestigationDatabase();
+}
+
+int CProjectDataTool::SelectInvestigationProject()
+{
+    return m_source.SelectInvestigationProject();
+}
+
+bool CProjectDataTool::ListInvestigationProjects(std::vector<std::string>& codes, std::vector<std::string>& names,
+                                                 std::vector<int32_t>& indexes, std::vector<int>& flags,
+                                                 std::vector<std::string>* refusals)
+{
+    return m_source.ListInvestigationProjects(codes, names, indexes, flags, refusals).ok();
+}
+
+bool CProjectDataTool::LoadInvestigationProjects(std::string& sourceIndex, std::string& standard)
+{
+    return InvestigationSource::LoadInvestigationProjects(g_Databases[0], sourceIndex, standard);
+}
+
+bool CProjectDataTool::ScanWorkPath(const std::string& workPath)
+{
+    return m_source.ScanWorkPath(workPath);
+}
+
+bool CProjectDataTool::CheckProjectFolder(const std::string& folder, WorkPathProject& project, std::string* refused)
+{
+    return InvestigationSource::CheckProjectFolder(folder, project, refused);
+}
+
+std::string CProjectDataTool::ReadIniProjectNumber(const std::string& folder)
+{
+    return InvestigationSource::ReadIniProjectNumber(folder);
+}
+
+std::string CProjectDataTool::ReadIniProjectName(const std::string& folder)
+{
+    return InvestigationSource::ReadIniProjectName(folder);
+}
+
+std::string CProjectDataTool::GetProjectDatabasePath(const std::string& folder)
+{
+    return InvestigationSource::GetProjectDatabasePath(folder);
+}
+
+void CProjectDataTool::SortProjectsByTime()
+{
+    m_source.SortProjectsByTime();
+}
+
 void CProjectDataTool::GetCollarElevationRange(double* lowest, double* highest)
 {
     double low = 0, high = 0;
@@ -188,27 +274,5 @@ void CProjectDataTool::GetCollarElevationRange(double* lowest, double* highest)
 
 Status CProjectDataTool::ReadCollarElevationRange(double& lowest, double& highest)
 {
-    if (!m_session.source || !m_session.source->IsOpen())
-        return Status::Error("勘察数据库没有打开");
-    CADORecordset rs(m_session.source);
-    if (!rs.Open("Select Min(ZKBG) AS ZK_MIN, Max(ZKBG) AS ZK_MAX from z_ZuanKong Where GCSY=?",
-                 CADORecordset::openQuery, {m_nSourceProjectIndex}) ||
-        rs.GetRecordCount() == 0)
-        return Status::Error("无法读取勘察数据库的钻孔表(z_ZuanKong)：" + DbErrorTranslator::Description(rs.GetLastErrorString()));
-    // Mend: an elevation that was text or not finite was written as 0 or inf into the project.
-    // A number column holds numbers; text sorts after them, so Max finds it.
-    double bounds[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-        const DbValue value = rs.GetValue(i);
-        if (value.type() == DbValue::Type::Null)
-            continue;
-        const bool number = value.type() == DbValue::Type::Integer || value.type() == DbValue::Type::Real;
-        if (!number || !std::isfinite(value.toDouble()))
-            return Status::Error("勘察数据库钻孔表(z_ZuanKong)中孔口高程(ZKBG)的值" +
-                                 (number ? value.toText() + "不是有限的数值" : "“" + value.toText() + "”不是数值"));
-        bounds[i] = NumberFormat::RoundDecimal(value.toDouble(), 3);
-    }
-    lowest = bounds[0];
-    highest = bounds[1];
-    return Status::Ok();
+    return m_source.ReadCollarElevationRange(lowest, highest);
 }

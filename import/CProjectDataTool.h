@@ -18,6 +18,7 @@
 #include "db/LibraryCopy.h"
 #include "db/LibraryLookups.h"
 #include "db/ProjectRecords.h"
+#include "import/InvestigationSource.h"
 #include "platform/AsciiText.h"
 #include "platform/Status.h"
 
@@ -50,28 +51,15 @@ struct LayerDepthRecord
     std::vector<double> bottomDepths;
 };
 
-// One project folder of an investigation work path (import side).
-struct WorkPathProject
-{
-    // Project name (GCMC) and code (GCBH) from the folder's "ProjectInfo.ini".
-    std::string name;
-    std::string code;
-    // Full path of the project folder.
-    std::string folder;
-    // The project's database file as found on disk (CURDB and CURMDB of "ProjectInfo.ini").
-    std::string database;
-    // GCSY and GCBZ of the first x_GongCheng row of that database; GCSY -1 when the project
-    // cannot be imported, refusal then says why ("工程序号 4294967303 超出范围").
-    int32_t sourceIndex = -1;
-    int standard = -1;
-    std::string refusal;
-    // Last use from the work path's "ALLGC.ini" (larger is more recent); folders without one
-    // count -1, -2, ... in scan order.
-    int time = 0;
-};
-
 class CProjectDataTool
 {
+    // The parts that do the work, declared first: the members below refer to their fields.
+    FeeSession& m_session;
+    ProjectRecords m_records;
+    LibraryCopy m_library;
+    LibraryLookups m_lookups;
+    InvestigationSource m_source;
+
 public:
     // session must outlive the tool; the tool reads and writes its fields.
     explicit CProjectDataTool(FeeSession& session);
@@ -393,28 +381,31 @@ public:
 
     // ---- Members (set by the owner where said) ----
 
-    // Investigation projects offered for import: code (GCBH), name (GCMC), index in the source
-    // database (GCSY) and standard flag (GCBZ), parallel lists filled by the source chooser.
-    std::vector<std::string> m_arrSourceCodes;
-    std::vector<std::string> m_arrSourceNames;
-    std::vector<int32_t> m_arrSourceIndexes;
-    std::vector<int> m_arrSourceFlags;
-    // Why each offered project cannot be imported (its index is then -1); "" when it can.
-    std::vector<std::string> m_arrSourceRefusals;
+    // The source part's choice under the names the callers have always used (see
+    // InvestigationSource): the offered projects, the work path's folders, the chosen project, how
+    // it is chosen.
+    std::vector<std::string>& m_arrSourceCodes;
+    std::vector<std::string>& m_arrSourceNames;
+    std::vector<int32_t>& m_arrSourceIndexes;
+    std::vector<int>& m_arrSourceFlags;
+    std::vector<std::string>& m_arrSourceRefusals;
+    std::string& m_strAllGcIniPath;
+    std::vector<WorkPathProject>& m_arrProjectFolders;
+    std::string& m_strSourceCode;
+    std::string& m_strSourceName;
+    std::string& m_strSourceRefusal;
+    int& m_nSourceMode;
+    IFolderChooser*& m_pFolderChooser;
+    IFileChooser*& m_pFileChooser;
+    IProjectChooser*& m_pProjectChooser;
+    int& m_nSourceProjectIndex;
+
     // Per hole of the source project: its layers and their bottom depths.
     std::vector<LayerDepthRecord> m_arrLayerDepths;
     // Normalised layer code -> layer type number of the target project.
     LayerTypeMap m_mapLayerIndex;
     // 1 once the two layer members above are filled for the current import.
     int m_bLayerMapBuilt = 0;
-    // Path of the work path's "ALLGC.ini" and its valid project folders (ScanWorkPath).
-    std::string m_strAllGcIniPath;
-    std::vector<WorkPathProject> m_arrProjectFolders;
-    // GCBH and GCMC of the investigation project chosen for import.
-    std::string m_strSourceCode;
-    std::string m_strSourceName;
-    // Why the chosen investigation project cannot be imported (m_arrSourceRefusals); "" when it can.
-    std::string m_strSourceRefusal;
 
     // The session's fields under the names the import side has always used: the categories of
     // the target project (an importer whose category, 0 field work or 1 laboratory, is not chosen
@@ -431,25 +422,14 @@ public:
     // The session's message service (questions, messages and the summary of an import; null
     // answers every question No and shows nothing).
     IMessageService*& m_pMessages;
-    // How the source is chosen: the work folder, the database file and the project of the source.
-    // Null choosers count as cancelled. Set by the owner.
-    IFolderChooser* m_pFolderChooser = nullptr;
-    IFileChooser* m_pFileChooser = nullptr;
-    IProjectChooser* m_pProjectChooser = nullptr;
     // The steps that failed since the last summary: "title: reason", in order.
     std::vector<std::string> m_arrImportFailures;
     // Source rows the steps left out since the last summary (a sample of a kind without a kind
     // text, ...): "title: what", in order.
     std::vector<std::string> m_arrImportNotes;
 
-    // Mend: the three numbers that steer an import and a renumbering were left unset, so an owner
-    // that forgot one made the tool read garbage and write some random project.
-    // 0: the import source is a work folder; otherwise an investigation database file. Set by the owner.
-    int m_nSourceMode = 0;
     // The session's progress display during long work; null shows none.
     IProgress*& m_pMainFrame;
-    // GCSY of the investigation project being imported; -1 none. Set by the import entry.
-    int m_nSourceProjectIndex = -1;
     // GongChengXuHao of the project being written (the template copy, the renumbering and the
     // imports work on it): the session's project number.
     int& m_nTargetProjectNo;
@@ -461,12 +441,6 @@ public:
     CADODataBase& SourceDatabase() const;
 
 private:
-    FeeSession& m_session;
-    // The parts that do the work; the methods above forward to them.
-    ProjectRecords m_records;
-    LibraryCopy m_library;
-    LibraryLookups m_lookups;
-
     // Runs one step in a savepoint of the fee database; a failure rolls it back and is noted in
     // m_arrImportFailures under title.
     void RunImportStep(const std::string& title, const std::function<Status()>& step);
@@ -477,7 +451,3 @@ private:
     // Answers given to ConfirmMissingItem, by item.
     std::map<std::string, int> m_mapMissingItemAnswers;
 };
-
-// The edition of the investigation source opened last ("" before the first); the importers pick
-// their edition variants by it.
-extern std::string g_strSourceEdition;

@@ -239,26 +239,6 @@ void CProjectDataTool::ImportInvestigationData()
     MatchProjectToInvestigation();
 }
 
-int CProjectDataTool::ChooseInvestigationSource()
-{
-    const int chosen = m_nSourceMode == 0 ? SelectWorkPath() : SelectInvestigationDatabase();
-    if (chosen == 0 || SelectInvestigationProject() != 1) {
-        CloseInvestigationSource();
-        return 0;
-    }
-    if (m_nSourceProjectIndex >= 0)
-        return 1;
-    // Mend: a listed project without a number (GCSY) was chosen and nothing happened, not a word.
-    // The same for a number the import cannot use (beyond 32 bits), which the list names.
-    const std::string& refusal = m_strSourceRefusal;
-    if (m_pMessages)
-        m_pMessages->messageBox(refusal.empty() || refusal == ImportRules::kNoProjectNumber
-                                    ? "所选勘察工程没有工程序号，不能导入!"
-                                    : "所选勘察工程不能导入：" + refusal + "。",
-                                "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
-    return 0;
-}
-
 void CProjectDataTool::MatchProjectToInvestigation()
 {
     // Elevations that could not be read are told once the project record is settled.

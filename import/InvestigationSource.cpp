@@ -1,13 +1,10 @@
-// The import side of CProjectDataTool, first part: the investigation source. A source is a private
-// in-memory copy of the chosen database file, opened as g_Databases[0]; a work path is a folder of
-// the investigation product with one sub-folder (and one database) per project.
-
-#include "import/CProjectDataTool.h"
+#include "import/InvestigationSource.h"
 
 #include "db/CADORecordset.h"
+#include "db/DbErrorTranslator.h"
 #include "db/GlobalConnections.h"
-#include "import/ImportRules.h"
 #include "db/QueryRows.h"
+#include "import/ImportRules.h"
 #include "import/SourceDatabaseLoader.h"
 #include "platform/AsciiText.h"
 #include "platform/IFileChooser.h"
@@ -15,11 +12,13 @@
 #include "platform/IMessageService.h"
 #include "platform/IProjectChooser.h"
 #include "platform/IniFile.h"
+#include "platform/NumberFormat.h"
+#include "platform/ProgramTitle.h"
 #include "platform/ShellServices.h"
 #include "platform/UserFolders.h"
-#include "platform/ProgramTitle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -77,12 +76,12 @@ std::string projectInfo(const std::string& folder, const char* section, const ch
 }
 } // namespace
 
-bool CProjectDataTool::IsEdition9(const std::string& edition)
+bool InvestigationSource::IsEdition9(const std::string& edition)
 {
     return AsciiText::equalsNoCase(edition, "QUIRN9.0(工勘版)");
 }
 
-Status CProjectDataTool::OpenInvestigationSource(const std::string& file)
+Status InvestigationSource::OpenInvestigationSource(const std::string& file)
 {
     CloseInvestigationSource();
     SqliteHandle copy;
@@ -93,28 +92,38 @@ Status CProjectDataTool::OpenInvestigationSource(const std::string& file)
     m_session.source = OpenSourceConnection(std::move(copy), file);
     if (!m_session.source)
         return Status::Error("连接数据库失败!");
-    g_strSourceEdition = GetSourceEdition();
+    g_strSourceEdition = GetSourceEdition(*m_session.source);
     return Status::Ok();
 }
 
-void CProjectDataTool::CloseInvestigationSource()
+void InvestigationSource::CloseInvestigationSource()
 {
     CloseSourceConnection();
     m_session.source = nullptr;
 }
 
-std::string CProjectDataTool::GetSourceEdition()
+CADODataBase& InvestigationSource::SourceDatabase() const
 {
-    return editionOf(g_Databases[0]);
+    if (m_session.source)
+        return *m_session.source;
+    static CADODataBase closed;
+    return closed;
 }
 
-bool CProjectDataTool::ListInvestigationProjects(std::vector<std::string>& codes, std::vector<std::string>& names,
-                                                 std::vector<int32_t>& indexes, std::vector<int>& flags,
-                                                 std::vector<std::string>* refusals)
+std::string InvestigationSource::GetSourceEdition(const CADODataBase& source)
+{
+    return editionOf(source);
+}
+
+Status InvestigationSource::ListInvestigationProjects(std::vector<std::string>& codes, std::vector<std::string>& names,
+                                                      std::vector<int32_t>& indexes, std::vector<int>& flags,
+                                                      std::vector<std::string>* refusals)
 {
     QueryRows rows(SourceDatabase(), "Select * from x_GongCheng ORDER BY GCBZ,GCSY,rowid");
-    if (!rows.ok() || rows.empty())
-        return false;
+    if (!rows.ok())
+        return Status::Error("无法读取勘察数据库的工程表(x_GongCheng)");
+    if (rows.empty())
+        return Status::Error("勘察数据库中没有工程");
     const int code = rows.column("GCBH"), name = rows.column("GCMC");
     const int index = rows.column("GCSY"), flag = rows.column("GCBZ");
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -129,30 +138,31 @@ bool CProjectDataTool::ListInvestigationProjects(std::vector<std::string>& codes
             refusals->push_back(refusal);
         flags.push_back(int(rows.integer(r, flag, -1)));
     }
-    return true;
+    return Status::Ok();
 }
 
-bool CProjectDataTool::LoadInvestigationProjects(std::string& sourceIndex, std::string& standard)
+bool InvestigationSource::LoadInvestigationProjects(const CADODataBase& source, std::string& sourceIndex,
+                                                    std::string& standard)
 {
     DbValue index, flag;
-    if (!firstProjectOf(g_Databases[0], index, flag))
+    if (!firstProjectOf(source, index, flag))
         return false;
     sourceIndex = index.toText();
     standard = flag.toText();
     return true;
 }
 
-std::string CProjectDataTool::ReadIniProjectNumber(const std::string& folder)
+std::string InvestigationSource::ReadIniProjectNumber(const std::string& folder)
 {
     return projectInfo(folder, "GCInfo", "GCBH");
 }
 
-std::string CProjectDataTool::ReadIniProjectName(const std::string& folder)
+std::string InvestigationSource::ReadIniProjectName(const std::string& folder)
 {
     return projectInfo(folder, "GCInfo", "GCMC");
 }
 
-std::string CProjectDataTool::GetProjectDatabasePath(const std::string& folder)
+std::string InvestigationSource::GetProjectDatabasePath(const std::string& folder)
 {
     fs::path path = folder;
     // CURDB may name nested folders the Windows way.
@@ -164,7 +174,7 @@ std::string CProjectDataTool::GetProjectDatabasePath(const std::string& folder)
     return childNoCase(path, projectInfo(folder, "DataBase", "CURMDB")).string();
 }
 
-bool CProjectDataTool::CheckProjectFolder(const std::string& folder, WorkPathProject& project, std::string* refused)
+bool InvestigationSource::CheckProjectFolder(const std::string& folder, WorkPathProject& project, std::string* refused)
 {
     std::error_code ec;
     if (!fs::is_regular_file(childNoCase(folder, "ProjectInfo.ini"), ec))
@@ -198,7 +208,7 @@ bool CProjectDataTool::CheckProjectFolder(const std::string& folder, WorkPathPro
     return IsEdition9(editionOf(copy));
 }
 
-bool CProjectDataTool::ScanWorkPath(const std::string& workPath)
+bool InvestigationSource::ScanWorkPath(const std::string& workPath)
 {
     m_arrProjectFolders.clear();
     m_strAllGcIniPath = childNoCase(workPath, "ALLGC.ini").string();
@@ -221,12 +231,12 @@ bool CProjectDataTool::ScanWorkPath(const std::string& workPath)
     }
     // Mend: a folder whose database could not be read was left out without a word; the user
     // learns which files are damaged, once for the whole scan, and the other folders are listed.
-    if (!refusedAll.empty() && m_pMessages)
-        m_pMessages->messageBox("以下工程的数据库已损坏或无法读取，未列出:" + refusedAll, "警告", IMessageService::Buttons::Ok,
-                                IMessageService::Icon::Warning);
+    if (!refusedAll.empty() && m_session.messages)
+        m_session.messages->messageBox("以下工程的数据库已损坏或无法读取，未列出:" + refusedAll, "警告",
+                                       IMessageService::Buttons::Ok, IMessageService::Icon::Warning);
     if (m_arrProjectFolders.empty()) {
-        if (m_pMessages)
-            m_pMessages->messageBox("该工作路径下不存在合法工程！", kProgramTitle);
+        if (m_session.messages)
+            m_session.messages->messageBox("该工作路径下不存在合法工程！", kProgramTitle);
         return false;
     }
     SortProjectsByTime();
@@ -240,13 +250,12 @@ bool CProjectDataTool::ScanWorkPath(const std::string& workPath)
     return true;
 }
 
-void CProjectDataTool::SortProjectsByTime()
+void InvestigationSource::SortProjectsByTime()
 {
     int counter = -1;
     for (WorkPathProject& project : m_arrProjectFolders) {
         // The investigation product keys its times by name^code^folder.
-        const std::string key =
-            project.name + "^" + project.code + "^" + fs::path(project.folder).filename().string();
+        const std::string key = project.name + "^" + project.code + "^" + fs::path(project.folder).filename().string();
         // Mend: a time that is present but empty counts as none.
         project.time = IniFile::GetPrivateProfileInt("TIME", key, counter--, m_strAllGcIniPath);
     }
@@ -256,14 +265,34 @@ void CProjectDataTool::SortProjectsByTime()
 
 // ---- Choosing the source ----
 
-int CProjectDataTool::SelectWorkPath()
+int InvestigationSource::ChooseInvestigationSource()
+{
+    const int chosen = m_nSourceMode == 0 ? SelectWorkPath() : SelectInvestigationDatabase();
+    if (chosen == 0 || SelectInvestigationProject() != 1) {
+        CloseInvestigationSource();
+        return 0;
+    }
+    if (m_nSourceProjectIndex >= 0)
+        return 1;
+    // Mend: a listed project without a number (GCSY) was chosen and nothing happened, not a word.
+    // The same for a number the import cannot use (beyond 32 bits), which the list names.
+    const std::string& refusal = m_strSourceRefusal;
+    if (m_session.messages)
+        m_session.messages->messageBox(refusal.empty() || refusal == ImportRules::kNoProjectNumber
+                                           ? "所选勘察工程没有工程序号，不能导入!"
+                                           : "所选勘察工程不能导入：" + refusal + "。",
+                                       "警告", IMessageService::Buttons::Ok, IMessageService::Icon::Warning);
+    return 0;
+}
+
+int InvestigationSource::SelectWorkPath()
 {
     using Msg = IMessageService;
     CloseInvestigationSource();
     const std::string settings = cadProgramFile("yxq.ini").string();
     // Mend: "C:\" means nothing here; a first choice starts in the user's home folder.
-    const std::string start = IniFile::GetPrivateProfileString("PATH", "KCWORKPATH", UserFolders::home().string(),
-                                                               settings, 512);
+    const std::string start =
+        IniFile::GetPrivateProfileString("PATH", "KCWORKPATH", UserFolders::home().string(), settings, 512);
     IFolderChooser::Request request;
     request.title = "选择Sorvig9.0工作路径";
     request.startFolder = start;
@@ -274,12 +303,13 @@ int CProjectDataTool::SelectWorkPath()
         return 0;
     // Mend: a failed write of the last work path was not noticed; the user learns it, the import goes on.
     Status saved = IniFile::WritePrivateProfileString("PATH", "KCWORKPATH", folder, settings);
-    if (!saved && m_pMessages)
-        m_pMessages->messageBox("无法保存工作路径: " + saved.message(), "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
+    if (!saved && m_session.messages)
+        m_session.messages->messageBox("无法保存工作路径: " + saved.message(), "警告", Msg::Buttons::Ok,
+                                       Msg::Icon::Warning);
     return 1;
 }
 
-int CProjectDataTool::SelectInvestigationDatabase()
+int InvestigationSource::SelectInvestigationDatabase()
 {
     using Msg = IMessageService;
     // Mend: the process's current folder is left alone (the report export writes its transfer file there).
@@ -297,8 +327,8 @@ int CProjectDataTool::SelectInvestigationDatabase()
         return 0;
     auto refuse = [this](const std::string& why) {
         CloseInvestigationSource();
-        if (m_pMessages)
-            m_pMessages->messageBox("连接数据库失败!" + why, "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
+        if (m_session.messages)
+            m_session.messages->messageBox("连接数据库失败!" + why, "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
         return 0;
     };
     // Mend: a file that could not be read (damaged, or no database) got the bare message; it now
@@ -307,13 +337,14 @@ int CProjectDataTool::SelectInvestigationDatabase()
     if (!opened)
         return refuse("\n" + opened.message());
     m_arrProjectFolders.clear();
+    // The list's own reason is not shown: the message stays the one the user has always read.
     if (!ListInvestigationProjects(m_arrSourceCodes, m_arrSourceNames, m_arrSourceIndexes, m_arrSourceFlags,
                                    &m_arrSourceRefusals))
         return refuse("");
     return 1;
 }
 
-int CProjectDataTool::SelectInvestigationProject()
+int InvestigationSource::SelectInvestigationProject()
 {
     IProjectChooser::Offer offer;
     offer.codes = m_arrSourceCodes;
@@ -341,9 +372,39 @@ int CProjectDataTool::SelectInvestigationProject()
     // read from the chosen project's own database.
     Status opened = OpenInvestigationSource(m_arrProjectFolders[size_t(choice.row)].database);
     if (!opened) {
-        if (m_pMessages)
-            m_pMessages->messageBox("数据库连接失败！\n" + opened.message(), kProgramTitle);
+        if (m_session.messages)
+            m_session.messages->messageBox("数据库连接失败！\n" + opened.message(), kProgramTitle);
         return 2;
     }
     return 1;
+}
+
+// ---- The chosen project ----
+
+Status InvestigationSource::ReadCollarElevationRange(double& lowest, double& highest)
+{
+    if (!m_session.source || !m_session.source->IsOpen())
+        return Status::Error("勘察数据库没有打开");
+    CADORecordset rs(m_session.source);
+    if (!rs.Open("Select Min(ZKBG) AS ZK_MIN, Max(ZKBG) AS ZK_MAX from z_ZuanKong Where GCSY=?",
+                 CADORecordset::openQuery, {m_nSourceProjectIndex}) ||
+        rs.GetRecordCount() == 0)
+        return Status::Error("无法读取勘察数据库的钻孔表(z_ZuanKong)：" +
+                             DbErrorTranslator::Description(rs.GetLastErrorString()));
+    // Mend: an elevation that was text or not finite was written as 0 or inf into the project.
+    // A number column holds numbers; text sorts after them, so Max finds it.
+    double bounds[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const DbValue value = rs.GetValue(i);
+        if (value.type() == DbValue::Type::Null)
+            continue;
+        const bool number = value.type() == DbValue::Type::Integer || value.type() == DbValue::Type::Real;
+        if (!number || !std::isfinite(value.toDouble()))
+            return Status::Error("勘察数据库钻孔表(z_ZuanKong)中孔口高程(ZKBG)的值" +
+                                 (number ? value.toText() + "不是有限的数值" : "“" + value.toText() + "”不是数值"));
+        bounds[i] = NumberFormat::RoundDecimal(value.toDouble(), 3);
+    }
+    lowest = bounds[0];
+    highest = bounds[1];
+    return Status::Ok();
 }
