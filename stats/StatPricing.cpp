@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <tuple>
 
 namespace StatPricing
 {
@@ -156,6 +155,14 @@ struct CellSpan
     std::size_t end;
 };
 
+// Cells [begin, end) of the set's cells, which share the coefficient cell.
+struct CoefficientRun
+{
+    double coefficient;
+    std::size_t begin;
+    std::size_t end;
+};
+
 struct CellEntry
 {
     CellKey cell;
@@ -168,23 +175,45 @@ bool WithinTolerance(const StatRow& first, const StatRow& other)
            std::fabs(other.unitPrice - first.unitPrice) < 0.001;
 }
 
-using MergeKey = std::tuple<int32_t, int32_t, int32_t, int32_t, std::size_t>;
+// The whole numbers of a row (depth number, grade number, soil/rock flag, item number in mode 1)
+// and its position.
+struct MergeKey
+{
+    int32_t depthNo, gradeNo, soilRock, itemNo;
+    uint32_t row;
+    bool SameNumbers(const MergeKey& other) const
+    {
+        return depthNo == other.depthNo && gradeNo == other.gradeNo && soilRock == other.soilRock &&
+               itemNo == other.itemNo;
+    }
+    bool operator<(const MergeKey& other) const
+    {
+        if (depthNo != other.depthNo)
+            return depthNo < other.depthNo;
+        if (gradeNo != other.gradeNo)
+            return gradeNo < other.gradeNo;
+        if (soilRock != other.soilRock)
+            return soilRock < other.soilRock;
+        if (itemNo != other.itemNo)
+            return itemNo < other.itemNo;
+        return row < other.row;
+    }
+};
 } // namespace
 
 struct MergeBuffers
 {
     std::vector<MergeKey> keys;
-    // leader[i]: row i starts a group; quantity[i] is then the group's sum. grouped[i]: row i
-    // was taken into a group.
-    std::vector<char> leader;
+    // grouped[i]: row i was taken into a group; every other row starts one.
     std::vector<char> grouped;
-    std::vector<double> quantity;
     std::vector<CellEntry> entries;
-    // The cells of one set of equal numbers, in cell order.
+    // The cells of one set of equal numbers, in cell order; the runs of cells that share a
+    // coefficient cell; and the cell of each row (indexed by row).
     std::vector<CellSpan> cells;
-    std::vector<CellKey> around;
+    std::vector<CoefficientRun> runs;
+    std::vector<uint32_t> cellOfRow;
+    std::vector<double> coefficientCells;
     std::vector<std::size_t> taken;
-    StatRowArray merged;
 };
 
 void MergeBuffersDeleter::operator()(MergeBuffers* buffers) const
@@ -208,7 +237,7 @@ void FillCells(const StatRowArray& array, std::size_t begin, std::size_t end, Me
     std::vector<CellEntry>& entries = buffers.entries;
     entries.clear();
     for (std::size_t k = begin; k < end; ++k) {
-        const std::size_t index = std::get<4>(buffers.keys[k]);
+        const std::size_t index = buffers.keys[k].row;
         const StatRow& row = array[index];
         // A coefficient or price that is not finite matches no row, not even itself.
         if (std::isfinite(row.coefficient) && std::isfinite(row.unitPrice))
@@ -216,53 +245,94 @@ void FillCells(const StatRowArray& array, std::size_t begin, std::size_t end, Me
     }
     std::sort(entries.begin(), entries.end(), [](const CellEntry& a, const CellEntry& b) { return a.cell < b.cell; });
     buffers.cells.clear();
+    buffers.runs.clear();
     for (std::size_t e = 0; e < entries.size();) {
         std::size_t last = e + 1;
         while (last < entries.size() && entries[last].cell == entries[e].cell)
             ++last;
+        const std::size_t cell = buffers.cells.size();
+        if (buffers.runs.empty() || buffers.runs.back().coefficient != entries[e].cell.coefficient)
+            buffers.runs.push_back({entries[e].cell.coefficient, cell, cell});
+        ++buffers.runs.back().end;
+        for (std::size_t k = e; k < last; ++k)
+            buffers.cellOfRow[entries[k].row] = static_cast<uint32_t>(cell);
         buffers.cells.push_back({entries[e].cell, e, last});
         e = last;
     }
 }
 
+// Takes from one cell the rows not yet met that lie within the tolerances of the group's first
+// row; those leave the cell.
+void TakeFromCell(const StatRowArray& array, std::size_t first, CellSpan& span, MergeBuffers& buffers)
+{
+    const StatRow& lead = array[first];
+    std::size_t kept = span.begin;
+    for (std::size_t e = span.begin; e < span.end; ++e) {
+        const std::size_t member = buffers.entries[e].row;
+        if (member == first)
+            continue;
+        if (WithinTolerance(lead, array[member]))
+            buffers.taken.push_back(member);
+        else
+            buffers.entries[kept++] = buffers.entries[e];
+    }
+    span.end = kept;
+}
+
 // The quantity of the group that row first leads: its own and that of every row not yet met of
 // the cells around it that lies within the tolerances of it, summed in row order; those rows are
-// marked grouped and leave their cells.
+// marked grouped and leave their cells. The cells around are those whose coefficient cell is one
+// of the lead's own +- its reach and whose price cell lies between the lead's own -+ its reach:
+// the lead's own coefficient cell is walked from the lead's cell outwards, each other one found
+// among the few runs of coefficient cells, then its price cells from the lowest. (A search of its
+// own for each of the nine cells around cost more than the rest of the merge.)
 double TakeGroup(const StatRowArray& array, std::size_t first, MergeBuffers& buffers)
 {
     const StatRow& lead = array[first];
     double sum = lead.quantity;
     if (!std::isfinite(lead.coefficient) || !std::isfinite(lead.unitPrice))
         return sum;
-    const CellKey own{CellOf(lead.coefficient), CellOf(lead.unitPrice)};
+    const std::size_t ownCell = buffers.cellOfRow[first];
+    const CellKey own = buffers.cells[ownCell].cell;
     const int reachCoefficient = CellReach(lead.coefficient), reachPrice = CellReach(lead.unitPrice);
-    std::vector<CellKey>& around = buffers.around;
-    around.clear();
-    for (int dc = -reachCoefficient; dc <= reachCoefficient; ++dc)
-        for (int dp = -reachPrice; dp <= reachPrice; ++dp)
-            around.push_back({own.coefficient + dc + 0.0, own.unitPrice + dp + 0.0});
-    // Cells far out number the same for several steps: each is searched once.
-    std::sort(around.begin(), around.end());
-    around.erase(std::unique(around.begin(), around.end()), around.end());
+    // The bounds of the price cells: cells far out number the same for several steps.
+    const double lowestPrice = own.unitPrice - reachPrice + 0.0, highestPrice = own.unitPrice + reachPrice + 0.0;
     std::vector<std::size_t>& taken = buffers.taken;
     taken.clear();
-    for (const CellKey& cell : around) {
-        const auto found = std::lower_bound(buffers.cells.begin(), buffers.cells.end(), cell,
-                                            [](const CellSpan& span, const CellKey& key) { return span.cell < key; });
-        if (found == buffers.cells.end() || !(found->cell == cell))
+
+    std::vector<double>& coefficients = buffers.coefficientCells;
+    coefficients.clear();
+    for (int dc = -reachCoefficient; dc <= reachCoefficient; ++dc)
+        coefficients.push_back(own.coefficient + dc + 0.0);
+    std::sort(coefficients.begin(), coefficients.end());
+    coefficients.erase(std::unique(coefficients.begin(), coefficients.end()), coefficients.end());
+    for (double coefficient : coefficients) {
+        if (coefficient == own.coefficient) {
+            for (std::size_t c = ownCell + 1; c-- > 0;) {
+                CellSpan& span = buffers.cells[c];
+                if (span.cell.coefficient != coefficient || span.cell.unitPrice < lowestPrice)
+                    break;
+                TakeFromCell(array, first, span, buffers);
+            }
+            for (std::size_t c = ownCell + 1; c < buffers.cells.size(); ++c) {
+                CellSpan& span = buffers.cells[c];
+                if (span.cell.coefficient != coefficient || span.cell.unitPrice > highestPrice)
+                    break;
+                TakeFromCell(array, first, span, buffers);
+            }
             continue;
-        CellSpan& span = *found;
-        std::size_t kept = span.begin;
-        for (std::size_t e = span.begin; e < span.end; ++e) {
-            const std::size_t member = buffers.entries[e].row;
-            if (member == first)
-                continue;
-            if (WithinTolerance(lead, array[member]))
-                taken.push_back(member);
-            else
-                buffers.entries[kept++] = buffers.entries[e];
         }
-        span.end = kept;
+        const auto run = std::lower_bound(
+            buffers.runs.begin(), buffers.runs.end(), coefficient,
+            [](const CoefficientRun& r, double value) { return r.coefficient < value; });
+        if (run == buffers.runs.end() || run->coefficient != coefficient)
+            continue;
+        const auto begin = buffers.cells.begin() + static_cast<std::ptrdiff_t>(run->begin);
+        const auto end = buffers.cells.begin() + static_cast<std::ptrdiff_t>(run->end);
+        for (auto span = std::lower_bound(begin, end, lowestPrice,
+                                          [](const CellSpan& s, double value) { return s.cell.unitPrice < value; });
+             span != end && span->cell.unitPrice <= highestPrice; ++span)
+            TakeFromCell(array, first, *span, buffers);
     }
     std::sort(taken.begin(), taken.end());
     for (std::size_t member : taken) {
@@ -272,19 +342,16 @@ double TakeGroup(const StatRowArray& array, std::size_t first, MergeBuffers& buf
     return sum;
 }
 
-bool SameNumbers(const MergeKey& a, const MergeKey& b)
-{
-    return std::get<0>(a) == std::get<0>(b) && std::get<1>(a) == std::get<1>(b) && std::get<2>(a) == std::get<2>(b) &&
-           std::get<3>(a) == std::get<3>(b);
-}
 } // namespace
 
 void MergeRows(StatRowArray& array, int mode, MergeBuffers* given)
 {
     if (array.empty() || (mode != 1 && mode != 2))
         return;
-    MergeBuffers local;
-    MergeBuffers& buffers = given ? *given : local;
+    // A caller that keeps no buffers merges in those its thread keeps: a merge of fresh buffers
+    // spent more time having the system hand out and take back their pages than merging.
+    thread_local MergeBuffers threadBuffers;
+    MergeBuffers& buffers = given ? *given : threadBuffers;
 
     // Rows can only match when their whole numbers are equal, so each set of equal numbers is
     // merged on its own: within it, the earliest row left takes every later row left that lies
@@ -295,38 +362,37 @@ void MergeRows(StatRowArray& array, int mode, MergeBuffers* given)
     keys.reserve(array.size());
     for (std::size_t i = 0; i < array.size(); ++i) {
         const StatRow& row = array[i];
-        keys.emplace_back(row.depthNo, row.gradeNo, row.soilRock, mode == 1 ? row.itemNo : 0, i);
+        keys.push_back({row.depthNo, row.gradeNo, row.soilRock, mode == 1 ? row.itemNo : 0, static_cast<uint32_t>(i)});
     }
     // Sorted by the whole numbers, and by position within equal numbers.
     std::sort(keys.begin(), keys.end());
 
-    buffers.leader.assign(array.size(), 0);
     buffers.grouped.assign(array.size(), 0);
-    buffers.quantity.assign(array.size(), 0.0);
+    buffers.cellOfRow.resize(array.size());
     for (std::size_t begin = 0; begin < keys.size();) {
         std::size_t end = begin + 1;
-        while (end < keys.size() && SameNumbers(keys[end], keys[begin]))
+        while (end < keys.size() && keys[end].SameNumbers(keys[begin]))
             ++end;
         FillCells(array, begin, end, buffers);
         for (std::size_t k = begin; k < end; ++k) {
-            const std::size_t first = std::get<4>(keys[k]);
+            const std::size_t first = keys[k].row;
             if (buffers.grouped[first])
                 continue;
-            buffers.leader[first] = 1;
-            buffers.quantity[first] = TakeGroup(array, first, buffers);
+            // The first row's quantity is read nowhere else: it leaves its cell here.
+            array[first].quantity = TakeGroup(array, first, buffers);
         }
         begin = end;
     }
 
-    StatRowArray& merged = buffers.merged;
-    merged.clear();
+    // The groups' first rows move up in place, in their order: no row is written before it is read.
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < array.size(); ++i) {
-        if (!buffers.leader[i])
+        if (buffers.grouped[i])
             continue;
-        merged.push_back(array[i]);
-        merged.back().quantity = buffers.quantity[i];
+        if (kept != i)
+            array[kept] = array[i];
+        ++kept;
     }
-    // The storage of the rows given stays in the buffers for the next merge.
-    array.swap(merged);
+    array.resize(kept);
 }
 } // namespace StatPricing

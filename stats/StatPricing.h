@@ -102,8 +102,9 @@ struct MergeBuffersDeleter
     void operator()(MergeBuffers* buffers) const;
 };
 // Merges equal pieces in place (see CStatCalculator::MergeStatRows for the rule); buffers may be
-// null. Mode 1 also tells pieces of different items apart; any other mode than 1 or 2 leaves the
-// rows as they are.
+// null, the merge then works in buffers its thread keeps (as large as the largest merge of the
+// thread). Mode 1 also tells pieces of different items apart; any other mode than 1 or 2 leaves
+// the rows as they are.
 void MergeRows(StatRowArray& rows, int mode, MergeBuffers* buffers = nullptr);
 // New working space for MergeRows.
 std::unique_ptr<MergeBuffers, MergeBuffersDeleter> NewMergeBuffers();

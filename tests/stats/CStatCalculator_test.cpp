@@ -879,6 +879,49 @@ TEST(MergeStatRows, GivesTheGroupsSumsAndOrderOfTheRowByRowMerge)
     }
 }
 
+// Prices and coefficients on fine grids (steps of a third and two thirds of the tolerance), so that
+// a group's first row meets rows in several cells on each side, in neighbouring coefficient cells
+// and among thousands of cells; arrays up to thousands of rows, merged one after another.
+TEST(MergeStatRows, OnFineGridsGivesTheRowByRowMerge)
+{
+    std::mt19937 random(5);
+    auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
+    struct Grid
+    {
+        double priceStep;
+        std::size_t prices;
+        double coefficientStep;
+        std::size_t coefficients;
+        std::size_t size;
+    } grids[] = {
+        {0.0003, 40, 0.0007, 6, 300},    // crowded: chains across cells and coefficient cells
+        {0.0007, 3000, 0.0, 1, 3000},    // one coefficient, thousands of cells
+        {0.01, 5000, 0.0003, 4, 4000},   // far apart prices, close coefficients
+        {0.0003, 6, 0.0003, 6, 60},      // few values, many repeats
+    };
+    for (const Grid& grid : grids) {
+        for (int round = 0; round < 6; ++round) {
+            StatRowArray rows;
+            const std::size_t size = 1 + pick(grid.size);
+            for (std::size_t i = 0; i < size; ++i) {
+                StatRow row = piece(static_cast<int>(1 + pick(3)), static_cast<int>(1 + pick(2)), 1, 1,
+                                    0.1 * static_cast<double>(1 + pick(97)),
+                                    100.0 + grid.priceStep * static_cast<double>(pick(grid.prices)),
+                                    1.0 + grid.coefficientStep * static_cast<double>(pick(grid.coefficients)));
+                row.sequenceNo = static_cast<int32_t>(i + 1);
+                rows.push_back(row);
+            }
+            for (int mode : {1, 2}) {
+                SCOPED_TRACE("step " + std::to_string(grid.priceStep) + " round " + std::to_string(round) + " mode " +
+                             std::to_string(mode));
+                StatRowArray merged = rows;
+                CStatCalculator::MergeStatRows(&merged, mode);
+                ASSERT_EQ(describeExactly(merged), describeExactly(mergedRowByRow(rows, mode)));
+            }
+        }
+    }
+}
+
 TEST(StatAmount, RoundsEachFactorToThreeDecimalsAndTheAmountToOne)
 {
     struct Case
