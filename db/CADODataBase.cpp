@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -99,6 +100,13 @@ Content contentOf(sqlite3* db)
     if (!tables.ok() || tables.step() != SQLITE_ROW)
         return failure();
     return tables.column(0).toDouble() == 3 ? Content::FeeDatabase : Content::OtherFile;
+}
+
+// A number for each opening of a connection, never given twice in the process.
+uint64_t NextOpening()
+{
+    static std::atomic<uint64_t> openings{0};
+    return ++openings;
 }
 } // namespace
 
@@ -216,6 +224,7 @@ bool CADODataBase::OpenFile(const std::string& connectionString, bool feeDatabas
         return false;
     }
     m_db = db;
+    m_opening = NextOpening();
     return true;
 }
 
@@ -232,6 +241,7 @@ bool CADODataBase::OpenPrivateCopy(SqliteHandle handle, const std::string& dataS
     sqlite3_extended_result_codes(handle.get(), 1);
     sqlite3_busy_timeout(handle.get(), m_busyTimeoutMs);
     m_db = handle.release();
+    m_opening = NextOpening();
     return true;
 }
 
@@ -247,6 +257,7 @@ void CADODataBase::Close()
     // Statements are finalised by their owners; close_v2 defers the close until they are.
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_opening = 0;
 }
 
 bool CADODataBase::Execute(const std::string& sql, const std::vector<DbValue>& params)
@@ -268,6 +279,42 @@ bool CADODataBase::Execute(const std::string& sql, const std::vector<DbValue>& p
         return false;
     }
     return true;
+}
+
+bool CADODataBase::ChangeStamp::Matches(const ChangeStamp& other) const
+{
+    return opening != 0 && opening == other.opening && rowChanges == other.rowChanges &&
+           dataVersion == other.dataVersion && schemaVersion == other.schemaVersion &&
+           tempSchemaVersion == other.tempSchemaVersion;
+}
+
+CADODataBase::ChangeStamp CADODataBase::GetChangeStamp() const
+{
+    ChangeStamp stamp;
+    if (!m_db)
+        return stamp;
+    // data_version moves with every commit of another connection; the schema versions with every
+    // change of a schema, which the row count does not see.
+    int64_t values[3] = {0, 0, 0};
+    const char* const pragmas[3] = {"PRAGMA main.data_version", "PRAGMA main.schema_version",
+                                    "PRAGMA temp.schema_version"};
+    for (int i = 0; i < 3; ++i) {
+        SqliteStatement statement(m_db, pragmas[i]);
+        if (!statement.ok() || statement.step() != SQLITE_ROW)
+            return stamp;
+        values[i] = sqlite3_column_int64(statement.get(), 0);
+    }
+    stamp.rowChanges = sqlite3_total_changes64(m_db);
+    stamp.dataVersion = values[0];
+    stamp.schemaVersion = values[1];
+    stamp.tempSchemaVersion = values[2];
+    stamp.opening = m_opening;
+    return stamp;
+}
+
+bool CADODataBase::HoldsWriteLock() const
+{
+    return m_db && sqlite3_txn_state(m_db, "main") == SQLITE_TXN_WRITE;
 }
 
 bool CADODataBase::InTransaction() const

@@ -69,6 +69,26 @@ public:
     // The file Data Source named at the last Open (empty before).
     const std::string& DataSourcePath() const { return m_dataSource; }
 
+    // What tells whether the database can have changed. Two stamps of one connection match only
+    // when between them it was neither closed nor reopened, changed no row (in any table, its
+    // temporary ones too, committed or not), changed no schema (of the database or the temporary
+    // one) and no other connection committed to the file. A stamp of a closed connection, or one
+    // that could not be read, matches none.
+    struct ChangeStamp
+    {
+        // The opening of the connection (unique in the process); 0 for no stamp.
+        uint64_t opening = 0;
+        int64_t rowChanges = 0;
+        int64_t dataVersion = 0;
+        int64_t schemaVersion = 0;
+        int64_t tempSchemaVersion = 0;
+        bool Matches(const ChangeStamp& other) const;
+    };
+    ChangeStamp GetChangeStamp() const;
+    // Whether the connection holds its database's write lock (a write transaction is open): no
+    // other connection can commit until it ends. False while closed.
+    bool HoldsWriteLock() const;
+
     // Keeps an error of this connection (used by Execute and ScopedTransaction).
     void ReportError(uint32_t code, const std::string& meaning, const std::string& description);
     // Keeps SQLite's last error of this connection (in Chinese where it is the file's fault: locked,
@@ -94,4 +114,6 @@ private:
     uint32_t m_dwLastError = 0;
     std::string m_dataSource;
     int m_busyTimeoutMs = 5000;
+    // The opening of the open connection (ChangeStamp); 0 while closed.
+    uint64_t m_opening = 0;
 };

@@ -162,6 +162,8 @@ Status CStatCalculator::ComputeTable(const std::string& tableName)
     if (!table->compute)
         return Status::Error(std::string(table->title) + "的计算尚未提供，统计表未改动。");
 
+    // What a caller's own transaction holds is not yet kept when this call ends.
+    const bool keptAtEnd = !m_database.InTransaction();
     ScopedTransaction transaction(m_database);
     if (!transaction.isActive())
         return Status::Error("统计失败：无法开始数据库事务。\n" + m_database.GetLastErrorString());
@@ -173,6 +175,8 @@ Status CStatCalculator::ComputeTable(const std::string& tableName)
     }
     if (!transaction.commit())
         return Status::Error("统计失败：统计结果无法保存。\n" + m_database.GetLastErrorString());
+    if (keptAtEnd)
+        NoteHoleTable(table->tableName);
     return Status::Ok();
 }
 

@@ -19,6 +19,7 @@
 // Status says why. Look-ups of the library are cached for one computation and one project.
 
 #include "platform/Status.h"
+#include "db/CADODataBase.h"
 #include "db/FeeSession.h"
 #include "stats/StatPricing.h"
 #include "stats/StatRow.h"
@@ -89,7 +90,10 @@ public:
     Status StatZuanKongDK(int haveJiuZuanKong);
     // Replaces the category-0 rows of g_ZuanKongTJ by the per-hole rows merged over all holes.
     // Recomputes g_ZuanKongDKTJ (both passes) first when it has no rows for the project or when
-    // the option ALL_TJ_DK is on. Writes no g_TJResult row.
+    // the option ALL_TJ_DK is on; but not when ComputeTable of this engine has just computed and
+    // kept it and nothing it was computed from can have changed since (HoleTableCurrent): its rows
+    // and sums then stand as a recomputation would write them, and what it could not price is
+    // counted again. Writes no g_TJResult row.
     Status StatZuanKong();
     // The same for test pits: g_TanJingDKTJ ("g_TanJingDKTJ" sums) and g_TanJingTJ.
     Status StatTanJingDK(int haveJiuZuanKong);
@@ -236,6 +240,8 @@ private:
 
     static const HoleKind& Boreholes();
     static const HoleKind& TestPits();
+    // 0 boreholes, 1 test pits.
+    static std::size_t HoleKindIndex(const HoleKind& kind);
 
     // A project is open (number not negative) and it has chosen the work category.
     bool CategoryChosen(int category) const;
@@ -248,6 +254,16 @@ private:
     bool ReadHoleItems(const HoleKind& kind, int category, const std::vector<StatHoleItem>*& items,
                        std::string& error);
     Status StatHolesSummary(const HoleKind& kind);
+    // The per-hole table of a kind as ComputeTable last computed it (both passes) and kept it, for
+    // the session as it is, on a database that has not changed since: computing it again now
+    // would write every row and sum as they stand. Asked only under the database's write lock, so
+    // no other connection can change it before the summary has read it.
+    bool HoleTableCurrent(const HoleKind& kind) const;
+    // Notes the per-hole table ComputeTable has just computed and kept (HoleTableCurrent).
+    void NoteHoleTable(const std::string& tableName);
+    // Counts again what the per-hole table's computation could not price, as computing it again
+    // would.
+    void RecountHoleTable(const HoleKind& kind);
     // Appends rows to a statistics table with the columns of its layout (|quantity| below 0.001
     // skipped, ShunXuHao = index + 1, rounded values); sum receives the amounts written.
     bool AppendStatRows(const std::string& table, const StatTableLayout& layout, int category,
@@ -287,4 +303,17 @@ private:
     std::vector<std::unique_ptr<StatPassBuffers>> m_passBuffers;
     int m_nPassDepth = 0;
     std::vector<StatPricing::StepPiece> m_stepPieces;
+    // The per-hole tables (boreholes, test pits) as ComputeTable last computed them: the session's
+    // project, categories and options then, the database's stamp once they were kept, and what
+    // they could not price.
+    struct HoleTableRecord
+    {
+        bool valid = false;
+        int projectNo = 0;
+        CategoryFlags categories{};
+        StatOptions options;
+        CADODataBase::ChangeStamp stamp;
+        std::vector<StatUnpricedCount> unpriced;
+    };
+    std::array<HoleTableRecord, 2> m_holeTables;
 };

@@ -452,7 +452,12 @@ private:
 class CStatCalculator::HoleSummaryPass final : public StatPassRoutine
 {
 public:
-    HoleSummaryPass(CStatCalculator& engine, const HoleKind& kind) : m_engine(engine), m_kind(kind) {}
+    // detailCurrent: the per-hole table stands as computing it now would write it
+    // (CStatCalculator::HoleTableCurrent).
+    HoleSummaryPass(CStatCalculator& engine, const HoleKind& kind, bool detailCurrent)
+        : m_engine(engine), m_kind(kind), m_detailCurrent(detailCurrent)
+    {
+    }
 
     const char* Table() const override { return m_kind.summaryTable; }
     int Category() const override { return kFieldWork; }
@@ -477,7 +482,14 @@ public:
         CADORecordset detail(&database);
         if (!detail.Open(detailQuery, CADORecordset::openQuery, {project, kFieldWork}))
             return pass.Fail(RecordsetError(detail));
-        if (detail.IsEof() || m_engine.m_session.options.statSingleHoleFirst != 0) {
+        const bool recompute = detail.IsEof() || m_engine.m_session.options.statSingleHoleFirst != 0;
+        if (recompute && m_detailCurrent) {
+            // Computing the per-hole table again would write the same rows and sums: only what
+            // it could not price is counted again, as it would be.
+            m_engine.RecountHoleTable(m_kind);
+            if (detail.IsEof())
+                return Status::Ok();
+        } else if (recompute) {
             detail.Close();
             for (int detailPass : {1, 0}) {
                 Status status = m_engine.StatHolesDK(m_kind, detailPass);
@@ -540,6 +552,7 @@ public:
 private:
     CStatCalculator& m_engine;
     const HoleKind& m_kind;
+    const bool m_detailCurrent;
 };
 
 Status CStatCalculator::StatHolesDK(const HoleKind& kind, int pass)
@@ -548,8 +561,52 @@ Status CStatCalculator::StatHolesDK(const HoleKind& kind, int pass)
     return RunPass(routine, pass);
 }
 
+namespace
+{
+bool SameOptions(const StatOptions& a, const StatOptions& b)
+{
+    return a.cutInSituBeyondLayer == b.cutInSituBeyondLayer && a.statSingleHoleFirst == b.statSingleHoleFirst &&
+           a.sptLayerPosition == b.sptLayerPosition;
+}
+} // namespace
+
+std::size_t CStatCalculator::HoleKindIndex(const HoleKind& kind)
+{
+    return &kind == &Boreholes() ? 0 : 1;
+}
+
+void CStatCalculator::NoteHoleTable(const std::string& tableName)
+{
+    for (const HoleKind* kind : {&Boreholes(), &TestPits()}) {
+        if (tableName != kind->detailTable)
+            continue;
+        HoleTableRecord& record = m_holeTables[HoleKindIndex(*kind)];
+        record.projectNo = m_session.projectNo;
+        record.categories = m_session.categories;
+        record.options = m_session.options;
+        record.stamp = m_database.GetChangeStamp();
+        record.unpriced = m_unpriced;
+        record.valid = true;
+    }
+}
+
+bool CStatCalculator::HoleTableCurrent(const HoleKind& kind) const
+{
+    const HoleTableRecord& record = m_holeTables[HoleKindIndex(kind)];
+    return record.valid && m_database.HoldsWriteLock() && record.projectNo == m_session.projectNo &&
+           record.categories == m_session.categories && SameOptions(record.options, m_session.options) &&
+           record.stamp.Matches(m_database.GetChangeStamp());
+}
+
+void CStatCalculator::RecountHoleTable(const HoleKind& kind)
+{
+    for (const StatUnpricedCount& count : m_holeTables[HoleKindIndex(kind)].unpriced)
+        CountUnpriced(count.table, 1, count.unmatchedItems, count.emptyPrices);
+}
+
 Status CStatCalculator::StatHolesSummary(const HoleKind& kind)
 {
-    HoleSummaryPass routine(*this, kind);
+    // Asked before the summary's own deletes, which the stamp would count as a change.
+    HoleSummaryPass routine(*this, kind, HoleTableCurrent(kind));
     return RunPass(routine, 1);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -335,6 +336,112 @@ TEST_F(CStatCalculatorTest, SummaryRecomputesThePerHoleTableOnlyWhenAskedOrEmpty
     ASSERT_TRUE(m_calculator.ComputeTable("g_ZuanKongTJ").ok());
     EXPECT_EQ(boreholeRows(), expectedBoreholeRows);
     EXPECT_EQ(summaryRows("g_ZuanKongTJ"), expectedBoreholeSummary);
+}
+
+// The per-hole table and then its summary, computed by one engine with the option ALL_TJ_DK on
+// (the default), as the all-statistics command does. The summary takes the per-hole table as just
+// computed, without computing it a second time, only while nothing it was computed from can have
+// changed; after a change of rows through any connection, a change of a schema that writes no
+// row, a rollback of the caller's transaction that held the per-hole table, or another choice of
+// categories, it computes the per-hole table again and shows the change. Either way the summary
+// tells what the per-hole table could not price.
+TEST_F(CStatCalculatorTest, ASummaryTakesTheJustComputedPerHoleTableOnlyWhileNothingChanged)
+{
+    const std::string longerZK5 = "UPDATE %T SET JieShuShenDu = 5 WHERE GongChengXuHao = 1 AND ZuanKongXuHao = 5";
+    auto on = [](std::string sql, const std::string& table) { return sql.replace(sql.find("%T"), 2, table); };
+    struct Case
+    {
+        const char* name;
+        // On the engine's connection before the per-hole table is computed.
+        std::vector<std::string> before;
+        // The per-hole table is computed inside the caller's transaction, which is then rolled back.
+        bool rolledBack;
+        // After the per-hole table, before the summary: on the engine's connection, or on another.
+        std::vector<std::string> between;
+        bool betweenElsewhere;
+        bool laboratoryChosenToo;
+        // The summary computes the per-hole table again; ZK5 then reads 0-5 m instead of 0-4 m.
+        bool recomputed;
+        bool longer;
+    } cases[] = {
+        {"nothing changed", {}, false, {}, false, false, false, false},
+        {"a layer changed on the engine's connection", {}, false, {on(longerZK5, "g_ZuanKongMX")}, false, false, true,
+         true},
+        {"a layer changed on another connection", {}, false, {on(longerZK5, "g_ZuanKongMX")}, true, false, true, true},
+        {"the layers replaced by a table made before",
+         {"CREATE TABLE zk_changed AS SELECT * FROM g_ZuanKongMX", on(longerZK5, "zk_changed")},
+         false,
+         {"ALTER TABLE g_ZuanKongMX RENAME TO zk_old", "ALTER TABLE zk_changed RENAME TO g_ZuanKongMX"},
+         false,
+         false,
+         true,
+         true},
+        {"the layers hidden by a temporary table made before",
+         {"CREATE TEMP TABLE zk_changed AS SELECT * FROM g_ZuanKongMX", on(longerZK5, "temp.zk_changed")},
+         false,
+         {"ALTER TABLE temp.zk_changed RENAME TO g_ZuanKongMX"},
+         false,
+         false,
+         true,
+         true},
+        {"the per-hole table rolled back with the caller's transaction", {}, true, {}, false, false, true, false},
+        {"other categories chosen", {}, false, {}, false, true, true, false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_path = m_dir / ("fee" + std::to_string(++number) + ".db");
+        ASSERT_TRUE(FeeDatabaseFixture::Create(m_path, FeeDatabaseFixture::Content::Schema, {"stats_project.sql"}));
+        // A layer of a type the project does not know: no price takes it.
+        exec("INSERT INTO g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao, KaiShiShenDu, "
+             "JieShuShenDu, TuCengLeiXingXuHao) VALUES (0, 1, 3, 3, 6, 7, 99)");
+        CADODataBase db;
+        ASSERT_TRUE(db.Open(FixtureDatabase::connectionString(m_path))) << db.GetLastErrorString();
+        RecordingProgress progress;
+        FeeSession session(db);
+        session.projectNo = 1;
+        session.categories = chosen({0});
+        session.progress = &progress;
+        CStatCalculator calculator(session);
+
+        for (const std::string& sql : c.before)
+            ASSERT_TRUE(db.Execute(sql)) << db.GetLastErrorString();
+        ASSERT_TRUE(!c.rolledBack || db.Execute("BEGIN"));
+        ASSERT_TRUE(calculator.ComputeTable("g_ZuanKongDKTJ").ok());
+        ASSERT_TRUE(!c.rolledBack || db.Execute("ROLLBACK"));
+        for (const std::string& sql : c.between) {
+            if (c.betweenElsewhere) {
+                exec(sql);
+            } else {
+                ASSERT_TRUE(db.Execute(sql)) << db.GetLastErrorString();
+            }
+        }
+        if (c.laboratoryChosenToo)
+            session.categories = chosen({0, 1});
+
+        progress.calls.clear();
+        Status status = calculator.ComputeTable("g_ZuanKongTJ");
+        ASSERT_TRUE(status.ok()) << status.message();
+        const bool perHoleShown = std::find(progress.calls.begin(), progress.calls.end(),
+                                            "text 正在统计全部钻孔单孔数据...") != progress.calls.end();
+        EXPECT_EQ(perHoleShown, c.recomputed);
+        ASSERT_EQ(calculator.GetUnpricedCounts().size(), 1u);
+        EXPECT_EQ(calculator.GetUnpricedCounts()[0].table, "g_ZuanKongDKTJ");
+        EXPECT_EQ(calculator.GetUnpricedCounts()[0].unmatchedItems, 1);
+        EXPECT_EQ(calculator.GetUnpricedCounts()[0].emptyPrices, 0);
+
+        std::vector<std::string> detail = expectedBoreholeRows, summary = expectedBoreholeSummary;
+        std::vector<std::string> sums = {"g_ZuanKongDKTJ|1|2005.5", "g_ZuanKongDKTJ|0|1810.0"};
+        if (c.longer) {
+            // 1 m more at 10 × 1.15 = 11.5, merged with ZK1's 8 m in the summary.
+            detail[8] = "9|5|1|1|1|5.0|10.0|1.15|57.5";
+            summary[0] = "1|1|1|1|13.0|10.0|1.15|149.5";
+            sums = {"g_ZuanKongDKTJ|1|2017.0", "g_ZuanKongDKTJ|0|1821.5"};
+        }
+        EXPECT_EQ(boreholeRows(), detail);
+        EXPECT_EQ(sumsOf("g_ZuanKongDKTJ"), sums);
+        EXPECT_EQ(summaryRows("g_ZuanKongTJ"), summary);
+    }
 }
 
 TEST_F(CStatCalculatorTest, ReportsProgressPerPassAndHidesItAtTheEnd)
