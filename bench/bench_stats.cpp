@@ -346,7 +346,8 @@ void BM_ComputeHoleTables(benchmark::State& state)
             return;
     heap.report(state);
 }
-// Argument: the option ALL_TJ_DK (1, the default, recomputes each per-hole table for its summary).
+// Argument: the option ALL_TJ_DK (1, the default: a summary computes its per-hole table again,
+// unless its engine has just computed it and nothing has changed since, as here).
 BENCHMARK(BM_ComputeHoleTables)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The floor of the ten tables: every input row read once (as above) and as many rows written as
@@ -420,7 +421,8 @@ void BM_ComputeAllTables(benchmark::State& state)
                             {}, {kProject});
     state.counters["rows_written"] = static_cast<double>(written);
 }
-// Argument: the option ALL_TJ_DK (1, the default, recomputes each per-hole table for its summary).
+// Argument: the option ALL_TJ_DK (1, the default: a summary computes its per-hole table again,
+// unless its engine has just computed it and nothing has changed since, as here).
 BENCHMARK(BM_ComputeAllTables)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // One table by its place in the registry (0 g_ZuanKongDKTJ ... 9 g_ShiZiBanTJ), ALL_TJ_DK 0: where
