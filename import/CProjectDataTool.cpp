@@ -6,19 +6,24 @@
 #include "db/ProjectCatalogueLists.h"
 #include "db/ProjectCatalogueSql.h"
 #include "platform/IMessageService.h"
+#include "platform/NumberFormat.h"
 
 CProjectDataTool::CProjectDataTool(FeeSession& session)
     : m_session(session), m_records(session), m_library(session), m_lookups(session), m_source(session),
-      m_arrSourceCodes(m_source.m_arrSourceCodes), m_arrSourceNames(m_source.m_arrSourceNames),
-      m_arrSourceIndexes(m_source.m_arrSourceIndexes), m_arrSourceFlags(m_source.m_arrSourceFlags),
-      m_arrSourceRefusals(m_source.m_arrSourceRefusals), m_strAllGcIniPath(m_source.m_strAllGcIniPath),
-      m_arrProjectFolders(m_source.m_arrProjectFolders), m_strSourceCode(m_source.m_strSourceCode),
-      m_strSourceName(m_source.m_strSourceName), m_strSourceRefusal(m_source.m_strSourceRefusal),
-      m_nSourceMode(m_source.m_nSourceMode), m_pFolderChooser(m_source.m_pFolderChooser),
-      m_pFileChooser(m_source.m_pFileChooser), m_pProjectChooser(m_source.m_pProjectChooser),
-      m_nSourceProjectIndex(m_source.m_nSourceProjectIndex), m_bStandardSelected(session.categories),
-      m_bCutInSituBeyondLayer(session.options.cutInSituBeyondLayer), m_pMessages(session.messages),
-      m_pMainFrame(session.progress), m_nTargetProjectNo(session.projectNo)
+      m_import(session, m_source, m_lookups), m_arrSourceCodes(m_source.m_arrSourceCodes),
+      m_arrSourceNames(m_source.m_arrSourceNames), m_arrSourceIndexes(m_source.m_arrSourceIndexes),
+      m_arrSourceFlags(m_source.m_arrSourceFlags), m_arrSourceRefusals(m_source.m_arrSourceRefusals),
+      m_strAllGcIniPath(m_source.m_strAllGcIniPath), m_arrProjectFolders(m_source.m_arrProjectFolders),
+      m_strSourceCode(m_source.m_strSourceCode), m_strSourceName(m_source.m_strSourceName),
+      m_strSourceRefusal(m_source.m_strSourceRefusal), m_nSourceMode(m_source.m_nSourceMode),
+      m_pFolderChooser(m_source.m_pFolderChooser), m_pFileChooser(m_source.m_pFileChooser),
+      m_pProjectChooser(m_source.m_pProjectChooser), m_nSourceProjectIndex(m_source.m_nSourceProjectIndex),
+      m_arrLayerDepths(m_import.m_arrLayerDepths), m_mapLayerIndex(m_import.m_mapLayerIndex),
+      m_bLayerMapBuilt(m_import.m_bLayerMapBuilt), m_nProjectOpenMode(m_import.m_nProjectOpenMode),
+      m_strCurProjectCode(m_import.m_strCurProjectCode), m_strCurProjectName(m_import.m_strCurProjectName),
+      m_arrImportFailures(m_import.m_arrImportFailures), m_arrImportNotes(m_import.m_arrImportNotes),
+      m_bStandardSelected(session.categories), m_bCutInSituBeyondLayer(session.options.cutInSituBeyondLayer),
+      m_pMessages(session.messages), m_pMainFrame(session.progress), m_nTargetProjectNo(session.projectNo)
 {
 }
 CProjectDataTool::~CProjectDataTool() = default;
@@ -165,16 +170,169 @@ bool CProjectDataTool::RenumberColumnByGroup(const std::string& table, const std
     return m_lookups.RenumberColumnByGroup(table, groupColumn, orderColumn, numberColumn).ok();
 }
 
+// ---- The import ----
+
 int CProjectDataTool::FindInStringArray(const std::string& text, const std::vector<std::string>& array, int& index)
 {
-    index = -1;
-    for (size_t i = 0; i < array.size(); ++i) {
-        if (ProjectCatalogueSql::EqualsNoCase(array[i], text)) {
-            index = int(i);
-            return 1;
-        }
-    }
-    return 0;
+    return InvestigationImport::FindInStringArray(text, array, index);
+}
+
+double CProjectDataTool::RoundTo(double value, int decimals)
+{
+    return NumberFormat::RoundDecimal(value, decimals);
+}
+
+std::string CProjectDataTool::NormalizeLayerCode(const std::string& code)
+{
+    return InvestigationImport::NormalizeLayerCode(code);
+}
+
+void CProjectDataTool::ImportInvestigationData()
+{
+    m_import.ImportInvestigationData();
+}
+
+void CProjectDataTool::MatchProjectToInvestigation()
+{
+    m_import.MatchProjectToInvestigation();
+}
+
+int CProjectDataTool::RunFullImportSequence(bool withElevations)
+{
+    return m_import.RunFullImportSequence(withElevations);
+}
+
+int CProjectDataTool::RunTableImportSequence(const std::string& title)
+{
+    return m_import.RunTableImportSequence(title);
+}
+
+void CProjectDataTool::ImportSoilLayers()
+{
+    m_import.ImportSoilLayers();
+}
+void CProjectDataTool::ImportBoreholes()
+{
+    m_import.ImportBoreholes();
+}
+void CProjectDataTool::ImportTestPits()
+{
+    m_import.ImportTestPits();
+}
+void CProjectDataTool::ImportSamplesV9()
+{
+    m_import.ImportSamplesV9();
+}
+void CProjectDataTool::ImportSamples()
+{
+    m_import.ImportSamples();
+}
+void CProjectDataTool::ImportSptTests()
+{
+    m_import.ImportSptTests();
+}
+void CProjectDataTool::ImportDynamicPenetrationTests()
+{
+    m_import.ImportDynamicPenetrationTests();
+}
+void CProjectDataTool::ImportCptTestsMerged()
+{
+    m_import.ImportCptTestsMerged();
+}
+void CProjectDataTool::ImportCptTests(const std::string& sourceTable, int kind)
+{
+    m_import.ImportCptTests(sourceTable, kind);
+}
+void CProjectDataTool::ImportVaneShearTests()
+{
+    m_import.ImportVaneShearTests();
+}
+void CProjectDataTool::ImportLabTestsV9()
+{
+    m_import.ImportLabTestsV9();
+}
+void CProjectDataTool::ImportLabTests()
+{
+    m_import.ImportLabTests();
+}
+void CProjectDataTool::ImportHighPressureConsolidationTests()
+{
+    m_import.ImportHighPressureConsolidationTests();
+}
+void CProjectDataTool::ImportConsolidationTests()
+{
+    m_import.ImportConsolidationTests();
+}
+void CProjectDataTool::ImportCollapsibilityTests()
+{
+    m_import.ImportCollapsibilityTests();
+}
+void CProjectDataTool::ImportDirectShearTests()
+{
+    m_import.ImportDirectShearTests();
+}
+void CProjectDataTool::ImportTriaxialTests()
+{
+    m_import.ImportTriaxialTests();
+}
+void CProjectDataTool::ImportExpansiveSoilTests()
+{
+    m_import.ImportExpansiveSoilTests();
+}
+void CProjectDataTool::ImportWaterAnalyses()
+{
+    m_import.ImportWaterAnalyses();
+}
+void CProjectDataTool::ImportGrainSizeTests()
+{
+    m_import.ImportGrainSizeTests();
+}
+void CProjectDataTool::SplitBoreholeSegmentsByProbes()
+{
+    m_import.SplitBoreholeSegmentsByProbes();
+}
+void CProjectDataTool::SplitInSituSegmentsByProbes()
+{
+    m_import.SplitInSituSegmentsByProbes();
+}
+void CProjectDataTool::TruncateInSituBelowLayers()
+{
+    m_import.TruncateInSituBelowLayers();
+}
+
+bool CProjectDataTool::DeleteMergedCptRows()
+{
+    return m_import.DeleteMergedCptRows().ok();
+}
+
+bool CProjectDataTool::MergeCptSourceRows()
+{
+    return m_import.MergeCptSourceRows().ok();
+}
+
+double CProjectDataTool::GetTestHoleLayerBottom(int testNumber)
+{
+    return m_import.GetTestHoleLayerBottom(testNumber);
+}
+
+bool CProjectDataTool::BuildLayerDepthMap()
+{
+    return m_import.BuildLayerDepthMap();
+}
+
+bool CProjectDataTool::UpdateProjectFromInvestigation(const std::string& code, const std::string& name)
+{
+    return m_import.UpdateProjectFromInvestigation(code, name).ok();
+}
+
+int CProjectDataTool::ConfirmMissingItem(const std::string& title, const std::string& item, const std::string& subItem)
+{
+    return m_import.ConfirmMissingItem(title, item, subItem);
+}
+
+void CProjectDataTool::ReportImportFailures()
+{
+    m_import.ReportImportFailures();
 }
 
 // ---- The investigation source ----

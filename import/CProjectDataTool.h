@@ -5,10 +5,16 @@
 // items by their descriptions, renumbers sequence columns, and (the import side) brings a project's
 // data over from the investigation source database.
 //
+// The tool is a thin facade: each method forwards to the part that does the work (ProjectRecords,
+// LibraryCopy and LibraryLookups in db/; InvestigationSource and InvestigationImport here), turns
+// the part's Status into the 0/1, bool or message it has always given, and keeps the members
+// callers set under their old names as references to the parts' fields.
+//
 // It holds no connection of its own: it works on the session it is given (FeeSession: the fee
 // database, the investigation source, the target project, its categories, the options, the
 // message service and the progress display), which the owner builds for one command and which
-// outlives the tool. It never reads the program's globals.
+// outlives the tool. It never reads the program's globals, except the two static readers of the
+// source (GetSourceEdition, LoadInvestigationProjects), which read the program's source connection.
 //
 // Project numbers: -1 marks the template (standard library) rows, -2 means "no project". No routine
 // here writes rows of a project below 0.
@@ -18,6 +24,7 @@
 #include "db/LibraryCopy.h"
 #include "db/LibraryLookups.h"
 #include "db/ProjectRecords.h"
+#include "import/InvestigationImport.h"
 #include "import/InvestigationSource.h"
 #include "platform/AsciiText.h"
 #include "platform/Status.h"
@@ -36,21 +43,6 @@ class IMessageService;
 class IProgress;
 class IProjectChooser;
 
-// Layer type numbers (TuCengLeiXingXuHao) by normalised layer code, the codes compared without
-// regard to letter case, as the layer import makes one layer type of "8-A" and "8-a" (import side).
-using LayerTypeMap = std::map<std::string, int, AsciiText::NoCaseLess>;
-
-// One hole of the investigation source with its layers (import side).
-struct LayerDepthRecord
-{
-    // Hole code (ZKBH).
-    std::string holeCode;
-    // Raw layer codes of the hole, in order of increasing bottom depth.
-    std::vector<std::string> layerCodes;
-    // Bottom depth of each layer in metres, at the same positions as layerCodes.
-    std::vector<double> bottomDepths;
-};
-
 class CProjectDataTool
 {
     // The parts that do the work, declared first: the members below refer to their fields.
@@ -59,6 +51,7 @@ class CProjectDataTool
     LibraryCopy m_library;
     LibraryLookups m_lookups;
     InvestigationSource m_source;
+    InvestigationImport m_import;
 
 public:
     // session must outlive the tool; the tool reads and writes its fields.
@@ -400,12 +393,17 @@ public:
     IProjectChooser*& m_pProjectChooser;
     int& m_nSourceProjectIndex;
 
-    // Per hole of the source project: its layers and their bottom depths.
-    std::vector<LayerDepthRecord> m_arrLayerDepths;
-    // Normalised layer code -> layer type number of the target project.
-    LayerTypeMap m_mapLayerIndex;
-    // 1 once the two layer members above are filled for the current import.
-    int m_bLayerMapBuilt = 0;
+    // The import part's state under the same names (see InvestigationImport): the layer map, how
+    // the project dialog was opened, the current project's code and name, the failed steps and
+    // the rows left out since the last summary.
+    std::vector<LayerDepthRecord>& m_arrLayerDepths;
+    LayerTypeMap& m_mapLayerIndex;
+    int& m_bLayerMapBuilt;
+    int& m_nProjectOpenMode;
+    std::string& m_strCurProjectCode;
+    std::string& m_strCurProjectName;
+    std::vector<std::string>& m_arrImportFailures;
+    std::vector<std::string>& m_arrImportNotes;
 
     // The session's fields under the names the import side has always used: the categories of
     // the target project (an importer whose category, 0 field work or 1 laboratory, is not chosen
@@ -413,21 +411,9 @@ public:
     // segments below the deepest layer of their hole).
     CategoryFlags& m_bStandardSelected;
     int& m_bCutInSituBeyondLayer;
-    // How the project dialog was opened (1 new project); the whole import works only in mode 1.
-    int m_nProjectOpenMode = 0;
-    // Code and name of the current project. ImportInvestigationData may change both to the
-    // investigation project's; the owner then takes them over. Set by the owner.
-    std::string m_strCurProjectCode;
-    std::string m_strCurProjectName;
     // The session's message service (questions, messages and the summary of an import; null
     // answers every question No and shows nothing).
     IMessageService*& m_pMessages;
-    // The steps that failed since the last summary: "title: reason", in order.
-    std::vector<std::string> m_arrImportFailures;
-    // Source rows the steps left out since the last summary (a sample of a kind without a kind
-    // text, ...): "title: what", in order.
-    std::vector<std::string> m_arrImportNotes;
-
     // The session's progress display during long work; null shows none.
     IProgress*& m_pMainFrame;
     // GongChengXuHao of the project being written (the template copy, the renumbering and the
@@ -439,15 +425,4 @@ public:
     // (every query on it fails) while the session has none, as the source was before one is chosen.
     CADODataBase& FeeDatabase() const { return m_session.fee; }
     CADODataBase& SourceDatabase() const;
-
-private:
-    // Runs one step in a savepoint of the fee database; a failure rolls it back and is noted in
-    // m_arrImportFailures under title.
-    void RunImportStep(const std::string& title, const std::function<Status()>& step);
-    // Runs steps in one transaction of the fee database, hides the progress and reports; the
-    // number of steps that failed.
-    int RunSequence(const std::vector<std::function<void()>>& steps);
-
-    // Answers given to ConfirmMissingItem, by item.
-    std::map<std::string, int> m_mapMissingItemAnswers;
 };

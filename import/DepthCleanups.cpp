@@ -1,8 +1,8 @@
 #include "import/DepthCleanups.h"
 
-#include "import/CProjectDataTool.h"
 #include "import/InSituRules.h"
 #include "platform/AsciiText.h"
+#include "platform/NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +32,7 @@ bool within(double a, double from, double to)
 
 double rounded(double depth)
 {
-    return CProjectDataTool::RoundTo(depth, 3);
+    return NumberFormat::RoundDecimal(depth, 3);
 }
 
 // Sets a depth of a row, noting a change only when the value changes.

@@ -1,6 +1,5 @@
 #include "import/ImportRules.h"
 
-#include "import/CProjectDataTool.h"
 #include "platform/AsciiText.h"
 #include "platform/NumberFormat.h"
 
@@ -51,7 +50,7 @@ std::string SourceProjectNumber(const DbValue& value, int32_t& number)
 
 double WaterDepth(const DbValue& collarElevation, const DbValue& waterElevation)
 {
-    const double depth = CProjectDataTool::RoundTo(waterElevation.toDouble() - collarElevation.toDouble(), 2);
+    const double depth = NumberFormat::RoundDecimal(waterElevation.toDouble() - collarElevation.toDouble(), 2);
     return depth < 0.0001 ? 0.0 : depth;
 }
 

@@ -2,7 +2,7 @@
 // The row rules of the investigation import, as functions of the values of one source row: what
 // an importer writes for a row, apart from reading and writing the databases. Codes and kind texts
 // compare without regard to letter case after blanks are cut at both ends; depths are rounded
-// with CProjectDataTool::RoundTo.
+// with NumberFormat::RoundDecimal.
 
 #include "db/DbValue.h"
 

@@ -1,4 +1,5 @@
 #include "import/InSituRules.h"
+#include "platform/NumberFormat.h"
 
 #include "platform/AsciiText.h"
 
@@ -82,14 +83,14 @@ int LayerTypeAt(const std::vector<LayerDepthRecord>& records, const LayerTypeMap
     // Mend: the depths were compared as read, so a reading kept in single precision (2.0999999 for
     // 2.1) took the layer above a bottom that its stored segment ends on; both are compared as
     // stored, to 3 decimals.
-    const double end = CProjectDataTool::RoundTo(depth, 3);
+    const double end = NumberFormat::RoundDecimal(depth, 3);
     for (const LayerDepthRecord& record : records) {
         if (!AsciiText::equalsNoCase(record.holeCode, hole))
             continue;
         for (size_t i = 0; i < record.bottomDepths.size(); ++i) {
-            if (CProjectDataTool::RoundTo(record.bottomDepths[i], 3) <= end)
+            if (NumberFormat::RoundDecimal(record.bottomDepths[i], 3) <= end)
                 continue;
-            const std::string code = CProjectDataTool::NormalizeLayerCode(record.layerCodes[i]);
+            const std::string code = InvestigationImport::NormalizeLayerCode(record.layerCodes[i]);
             // Mend: a code without a type took the type of the segment before (or the kind code).
             auto found = code.empty() ? types.end() : types.find(code);
             return found == types.end() ? 1 : found->second;

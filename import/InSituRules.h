@@ -3,8 +3,8 @@
 // start of a standard penetration segment, and the layer type in which a segment ends. Readings
 // come in the order hole, depth; holes are told apart without regard to letter case.
 
-#include "import/CProjectDataTool.h"
 #include "db/DbValue.h"
+#include "import/InvestigationImport.h"
 
 #include <map>
 #include <optional>

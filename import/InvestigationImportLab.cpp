@@ -1,15 +1,16 @@
-// The import side of CProjectDataTool, sixth part: the laboratory rows (g_ShiNeiSY, work category
+// InvestigationImport, the steps: the laboratory rows (g_ShiNeiSY, work category
 // 1) from the routine tests of the samples and from the eight laboratory test tables.
 
-#include "import/CProjectDataTool.h"
+#include "import/InvestigationImport.h"
 
 #include "db/CADODataBase.h"
 #include "db/FeeWriter.h"
-#include "platform/ProgressMeter.h"
+#include "db/LibraryLookups.h"
+#include "db/QueryRows.h"
 #include "import/ImportRules.h"
 #include "import/LabTestRules.h"
-#include "db/QueryRows.h"
 #include "platform/AsciiText.h"
+#include "platform/ProgressMeter.h"
 
 #include <functional>
 #include <map>
@@ -32,14 +33,14 @@ Status sourceFailure(const QueryRows& rows)
 class LabWriter
 {
 public:
-    LabWriter(CProjectDataTool& tool, FeeWriter& fee, int next) : m_tool(tool), m_fee(fee), m_next(next) {}
+    LabWriter(InvestigationImport& tool, FeeWriter& fee, int next) : m_tool(tool), m_fee(fee), m_next(next) {}
 
     Status add(const LabTestRow& row)
     {
         const auto key = std::make_pair(row.item, row.variant);
         auto found = m_items.find(key);
         if (found == m_items.end()) {
-            int item = m_tool.FindLabTestItem(row.item, row.variant, m_tool.m_nTargetProjectNo, 1);
+            int item = m_tool.Lookups().FindLabTestItem(row.item, row.variant, m_tool.TargetProject(), 1);
             if (item == -1) {
                 if (m_tool.ConfirmMissingItem(kItemTable, row.item, row.variant) != kIdYes)
                     return Status::Error("室内试验类型表中没有<" + row.item +
@@ -53,22 +54,22 @@ public:
             return s;
         return m_fee.insert("g_ShiNeiSY",
                             {"BiaoZhunXuHao", "GongChengXuHao", "ShunXuHao", "ShiYanBiaoHao", "ShiYanXiangMuXuHao"},
-                            {1, m_tool.m_nTargetProjectNo, m_next++, row.label, found->second});
+                            {1, m_tool.TargetProject(), m_next++, row.label, found->second});
     }
 
     int next() const { return m_next; }
 
 private:
-    CProjectDataTool& m_tool;
+    InvestigationImport& m_tool;
     FeeWriter& m_fee;
     int m_next;
     std::map<std::pair<std::string, std::string>, int> m_items;
 };
 
 // The project's laboratory rows numbered 1, 2, 3 ... in the order of their items.
-Status renumber(CProjectDataTool& tool)
+Status renumber(InvestigationImport& tool)
 {
-    if (tool.RenumberColumn("g_ShiNeiSY", "ShunXuHao", "ShiYanXiangMuXuHao"))
+    if (tool.Lookups().RenumberColumn("g_ShiNeiSY", "ShunXuHao", "ShiYanXiangMuXuHao"))
         return Status::Ok();
     return Status::Error("室内试验表重新编号失败");
 }
@@ -103,12 +104,12 @@ struct LabMember
 // Mend: at most five items of a category were deleted, and nothing at all when one category was
 // missing from the library, so a re-import doubled rows. Every row of the member's categories
 // goes, and so do the rows under its fallback numbers that no other category's item carries.
-Status deleteMemberRows(const CProjectDataTool& tool, FeeWriter& fee, const LabMember& member)
+Status deleteMemberRows(const InvestigationImport& tool, FeeWriter& fee, const LabMember& member)
 {
     QueryRows items(tool.FeeDatabase(),
                     "Select ShiYanXiangMuXuHao, XiangMuMiaoShu1 from u_ShiNeiSYXM Where GongChengXuHao=? AND "
                     "BiaoZhunXuHao=1",
-                    {tool.m_nTargetProjectNo});
+                    {tool.TargetProject()});
     if (!items.ok())
         return Status::Error("读取室内试验类型表失败: " + items.error());
     std::set<long long> mine, others;
@@ -124,7 +125,7 @@ Status deleteMemberRows(const CProjectDataTool& tool, FeeWriter& fee, const LabM
         if (!others.count(fallback))
             mine.insert(fallback);
     std::string sql = "Delete from g_ShiNeiSY Where GongChengXuHao=? AND BiaoZhunXuHao=1 AND ShiYanXiangMuXuHao IN (";
-    std::vector<DbValue> params = {tool.m_nTargetProjectNo};
+    std::vector<DbValue> params = {tool.TargetProject()};
     for (long long item : mine) {
         sql += params.size() > 1 ? ",?" : "?";
         params.emplace_back(int64_t(item));
@@ -132,11 +133,11 @@ Status deleteMemberRows(const CProjectDataTool& tool, FeeWriter& fee, const LabM
     return mine.empty() ? Status::Ok() : fee.execute(sql + ")", params);
 }
 
-Status importLabMember(CProjectDataTool& tool, const LabMember& member)
+Status importLabMember(InvestigationImport& tool, const LabMember& member)
 {
-    if (!tool.m_bStandardSelected[1])
+    if (!tool.Session().categories[1])
         return Status::Ok();
-    QueryRows rows(tool.SourceDatabase(), member.sql, {tool.m_nSourceProjectIndex});
+    QueryRows rows(tool.SourceDatabase(), member.sql, {tool.SourceProjectIndex()});
     if (!rows.ok())
         return sourceFailure(rows);
     FeeWriter fee(tool.FeeDatabase());
@@ -144,12 +145,12 @@ Status importLabMember(CProjectDataTool& tool, const LabMember& member)
         return s;
     QueryRows largest(tool.FeeDatabase(),
                       "Select Max(ShunXuHao) AS XH_MAX from g_ShiNeiSY Where GongChengXuHao=? AND BiaoZhunXuHao=1",
-                      {tool.m_nTargetProjectNo});
+                      {tool.TargetProject()});
     if (!largest.ok())
         return Status::Error("读取室内试验表失败: " + largest.error());
     if (rows.empty())
         return Status::Ok();
-    ProgressMeter progress(tool.m_pMainFrame);
+    ProgressMeter progress(tool.Session().progress);
     progress.start(member.progress, rows.size());
     LabWriter writer(tool, fee, int(largest.integer(0, 0, -1)) + 1);
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -176,13 +177,13 @@ SampleKey keyOf(const QueryRows& rows, size_t r)
 
 // The rows of a detail table of one sample (hole and sample codes compared trimmed and without
 // regard to case). Mend: the codes were pasted into the query, and a quote in one failed it.
-QueryRows detailRows(const CProjectDataTool& tool, const char* table, const SampleKey& key, const char* condition = "")
+QueryRows detailRows(const InvestigationImport& tool, const char* table, const SampleKey& key, const char* condition = "")
 {
     return QueryRows(tool.SourceDatabase(),
                      std::string("Select * from ") + table +
                          " Where GCSY=? AND trim(ZKBH)=? COLLATE NOCASE AND trim(QYBH)=? COLLATE NOCASE" + condition +
                          " ORDER BY rowid",
-                     {tool.m_nSourceProjectIndex, key.hole, key.sample});
+                     {tool.SourceProjectIndex(), key.hole, key.sample});
 }
 
 std::string orderedQuery(const char* table, const char* condition = "")
@@ -193,24 +194,23 @@ std::string orderedQuery(const char* table, const char* condition = "")
 
 // ---- Rows from the samples ----
 
-void CProjectDataTool::ImportLabTests()
+void InvestigationImport::ImportLabTests()
 {
     RunImportStep("室内试验表(样品试验)", [this]() -> Status {
-        if (!m_bStandardSelected[1])
+        if (!m_session.categories[1])
             return Status::Ok();
-        QueryRows soil(SourceDatabase(),
-                       "Select * from z_c_QuYang Where GCSY=? AND CY=1 Order By ZKBH,QYBH,QYSD,rowid",
-                       {m_nSourceProjectIndex});
+        QueryRows soil(SourceDatabase(), "Select * from z_c_QuYang Where GCSY=? AND CY=1 Order By ZKBH,QYBH,QYSD,rowid",
+                       {SourceProjectIndex()});
         if (!soil.ok())
             return sourceFailure(soil);
         FeeWriter fee(FeeDatabase());
-        if (Status s = fee.execute("Delete from g_ShiNeiSY Where GongChengXuHao=? AND BiaoZhunXuHao=1",
-                                   {m_nTargetProjectNo});
+        if (Status s =
+                fee.execute("Delete from g_ShiNeiSY Where GongChengXuHao=? AND BiaoZhunXuHao=1", {TargetProject()});
             !s)
             return s;
         if (soil.empty())
             return Status::Ok();
-        ProgressMeter progress(m_pMainFrame);
+        ProgressMeter progress(m_session.progress);
         progress.start("正在从工程勘察库中导入室内实验数据...", soil.size());
         LabWriter writer(*this, fee, 1);
         const int hole = soil.column("ZKBH"), number = soil.column("QYBH"), depth = soil.column("QYSD");
@@ -231,27 +231,27 @@ void CProjectDataTool::ImportLabTests()
     });
 }
 
-void CProjectDataTool::ImportLabTestsV9()
+void InvestigationImport::ImportLabTestsV9()
 {
     RunImportStep("室内试验表(样品试验)", [this]() -> Status {
-        if (!m_bStandardSelected[1])
+        if (!m_session.categories[1])
             return Status::Ok();
         const CADODataBase& source = SourceDatabase();
         QueryRows soil(source, "Select * from z_c_QuYang Where GCSY=? AND CY=1 Order By ZKBH,QYBH,QYSD,rowid",
-                       {m_nSourceProjectIndex});
+                       {SourceProjectIndex()});
         QueryRows rock(source, "Select * from t_YanShi Where GCSY=? Order By ZKBH,QYBH,QYSDTOP,rowid",
-                       {m_nSourceProjectIndex});
+                       {SourceProjectIndex()});
         for (const QueryRows* rows : {&soil, &rock})
             if (!rows->ok())
                 return sourceFailure(*rows);
         FeeWriter fee(FeeDatabase());
-        if (Status s = fee.execute("Delete from g_ShiNeiSY Where GongChengXuHao=? AND BiaoZhunXuHao=1",
-                                   {m_nTargetProjectNo});
+        if (Status s =
+                fee.execute("Delete from g_ShiNeiSY Where GongChengXuHao=? AND BiaoZhunXuHao=1", {TargetProject()});
             !s)
             return s;
         if (soil.empty() && rock.empty())
             return Status::Ok();
-        ProgressMeter progress(m_pMainFrame);
+        ProgressMeter progress(m_session.progress);
         progress.start("正在从工程勘察库中导入室内实验数据...", soil.size());
         LabWriter writer(*this, fee, 1);
         // Mend: without soil samples the rock samples' tests were never read, and an empty rock
@@ -271,9 +271,9 @@ void CProjectDataTool::ImportLabTestsV9()
         }
         for (size_t r = 0; r < rock.size(); ++r) {
             progress.position(size_t(writer.next()));
-            const std::string label = ImportRules::SampleLabel(rock.code(r, rock.column("ZKBH")),
-                                                               rock.code(r, rock.column("QYBH")), "取岩",
-                                                               rock.number(r, rock.column("QYSDTOP")));
+            const std::string label =
+                ImportRules::SampleLabel(rock.code(r, rock.column("ZKBH")), rock.code(r, rock.column("QYBH")), "取岩",
+                                         rock.number(r, rock.column("QYSDTOP")));
             if (Status s = addSampleTests(writer, rock, r, label, LabTestRules::RockSampleTests()); !s)
                 return s;
         }
@@ -283,30 +283,36 @@ void CProjectDataTool::ImportLabTestsV9()
 
 // ---- The eight test tables ----
 
-void CProjectDataTool::ImportGrainSizeTests()
+void InvestigationImport::ImportGrainSizeTests()
 {
-    const LabMember member{
-        "室内试验表(颗粒分析)", "正在从工程勘察库中导入室内试验颗分数据...", orderedQuery("z_c_KeFen"), {"颗粒分析"}, {5, 8},
-        [this](const QueryRows& rows, size_t r, std::vector<LabTestRow>& out) -> Status {
-            const SampleKey key = keyOf(rows, r);
-            const std::string method = rows.text(r, rows.column("KLSYFF"));
-            bool fine = false;
-            if (LabTestRules::IsHydrometer(method)) {
-                QueryRows fractions = detailRows(*this, "z_c_KeFenCSXM", key, " AND KLLJ<0.002");
-                if (!fractions.ok())
-                    return sourceFailure(fractions);
-                fine = !fractions.empty();
-            }
-            out = LabTestRules::GrainSize(key.hole, key.sample, method, fine);
-            return Status::Ok();
-        }};
+    const LabMember member{"室内试验表(颗粒分析)",
+                           "正在从工程勘察库中导入室内试验颗分数据...",
+                           orderedQuery("z_c_KeFen"),
+                           {"颗粒分析"},
+                           {5, 8},
+                           [this](const QueryRows& rows, size_t r, std::vector<LabTestRow>& out) -> Status {
+                               const SampleKey key = keyOf(rows, r);
+                               const std::string method = rows.text(r, rows.column("KLSYFF"));
+                               bool fine = false;
+                               if (LabTestRules::IsHydrometer(method)) {
+                                   QueryRows fractions = detailRows(*this, "z_c_KeFenCSXM", key, " AND KLLJ<0.002");
+                                   if (!fractions.ok())
+                                       return sourceFailure(fractions);
+                                   fine = !fractions.empty();
+                               }
+                               out = LabTestRules::GrainSize(key.hole, key.sample, method, fine);
+                               return Status::Ok();
+                           }};
     RunImportStep(member.title, [&] { return importLabMember(*this, member); });
 }
 
-void CProjectDataTool::ImportConsolidationTests()
+void InvestigationImport::ImportConsolidationTests()
 {
-    const LabMember member{"室内试验表(标准固结)", "正在从工程勘察库中导入室内试验固结数据...", orderedQuery("z_c_GuJie"),
-                           {"标准固结"}, {20, 21},
+    const LabMember member{"室内试验表(标准固结)",
+                           "正在从工程勘察库中导入室内试验固结数据...",
+                           orderedQuery("z_c_GuJie"),
+                           {"标准固结"},
+                           {20, 21},
                            [](const QueryRows& rows, size_t r, std::vector<LabTestRow>& out) {
                                const SampleKey key = keyOf(rows, r);
                                out = LabTestRules::Consolidation(key.hole, key.sample,
@@ -317,10 +323,13 @@ void CProjectDataTool::ImportConsolidationTests()
     RunImportStep(member.title, [&] { return importLabMember(*this, member); });
 }
 
-void CProjectDataTool::ImportDirectShearTests()
+void InvestigationImport::ImportDirectShearTests()
 {
-    const LabMember member{"室内试验表(直接剪切)", "正在从工程勘察库中导入室内试验直剪数据...", orderedQuery("z_c_ZhiJian"),
-                           {"直接剪切"}, {34, 35, 36},
+    const LabMember member{"室内试验表(直接剪切)",
+                           "正在从工程勘察库中导入室内试验直剪数据...",
+                           orderedQuery("z_c_ZhiJian"),
+                           {"直接剪切"},
+                           {34, 35, 36},
                            [](const QueryRows& rows, size_t r, std::vector<LabTestRow>& out) {
                                const SampleKey key = keyOf(rows, r);
                                out = LabTestRules::DirectShear(key.hole, key.sample, rows.text(r, rows.column("ZJSYFF")));
@@ -329,33 +338,40 @@ void CProjectDataTool::ImportDirectShearTests()
     RunImportStep(member.title, [&] { return importLabMember(*this, member); });
 }
 
-void CProjectDataTool::ImportTriaxialTests()
+void InvestigationImport::ImportTriaxialTests()
 {
-    const LabMember member{
-        "室内试验表(三轴压缩)", "正在从工程勘察库中导入室内实验三轴数据...", orderedQuery("z_c_SanZhou"),
-        {"三轴压缩（低压≤600kPa）"}, {28, 29, 30, 31},
-        [this](const QueryRows& rows, size_t r, std::vector<LabTestRow>& out) -> Status {
-            const SampleKey key = keyOf(rows, r);
-            const std::string method = rows.text(r, rows.column("SYFF"));
-            bool pore = false;
-            if (LabTestRules::IsConsolidatedUndrained(method)) {
-                QueryRows stages = detailRows(*this, "z_c_SanZhouCSXM", key);
-                if (!stages.ok())
-                    return sourceFailure(stages);
-                for (size_t s = 0; s < stages.size() && !pore; ++s)
-                    pore = LabTestRules::StageMeasuresPorePressure(stages.number(s, stages.column("SHKXYL")),
-                                                                   stages.number(s, stages.column("SHKXDS")));
-            }
-            out = LabTestRules::Triaxial(key.hole, key.sample, method, pore);
-            return Status::Ok();
-        }};
+    const LabMember member{"室内试验表(三轴压缩)",
+                           "正在从工程勘察库中导入室内实验三轴数据...",
+                           orderedQuery("z_c_SanZhou"),
+                           {"三轴压缩（低压≤600kPa）"},
+                           {28, 29, 30, 31},
+                           [this](const QueryRows& rows, size_t r, std::vector<LabTestRow>& out) -> Status {
+                               const SampleKey key = keyOf(rows, r);
+                               const std::string method = rows.text(r, rows.column("SYFF"));
+                               bool pore = false;
+                               if (LabTestRules::IsConsolidatedUndrained(method)) {
+                                   QueryRows stages = detailRows(*this, "z_c_SanZhouCSXM", key);
+                                   if (!stages.ok())
+                                       return sourceFailure(stages);
+                                   for (size_t s = 0; s < stages.size() && !pore; ++s)
+                                       pore = LabTestRules::StageMeasuresPorePressure(stages.number(s, stages.column(
+                                                                                                           "SHKXYL")),
+                                                                                      stages.number(s, stages.column(
+                                                                                                           "SHKXDS")));
+                               }
+                               out = LabTestRules::Triaxial(key.hole, key.sample, method, pore);
+                               return Status::Ok();
+                           }};
     RunImportStep(member.title, [&] { return importLabMember(*this, member); });
 }
 
-void CProjectDataTool::ImportHighPressureConsolidationTests()
+void InvestigationImport::ImportHighPressureConsolidationTests()
 {
-    const LabMember member{"室内试验表(高压固结)", "正在从工程勘察库中导入室内实验高压固结数据...",
-                           orderedQuery("z_c_GaoGuJie"), {"压缩"}, {22},
+    const LabMember member{"室内试验表(高压固结)",
+                           "正在从工程勘察库中导入室内实验高压固结数据...",
+                           orderedQuery("z_c_GaoGuJie"),
+                           {"压缩"},
+                           {22},
                            [](const QueryRows& rows, size_t r, std::vector<LabTestRow>& out) {
                                const SampleKey key = keyOf(rows, r);
                                out = LabTestRules::HighPressureConsolidation(key.hole, key.sample);
@@ -364,54 +380,62 @@ void CProjectDataTool::ImportHighPressureConsolidationTests()
     RunImportStep(member.title, [&] { return importLabMember(*this, member); });
 }
 
-void CProjectDataTool::ImportCollapsibilityTests()
+void InvestigationImport::ImportCollapsibilityTests()
 {
-    const LabMember member{
-        "室内试验表(黄土湿陷)", "正在从工程勘察库中导入室内实验黄土湿陷数据...",
-        orderedQuery("z_c_ShiXian", " AND (SXXS_=1 OR SXZXS_=1)"),
-        {"黄土湿陷系数", "黄土自重湿陷系数", "黄土自重起始压力"}, {24, 25, 26},
-        [](const QueryRows& rows, size_t r, std::vector<LabTestRow>& out) {
-            const SampleKey key = keyOf(rows, r);
-            out = LabTestRules::Collapsibility(
-                key.hole, key.sample, rows.number(r, rows.column("SXXS")), rows.integer(r, rows.column("SXXS_")) == 1,
-                rows.number(r, rows.column("SXZXS")), rows.integer(r, rows.column("SXZXS_")) == 1,
-                rows.number(r, rows.column("SXQSYL")));
-            return Status::Ok();
-        }};
+    const LabMember member{"室内试验表(黄土湿陷)",
+                           "正在从工程勘察库中导入室内实验黄土湿陷数据...",
+                           orderedQuery("z_c_ShiXian", " AND (SXXS_=1 OR SXZXS_=1)"),
+                           {"黄土湿陷系数", "黄土自重湿陷系数", "黄土自重起始压力"},
+                           {24, 25, 26},
+                           [](const QueryRows& rows, size_t r, std::vector<LabTestRow>& out) {
+                               const SampleKey key = keyOf(rows, r);
+                               out = LabTestRules::Collapsibility(key.hole, key.sample,
+                                                                  rows.number(r, rows.column("SXXS")),
+                                                                  rows.integer(r, rows.column("SXXS_")) == 1,
+                                                                  rows.number(r, rows.column("SXZXS")),
+                                                                  rows.integer(r, rows.column("SXZXS_")) == 1,
+                                                                  rows.number(r, rows.column("SXQSYL")));
+                               return Status::Ok();
+                           }};
     RunImportStep(member.title, [&] { return importLabMember(*this, member); });
 }
 
-void CProjectDataTool::ImportExpansiveSoilTests()
+void InvestigationImport::ImportExpansiveSoilTests()
 {
-    const LabMember member{
-        "室内试验表(膨胀土)", "正在从工程勘察库中导入室内实验膨胀土数据...", orderedQuery("z_c_PengZhangTu", " AND CY=1"),
-        {"自由膨胀率", "膨胀率", "膨胀力", "收缩"}, {38, 39, 40, 41},
-        [](const QueryRows& rows, size_t r, std::vector<LabTestRow>& out) {
-            const SampleKey key = keyOf(rows, r);
-            auto value = [&](const char* column) { return rows.number(r, rows.column(column)); };
-            const double ratios[3] = {value("PZPZLV1"), value("PZPZLV2"), value("PZPZLV3")};
-            const double pressures[3] = {value("PZPZYLP1"), value("PZPZYLP2"), value("PZPZYLP3")};
-            out = LabTestRules::ExpansiveSoil(key.hole, key.sample, value("PZZYPZL"), ratios, pressures,
-                                              value("PZSSXS"));
-            return Status::Ok();
-        }};
+    const LabMember member{"室内试验表(膨胀土)",
+                           "正在从工程勘察库中导入室内实验膨胀土数据...",
+                           orderedQuery("z_c_PengZhangTu", " AND CY=1"),
+                           {"自由膨胀率", "膨胀率", "膨胀力", "收缩"},
+                           {38, 39, 40, 41},
+                           [](const QueryRows& rows, size_t r, std::vector<LabTestRow>& out) {
+                               const SampleKey key = keyOf(rows, r);
+                               auto value = [&](const char* column) { return rows.number(r, rows.column(column)); };
+                               const double ratios[3] = {value("PZPZLV1"), value("PZPZLV2"), value("PZPZLV3")};
+                               const double pressures[3] = {value("PZPZYLP1"), value("PZPZYLP2"), value("PZPZYLP3")};
+                               out = LabTestRules::ExpansiveSoil(key.hole, key.sample, value("PZZYPZL"), ratios,
+                                                                 pressures, value("PZSSXS"));
+                               return Status::Ok();
+                           }};
     RunImportStep(member.title, [&] { return importLabMember(*this, member); });
 }
 
-void CProjectDataTool::ImportWaterAnalyses()
+void InvestigationImport::ImportWaterAnalyses()
 {
-    const LabMember member{
-        "室内试验表(水质分析)", "正在从工程勘察库中导入室内实验水质分析数据...", orderedQuery("z_c_ShuiZhi"),
-        {"水质简分析", "一般水质全分析"}, {48, 49},
-        [](const QueryRows& rows, size_t r, std::vector<LabTestRow>& out) {
-            const SampleKey key = keyOf(rows, r);
-            std::vector<std::string> texts;
-            for (const char* column : {"SZQN", "SZKW", "SZSD", "SZTMD", "SZHZD", "SZPDJG"})
-                texts.push_back(rows.text(r, rows.column(column)));
-            out = LabTestRules::WaterAnalysis(key.hole, key.sample, rows.number(r, rows.column("SZSW")), texts,
-                                              rows.text(r, rows.column("SZSA")),
-                                              rows.number(r, rows.column("SZQSSD")));
-            return Status::Ok();
-        }};
+    const LabMember member{"室内试验表(水质分析)",
+                           "正在从工程勘察库中导入室内实验水质分析数据...",
+                           orderedQuery("z_c_ShuiZhi"),
+                           {"水质简分析", "一般水质全分析"},
+                           {48, 49},
+                           [](const QueryRows& rows, size_t r, std::vector<LabTestRow>& out) {
+                               const SampleKey key = keyOf(rows, r);
+                               std::vector<std::string> texts;
+                               for (const char* column : {"SZQN", "SZKW", "SZSD", "SZTMD", "SZHZD", "SZPDJG"})
+                                   texts.push_back(rows.text(r, rows.column(column)));
+                               out = LabTestRules::WaterAnalysis(key.hole, key.sample,
+                                                                 rows.number(r, rows.column("SZSW")), texts,
+                                                                 rows.text(r, rows.column("SZSA")),
+                                                                 rows.number(r, rows.column("SZQSSD")));
+                               return Status::Ok();
+                           }};
     RunImportStep(member.title, [&] { return importLabMember(*this, member); });
 }

@@ -1,16 +1,18 @@
-// The import side of CProjectDataTool, eighth part: the depth clean-ups after an import. Each reads
+// InvestigationImport, the steps: the depth clean-ups after an import. Each reads
 // its readings and rows, runs the functions of DepthCleanups over them and writes back what
 // changed, in the step's savepoint.
 
-#include "import/CProjectDataTool.h"
+#include "import/InvestigationImport.h"
 
 #include "db/CADODataBase.h"
-#include "import/DepthCleanups.h"
 #include "db/FeeWriter.h"
-#include "platform/ProgressMeter.h"
-#include "import/InSituRules.h"
+#include "db/LibraryLookups.h"
 #include "db/QueryRows.h"
+#include "import/DepthCleanups.h"
+#include "import/InSituRules.h"
 #include "platform/AsciiText.h"
+#include "platform/NumberFormat.h"
+#include "platform/ProgressMeter.h"
 
 #include <map>
 #include <optional>
@@ -35,13 +37,14 @@ std::optional<double> depthOf(const QueryRows& rows, size_t r, int column)
 
 // The cone readings of the source project, hole by hole in depth order. In edition 9.0 the
 // double- and multi-bridge readings are merged into the private copy first, as the import does.
-Status cptReadings(CProjectDataTool& tool, std::vector<CptReading>& out)
+Status cptReadings(InvestigationImport& tool, std::vector<CptReading>& out)
 {
-    if (CProjectDataTool::IsEdition9(g_strSourceEdition) && (!tool.DeleteMergedCptRows() || !tool.MergeCptSourceRows()))
+    if (InvestigationSource::IsEdition9(g_strSourceEdition) && (!tool.DeleteMergedCptRows() || !tool.MergeCptSourceRows()))
         tool.m_arrImportNotes.push_back("静力触探: 没有合并 z_y_JingTanSQ 中的双桥、多桥读数");
-    QueryRows rows(tool.SourceDatabase(),
-                   "Select * from z_y_JingTan Where GCSY=? AND CY=1 Order By GCSY, trim(ZKBH) COLLATE NOCASE, JTDSD, rowid",
-                   {tool.m_nSourceProjectIndex});
+    QueryRows
+        rows(tool.SourceDatabase(),
+             "Select * from z_y_JingTan Where GCSY=? AND CY=1 Order By GCSY, trim(ZKBH) COLLATE NOCASE, JTDSD, rowid",
+             {tool.SourceProjectIndex()});
     if (!rows.ok())
         return sourceFailure(rows);
     const int hole = rows.column("ZKBH"), depth = rows.column("JTDSD"), kind = rows.column("JTLX");
@@ -53,12 +56,14 @@ Status cptReadings(CProjectDataTool& tool, std::vector<CptReading>& out)
 }
 
 // The detail rows of the target project's field work in the order owner, layer, start.
-Status detailRows(const CProjectDataTool& tool, const char* table, const char* owner, std::vector<DetailRow>& out)
+Status detailRows(const InvestigationImport& tool, const char* table, const char* owner, std::vector<DetailRow>& out)
 {
     QueryRows rows(tool.FeeDatabase(),
-                   std::string("Select rowid AS row_id, * from ") + table + " Where BiaoZhunXuHao=0 AND GongChengXuHao=? "
-                       "Order by " + owner + ", CengXuHao, KaiShiShenDu, rowid",
-                   {tool.m_nTargetProjectNo});
+                   std::string("Select rowid AS row_id, * from ") + table +
+                       " Where BiaoZhunXuHao=0 AND GongChengXuHao=? "
+                       "Order by " +
+                       owner + ", CengXuHao, KaiShiShenDu, rowid",
+                   {tool.TargetProject()});
     if (!rows.ok())
         return Status::Error(std::string("读取") + table + "失败: " + rows.error());
     const int id = rows.column("row_id"), number = rows.column(owner), layer = rows.column("CengXuHao");
@@ -72,7 +77,7 @@ Status detailRows(const CProjectDataTool& tool, const char* table, const char* o
 }
 
 // Deletes, shortens and adds the rows as the clean-up left them.
-Status writeBack(const CProjectDataTool& tool, const char* table, const std::vector<DetailRow>& rows)
+Status writeBack(const InvestigationImport& tool, const char* table, const std::vector<DetailRow>& rows)
 {
     FeeWriter fee(tool.FeeDatabase());
     const std::string name = table;
@@ -85,9 +90,10 @@ Status writeBack(const CProjectDataTool& tool, const char* table, const std::vec
                             {row.start, row.end, int64_t(row.id)});
         else if (!row.id && !row.deleted)
             s = fee.insert(name,
-                           {"BiaoZhunXuHao", "GongChengXuHao", "ZuanKongXuHao", "CengXuHao", "KaiShiShenDu", "JieShuShenDu",
-                            "ShuiWeiKaiShiShenDu", "ShuiWeiJieShuShenDu", "TuCengLeiXingXuHao", "TuCengZuanTanLeiXing"},
-                           {0, tool.m_nTargetProjectNo, row.owner, row.layer, row.start, row.end, row.waterStart,
+                           {"BiaoZhunXuHao", "GongChengXuHao", "ZuanKongXuHao", "CengXuHao", "KaiShiShenDu",
+                            "JieShuShenDu", "ShuiWeiKaiShiShenDu", "ShuiWeiJieShuShenDu", "TuCengLeiXingXuHao",
+                            "TuCengZuanTanLeiXing"},
+                           {0, tool.TargetProject(), row.owner, row.layer, row.start, row.end, row.waterStart,
                             row.waterEnd, row.layerType, row.drillKind});
         if (!s)
             return s;
@@ -96,13 +102,13 @@ Status writeBack(const CProjectDataTool& tool, const char* table, const std::vec
 }
 
 // Code and number of the target project's participating field-work boreholes or tests.
-Status owners(const CProjectDataTool& tool, const char* table, const char* code, const char* number,
+Status owners(const InvestigationImport& tool, const char* table, const char* code, const char* number,
               std::vector<std::pair<std::string, int>>& out)
 {
     QueryRows rows(tool.FeeDatabase(),
                    std::string("Select ") + code + ", " + number + " from " + table +
                        " Where BiaoZhunXuHao=0 AND GongChengXuHao=? AND ShiFouCanYu=1 ORDER BY rowid",
-                   {tool.m_nTargetProjectNo});
+                   {tool.TargetProject()});
     if (!rows.ok())
         return Status::Error(std::string("读取") + table + "失败: " + rows.error());
     for (size_t r = 0; r < rows.size(); ++r)
@@ -111,10 +117,10 @@ Status owners(const CProjectDataTool& tool, const char* table, const char* code,
 }
 } // namespace
 
-void CProjectDataTool::SplitBoreholeSegmentsByProbes()
+void InvestigationImport::SplitBoreholeSegmentsByProbes()
 {
     RunImportStep("钻孔明细表(静力触探分段)", [this]() -> Status {
-        if (!m_bStandardSelected[0])
+        if (!m_session.categories[0])
             return Status::Ok();
         std::vector<CptReading> readings;
         if (Status s = cptReadings(*this, readings); !s)
@@ -129,7 +135,7 @@ void CProjectDataTool::SplitBoreholeSegmentsByProbes()
         if (Status s = detailRows(*this, "g_ZuanKongMX", "ZuanKongXuHao", rows); !s)
             return s;
         DepthCleanups::MatchSegments(segments, boreholes);
-        ProgressMeter progress(m_pMainFrame);
+        ProgressMeter progress(m_session.progress);
         progress.start("正在根据动探、静探数据重新划分钻孔表中的分段...", segments.size());
         std::set<int> before;
         for (const DetailRow& row : rows)
@@ -138,7 +144,7 @@ void CProjectDataTool::SplitBoreholeSegmentsByProbes()
         progress.start("正在根据动探、静探数据修改钻孔表...", segments.size());
         if (Status s = writeBack(*this, "g_ZuanKongMX", rows); !s)
             return s;
-        if (!RenumberColumnByGroup("g_ZuanKongMX", "ZuanKongXuHao", "KaiShiShenDu", "CengXuHao"))
+        if (!m_lookups.RenumberColumnByGroup("g_ZuanKongMX", "ZuanKongXuHao", "KaiShiShenDu", "CengXuHao"))
             return Status::Error("钻孔明细表重新编号失败");
         progress.hide();
 
@@ -156,27 +162,28 @@ void CProjectDataTool::SplitBoreholeSegmentsByProbes()
                 continue;
             if (Status s = fee.execute("Delete from g_ZuanKong Where BiaoZhunXuHao=0 AND GongChengXuHao=? AND "
                                        "ZuanKongXuHao=? AND ShiFouCanYu=1",
-                                       {m_nTargetProjectNo, number});
+                                       {TargetProject(), number});
                 !s)
                 return s;
             removed = true;
         }
         // The detail rows follow their borehole's new number (the schema carries the change over).
-        if (removed && !RenumberColumnByGroup("g_ZuanKong", "", "ZuanKongXuHao", "ZuanKongXuHao"))
+        if (removed && !m_lookups.RenumberColumnByGroup("g_ZuanKong", "", "ZuanKongXuHao", "ZuanKongXuHao"))
             return Status::Error("钻孔表重新编号失败");
         return Status::Ok();
     });
 }
 
-void CProjectDataTool::SplitInSituSegmentsByProbes()
+void InvestigationImport::SplitInSituSegmentsByProbes()
 {
     RunImportStep("原位测试明细表(无读数分段)", [this]() -> Status {
-        if (!m_bStandardSelected[0])
+        if (!m_session.categories[0])
             return Status::Ok();
-        QueryRows dptRows(SourceDatabase(),
-                          "Select * from z_y_DongTan Where GCSY=? AND CY=1 Order By GCSY, trim(ZKBH) COLLATE NOCASE, DTDSD, "
-                          "rowid",
-                          {m_nSourceProjectIndex});
+        QueryRows
+            dptRows(SourceDatabase(),
+                    "Select * from z_y_DongTan Where GCSY=? AND CY=1 Order By GCSY, trim(ZKBH) COLLATE NOCASE, DTDSD, "
+                    "rowid",
+                    {SourceProjectIndex()});
         if (!dptRows.ok())
             return sourceFailure(dptRows);
         std::vector<DptReading> dpt;
@@ -206,7 +213,7 @@ void CProjectDataTool::SplitInSituSegmentsByProbes()
         if (Status s = detailRows(*this, "g_YuanWeiMX1", "YuanWeiXuHao", rows); !s)
             return s;
         DepthCleanups::MatchSegments(intervals, tests);
-        ProgressMeter progress(m_pMainFrame);
+        ProgressMeter progress(m_session.progress);
         progress.start("正在根据动探、静探数据修改原位测试明细表...", intervals.size());
         DepthCleanups::CutInSituDetail(rows, intervals);
         if (Status s = writeBack(*this, "g_YuanWeiMX1", rows); !s)
@@ -232,7 +239,7 @@ public:
     {
         for (size_t r = 0; r < m_rows.size(); ++r)
             if (!m_rows.isNull(r, 1))
-                m_bottoms.emplace(m_rows.text(r, 0), CProjectDataTool::RoundTo(m_rows.number(r, 1), 3));
+                m_bottoms.emplace(m_rows.text(r, 0), NumberFormat::RoundDecimal(m_rows.number(r, 1), 3));
     }
 
     bool ok() const { return m_rows.ok(); }
@@ -262,12 +269,12 @@ private:
 };
 
 // The name of each field-work test of the project by its number (the last name that is not null).
-std::map<int, std::string> testNames(const CProjectDataTool& tool)
+std::map<int, std::string> testNames(const InvestigationImport& tool)
 {
     QueryRows rows(tool.FeeDatabase(),
                    "Select YuanWeiXuHao, YuanWeiBianHao from g_YuanWeiCS Where BiaoZhunXuHao=0 AND GongChengXuHao=? "
                    "ORDER BY rowid",
-                   {tool.m_nTargetProjectNo});
+                   {tool.TargetProject()});
     std::map<int, std::string> names;
     for (size_t r = 0; r < rows.size(); ++r)
         if (!rows.isNull(r, 0) && !rows.isNull(r, 1))
@@ -276,25 +283,25 @@ std::map<int, std::string> testNames(const CProjectDataTool& tool)
 }
 } // namespace
 
-double CProjectDataTool::GetTestHoleLayerBottom(int testNumber)
+double InvestigationImport::GetTestHoleLayerBottom(int testNumber)
 {
     const std::map<int, std::string> names = testNames(*this);
     auto name = names.find(testNumber);
     if (name == names.end() || name->second.empty())
         return kNoBottom;
-    return HoleBottoms(SourceDatabase(), m_nSourceProjectIndex).of(name->second);
+    return HoleBottoms(SourceDatabase(), SourceProjectIndex()).of(name->second);
 }
 
-void CProjectDataTool::TruncateInSituBelowLayers()
+void InvestigationImport::TruncateInSituBelowLayers()
 {
     RunImportStep("原位测试明细表(截断)", [this]() -> Status {
-        if (!m_bStandardSelected[0])
+        if (!m_session.categories[0])
             return Status::Ok();
         std::vector<DetailRow> rows;
         if (Status s = detailRows(*this, "g_YuanWeiMX1", "YuanWeiXuHao", rows); !s)
             return s;
         // The layers and the test names are read once: a project may have thousands of tests.
-        const HoleBottoms holes(SourceDatabase(), m_nSourceProjectIndex);
+        const HoleBottoms holes(SourceDatabase(), SourceProjectIndex());
         if (!holes.ok())
             return sourceFailure(holes.rows());
         const std::map<int, std::string> names = testNames(*this);

@@ -1,17 +1,19 @@
-// The import side of CProjectDataTool, seventh part: the in-situ tests (g_YuanWeiCS) and their
+// InvestigationImport, the steps: the in-situ tests (g_YuanWeiCS) and their
 // depth segments (g_YuanWeiMX1): standard penetration, dynamic and static cone penetration and
 // vane shear.
 
-#include "import/CProjectDataTool.h"
+#include "import/InvestigationImport.h"
 
 #include "db/CADODataBase.h"
-#include "db/SqliteStatement.h"
 #include "db/FeeWriter.h"
-#include "platform/ProgressMeter.h"
+#include "db/LibraryLookups.h"
+#include "db/QueryRows.h"
+#include "db/SqliteStatement.h"
 #include "import/ImportRules.h"
 #include "import/InSituRules.h"
-#include "db/QueryRows.h"
 #include "platform/AsciiText.h"
+#include "platform/NumberFormat.h"
+#include "platform/ProgressMeter.h"
 
 #include <algorithm>
 #include <functional>
@@ -51,8 +53,7 @@ class SourceHoles
 {
 public:
     SourceHoles(const CADODataBase& source, int sourceIndex)
-        : m_rows(source, "Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 Order By ZKH,ZKV,rowid",
-                 {sourceIndex})
+        : m_rows(source, "Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 Order By ZKH,ZKV,rowid", {sourceIndex})
     {
         const int code = m_rows.column("ZKBH");
         for (size_t r = 0; r < m_rows.size(); ++r) {
@@ -74,19 +75,19 @@ private:
     NoCaseMap<size_t> m_first;
 };
 
-Status importInSitu(CProjectDataTool& tool, const InSituMethod& method)
+Status importInSitu(InvestigationImport& tool, const InSituMethod& method)
 {
-    if (!tool.m_bStandardSelected[0])
+    if (!tool.Session().categories[0])
         return Status::Ok();
     if (!tool.m_bLayerMapBuilt)
         tool.m_bLayerMapBuilt = tool.BuildLayerDepthMap() ? 1 : 0;
     QueryRows readings(tool.SourceDatabase(),
                        "Select * from " + method.table + " Where GCSY=? AND CY=1 Order By trim(ZKBH) COLLATE NOCASE, " +
                            method.depthColumn + ", rowid",
-                       {tool.m_nSourceProjectIndex});
+                       {tool.SourceProjectIndex()});
     if (!readings.ok())
         return sourceFailure(readings);
-    const SourceHoles holes(tool.SourceDatabase(), tool.m_nSourceProjectIndex);
+    const SourceHoles holes(tool.SourceDatabase(), tool.SourceProjectIndex());
     if (!holes.rows().ok())
         return sourceFailure(holes.rows());
 
@@ -94,7 +95,7 @@ Status importInSitu(CProjectDataTool& tool, const InSituMethod& method)
     // was found missing; every type is looked up before anything is deleted.
     std::vector<int> types;
     for (const char* sub : method.subKinds)
-        types.push_back(tool.FindInvestigationType(method.typeName, sub, tool.m_nTargetProjectNo, 0));
+        types.push_back(tool.Lookups().FindInvestigationType(method.typeName, sub, tool.TargetProject(), 0));
 
     // The readings of participating holes, with their hole row and kind (1 to 3; 0: a kind code
     // without a type).
@@ -104,7 +105,8 @@ Status importInSitu(CProjectDataTool& tool, const InSituMethod& method)
         long hole;
         int kind;
     };
-    const int holeColumn = readings.column("ZKBH"), kindColumn = method.kindColumn ? readings.column(method.kindColumn) : -1;
+    const int holeColumn = readings.column("ZKBH"),
+              kindColumn = method.kindColumn ? readings.column(method.kindColumn) : -1;
     std::vector<Taken> taken;
     int unknownKinds = 0;
     for (size_t r = 0; r < readings.size(); ++r) {
@@ -138,12 +140,12 @@ Status importInSitu(CProjectDataTool& tool, const InSituMethod& method)
     for (int type : types)
         if (type != -1)
             if (Status s = fee.execute("Delete from g_YuanWeiCS Where GongChengXuHao=? AND XuHao=?",
-                                       {tool.m_nTargetProjectNo, type});
+                                       {tool.TargetProject(), type});
                 !s)
                 return s;
     QueryRows largest(tool.FeeDatabase(),
                       "Select Max(YuanWeiXuHao) AS XH_MAX from g_YuanWeiCS Where GongChengXuHao=? AND BiaoZhunXuHao=0",
-                      {tool.m_nTargetProjectNo});
+                      {tool.TargetProject()});
     if (!largest.ok())
         return Status::Error("读取原位测试表失败: " + largest.error());
     int next = int(largest.integer(0, 0, -1)) + 1;
@@ -151,12 +153,12 @@ Status importInSitu(CProjectDataTool& tool, const InSituMethod& method)
         next = 1;
 
     if (unknownKinds)
-        tool.m_arrImportNotes.push_back(std::string(method.title) + ": " + std::to_string(unknownKinds) + " 条读数的类型(" +
-                                        method.kindColumn + ")无法识别");
+        tool.m_arrImportNotes.push_back(std::string(method.title) + ": " + std::to_string(unknownKinds) +
+                                        " 条读数的类型(" + method.kindColumn + ")无法识别");
     if (taken.empty())
         return Status::Ok();
 
-    ProgressMeter progress(tool.m_pMainFrame);
+    ProgressMeter progress(tool.Session().progress);
     progress.start(method.progress, readings.size());
     const QueryRows& holeRows = holes.rows();
     const int kindOfHole = holeRows.column("ZKLX"), collar = holeRows.column("ZKBG"), water = holeRows.column("ZKHSBG");
@@ -179,10 +181,10 @@ Status importInSitu(CProjectDataTool& tool, const InSituMethod& method)
             return s;
         tests.emplace(keys[i], std::make_pair(next, type));
         const bool porePressure = pore >= 0 && readings.number(t.row, pore) > 0.001;
-        std::vector<std::string> columns = {"BiaoZhunXuHao", "GongChengXuHao", "XuHao", "YuanWeiXuHao", "YuanWeiBianHao",
-                                            "ShuiWeiShenDu"};
+        std::vector<std::string> columns = {"BiaoZhunXuHao", "GongChengXuHao", "XuHao",
+                                            "YuanWeiXuHao",  "YuanWeiBianHao", "ShuiWeiShenDu"};
         std::vector<DbValue> values = {0,
-                                       tool.m_nTargetProjectNo,
+                                       tool.TargetProject(),
                                        type,
                                        next,
                                        hole + method.suffix(t.kind, porePressure),
@@ -197,7 +199,7 @@ Status importInSitu(CProjectDataTool& tool, const InSituMethod& method)
         ++next;
     }
 
-    const bool edition9 = CProjectDataTool::IsEdition9(g_strSourceEdition);
+    const bool edition9 = InvestigationSource::IsEdition9(g_strSourceEdition);
     const int depthColumn = readings.column(method.depthColumn), length = readings.column("BGYZCD");
     std::vector<InSituRules::Reading> chain;
     for (size_t i = 0; i < taken.size(); ++i) {
@@ -213,29 +215,38 @@ Status importInSitu(CProjectDataTool& tool, const InSituMethod& method)
         if (Status s = FeeWriter::checkSmallInt(segment.layer, "层序号"); !s)
             return s;
         if (Status s = fee.insert("g_YuanWeiMX1",
-                                  {"BiaoZhunXuHao", "GongChengXuHao", "XuHao", "YuanWeiXuHao", "CengXuHao", "KaiShiShenDu",
-                                   "JieShuShenDu", "TuCengLeiXingXuHao"},
-                                  {0, tool.m_nTargetProjectNo, type, number, segment.layer,
-                                   CProjectDataTool::RoundTo(segment.from, 3), CProjectDataTool::RoundTo(segment.to, 3),
-                                   layerType});
+                                  {"BiaoZhunXuHao", "GongChengXuHao", "XuHao", "YuanWeiXuHao", "CengXuHao",
+                                   "KaiShiShenDu", "JieShuShenDu", "TuCengLeiXingXuHao"},
+                                  {0, tool.TargetProject(), type, number, segment.layer,
+                                   NumberFormat::RoundDecimal(segment.from, 3),
+                                   NumberFormat::RoundDecimal(segment.to, 3), layerType});
             !s)
             return s;
     }
-    if (!tool.RenumberColumn("g_YuanWeiCS", "YuanWeiXuHao", "XuHao,YuanWeiBianHao"))
+    if (!tool.Lookups().RenumberColumn("g_YuanWeiCS", "YuanWeiXuHao", "XuHao,YuanWeiBianHao"))
         return Status::Error("原位测试表重新编号失败");
     return Status::Ok();
 }
 
 } // namespace
 
-void CProjectDataTool::ImportSptTests()
+void InvestigationImport::ImportSptTests()
 {
-    const InSituMethod method{"原位测试表(标准贯入)", "正在从工程勘察库中导入原位测试标贯数据...", "z_y_BiaoGuan", "BGDSD",
-                              nullptr, "标准贯入试验", {""}, [](int, bool) { return InSituRules::TestCodeSuffix(InSituRules::Method::StandardPenetration); }, false};
+    const InSituMethod method{"原位测试表(标准贯入)",
+                              "正在从工程勘察库中导入原位测试标贯数据...",
+                              "z_y_BiaoGuan",
+                              "BGDSD",
+                              nullptr,
+                              "标准贯入试验",
+                              {""},
+                              [](int, bool) {
+                                  return InSituRules::TestCodeSuffix(InSituRules::Method::StandardPenetration);
+                              },
+                              false};
     RunImportStep(method.title, [&] { return importInSitu(*this, method); });
 }
 
-void CProjectDataTool::ImportDynamicPenetrationTests()
+void InvestigationImport::ImportDynamicPenetrationTests()
 {
     const InSituMethod method{"原位测试表(动力触探)",
                               "正在从工程勘察库中导入原位测试动探数据...",
@@ -244,16 +255,21 @@ void CProjectDataTool::ImportDynamicPenetrationTests()
                               "DTLX",
                               "圆锥动力触探试验",
                               {"轻型", "重型", "超重型"},
-                              [](int kind, bool) { return InSituRules::TestCodeSuffix(InSituRules::Method::DynamicCone, kind); },
+                              [](int kind, bool) {
+                                  return InSituRules::TestCodeSuffix(InSituRules::Method::DynamicCone, kind);
+                              },
                               true};
     RunImportStep(method.title, [&] { return importInSitu(*this, method); });
 }
 
-void CProjectDataTool::ImportCptTests(const std::string& sourceTable, int)
+void InvestigationImport::ImportCptTests(const std::string& sourceTable, int)
 {
-    const InSituMethod method{"原位测试表(静力触探)",  "正在从工程勘察库中导入原位测试静探数据...",
-                              sourceTable,            "JTDSD",
-                              "JTLX",                 "静力触探试验",
+    const InSituMethod method{"原位测试表(静力触探)",
+                              "正在从工程勘察库中导入原位测试静探数据...",
+                              sourceTable,
+                              "JTDSD",
+                              "JTLX",
+                              "静力触探试验",
                               {"单桥", "双桥", "加测孔压"},
                               [](int kind, bool pore) {
                                   return InSituRules::TestCodeSuffix(InSituRules::Method::StaticCone, kind, pore);
@@ -262,14 +278,21 @@ void CProjectDataTool::ImportCptTests(const std::string& sourceTable, int)
     RunImportStep(method.title, [&] { return importInSitu(*this, method); });
 }
 
-void CProjectDataTool::ImportVaneShearTests()
+void InvestigationImport::ImportVaneShearTests()
 {
-    const InSituMethod method{"原位测试表(十字板剪切)", "正在从工程勘察库中导入原位测试十字板数据...", "z_y_ShiZiBan", "SZBSD",
-                              nullptr, "十字板剪切试验", {""}, [](int, bool) { return InSituRules::TestCodeSuffix(InSituRules::Method::VaneShear); }, true};
+    const InSituMethod method{"原位测试表(十字板剪切)",
+                              "正在从工程勘察库中导入原位测试十字板数据...",
+                              "z_y_ShiZiBan",
+                              "SZBSD",
+                              nullptr,
+                              "十字板剪切试验",
+                              {""},
+                              [](int, bool) { return InSituRules::TestCodeSuffix(InSituRules::Method::VaneShear); },
+                              true};
     RunImportStep(method.title, [&] { return importInSitu(*this, method); });
 }
 
-void CProjectDataTool::ImportCptTestsMerged()
+void InvestigationImport::ImportCptTestsMerged()
 {
     // Mend: the merged rows were written into the investigation database itself and deleted
     // again afterwards; the merge works on the private copy, and its rows stay there so that the
@@ -279,19 +302,19 @@ void CProjectDataTool::ImportCptTestsMerged()
     ImportCptTests("z_y_JingTan", 1);
 }
 
-bool CProjectDataTool::DeleteMergedCptRows()
+Status InvestigationImport::DeleteMergedCptRows()
 {
     FeeWriter source(SourceDatabase());
-    return source.execute("Delete from z_y_JingTan Where (JTLX=2 or JTLX=3) and GCSY=?", {m_nSourceProjectIndex}).ok();
+    return source.execute("Delete from z_y_JingTan Where (JTLX=2 or JTLX=3) and GCSY=?", {SourceProjectIndex()});
 }
 
-bool CProjectDataTool::MergeCptSourceRows()
+Status InvestigationImport::MergeCptSourceRows()
 {
     const CADODataBase& copy = SourceDatabase();
     QueryRows target(copy, "SELECT name FROM pragma_table_info('z_y_JingTan')");
     QueryRows merged(copy, "SELECT name FROM pragma_table_info('z_y_JingTanSQ')");
     if (!target.ok() || !merged.ok() || target.empty() || merged.empty())
-        return false;
+        return Status::Error("勘察数据库中没有静力触探表(z_y_JingTan、z_y_JingTanSQ)");
     // Columns go by position: the second table has the first's columns in the same order.
     const size_t count = std::min(target.size(), merged.size());
     std::string into, from, project, kind;
@@ -305,11 +328,9 @@ bool CProjectDataTool::MergeCptSourceRows()
             kind = quoted;
     }
     if (project.empty() || kind.empty())
-        return false;
+        return Status::Error("静力触探表(z_y_JingTanSQ)没有工程序号(GCSY)或类型(JTLX)字段");
     FeeWriter source(copy);
-    return source
-        .execute("INSERT INTO z_y_JingTan (" + into + ") SELECT " + from + " FROM z_y_JingTanSQ WHERE " + project +
-                     "=? AND " + kind + " IN (2, 3) ORDER BY rowid",
-                 {m_nSourceProjectIndex})
-        .ok();
+    return source.execute("INSERT INTO z_y_JingTan (" + into + ") SELECT " + from + " FROM z_y_JingTanSQ WHERE " +
+                              project + "=? AND " + kind + " IN (2, 3) ORDER BY rowid",
+                          {SourceProjectIndex()});
 }

@@ -1,14 +1,15 @@
-// The import side of CProjectDataTool, fourth part: boreholes and test pits with their layer
+// InvestigationImport, the steps: boreholes and test pits with their layer
 // segments (g_ZuanKong, g_ZuanKongMX, g_TanJing, g_TanJingMX).
 
-#include "import/CProjectDataTool.h"
+#include "import/InvestigationImport.h"
 
 #include "db/CADODataBase.h"
 #include "db/FeeWriter.h"
-#include "platform/ProgressMeter.h"
-#include "import/ImportRules.h"
 #include "db/QueryRows.h"
+#include "import/ImportRules.h"
 #include "platform/AsciiText.h"
+#include "platform/NumberFormat.h"
+#include "platform/ProgressMeter.h"
 
 #include <unordered_map>
 
@@ -53,7 +54,7 @@ public:
     int of(const QueryRows& layers, size_t r) const
     {
         const int main = layers.column("TCZCBH");
-        const std::string code = CProjectDataTool::NormalizeLayerCode(
+        const std::string code = InvestigationImport::NormalizeLayerCode(
             ImportRules::LayerCode(layers.value(r, main), layers.value(r, layers.column("TCYCBH")),
                                    layers.value(r, layers.column("TCCYCBH")), layers.isTextColumn(main)));
         auto found = m_types.find(code);
@@ -73,32 +74,32 @@ Status addSegment(FeeWriter& fee, const char* table, const char* numberColumn, i
     return fee.insert(table,
                       {"BiaoZhunXuHao", "GongChengXuHao", numberColumn, "CengXuHao", "KaiShiShenDu", "JieShuShenDu",
                        "TuCengLeiXingXuHao"},
-                      {0, project, number, layer, CProjectDataTool::RoundTo(from, 3), CProjectDataTool::RoundTo(to, 3),
-                       type});
+                      {0, project, number, layer, NumberFormat::RoundDecimal(from, 3),
+                       NumberFormat::RoundDecimal(to, 3), type});
 }
 } // namespace
 
-void CProjectDataTool::ImportBoreholes()
+void InvestigationImport::ImportBoreholes()
 {
     RunImportStep("钻孔表", [this]() -> Status {
-        if (!m_bStandardSelected[0])
+        if (!m_session.categories[0])
             return Status::Ok();
-        QueryRows layers = sourceLayers(SourceDatabase(), m_nSourceProjectIndex);
+        QueryRows layers = sourceLayers(SourceDatabase(), SourceProjectIndex());
         if (!layers.ok())
             return sourceFailure(layers);
-        QueryRows holes(SourceDatabase(),
-                        "Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 Order By ZKH,ZKV,rowid",
-                        {m_nSourceProjectIndex});
+        QueryRows holes(SourceDatabase(), "Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 Order By ZKH,ZKV,rowid",
+                        {SourceProjectIndex()});
         if (!holes.ok())
             return sourceFailure(holes);
         FeeWriter fee(FeeDatabase());
-        for (const char* sql : {"Delete from g_ZuanKong Where GongChengXuHao=?", "Delete from g_ZuanKongMX Where GongChengXuHao=?"})
-            if (Status s = fee.execute(sql, {m_nTargetProjectNo}); !s)
+        for (const char* sql :
+             {"Delete from g_ZuanKong Where GongChengXuHao=?", "Delete from g_ZuanKongMX Where GongChengXuHao=?"})
+            if (Status s = fee.execute(sql, {TargetProject()}); !s)
                 return s;
         if (holes.empty())
             return Status::Ok();
 
-        ProgressMeter progress(m_pMainFrame);
+        ProgressMeter progress(m_session.progress);
         progress.start("正在从工程勘察库中导入钻孔数据...", holes.size());
         const int codeColumn = holes.column("ZKBH"), kindColumn = holes.column("ZKLX");
         const int collar = holes.column("ZKBG"), water = holes.column("ZKHSBG");
@@ -115,7 +116,7 @@ void CProjectDataTool::ImportBoreholes()
                 return s;
             std::vector<std::string> columns = {"BiaoZhunXuHao", "GongChengXuHao", "ZuanKongXuHao", "ZuanKongBianHao",
                                                 "ShuiWeiShenDu"};
-            std::vector<DbValue> values = {0, m_nTargetProjectNo, n, code,
+            std::vector<DbValue> values = {0, TargetProject(), n, code,
                                            ImportRules::WaterDepth(holes.value(r, collar), holes.value(r, water))};
             const std::string kind = holes.text(r, kindColumn);
             if (ImportRules::IsInclinedHole(kind)) {
@@ -133,7 +134,7 @@ void CProjectDataTool::ImportBoreholes()
         progress.hide();
 
         progress.start("正在从工程勘察库中导入钻孔明细数据...", layers.size());
-        const LayerTypes types(FeeDatabase(), m_nTargetProjectNo);
+        const LayerTypes types(FeeDatabase(), TargetProject());
         const int layerHole = layers.column("ZKBH"), bottom = layers.column("TCCDSD"), thickness = layers.column("TCHD");
         int counter = 1;
         std::string previous;
@@ -148,8 +149,8 @@ void CProjectDataTool::ImportBoreholes()
                 counter = 1;
             previous = code;
             const double to = layers.number(r, bottom);
-            if (Status s = addSegment(fee, "g_ZuanKongMX", "ZuanKongXuHao", m_nTargetProjectNo, hole->second,
-                                      counter++, to - layers.number(r, thickness), to, types.of(layers, r));
+            if (Status s = addSegment(fee, "g_ZuanKongMX", "ZuanKongXuHao", TargetProject(), hole->second, counter++,
+                                      to - layers.number(r, thickness), to, types.of(layers, r));
                 !s)
                 return s;
         }
@@ -158,35 +159,37 @@ void CProjectDataTool::ImportBoreholes()
     });
 }
 
-void CProjectDataTool::ImportTestPits()
+void InvestigationImport::ImportTestPits()
 {
     RunImportStep("探井表", [this]() -> Status {
-        if (!m_bStandardSelected[0])
+        if (!m_session.categories[0])
             return Status::Ok();
-        std::vector<DbValue> params = {m_nSourceProjectIndex};
+        std::vector<DbValue> params = {SourceProjectIndex()};
         std::string kinds;
         for (const std::string& kind : ImportRules::PitKinds()) {
             kinds += kinds.empty() ? "?" : ",?";
             params.emplace_back(kind);
         }
         QueryRows pits(SourceDatabase(),
-                       "Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 AND ZKLX IN (" + kinds + ") Order By ZKH,ZKV,rowid",
+                       "Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 AND ZKLX IN (" + kinds +
+                           ") Order By ZKH,ZKV,rowid",
                        params);
         if (!pits.ok())
             return sourceFailure(pits);
         // The layers are read only for a project with pits: most have none, and the layer table
         // is the source's largest.
-        QueryRows layers = pits.empty() ? QueryRows() : sourceLayers(SourceDatabase(), m_nSourceProjectIndex);
+        QueryRows layers = pits.empty() ? QueryRows() : sourceLayers(SourceDatabase(), SourceProjectIndex());
         if (!pits.empty() && !layers.ok())
             return sourceFailure(layers);
         FeeWriter fee(FeeDatabase());
-        for (const char* sql : {"Delete from g_TanJing Where GongChengXuHao=?", "Delete from g_TanJingMX Where GongChengXuHao=?"})
-            if (Status s = fee.execute(sql, {m_nTargetProjectNo}); !s)
+        for (const char* sql :
+             {"Delete from g_TanJing Where GongChengXuHao=?", "Delete from g_TanJingMX Where GongChengXuHao=?"})
+            if (Status s = fee.execute(sql, {TargetProject()}); !s)
                 return s;
         if (pits.empty())
             return Status::Ok();
 
-        ProgressMeter progress(m_pMainFrame);
+        ProgressMeter progress(m_session.progress);
         progress.start("正在从工程勘察库中导入探井数据...", pits.size());
         const int codeColumn = pits.column("ZKBH"), collar = pits.column("ZKBG"), water = pits.column("ZKHSBG");
         const int holeDepth = pits.column("ZKSD"), pitDepth = pits.column("ZKTJSD");
@@ -212,11 +215,11 @@ void CProjectDataTool::ImportTestPits()
                 QueryRows largest(FeeDatabase(),
                                   "Select MAX(ZuanKongXuHao) AS ZK_MAX from g_ZuanKong Where BiaoZhunXuHao=0 AND "
                                   "GongChengXuHao=?",
-                                  {m_nTargetProjectNo});
+                                  {TargetProject()});
                 QueryRows same(FeeDatabase(),
                                "Select ZuanKongXuHao from g_ZuanKong Where BiaoZhunXuHao=0 AND GongChengXuHao=? AND "
                                "ZuanKongBianHao=?",
-                               {m_nTargetProjectNo, code});
+                               {TargetProject(), code});
                 if (!largest.ok() || !same.ok())
                     return Status::Error("读取钻孔表失败: " + (largest.ok() ? same.error() : largest.error()));
                 if (same.empty()) {
@@ -226,7 +229,7 @@ void CProjectDataTool::ImportTestPits()
                     if (Status s = fee.insert("g_ZuanKong",
                                               {"BiaoZhunXuHao", "GongChengXuHao", "ZuanKongXuHao", "ZuanKongBianHao",
                                                "ShuiWeiShenDu"},
-                                              {0, m_nTargetProjectNo, hole, code, waterDepth});
+                                              {0, TargetProject(), hole, code, waterDepth});
                         !s)
                         return s;
                 }
@@ -236,9 +239,10 @@ void CProjectDataTool::ImportTestPits()
             numbers.emplace(code, n);
             if (Status s = FeeWriter::checkSmallInt(n, "探井序号"); !s)
                 return s;
-            if (Status s = fee.insert("g_TanJing",
-                                      {"BiaoZhunXuHao", "GongChengXuHao", "TanJingXuHao", "TanJingBianHao", "ShuiWeiShenDu"},
-                                      {0, m_nTargetProjectNo, n, code, waterDepth});
+            if (Status s =
+                    fee.insert("g_TanJing",
+                               {"BiaoZhunXuHao", "GongChengXuHao", "TanJingXuHao", "TanJingBianHao", "ShuiWeiShenDu"},
+                               {0, TargetProject(), n, code, waterDepth});
                 !s)
                 return s;
             ++n;
@@ -246,13 +250,13 @@ void CProjectDataTool::ImportTestPits()
         for (const auto& [code, entry] : deep)
             if (Status s = fee.execute("Delete from g_ZuanKongMX Where GongChengXuHao=? AND ZuanKongXuHao=? AND "
                                        "BiaoZhunXuHao=0",
-                                       {m_nTargetProjectNo, entry.hole});
+                                       {TargetProject(), entry.hole});
                 !s)
                 return s;
         progress.hide();
 
         progress.start("正在从工程勘察库中导入探井明细数据...", layers.size());
-        const LayerTypes types(FeeDatabase(), m_nTargetProjectNo);
+        const LayerTypes types(FeeDatabase(), TargetProject());
         const int layerHole = layers.column("ZKBH"), bottom = layers.column("TCCDSD"), thickness = layers.column("TCHD");
         int pitCounter = 1, holeCounter = 1;
         std::string previous;
@@ -276,9 +280,9 @@ void CProjectDataTool::ImportTestPits()
                 below == deep.end() ? std::vector<ImportRules::PitSegment>{{true, from, to}}
                                     : ImportRules::SplitPitLayer(from, to, below->second.pitDepth);
             for (const ImportRules::PitSegment& piece : pieces) {
-                Status s = piece.inPit ? addSegment(fee, "g_TanJingMX", "TanJingXuHao", m_nTargetProjectNo,
-                                                    pit->second, pitCounter++, piece.from, piece.to, type)
-                                       : addSegment(fee, "g_ZuanKongMX", "ZuanKongXuHao", m_nTargetProjectNo,
+                Status s = piece.inPit ? addSegment(fee, "g_TanJingMX", "TanJingXuHao", TargetProject(), pit->second,
+                                                    pitCounter++, piece.from, piece.to, type)
+                                       : addSegment(fee, "g_ZuanKongMX", "ZuanKongXuHao", TargetProject(),
                                                     below->second.hole, holeCounter++, piece.from, piece.to, type);
                 if (!s)
                     return s;

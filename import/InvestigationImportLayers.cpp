@@ -1,14 +1,14 @@
-// The import side of CProjectDataTool, third part: layer codes, the layer types of g_TuCeng and
+// InvestigationImport, the steps: layer codes, the layer types of g_TuCeng and
 // the per-hole layer table of the in-situ importers.
 
-#include "import/CProjectDataTool.h"
+#include "import/InvestigationImport.h"
 
 #include "db/CADODataBase.h"
 #include "db/FeeWriter.h"
-#include "platform/ProgressMeter.h"
-#include "import/ImportRules.h"
 #include "db/QueryRows.h"
+#include "import/ImportRules.h"
 #include "platform/AsciiText.h"
+#include "platform/ProgressMeter.h"
 
 #include <unordered_set>
 
@@ -20,7 +20,7 @@ Status sourceFailure(const QueryRows& rows)
 }
 } // namespace
 
-std::string CProjectDataTool::NormalizeLayerCode(const std::string& code)
+std::string InvestigationImport::NormalizeLayerCode(const std::string& code)
 {
     const std::string_view text = AsciiText::trim(code, " \t\r\n");
     if (text.empty())
@@ -46,25 +46,24 @@ std::string CProjectDataTool::NormalizeLayerCode(const std::string& code)
     return normalised;
 }
 
-void CProjectDataTool::ImportSoilLayers()
+void InvestigationImport::ImportSoilLayers()
 {
     RunImportStep("土层表", [this]() -> Status {
-        if (!m_bStandardSelected[0])
+        if (!m_session.categories[0])
             return Status::Ok();
         // The layer types change: the in-situ importers build their layer table anew.
         m_bLayerMapBuilt = 0;
         // No order is asked for: the layer types are numbered in the source's stored order.
-        QueryRows rows(SourceDatabase(), "Select * from z_g_TuCeng Where GCSY=? ORDER BY rowid",
-                       {m_nSourceProjectIndex});
+        QueryRows rows(SourceDatabase(), "Select * from z_g_TuCeng Where GCSY=? ORDER BY rowid", {SourceProjectIndex()});
         if (!rows.ok())
             return sourceFailure(rows);
         FeeWriter fee(FeeDatabase());
-        if (Status s = fee.execute("Delete from g_TuCeng Where GongChengXuHao=?", {m_nTargetProjectNo}); !s)
+        if (Status s = fee.execute("Delete from g_TuCeng Where GongChengXuHao=?", {TargetProject()}); !s)
             return s;
         if (rows.empty())
             return Status::Ok();
 
-        ProgressMeter progress(m_pMainFrame);
+        ProgressMeter progress(m_session.progress);
         progress.start("正在从工程勘察库中导入土层数据...", rows.size());
         const int main = rows.column("TCZCBH"), sub = rows.column("TCYCBH"), subSub = rows.column("TCCYCBH");
         const bool textNumbers = rows.isTextColumn(main);
@@ -75,8 +74,8 @@ void CProjectDataTool::ImportSoilLayers()
         int type = 1;
         for (size_t r = 0; r < rows.size(); ++r) {
             progress.position(size_t(type));
-            const std::string code = NormalizeLayerCode(ImportRules::LayerCode(
-                rows.value(r, main), rows.value(r, sub), rows.value(r, subSub), textNumbers));
+            const std::string code = NormalizeLayerCode(
+                ImportRules::LayerCode(rows.value(r, main), rows.value(r, sub), rows.value(r, subSub), textNumbers));
             if (!made.insert(code).second)
                 continue;
             const bool isRock = ImportRules::IsRockLayer(rows.text(r, kind));
@@ -84,9 +83,9 @@ void CProjectDataTool::ImportSoilLayers()
             if (Status s = FeeWriter::checkSmallInt(type, "土层类型序号"); !s)
                 return s;
             Status s = fee.insert("g_TuCeng",
-                                  {"BiaoZhunXuHao", "GongChengXuHao", "TuCengLeiXingXuHao", "TuShiLeiXing", "TuCengBianHao",
-                                   "MiShiDu", "TuZhuangTai", "TuShiDu", "DiXiaShuiWei", "JiBieXuHao"},
-                                  {0, m_nTargetProjectNo, type, isRock ? 0 : 1, code, rows.text(r, describe[0]),
+                                  {"BiaoZhunXuHao", "GongChengXuHao", "TuCengLeiXingXuHao", "TuShiLeiXing",
+                                   "TuCengBianHao", "MiShiDu", "TuZhuangTai", "TuShiDu", "DiXiaShuiWei", "JiBieXuHao"},
+                                  {0, TargetProject(), type, isRock ? 0 : 1, code, rows.text(r, describe[0]),
                                    rows.text(r, describe[1]), rows.text(r, describe[2]), " ", 1});
             if (!s)
                 return s;
@@ -97,12 +96,12 @@ void CProjectDataTool::ImportSoilLayers()
     });
 }
 
-bool CProjectDataTool::BuildLayerDepthMap()
+bool InvestigationImport::BuildLayerDepthMap()
 {
     QueryRows layers(SourceDatabase(),
                      "select ZKBH, TCCDSD, TCZCBH, TCYCBH, TCCYCBH from z_g_TuCeng where GCSY = ? "
                      "order by trim(ZKBH) COLLATE NOCASE, TCCDSD, rowid",
-                     {m_nSourceProjectIndex});
+                     {SourceProjectIndex()});
     if (!layers.ok() || layers.empty())
         return false;
     m_arrLayerDepths.clear();
@@ -119,7 +118,7 @@ bool CProjectDataTool::BuildLayerDepthMap()
     QueryRows types(FeeDatabase(),
                     "select TuCengLeiXingXuHao, TuCengBianHao from g_TuCeng where BiaoZhunXuHao = 0 and "
                     "GongChengXuHao = ? ORDER BY rowid",
-                    {m_nTargetProjectNo});
+                    {TargetProject()});
     if (!types.ok() || types.empty())
         return false;
     m_mapLayerIndex.clear();

@@ -1,16 +1,17 @@
-// The import side of CProjectDataTool, second part: the driver of a whole import, the sequences
-// of steps with their transaction, the summary of failed steps, the missing-item question and the
-// project record's update from the investigation project.
+// The driver of a whole import, the sequences of steps with their transaction, the summary of
+// failed steps, the missing-item question and the project record's update from the investigation
+// project.
 
-#include "import/CProjectDataTool.h"
+#include "import/InvestigationImport.h"
 
 #include "db/CADODataBase.h"
 #include "db/DbErrorTranslator.h"
+#include "db/FeeWriter.h"
+#include "db/ProjectRecords.h"
+#include "db/QueryRows.h"
 #include "db/SameProjectCode.h"
 #include "db/ScopedTransaction.h"
-#include "db/FeeWriter.h"
 #include "import/ImportRules.h"
-#include "db/QueryRows.h"
 #include "platform/AsciiText.h"
 #include "platform/IMessageService.h"
 #include "platform/IProgress.h"
@@ -38,24 +39,31 @@ std::string feeError(const CADODataBase& fee)
     return fee.SqliteMessage();
 }
 
-Status writeProjectRecord(CProjectDataTool& tool, const std::string& code, const std::string& name);
+Status writeProjectRecord(InvestigationImport& tool, const std::string& code, const std::string& name);
 } // namespace
 
-double CProjectDataTool::RoundTo(double value, int decimals)
+int InvestigationImport::FindInStringArray(const std::string& text, const std::vector<std::string>& array, int& index)
 {
-    return NumberFormat::RoundDecimal(value, decimals);
+    index = -1;
+    for (size_t i = 0; i < array.size(); ++i) {
+        if (AsciiText::equalsNoCase(array[i], text)) {
+            index = int(i);
+            return 1;
+        }
+    }
+    return 0;
 }
 
 // ---- Steps, sequences and the summary ----
 
-void CProjectDataTool::RunImportStep(const std::string& title, const std::function<Status()>& step)
+void InvestigationImport::RunImportStep(const std::string& title, const std::function<Status()>& step)
 {
     Status result = Status::Ok();
     const size_t notes = m_arrImportNotes.size();
     // Mend: without a project the rows were written under project -2.
-    if (m_nTargetProjectNo < 0) {
+    if (TargetProject() < 0) {
         result = Status::Error("没有打开的工程");
-    } else if (!AnyCategoryChosen(m_bStandardSelected)) {
+    } else if (!AnyCategoryChosen(m_session.categories)) {
         // Mend: an owner that never gave the project's categories had every step skip its work
         // and the import end without a word, as if the source held nothing.
         result = Status::Error("工程没有选择任何工作类别");
@@ -81,7 +89,7 @@ void CProjectDataTool::RunImportStep(const std::string& title, const std::functi
     }
 }
 
-int CProjectDataTool::RunSequence(const std::vector<std::function<void()>>& steps)
+int InvestigationImport::RunSequence(const std::vector<std::function<void()>>& steps)
 {
     {
         ScopedTransaction transaction(FeeDatabase());
@@ -102,18 +110,19 @@ int CProjectDataTool::RunSequence(const std::vector<std::function<void()>>& step
             }
             if (!undone.empty() || !transaction.commit()) {
                 m_arrImportFailures.clear();
-                m_arrImportFailures.push_back("全部数据没有导入，保持导入前的样子: " + (undone.empty() ? feeError(FeeDatabase()) : undone));
+                m_arrImportFailures.push_back("全部数据没有导入，保持导入前的样子: " +
+                                              (undone.empty() ? feeError(FeeDatabase()) : undone));
             }
         }
     }
-    if (m_pMainFrame)
-        m_pMainFrame->HideProgress();
+    if (m_session.progress)
+        m_session.progress->HideProgress();
     const int failed = int(m_arrImportFailures.size());
     ReportImportFailures();
     return failed;
 }
 
-void CProjectDataTool::ReportImportFailures()
+void InvestigationImport::ReportImportFailures()
 {
     if (m_arrImportFailures.empty() && m_arrImportNotes.empty())
         return;
@@ -133,9 +142,9 @@ void CProjectDataTool::ReportImportFailures()
     const bool failed = !m_arrImportFailures.empty();
     m_arrImportFailures.clear();
     m_arrImportNotes.clear();
-    if (m_pMessages)
-        m_pMessages->messageBox(text, failed ? "警告" : "提示", Msg::Buttons::Ok,
-                                failed ? Msg::Icon::Warning : Msg::Icon::Information);
+    if (m_session.messages)
+        m_session.messages->messageBox(text, failed ? "警告" : "提示", Msg::Buttons::Ok,
+                                       failed ? Msg::Icon::Warning : Msg::Icon::Information);
 }
 
 namespace
@@ -143,24 +152,24 @@ namespace
 using Steps = std::vector<std::function<void()>>;
 
 // The importers in the groups that the sequences run them in; the edition picks the variants.
-Steps holeSteps(CProjectDataTool& t)
+Steps holeSteps(InvestigationImport& t)
 {
     return {[&t] { t.ImportBoreholes(); }, [&t] { t.ImportTestPits(); }};
 }
 
-Steps sampleSteps(CProjectDataTool& t, bool edition9)
+Steps sampleSteps(InvestigationImport& t, bool edition9)
 {
     return {[&t, edition9] { edition9 ? t.ImportSamplesV9() : t.ImportSamples(); }};
 }
 
-Steps inSituSteps(CProjectDataTool& t, bool edition9)
+Steps inSituSteps(InvestigationImport& t, bool edition9)
 {
     return {[&t] { t.ImportSptTests(); }, [&t] { t.ImportDynamicPenetrationTests(); },
             [&t, edition9] { edition9 ? t.ImportCptTestsMerged() : t.ImportCptTests("z_y_JingTan", 1); },
             [&t] { t.ImportVaneShearTests(); }};
 }
 
-Steps labSteps(CProjectDataTool& t, bool edition9)
+Steps labSteps(InvestigationImport& t, bool edition9)
 {
     return {[&t, edition9] { edition9 ? t.ImportLabTestsV9() : t.ImportLabTests(); },
             [&t] { t.ImportHighPressureConsolidationTests(); },
@@ -180,29 +189,28 @@ Steps operator+(Steps a, const Steps& b)
 }
 } // namespace
 
-int CProjectDataTool::RunFullImportSequence(bool withElevations)
+int InvestigationImport::RunFullImportSequence(bool withElevations)
 {
-    const bool edition9 = IsEdition9(g_strSourceEdition);
+    const bool edition9 = InvestigationSource::IsEdition9(g_strSourceEdition);
     Steps steps;
     // Mend: the elevations were written in a transaction of their own before the import, so an
     // import that failed as a whole (or was killed) left the old rows under new elevations.
     if (withElevations)
         steps.push_back([this] {
-            RunImportStep("工程高程", [this] {
-                return writeProjectRecord(*this, m_strCurProjectCode, m_strCurProjectName);
-            });
+            RunImportStep("工程高程",
+                          [this] { return writeProjectRecord(*this, m_strCurProjectCode, m_strCurProjectName); });
         });
     steps = steps + Steps{[this] { ImportSoilLayers(); }} + holeSteps(*this) + sampleSteps(*this, edition9) +
-                  inSituSteps(*this, edition9) + labSteps(*this, edition9) +
-                  Steps{[this] { SplitBoreholeSegmentsByProbes(); }, [this] { SplitInSituSegmentsByProbes(); }};
-    if (m_bCutInSituBeyondLayer)
+            inSituSteps(*this, edition9) + labSteps(*this, edition9) +
+            Steps{[this] { SplitBoreholeSegmentsByProbes(); }, [this] { SplitInSituSegmentsByProbes(); }};
+    if (m_session.options.cutInSituBeyondLayer)
         steps.push_back([this] { TruncateInSituBelowLayers(); });
     return RunSequence(steps);
 }
 
-int CProjectDataTool::RunTableImportSequence(const std::string& title)
+int InvestigationImport::RunTableImportSequence(const std::string& title)
 {
-    const bool edition9 = IsEdition9(g_strSourceEdition);
+    const bool edition9 = InvestigationSource::IsEdition9(g_strSourceEdition);
     auto is = [&](std::initializer_list<const char*> titles) {
         for (const char* t : titles)
             if (AsciiText::equalsNoCase(title, t))
@@ -218,7 +226,7 @@ int CProjectDataTool::RunTableImportSequence(const std::string& title)
         steps = sampleSteps(*this, edition9);
     } else if (is({"原位测试表", "原位测试明细表一", "原位测试明细表二"})) {
         steps = inSituSteps(*this, edition9) + Steps{[this] { SplitInSituSegmentsByProbes(); }};
-        if (m_bCutInSituBeyondLayer)
+        if (m_session.options.cutInSituBeyondLayer)
             steps.push_back([this] { TruncateInSituBelowLayers(); });
     } else if (is({"室内试验表"})) {
         steps = labSteps(*this, edition9);
@@ -231,61 +239,68 @@ int CProjectDataTool::RunTableImportSequence(const std::string& title)
 
 // ---- The whole import of a new project ----
 
-void CProjectDataTool::ImportInvestigationData()
+void InvestigationImport::ImportInvestigationData()
 {
-    if (m_nProjectOpenMode != 1 || !ChooseInvestigationSource())
+    if (m_nProjectOpenMode != 1 || !m_source.ChooseInvestigationSource())
         return;
     RunFullImportSequence();
     MatchProjectToInvestigation();
 }
 
-void CProjectDataTool::MatchProjectToInvestigation()
+void InvestigationImport::MatchProjectToInvestigation()
 {
     // Elevations that could not be read are told once the project record is settled.
     struct ReportAtEnd
     {
-        CProjectDataTool& tool;
+        InvestigationImport& tool;
         ~ReportAtEnd() { tool.ReportImportFailures(); }
     } report{*this};
-    if (SameProjectCode(m_strSourceCode, m_strCurProjectCode))
+    if (SameProjectCode(m_source.m_strSourceCode, m_strCurProjectCode))
         return;
-    const bool rename = m_pMessages && m_pMessages->messageBox("修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?",
-                                                               "信息", Msg::Buttons::YesNo, Msg::Icon::Warning,
-                                                               Msg::Answer::Yes) == Msg::Answer::Yes;
+    const bool rename =
+        m_session.messages &&
+        m_session.messages->messageBox("修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?", "信息",
+                                       Msg::Buttons::YesNo, Msg::Icon::Warning, Msg::Answer::Yes) == Msg::Answer::Yes;
+    // Keeping the project's own code and name writes the elevations only; a write that fails
+    // leaves the record as it was and is not told here.
+    auto keepOwn = [this] {
+        static_cast<void>(UpdateProjectFromInvestigation(m_strCurProjectCode, m_strCurProjectName));
+    };
     if (!rename) {
-        UpdateProjectFromInvestigation(m_strCurProjectCode, m_strCurProjectName);
+        keepOwn();
         return;
     }
-    int found = 0;
-    const int number = LoadProjectNumbers(m_strSourceCode, found);
-    if (found || number == -2) {
-        if (m_pMessages)
-            m_pMessages->messageBox(found ? "数据库中有相同的工程编号，修改失败!" : "打开g_GongCheng失败!", "警告",
-                                    Msg::Buttons::Ok, Msg::Icon::Warning);
-        UpdateProjectFromInvestigation(m_strCurProjectCode, m_strCurProjectName);
+    int number = -2;
+    bool found = false;
+    const Status read = ProjectRecords(m_session).LoadProjectNumbers(m_source.m_strSourceCode, number, found);
+    if (found || !read) {
+        if (m_session.messages)
+            m_session.messages->messageBox(found ? "数据库中有相同的工程编号，修改失败!" : "打开g_GongCheng失败!",
+                                           "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
+        keepOwn();
         return;
     }
     // Mend: a failed write renamed the program's current project while its record kept the old name.
-    if (!UpdateProjectFromInvestigation(m_strSourceCode, m_strSourceName)) {
-        if (m_pMessages)
-            m_pMessages->messageBox("修改工程编号及工程名称失败!", "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
+    if (!UpdateProjectFromInvestigation(m_source.m_strSourceCode, m_source.m_strSourceName)) {
+        if (m_session.messages)
+            m_session.messages->messageBox("修改工程编号及工程名称失败!", "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
         return;
     }
-    m_strCurProjectCode = m_strSourceCode;
-    m_strCurProjectName = m_strSourceName;
+    m_strCurProjectCode = m_source.m_strSourceCode;
+    m_strCurProjectName = m_source.m_strSourceName;
 }
 
 namespace
 {
 // UpdateProjectFromInvestigation, saying why the record could not be written.
-Status writeProjectRecord(CProjectDataTool& tool, const std::string& code, const std::string& name)
+Status writeProjectRecord(InvestigationImport& tool, const std::string& code, const std::string& name)
 {
-    if (tool.m_nTargetProjectNo < 0)
+    if (tool.TargetProject() < 0)
         return Status::Error("没有打开的工程");
     double lowest = 0, highest = 0;
     // Mend: holes that could not be read, or an elevation that is no number, gave the project
     // the elevations 0 and 0 without a word; it keeps its own and the summary says so.
-    const Status elevations = tool.ReadCollarElevationRange(lowest, highest);
+    const Status elevations = tool.Source().ReadCollarElevationRange(lowest, highest);
     ScopedTransaction transaction(tool.FeeDatabase());
     if (!transaction.isActive())
         return Status::Error(feeError(tool.FeeDatabase()));
@@ -294,25 +309,26 @@ Status writeProjectRecord(CProjectDataTool& tool, const std::string& code, const
     const Status written =
         elevations ? fee.execute("UPDATE g_GongCheng SET GCBH=?, GCMC=?, QiShiGaoCheng=?, ZhongZhiGaoCheng=? "
                                  "WHERE GongChengXuHao=?",
-                                 {text(code), text(name), lowest, highest, tool.m_nTargetProjectNo})
+                                 {text(code), text(name), lowest, highest, tool.TargetProject()})
                    : fee.execute("UPDATE g_GongCheng SET GCBH=?, GCMC=? WHERE GongChengXuHao=?",
-                                 {text(code), text(name), tool.m_nTargetProjectNo});
+                                 {text(code), text(name), tool.TargetProject()});
     if (!written)
         return written;
     if (!transaction.commit())
         return Status::Error(feeError(tool.FeeDatabase()));
     if (!elevations)
-        tool.m_arrImportFailures.push_back("工程高程: 没有更新，工程的起始高程和终止高程保持原值（" + elevations.message() + "）");
+        tool.m_arrImportFailures.push_back("工程高程: 没有更新，工程的起始高程和终止高程保持原值（" +
+                                           elevations.message() + "）");
     return Status::Ok();
 }
 } // namespace
 
-bool CProjectDataTool::UpdateProjectFromInvestigation(const std::string& code, const std::string& name)
+Status InvestigationImport::UpdateProjectFromInvestigation(const std::string& code, const std::string& name)
 {
-    return writeProjectRecord(*this, code, name).ok();
+    return writeProjectRecord(*this, code, name);
 }
 
-int CProjectDataTool::ConfirmMissingItem(const std::string& title, const std::string& item, const std::string& subItem)
+int InvestigationImport::ConfirmMissingItem(const std::string& title, const std::string& item, const std::string& subItem)
 {
     const std::string first = trimmed(item);
     const std::string second = trimmed(subItem);
@@ -320,15 +336,15 @@ int CProjectDataTool::ConfirmMissingItem(const std::string& title, const std::st
     const std::string key = title + '\x1f' + first + '\x1f' + second;
     if (auto known = m_mapMissingItemAnswers.find(key); known != m_mapMissingItemAnswers.end())
         return known->second;
-    const std::string text = second.empty()
-                                 ? "在<" + title + ">中，没有找到<" + first +
-                                       ">项目，请首先增加该项目！\n\n如果继续则可能用到别的类型，继续吗?"
-                                 : "在<" + title + ">中，没有找到<" + first + ">的<" + second +
-                                       ">项目，请首先增加该项目！\n\n如果继续则可能用到别的类型，继续吗?";
-    const int answer = m_pMessages && m_pMessages->messageBox(text, "警告", Msg::Buttons::YesNo, Msg::Icon::None,
-                                                              Msg::Answer::Yes) == Msg::Answer::Yes
-                           ? kIdYes
-                           : kIdNo;
+    const std::string text = second.empty() ? "在<" + title + ">中，没有找到<" + first +
+                                                  ">项目，请首先增加该项目！\n\n如果继续则可能用到别的类型，继续吗?"
+                                            : "在<" + title + ">中，没有找到<" + first + ">的<" + second +
+                                                  ">项目，请首先增加该项目！\n\n如果继续则可能用到别的类型，继续吗?";
+    const int answer =
+        m_session.messages && m_session.messages->messageBox(text, "警告", Msg::Buttons::YesNo, Msg::Icon::None,
+                                                             Msg::Answer::Yes) == Msg::Answer::Yes
+            ? kIdYes
+            : kIdNo;
     m_mapMissingItemAnswers[key] = answer;
     return answer;
 }

@@ -1,13 +1,14 @@
-// The import side of CProjectDataTool, fifth part: the samples (g_QuYang) of both editions.
+// InvestigationImport, the steps: the samples (g_QuYang) of both editions.
 
-#include "import/CProjectDataTool.h"
+#include "import/InvestigationImport.h"
 
 #include "db/CADODataBase.h"
 #include "db/FeeWriter.h"
-#include "platform/ProgressMeter.h"
-#include "import/ImportRules.h"
 #include "db/QueryRows.h"
+#include "import/ImportRules.h"
 #include "platform/AsciiText.h"
+#include "platform/NumberFormat.h"
+#include "platform/ProgressMeter.h"
 
 #include <tuple>
 #include <unordered_map>
@@ -67,8 +68,8 @@ struct SampleWriter
         return fee.insert("g_QuYang",
                           {"BiaoZhunXuHao", "GongChengXuHao", "TuYangXuHao", "TuYangBianHao", "ShuiWeiShenDu",
                            "QuYangShenDu"},
-                          {0, project, next++, code, CProjectDataTool::RoundTo(waterDepth, 3),
-                           CProjectDataTool::RoundTo(depth, 3)});
+                          {0, project, next++, code, NumberFormat::RoundDecimal(waterDepth, 3),
+                           NumberFormat::RoundDecimal(depth, 3)});
     }
 };
 
@@ -123,56 +124,55 @@ Status addSoilSamples(SampleWriter& writer, const QueryRows& rows, bool edition9
 }
 } // namespace
 
-void CProjectDataTool::ImportSamples()
+void InvestigationImport::ImportSamples()
 {
     RunImportStep(kTitle, [this]() -> Status {
-        if (!m_bStandardSelected[0])
+        if (!m_session.categories[0])
             return Status::Ok();
-        QueryRows rows(SourceDatabase(),
-                       "Select * from z_c_QuYang Where GCSY=? AND CY=1 Order By ZKBH,QYBH,QYSD,rowid",
-                       {m_nSourceProjectIndex});
+        QueryRows rows(SourceDatabase(), "Select * from z_c_QuYang Where GCSY=? AND CY=1 Order By ZKBH,QYBH,QYSD,rowid",
+                       {SourceProjectIndex()});
         if (!rows.ok())
             return sourceFailure(rows);
-        const HoleWaterDepths water(SourceDatabase(), m_nSourceProjectIndex);
+        const HoleWaterDepths water(SourceDatabase(), SourceProjectIndex());
         if (!water.rows().ok())
             return sourceFailure(water.rows());
         FeeWriter fee(FeeDatabase());
-        if (Status s = fee.execute("Delete from g_QuYang Where GongChengXuHao=?", {m_nTargetProjectNo}); !s)
+        if (Status s = fee.execute("Delete from g_QuYang Where GongChengXuHao=?", {TargetProject()}); !s)
             return s;
         if (rows.empty())
             return Status::Ok();
-        ProgressMeter progress(m_pMainFrame);
+        ProgressMeter progress(m_session.progress);
         progress.start("正在从工程勘察库中导入取样数据...", rows.size());
-        SampleWriter writer(fee, m_nTargetProjectNo);
+        SampleWriter writer(fee, TargetProject());
         return addSoilSamples(
             writer, rows, false, [&water](const std::string& hole) { return water.of(hole); }, progress,
             m_arrImportNotes);
     });
 }
 
-void CProjectDataTool::ImportSamplesV9()
+void InvestigationImport::ImportSamplesV9()
 {
     RunImportStep(kTitle, [this]() -> Status {
-        if (!m_bStandardSelected[0])
+        if (!m_session.categories[0])
             return Status::Ok();
         const CADODataBase& source = SourceDatabase();
         QueryRows soil(source, "Select * from z_c_QuYang Where GCSY=? AND CY=1 Order By ZKBH,QYBH,QYSD,rowid",
-                       {m_nSourceProjectIndex});
+                       {SourceProjectIndex()});
         QueryRows rock(source, "Select * from t_YanShi Where GCSY=? Order By ZKBH,QYBH,QYSDTOP,rowid",
-                       {m_nSourceProjectIndex});
+                       {SourceProjectIndex()});
         QueryRows water(source, "Select * from t_ShuiZhiJianFX Where GCSY=? Order By ZKBH,QYBH,SZQSSD,rowid",
-                        {m_nSourceProjectIndex});
+                        {SourceProjectIndex()});
         for (const QueryRows* rows : {&soil, &rock, &water})
             if (!rows->ok())
                 return sourceFailure(*rows);
         FeeWriter fee(FeeDatabase());
-        if (Status s = fee.execute("Delete from g_QuYang Where GongChengXuHao=?", {m_nTargetProjectNo}); !s)
+        if (Status s = fee.execute("Delete from g_QuYang Where GongChengXuHao=?", {TargetProject()}); !s)
             return s;
         if (soil.empty() && rock.empty() && water.empty())
             return Status::Ok();
-        ProgressMeter progress(m_pMainFrame);
+        ProgressMeter progress(m_session.progress);
         progress.start("正在从工程勘察库中导入取样数据...", soil.size());
-        SampleWriter writer(fee, m_nTargetProjectNo);
+        SampleWriter writer(fee, TargetProject());
         // Mend: an empty soil (or rock) table ended the import, so the rock and water samples
         // after it were lost; each table is a phase of its own now. One running number goes
         // through the three; this edition stores no water depth with its samples.
@@ -181,7 +181,8 @@ void CProjectDataTool::ImportSamplesV9()
             !st)
             return st;
         // Rock and water samples of a code met before are written again under a new number.
-        for (const auto& [rows, depth, kind] : {std::tuple{&rock, "QYSDTOP", "取岩"}, std::tuple{&water, "SZQSSD", "取水"}}) {
+        for (const auto& [rows, depth, kind] :
+             {std::tuple{&rock, "QYSDTOP", "取岩"}, std::tuple{&water, "SZQSSD", "取水"}}) {
             for (const Sample& s : samplesOf(*rows, depth, kind, true)) {
                 progress.position(size_t(writer.next));
                 const std::string code = ImportRules::SampleCode(s.hole, s.number, *s.kind);
