@@ -119,7 +119,7 @@ struct BenchDatabases
             return;
         g_bDatabaseOpen[2] = 1;
         CProjectDataTool tool(session);
-        tool.m_nTargetProjectNo = kProject;
+        session.projectNo = kProject;
         CategoryFlags flags{};
         flags[0] = flags[1] = 1;
         NewProjectValues values;
@@ -164,9 +164,9 @@ void runImportSequence(benchmark::State& state)
     // The bench's session, on which the source is open.
     FeeSession session = databases().session;
     CProjectDataTool tool(session);
-    tool.m_nTargetProjectNo = kProject;
+    session.projectNo = kProject;
     tool.m_nSourceProjectIndex = kSourceProject;
-    tool.m_bStandardSelected[0] = tool.m_bStandardSelected[1] = 1;
+    session.categories[0] = session.categories[1] = 1;
     for (auto _ : state) {
         if (tool.RunFullImportSequence() != 0)
             state.SkipWithError("a step of the import failed");

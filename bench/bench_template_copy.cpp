@@ -120,7 +120,7 @@ void BM_ProjectLibrarySetUp(benchmark::State& state)
     database();
     FeeSession session(g_Databases[2]);
     CProjectDataTool tool(session);
-    tool.m_nTargetProjectNo = 0;
+    session.projectNo = 0;
     const CategoryFlags flags = categories01();
     for (auto _ : state) {
         Status library = tool.InitProjectLibrary(flags);

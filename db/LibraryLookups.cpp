@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace ProjectCatalogueSql;
 
@@ -102,12 +103,23 @@ Status readValue(CADODataBase& db, const std::string& sql, const std::vector<DbV
         value = query.column(0);
     return rc == SQLITE_ROW || rc == SQLITE_DONE ? Status::Ok() : failed(db);
 }
-// Commits tx; the reason when that fails (everything is then rolled back).
-Status committed(ScopedTransaction& tx, CADODataBase& db)
+
+// Runs a renumbering of project's rows in one transaction: nothing of it stays unless all of it
+// went through.
+// Mend: an unset target renumbered a random project, -1 the template rows; a failed write left
+// the rows half renumbered.
+Status renumbered(CADODataBase& db, int project, const std::function<Status()>& work)
 {
-    if (tx.commit())
-        return Status::Ok();
-    return Status::Error("重新编号失败：" + FailureReason(db));
+    if (project < 0)
+        return Status::Error("重新编号失败：没有工程。");
+    ScopedTransaction tx(db);
+    if (!tx.isActive())
+        return Status::Error("重新编号失败：" + FailureReason(db));
+    if (Status done = work(); !done)
+        return done;
+    if (!tx.commit())
+        return Status::Error("重新编号失败：" + FailureReason(db));
+    return Status::Ok();
 }
 } // namespace
 
@@ -130,49 +142,38 @@ int LibraryLookups::FindInvestigationType(const std::string& d1, const std::stri
                     "XuHao", d1, d2, project, category);
 }
 
-Status LibraryLookups::RenumberColumn(const std::string& table, const std::string& column, const std::string& orderBy)
+namespace
 {
-    // Mend: an unset target renumbered a random project, -1 the template rows.
-    if (m_session.projectNo < 0)
-        return Status::Error("重新编号失败：没有工程。");
-    CADODataBase& db = m_session.fee;
-    // Mend: a failed write left the rows half renumbered; the whole renumbering is one transaction.
-    ScopedTransaction tx(db);
-    if (!tx.isActive())
-        return Status::Error("重新编号失败：" + FailureReason(db));
+// RenumberColumn inside its transaction.
+Status renumberColumn(CADODataBase& db, int project, const std::string& table, const std::string& column,
+                      const std::string& orderBy)
+{
     const std::string source = QuoteIdentifier(table);
 
     DbValue maximum;
-    if (Status read = readValue(db, "Select Max(" + QuoteIdentifier(column) + ") As MAX1 from " + source +
-                                        " Where GongchengXuhao=?",
-                                {m_session.projectNo}, maximum);
+    if (Status read =
+            readValue(db, "Select Max(" + QuoteIdentifier(column) + ") As MAX1 from " + source + " Where GongchengXuhao=?",
+                      {project}, maximum);
         !read)
         return read;
     const int64_t above = integerOr(maximum, 0);
 
     // rowid last: rows with equal order values keep the order they were added in.
     std::vector<int64_t> rowids;
-    if (Status read = readRows(db, "Select rowid from " + source + " Where GongchengXuhao=? Order by " + orderBy +
-                                       ", rowid",
-                               {m_session.projectNo}, rowids, nullptr);
+    if (Status read =
+            readRows(db, "Select rowid from " + source + " Where GongchengXuhao=? Order by " + orderBy + ", rowid",
+                     {project}, rowids, nullptr);
         !read)
         return read;
     if (rowids.empty())
         return Status::Ok();
-    if (Status numbered = numberTwice(db, table, column, rowids, above); !numbered)
-        return numbered;
-    return committed(tx, db);
+    return numberTwice(db, table, column, rowids, above);
 }
 
-Status LibraryLookups::RenumberColumnByGroup(const std::string& table, const std::string& groupColumn,
-                                             const std::string& orderColumn, const std::string& numberColumn)
+// RenumberColumnByGroup inside its transaction.
+Status renumberColumnByGroup(CADODataBase& db, int project, const std::string& table, const std::string& groupColumn,
+                             const std::string& orderColumn, const std::string& numberColumn)
 {
-    if (m_session.projectNo < 0)
-        return Status::Error("重新编号失败：没有工程。");
-    CADODataBase& db = m_session.fee;
-    ScopedTransaction tx(db);
-    if (!tx.isActive())
-        return Status::Error("重新编号失败：" + FailureReason(db));
     const std::string source = QuoteIdentifier(table);
     const std::string number = QuoteIdentifier(numberColumn);
 
@@ -181,9 +182,10 @@ Status LibraryLookups::RenumberColumnByGroup(const std::string& table, const std
     if (!groupColumn.empty()) {
         std::vector<int64_t> rowids;
         std::vector<DbValue> values;
-        if (Status read = readRows(db, "Select rowid, " + QuoteIdentifier(groupColumn) + " from " + source +
-                                           " Where GongchengXuhao=? Order by rowid",
-                                   {m_session.projectNo}, rowids, &values);
+        if (Status read = readRows(db,
+                                   "Select rowid, " + QuoteIdentifier(groupColumn) + " from " + source +
+                                       " Where GongchengXuhao=? Order by rowid",
+                                   {project}, rowids, &values);
             !read)
             return read;
         // Mend: the group was read as a 16-bit value, so a 32-bit group column gave no groups.
@@ -201,12 +203,14 @@ Status LibraryLookups::RenumberColumnByGroup(const std::string& table, const std
         std::vector<DbValue> numbers;
         const Status read =
             groupColumn.empty()
-                ? readRows(db, "Select rowid, " + number + " from " + source + " Where GongchengXuhao=? Order By " +
-                                   orderColumn + ", rowid",
-                           {m_session.projectNo}, rowids, &numbers)
-                : readRows(db, "Select rowid, " + number + " from " + source + " Where GongchengXuhao=? AND " +
-                                   QuoteIdentifier(groupColumn) + " = ? Order By " + orderColumn + ", rowid",
-                           {m_session.projectNo, group}, rowids, &numbers);
+                ? readRows(db,
+                           "Select rowid, " + number + " from " + source + " Where GongchengXuhao=? Order By " +
+                               orderColumn + ", rowid",
+                           {project}, rowids, &numbers)
+                : readRows(db,
+                           "Select rowid, " + number + " from " + source + " Where GongchengXuhao=? AND " +
+                               QuoteIdentifier(groupColumn) + " = ? Order By " + orderColumn + ", rowid",
+                           {project, group}, rowids, &numbers);
         if (!read)
             return read;
         int64_t largest = -1;
@@ -215,5 +219,20 @@ Status LibraryLookups::RenumberColumnByGroup(const std::string& table, const std
         if (Status numbered = numberTwice(db, table, numberColumn, rowids, largest); !numbered)
             return numbered;
     }
-    return committed(tx, db);
+    return Status::Ok();
+}
+} // namespace
+
+Status LibraryLookups::RenumberColumn(const std::string& table, const std::string& column, const std::string& orderBy)
+{
+    return renumbered(m_session.fee, m_session.projectNo,
+                      [&] { return renumberColumn(m_session.fee, m_session.projectNo, table, column, orderBy); });
+}
+
+Status LibraryLookups::RenumberColumnByGroup(const std::string& table, const std::string& groupColumn,
+                                             const std::string& orderColumn, const std::string& numberColumn)
+{
+    return renumbered(m_session.fee, m_session.projectNo, [&] {
+        return renumberColumnByGroup(m_session.fee, m_session.projectNo, table, groupColumn, orderColumn, numberColumn);
+    });
 }

@@ -21,9 +21,7 @@ CProjectDataTool::CProjectDataTool(FeeSession& session)
       m_arrLayerDepths(m_import.m_arrLayerDepths), m_mapLayerIndex(m_import.m_mapLayerIndex),
       m_bLayerMapBuilt(m_import.m_bLayerMapBuilt), m_nProjectOpenMode(m_import.m_nProjectOpenMode),
       m_strCurProjectCode(m_import.m_strCurProjectCode), m_strCurProjectName(m_import.m_strCurProjectName),
-      m_arrImportFailures(m_import.m_arrImportFailures), m_arrImportNotes(m_import.m_arrImportNotes),
-      m_bStandardSelected(session.categories), m_bCutInSituBeyondLayer(session.options.cutInSituBeyondLayer),
-      m_pMessages(session.messages), m_pMainFrame(session.progress), m_nTargetProjectNo(session.projectNo)
+      m_arrImportFailures(m_import.m_arrImportFailures), m_arrImportNotes(m_import.m_arrImportNotes)
 {
 }
 CProjectDataTool::~CProjectDataTool() = default;

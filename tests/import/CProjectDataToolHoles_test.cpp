@@ -169,7 +169,7 @@ TEST_F(HolesImportCases, FieldWorkNotChosenTouchesNothing)
     openSource(Edition::V9, {"import_source_holes.sql"});
     exec("INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao) VALUES (0, 0, 1, 'OLD');"
          "INSERT INTO g_TuCeng (BiaoZhunXuHao, GongChengXuHao, TuCengLeiXingXuHao, TuCengBianHao) VALUES (0, 0, 1, 'OLD')");
-    tool().m_bStandardSelected[0] = 0;
+    session().categories[0] = 0;
     tool().ImportSoilLayers();
     tool().ImportBoreholes();
     tool().ImportTestPits();

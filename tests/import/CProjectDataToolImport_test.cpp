@@ -102,7 +102,7 @@ TEST_F(ImportSequence, AFailureThatUndoesTheWholeTransactionEndsTheSequenceWithN
 TEST_F(ImportSequence, WithoutAProjectNothingIsWritten)
 {
     openSource(Edition::V9, {"import_source_holes.sql"});
-    tool().m_nTargetProjectNo = -2;
+    session().projectNo = -2;
     tool().RunFullImportSequence();
     EXPECT_EQ(column("SELECT count(*) FROM g_TuCeng WHERE GongChengXuHao < 0 AND TuCengBianHao = '3-10'"), Strings{"0"});
     EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"0"});
@@ -115,7 +115,7 @@ TEST_F(ImportSequence, WithoutAProjectNothingIsWritten)
 TEST_F(ImportSequence, WithoutAnyCategoryNothingIsWritten)
 {
     openSource(Edition::V9, {"import_source_holes.sql"});
-    tool().m_bStandardSelected = {};
+    session().categories = {};
     EXPECT_EQ(tool().RunTableImportSequence("土层表"), 1);
     tool().RunFullImportSequence();
     EXPECT_EQ(column("SELECT count(*) FROM g_TuCeng WHERE GongChengXuHao >= 0"), Strings{"0"});

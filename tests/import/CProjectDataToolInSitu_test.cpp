@@ -138,7 +138,7 @@ TEST_P(InSituImport, TheWholeSequenceGivesTheExpectedTestsSegmentsAndBoreholeDet
 TEST_P(InSituImport, WithTheCutOffSegmentsBelowTheLayersStay)
 {
     open();
-    tool().m_bCutInSituBeyondLayer = 0;
+    session().options.cutInSituBeyondLayer = 0;
     tool().RunFullImportSequence();
     EXPECT_EQ(rows("SELECT CengXuHao, KaiShiShenDu, JieShuShenDu FROM g_YuanWeiMX1 WHERE YuanWeiXuHao = 7 ORDER BY 1"),
               (Strings{"1|0.0|1.0", "3|2.0|3.0", "4|3.0|4.0", "5|4.0|5.0"}));
@@ -274,7 +274,7 @@ TEST_F(InSituCases, FieldWorkNotChosenTouchesNoTest)
     openV9();
     exec("INSERT INTO g_YuanWeiCS (BiaoZhunXuHao, GongChengXuHao, XuHao, YuanWeiXuHao, YuanWeiBianHao) "
          "VALUES (0, 0, 6, 1, 'OLD')");
-    tool().m_bStandardSelected[0] = 0;
+    session().categories[0] = 0;
     tool().RunTableImportSequence("原位测试表");
     EXPECT_EQ(column("SELECT YuanWeiBianHao FROM g_YuanWeiCS"), Strings{"OLD"});
 }

@@ -144,10 +144,10 @@ TEST_F(LabImport, AMissingItemIsAskedOnceAndNoKeepsTheOldRows)
     FeeSession yesSession(g_Databases[2]);
     yesSession.source = session().source;
     CProjectDataTool yes(yesSession);
-    yes.m_nTargetProjectNo = kProject;
+    yesSession.projectNo = kProject;
     yes.m_nSourceProjectIndex = 1;
-    yes.m_bStandardSelected[1] = 1;
-    yes.m_pMessages = &m_messages;
+    yesSession.categories[1] = 1;
+    yesSession.messages = &m_messages;
     m_messages.clear();
     m_messages.script({Answer::Yes});
     yes.ImportLabTests();
@@ -182,7 +182,7 @@ TEST_F(LabImport, LaboratoryNotChosenTouchesNoLaboratoryRow)
     openOlder();
     exec("INSERT INTO g_ShiNeiSY (BiaoZhunXuHao, GongChengXuHao, ShunXuHao, ShiYanBiaoHao, ShiYanXiangMuXuHao) "
          "VALUES (1, 0, 1, 'OLD', 34)");
-    tool().m_bStandardSelected[1] = 0;
+    session().categories[1] = 0;
     tool().RunTableImportSequence("室内试验表");
     EXPECT_EQ(lab(), Strings{"1|OLD|34"});
 }

@@ -47,7 +47,7 @@ protected:
         int found = -1;
         int number = m_tool.LoadProjectNumbers(code, found);
         EXPECT_EQ(0, found);
-        m_tool.m_nTargetProjectNo = number;
+        m_session.projectNo = number;
         NewProjectValues values;
         values.code = code;
         values.name = code + "工程";
@@ -131,7 +131,7 @@ protected:
     void SetUp() override
     {
         openWithFixtures({"catalogue_templates.sql", "catalogue_projects.sql"});
-        m_tool.m_nTargetProjectNo = 3;
+        m_session.projectNo = 3;
     }
     FeeSession m_session{g_Databases[2]};
     CProjectDataTool m_tool{m_session};
@@ -186,7 +186,7 @@ TEST_F(NewProject, DeletedProjectLeavesNothingForTheNextOne)
     CProjectDataTool second(secondSession);
     int found = -1;
     ASSERT_EQ(0, second.LoadProjectNumbers("N2", found));
-    m_tool.m_nTargetProjectNo = -2;
+    m_session.projectNo = -2;
     ASSERT_EQ(0, createProject("N2"));
     size_t copies = 0;
     for (const auto& [table, categories] : kCopiedTables)
@@ -279,7 +279,7 @@ TEST_F(TemplateCopy, CallersGridMovesOnByTheRowsCopied)
 
 TEST_F(TemplateCopy, SetUpStopsAtTheFirstFailedCopyAndKeepsNoneOfIt)
 {
-    m_tool.m_nTargetProjectNo = 8;
+    m_session.projectNo = 8;
     // Empty library tables (u_YaLiHF, u_JieDuan, ...) are no failure.
     Status library = m_tool.InitProjectLibrary(flagsOf({0, 1}));
     EXPECT_TRUE(library.ok()) << library.message();
@@ -287,7 +287,7 @@ TEST_F(TemplateCopy, SetUpStopsAtTheFirstFailedCopyAndKeepsNoneOfIt)
     exec("DELETE FROM g_GongCheng WHERE GongChengXuHao = -1 AND BiaoZhunXuHao = 2;"
          "CREATE TRIGGER fail_lab BEFORE INSERT ON u_ShiNeiSYZJJJ WHEN NEW.GongChengXuHao >= 0 "
          "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
-    m_tool.m_nTargetProjectNo = 9;
+    m_session.projectNo = 9;
     // Category 2 has no project record to copy: the table and why are named.
     Status records = m_tool.InitProjectLibrary(flagsOf({0, 2}));
     EXPECT_EQ(1u, occurrences(records.message(), "g_GongCheng")) << records.message();
@@ -311,7 +311,7 @@ TEST_F(NewProject, CreateProjectStoresTheGradeOnEveryRecordAndRefusesAnExistingC
     Status created = m_tool.CreateProject(values, flagsOf({0, 1}), false, &m_status, number);
     ASSERT_TRUE(created.ok()) << created.message();
     EXPECT_EQ(0, number);
-    EXPECT_EQ(0, m_tool.m_nTargetProjectNo);
+    EXPECT_EQ(0, m_session.projectNo);
     EXPECT_EQ((std::vector<std::string>{"0|G-1|1|350.0", "1|G-1|1|350.0"}),
               rows("SELECT BiaoZhunXuHao, GCBH, YTDengJi, TouZeE FROM g_GongCheng WHERE GongChengXuHao = 0 "
                    "ORDER BY BiaoZhunXuHao"));

@@ -42,7 +42,7 @@ protected:
     {
         openWithFixtures({"catalogue_templates.sql", "catalogue_projects.sql"});
         exec(kSequenceTables);
-        m_tool.m_nTargetProjectNo = 7;
+        m_session.projectNo = 7;
     }
     // Seq of project 7 by Ord, then rowid; "" for null.
     std::vector<std::string> sequence() const
@@ -171,7 +171,7 @@ TEST_F(Renumbering, NoProjectNoRenumbering)
     exec("INSERT INTO t_Seq (GongChengXuHao, BiaoZhunXuHao, Ord, Seq) VALUES (-1, 0, 1, 4), (-2, 0, 1, 8);");
     for (int target : {-1, -2}) {
         SCOPED_TRACE(target);
-        m_tool.m_nTargetProjectNo = target;
+        m_session.projectNo = target;
         EXPECT_FALSE(m_tool.RenumberColumn("t_Seq", "Seq", "Ord"));
         EXPECT_FALSE(m_tool.RenumberColumnByGroup("t_Seq", "", "Ord", "Seq"));
     }

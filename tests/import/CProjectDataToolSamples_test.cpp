@@ -70,7 +70,7 @@ TEST_F(SamplesImport, FieldWorkNotChosenLeavesTheSamples)
 {
     openSource(Edition::Older, {"import_source_holes.sql", "import_source_samples.sql"});
     exec("INSERT INTO g_QuYang (BiaoZhunXuHao, GongChengXuHao, TuYangXuHao, TuYangBianHao) VALUES (0, 0, 1, 'OLD')");
-    tool().m_bStandardSelected[0] = 0;
+    session().categories[0] = 0;
     tool().ImportSamples();
     EXPECT_EQ(column("SELECT TuYangBianHao FROM g_QuYang WHERE GongChengXuHao = 0"), Strings{"OLD"});
 }

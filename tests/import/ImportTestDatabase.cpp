@@ -30,7 +30,7 @@ void ImportTestDatabase::SetUpTestSuite()
     CProjectDataTool tool(session);
     CategoryFlags flags{};
     flags[0] = flags[1] = 1;
-    tool.m_nTargetProjectNo = kProject;
+    session.projectNo = kProject;
     NewProjectValues values;
     values.code = "TQ-001";
     values.name = "测试工程";
@@ -48,11 +48,11 @@ void ImportTestDatabase::SetUp()
     ASSERT_TRUE(g_Databases[2].Open(FixtureDatabase::connectionString(m_feePath))) << g_Databases[2].GetLastErrorString();
     g_bDatabaseOpen[2] = 1;
     g_strSourceEdition.clear();
-    m_tool.m_nTargetProjectNo = kProject;
+    m_session.projectNo = kProject;
     m_tool.m_nSourceProjectIndex = 1;
-    m_tool.m_bStandardSelected[0] = m_tool.m_bStandardSelected[1] = 1;
-    m_tool.m_pMessages = &m_messages;
-    m_tool.m_pMainFrame = &m_progress;
+    m_session.categories[0] = m_session.categories[1] = 1;
+    m_session.messages = &m_messages;
+    m_session.progress = &m_progress;
     m_tool.m_strCurProjectCode = "TQ-001";
     m_tool.m_strCurProjectName = "测试工程";
 }
