@@ -38,11 +38,6 @@ int shownOnce(const Status& done, IMessageService& messages)
 }
 } // namespace
 
-CADODataBase& CProjectDataTool::SourceDatabase() const
-{
-    return m_source.SourceDatabase();
-}
-
 int CProjectDataTool::FindTableCommandId(const std::string& title)
 {
     return TableCommand::FindId(title);

@@ -26,13 +26,9 @@
 #include "db/ProjectRecords.h"
 #include "import/InvestigationImport.h"
 #include "import/InvestigationSource.h"
-#include "platform/AsciiText.h"
 #include "platform/Status.h"
 
-#include <array>
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -277,10 +273,4 @@ public:
     std::string& m_strCurProjectName;
     std::vector<std::string>& m_arrImportFailures;
     std::vector<std::string>& m_arrImportNotes;
-
-    FeeSession& Session() const { return m_session; }
-    // The session's fee database, and its investigation source: a connection that is not open
-    // (every query on it fails) while the session has none, as the source was before one is chosen.
-    CADODataBase& FeeDatabase() const { return m_session.fee; }
-    CADODataBase& SourceDatabase() const;
 };
