@@ -75,40 +75,24 @@ private:
     NoCaseMap<size_t> m_first;
 };
 
-Status importInSitu(InvestigationImport& tool, const InSituMethod& method)
+// A reading of a participating hole: its row, its hole row and its kind (1 to 3; 0: a kind code
+// without a type).
+struct Taken
 {
-    if (!tool.Session().categories[0])
-        return Status::Ok();
-    if (!tool.m_bLayerMapBuilt)
-        tool.m_bLayerMapBuilt = tool.BuildLayerDepthMap() ? 1 : 0;
-    QueryRows readings(tool.SourceDatabase(),
-                       "Select * from " + method.table + " Where GCSY=? AND CY=1 Order By trim(ZKBH) COLLATE NOCASE, " +
-                           method.depthColumn + ", rowid",
-                       {tool.SourceProjectIndex()});
-    if (!readings.ok())
-        return sourceFailure(readings);
-    const SourceHoles holes(tool.SourceDatabase(), tool.SourceProjectIndex());
-    if (!holes.rows().ok())
-        return sourceFailure(holes.rows());
+    size_t row;
+    long hole;
+    int kind;
+};
 
-    // Mend: the types were looked up one by one, each kind's old tests deleted before the next
-    // was found missing; every type is looked up before anything is deleted.
-    std::vector<int> types;
-    for (const char* sub : method.subKinds)
-        types.push_back(tool.Lookups().FindInvestigationType(method.typeName, sub, tool.TargetProject(), 0));
-
-    // The readings of participating holes, with their hole row and kind (1 to 3; 0: a kind code
-    // without a type).
-    struct Taken
-    {
-        size_t row;
-        long hole;
-        int kind;
-    };
+// The readings of participating holes, in reading order; unknownKinds counts those whose kind
+// code names no type.
+std::vector<Taken> takeReadings(const QueryRows& readings, const SourceHoles& holes, const InSituMethod& method,
+                                int& unknownKinds)
+{
     const int holeColumn = readings.column("ZKBH"),
               kindColumn = method.kindColumn ? readings.column(method.kindColumn) : -1;
     std::vector<Taken> taken;
-    int unknownKinds = 0;
+    unknownKinds = 0;
     for (size_t r = 0; r < readings.size(); ++r) {
         const long hole = holes.find(readings.code(r, holeColumn));
         if (hole < 0)
@@ -124,10 +108,14 @@ Status importInSitu(InvestigationImport& tool, const InSituMethod& method)
         }
         taken.push_back({r, hole, kind});
     }
+    return taken;
+}
 
-    // Mend: a type missing from the library stopped the method even when the source has no
-    // reading of it (a library without "超重型" failed every import); it stops the method only
-    // when readings of that type are there to import. A missing type has no old tests to delete.
+// Mend: a type missing from the library stopped the method even when the source has no reading
+// of it (a library without "超重型" failed every import); it stops the method only when readings
+// of that type are there to import. A missing type has no old tests to delete.
+Status checkTypes(const std::vector<int>& types, const std::vector<Taken>& taken, const InSituMethod& method)
+{
     for (size_t k = 0; k < types.size(); ++k) {
         const bool used = std::any_of(taken.begin(), taken.end(), [k](const Taken& t) { return t.kind == int(k) + 1; });
         if (types[k] == -1 && used) {
@@ -136,7 +124,13 @@ Status importInSitu(InvestigationImport& tool, const InSituMethod& method)
                                  (*sub ? std::string("的<") + sub + ">" : std::string()) + "项目");
         }
     }
-    FeeWriter fee(tool.FeeDatabase());
+    return Status::Ok();
+}
+
+// Deletes the project's tests of the method's types; next receives the first free test number
+// (YuanWeiXuHao) of the project's field work, 1 when it has none.
+Status deleteOldTests(InvestigationImport& tool, FeeWriter& fee, const std::vector<int>& types, int& next)
+{
     for (int type : types)
         if (type != -1)
             if (Status s = fee.execute("Delete from g_YuanWeiCS Where GongChengXuHao=? AND XuHao=?",
@@ -148,24 +142,24 @@ Status importInSitu(InvestigationImport& tool, const InSituMethod& method)
                       {tool.TargetProject()});
     if (!largest.ok())
         return Status::Error("读取原位测试表失败: " + largest.error());
-    int next = int(largest.integer(0, 0, -1)) + 1;
+    next = int(largest.integer(0, 0, -1)) + 1;
     if (next == 0)
         next = 1;
+    return Status::Ok();
+}
 
-    if (unknownKinds)
-        tool.m_arrImportNotes.push_back(std::string(method.title) + ": " + std::to_string(unknownKinds) +
-                                        " 条读数的类型(" + method.kindColumn + ")无法识别");
-    if (taken.empty())
-        return Status::Ok();
-
-    ProgressMeter progress(tool.Session().progress);
-    progress.start(method.progress, readings.size());
-    const QueryRows& holeRows = holes.rows();
+// The tests (g_YuanWeiCS) of the taken readings, one per key (hole code, or hole kind, hole code
+// and type for the cone methods), numbered from next; tests receives each key's number and type,
+// keys the key of each taken reading ("" for one without a type).
+Status writeTests(InvestigationImport& tool, FeeWriter& fee, ProgressMeter& progress, const InSituMethod& method,
+                  const QueryRows& readings, const QueryRows& holeRows, const std::vector<Taken>& taken,
+                  const std::vector<int>& types, int next, NoCaseMap<std::pair<int, int>>& tests,
+                  std::vector<std::string>& keys)
+{
+    const int holeColumn = readings.column("ZKBH");
     const int kindOfHole = holeRows.column("ZKLX"), collar = holeRows.column("ZKBG"), water = holeRows.column("ZKHSBG");
     const int pore = readings.column("JTKXYL");
-    // The test of each key: hole code, or hole kind, hole code and type for the cone methods.
-    NoCaseMap<std::pair<int, int>> tests;
-    std::vector<std::string> keys(taken.size());
+    keys.assign(taken.size(), std::string());
     for (size_t i = 0; i < taken.size(); ++i) {
         progress.position(i + 1);
         const Taken& t = taken[i];
@@ -198,8 +192,17 @@ Status importInSitu(InvestigationImport& tool, const InSituMethod& method)
             return s;
         ++next;
     }
+    return Status::Ok();
+}
 
+// The depth segments (g_YuanWeiMX1) of the taken readings, each under the test of its reading's
+// key, with the layer type at its bottom.
+Status writeSegments(InvestigationImport& tool, FeeWriter& fee, const InSituMethod& method, const QueryRows& readings,
+                     const std::vector<Taken>& taken, const NoCaseMap<std::pair<int, int>>& tests,
+                     const std::vector<std::string>& keys)
+{
     const bool edition9 = InvestigationSource::IsEdition9(g_strSourceEdition);
+    const int holeColumn = readings.column("ZKBH");
     const int depthColumn = readings.column(method.depthColumn), length = readings.column("BGYZCD");
     std::vector<InSituRules::Reading> chain;
     for (size_t i = 0; i < taken.size(); ++i) {
@@ -223,6 +226,55 @@ Status importInSitu(InvestigationImport& tool, const InSituMethod& method)
             !s)
             return s;
     }
+    return Status::Ok();
+}
+
+Status importInSitu(InvestigationImport& tool, const InSituMethod& method)
+{
+    if (!tool.Session().categories[0])
+        return Status::Ok();
+    if (!tool.m_bLayerMapBuilt)
+        tool.m_bLayerMapBuilt = tool.BuildLayerDepthMap() ? 1 : 0;
+    QueryRows readings(tool.SourceDatabase(),
+                       "Select * from " + method.table + " Where GCSY=? AND CY=1 Order By trim(ZKBH) COLLATE NOCASE, " +
+                           method.depthColumn + ", rowid",
+                       {tool.SourceProjectIndex()});
+    if (!readings.ok())
+        return sourceFailure(readings);
+    const SourceHoles holes(tool.SourceDatabase(), tool.SourceProjectIndex());
+    if (!holes.rows().ok())
+        return sourceFailure(holes.rows());
+
+    // Mend: the types were looked up one by one, each kind's old tests deleted before the next
+    // was found missing; every type is looked up before anything is deleted.
+    std::vector<int> types;
+    for (const char* sub : method.subKinds)
+        types.push_back(tool.Lookups().FindInvestigationType(method.typeName, sub, tool.TargetProject(), 0));
+    int unknownKinds = 0;
+    const std::vector<Taken> taken = takeReadings(readings, holes, method, unknownKinds);
+    if (Status s = checkTypes(types, taken, method); !s)
+        return s;
+    FeeWriter fee(tool.FeeDatabase());
+    int next = 1;
+    if (Status s = deleteOldTests(tool, fee, types, next); !s)
+        return s;
+
+    if (unknownKinds)
+        tool.m_arrImportNotes.push_back(std::string(method.title) + ": " + std::to_string(unknownKinds) +
+                                        " 条读数的类型(" + method.kindColumn + ")无法识别");
+    if (taken.empty())
+        return Status::Ok();
+
+    // The bar stays up until the segments are written too.
+    ProgressMeter progress(tool.Session().progress);
+    progress.start(method.progress, readings.size());
+    NoCaseMap<std::pair<int, int>> tests;
+    std::vector<std::string> keys;
+    if (Status s = writeTests(tool, fee, progress, method, readings, holes.rows(), taken, types, next, tests, keys);
+        !s)
+        return s;
+    if (Status s = writeSegments(tool, fee, method, readings, taken, tests, keys); !s)
+        return s;
     if (!tool.Lookups().RenumberColumn("g_YuanWeiCS", "YuanWeiXuHao", "XuHao,YuanWeiBianHao"))
         return Status::Error("原位测试表重新编号失败");
     return Status::Ok();
