@@ -77,6 +77,113 @@ Status addSegment(FeeWriter& fee, const char* table, const char* numberColumn, i
                       {0, project, number, layer, NumberFormat::RoundDecimal(from, 3),
                        NumberFormat::RoundDecimal(to, 3), type});
 }
+// A deep pit (hole deeper than the pit) whose code has no borehole yet gets one: its layers below
+// the pit depth are borehole detail under that number.
+struct DeepPit
+{
+    double pitDepth;
+    int hole;
+};
+
+// The pits (g_TanJing), one per code, numbered from 1 in source order; numbers receives each
+// code's number, deep the deep pits and the boreholes they were given (whose old detail rows go).
+Status writePits(InvestigationImport& tool, FeeWriter& fee, ProgressMeter& progress, const QueryRows& pits,
+                 NoCaseMap<int>& numbers, NoCaseMap<DeepPit>& deep)
+{
+    const int codeColumn = pits.column("ZKBH"), collar = pits.column("ZKBG"), water = pits.column("ZKHSBG");
+    const int holeDepth = pits.column("ZKSD"), pitDepth = pits.column("ZKTJSD");
+    int n = 1;
+    for (size_t r = 0; r < pits.size(); ++r) {
+        progress.position(size_t(n));
+        const std::string code = pits.code(r, codeColumn);
+        const double waterDepth = ImportRules::WaterDepth(pits.value(r, collar), pits.value(r, water));
+        // Mend: a pit without a code looked its borehole up by the empty code, which never
+        // matches the null code the borehole import stored for it, and so added a second
+        // borehole row with a null code; a pit without a code gets no detail rows anyway.
+        if (!code.empty() && !pits.isNull(r, holeDepth) && !pits.isNull(r, pitDepth) &&
+            pits.number(r, holeDepth) > pits.number(r, pitDepth)) {
+            QueryRows largest(tool.FeeDatabase(),
+                              "Select MAX(ZuanKongXuHao) AS ZK_MAX from g_ZuanKong Where BiaoZhunXuHao=0 AND "
+                              "GongChengXuHao=?",
+                              {tool.TargetProject()});
+            QueryRows same(tool.FeeDatabase(),
+                           "Select ZuanKongXuHao from g_ZuanKong Where BiaoZhunXuHao=0 AND GongChengXuHao=? AND "
+                           "ZuanKongBianHao=?",
+                           {tool.TargetProject(), code});
+            if (!largest.ok() || !same.ok())
+                return Status::Error("读取钻孔表失败: " + (largest.ok() ? same.error() : largest.error()));
+            if (same.empty()) {
+                // The first such borehole of a project without boreholes is number 0, the next 1.
+                const int hole = int(largest.integer(0, 0, -1)) + 1;
+                deep.emplace(code, DeepPit{pits.number(r, pitDepth), hole});
+                if (Status s = fee.insert("g_ZuanKong",
+                                          {"BiaoZhunXuHao", "GongChengXuHao", "ZuanKongXuHao", "ZuanKongBianHao",
+                                           "ShuiWeiShenDu"},
+                                          {0, tool.TargetProject(), hole, code, waterDepth});
+                    !s)
+                    return s;
+            }
+        }
+        if (numbers.count(code))
+            continue;
+        numbers.emplace(code, n);
+        if (Status s = FeeWriter::checkSmallInt(n, "探井序号"); !s)
+            return s;
+        if (Status s = fee.insert("g_TanJing",
+                                  {"BiaoZhunXuHao", "GongChengXuHao", "TanJingXuHao", "TanJingBianHao", "ShuiWeiShenDu"},
+                                  {0, tool.TargetProject(), n, code, waterDepth});
+            !s)
+            return s;
+        ++n;
+    }
+    for (const auto& [code, entry] : deep)
+        if (Status s = fee.execute("Delete from g_ZuanKongMX Where GongChengXuHao=? AND ZuanKongXuHao=? AND "
+                                   "BiaoZhunXuHao=0",
+                                   {tool.TargetProject(), entry.hole});
+            !s)
+            return s;
+    return Status::Ok();
+}
+
+// The pits' layers as pit detail (g_TanJingMX); of a deep pit, the part below the pit depth as
+// detail of its borehole (g_ZuanKongMX).
+Status writePitSegments(InvestigationImport& tool, FeeWriter& fee, ProgressMeter& progress, const QueryRows& layers,
+                        const NoCaseMap<int>& numbers, const NoCaseMap<DeepPit>& deep)
+{
+    const LayerTypes types(tool.FeeDatabase(), tool.TargetProject());
+    const int layerHole = layers.column("ZKBH"), bottom = layers.column("TCCDSD"), thickness = layers.column("TCHD");
+    int pitCounter = 1, holeCounter = 1;
+    std::string previous;
+    for (size_t r = 0; r < layers.size(); ++r) {
+        progress.position(r + 1);
+        const std::string code = layers.code(r, layerHole);
+        auto pit = code.empty() ? numbers.end() : numbers.find(code);
+        if (pit == numbers.end())
+            continue;
+        auto below = deep.find(code);
+        if (!AsciiText::equalsNoCase(code, previous)) {
+            pitCounter = 1;
+            if (below != deep.end())
+                holeCounter = 1;
+        }
+        previous = code;
+        const int type = types.of(layers, r);
+        const double to = layers.number(r, bottom);
+        const double from = to - layers.number(r, thickness);
+        const std::vector<ImportRules::PitSegment> pieces =
+            below == deep.end() ? std::vector<ImportRules::PitSegment>{{true, from, to}}
+                                : ImportRules::SplitPitLayer(from, to, below->second.pitDepth);
+        for (const ImportRules::PitSegment& piece : pieces) {
+            Status s = piece.inPit ? addSegment(fee, "g_TanJingMX", "TanJingXuHao", tool.TargetProject(), pit->second,
+                                                pitCounter++, piece.from, piece.to, type)
+                                   : addSegment(fee, "g_ZuanKongMX", "ZuanKongXuHao", tool.TargetProject(),
+                                                below->second.hole, holeCounter++, piece.from, piece.to, type);
+            if (!s)
+                return s;
+        }
+    }
+    return Status::Ok();
+}
 } // namespace
 
 void InvestigationImport::ImportBoreholes()
@@ -191,103 +298,13 @@ void InvestigationImport::ImportTestPits()
 
         ProgressMeter progress(m_session.progress);
         progress.start("正在从工程勘察库中导入探井数据...", pits.size());
-        const int codeColumn = pits.column("ZKBH"), collar = pits.column("ZKBG"), water = pits.column("ZKHSBG");
-        const int holeDepth = pits.column("ZKSD"), pitDepth = pits.column("ZKTJSD");
         NoCaseMap<int> numbers;
-        // A deep pit (hole deeper than the pit) whose code has no borehole yet gets one: its layers
-        // below the pit depth are borehole detail under that number.
-        struct Deep
-        {
-            double pitDepth;
-            int hole;
-        };
-        NoCaseMap<Deep> deep;
-        int n = 1;
-        for (size_t r = 0; r < pits.size(); ++r) {
-            progress.position(size_t(n));
-            const std::string code = pits.code(r, codeColumn);
-            const double waterDepth = ImportRules::WaterDepth(pits.value(r, collar), pits.value(r, water));
-            // Mend: a pit without a code looked its borehole up by the empty code, which never
-            // matches the null code the borehole import stored for it, and so added a second
-            // borehole row with a null code; a pit without a code gets no detail rows anyway.
-            if (!code.empty() && !pits.isNull(r, holeDepth) && !pits.isNull(r, pitDepth) &&
-                pits.number(r, holeDepth) > pits.number(r, pitDepth)) {
-                QueryRows largest(FeeDatabase(),
-                                  "Select MAX(ZuanKongXuHao) AS ZK_MAX from g_ZuanKong Where BiaoZhunXuHao=0 AND "
-                                  "GongChengXuHao=?",
-                                  {TargetProject()});
-                QueryRows same(FeeDatabase(),
-                               "Select ZuanKongXuHao from g_ZuanKong Where BiaoZhunXuHao=0 AND GongChengXuHao=? AND "
-                               "ZuanKongBianHao=?",
-                               {TargetProject(), code});
-                if (!largest.ok() || !same.ok())
-                    return Status::Error("读取钻孔表失败: " + (largest.ok() ? same.error() : largest.error()));
-                if (same.empty()) {
-                    // The first such borehole of a project without boreholes is number 0, the next 1.
-                    const int hole = int(largest.integer(0, 0, -1)) + 1;
-                    deep.emplace(code, Deep{pits.number(r, pitDepth), hole});
-                    if (Status s = fee.insert("g_ZuanKong",
-                                              {"BiaoZhunXuHao", "GongChengXuHao", "ZuanKongXuHao", "ZuanKongBianHao",
-                                               "ShuiWeiShenDu"},
-                                              {0, TargetProject(), hole, code, waterDepth});
-                        !s)
-                        return s;
-                }
-            }
-            if (numbers.count(code))
-                continue;
-            numbers.emplace(code, n);
-            if (Status s = FeeWriter::checkSmallInt(n, "探井序号"); !s)
-                return s;
-            if (Status s =
-                    fee.insert("g_TanJing",
-                               {"BiaoZhunXuHao", "GongChengXuHao", "TanJingXuHao", "TanJingBianHao", "ShuiWeiShenDu"},
-                               {0, TargetProject(), n, code, waterDepth});
-                !s)
-                return s;
-            ++n;
-        }
-        for (const auto& [code, entry] : deep)
-            if (Status s = fee.execute("Delete from g_ZuanKongMX Where GongChengXuHao=? AND ZuanKongXuHao=? AND "
-                                       "BiaoZhunXuHao=0",
-                                       {TargetProject(), entry.hole});
-                !s)
-                return s;
+        NoCaseMap<DeepPit> deep;
+        if (Status s = writePits(*this, fee, progress, pits, numbers, deep); !s)
+            return s;
         progress.hide();
 
         progress.start("正在从工程勘察库中导入探井明细数据...", layers.size());
-        const LayerTypes types(FeeDatabase(), TargetProject());
-        const int layerHole = layers.column("ZKBH"), bottom = layers.column("TCCDSD"), thickness = layers.column("TCHD");
-        int pitCounter = 1, holeCounter = 1;
-        std::string previous;
-        for (size_t r = 0; r < layers.size(); ++r) {
-            progress.position(r + 1);
-            const std::string code = layers.code(r, layerHole);
-            auto pit = code.empty() ? numbers.end() : numbers.find(code);
-            if (pit == numbers.end())
-                continue;
-            auto below = deep.find(code);
-            if (!AsciiText::equalsNoCase(code, previous)) {
-                pitCounter = 1;
-                if (below != deep.end())
-                    holeCounter = 1;
-            }
-            previous = code;
-            const int type = types.of(layers, r);
-            const double to = layers.number(r, bottom);
-            const double from = to - layers.number(r, thickness);
-            const std::vector<ImportRules::PitSegment> pieces =
-                below == deep.end() ? std::vector<ImportRules::PitSegment>{{true, from, to}}
-                                    : ImportRules::SplitPitLayer(from, to, below->second.pitDepth);
-            for (const ImportRules::PitSegment& piece : pieces) {
-                Status s = piece.inPit ? addSegment(fee, "g_TanJingMX", "TanJingXuHao", TargetProject(), pit->second,
-                                                    pitCounter++, piece.from, piece.to, type)
-                                       : addSegment(fee, "g_ZuanKongMX", "ZuanKongXuHao", TargetProject(),
-                                                    below->second.hole, holeCounter++, piece.from, piece.to, type);
-                if (!s)
-                    return s;
-            }
-        }
-        return Status::Ok();
+        return writePitSegments(*this, fee, progress, layers, numbers, deep);
     });
 }
