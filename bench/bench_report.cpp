@@ -1,7 +1,9 @@
-// The summary and per-hole workbooks of a 2,000-hole project, timed in two steps: the export
-// (statistics tables -> transfer file "1.txt") and the build (transfer file -> workbook, by the
-// report component's builders). The project: 3 depth bands, 7 grades, 2,000 boreholes with 6
-// per-hole rows each (12,000 rows) and the 21 summary rows.
+// The summary and per-hole workbooks, timed in two steps: the export (statistics tables ->
+// transfer file "1.txt") and the build (transfer file -> workbook, by the report component's
+// builders). The summary of a 2,000-hole project; the per-hole workbooks of boreholes and of test
+// pits for 2,000 and 8,000 holes, which should take about four times as long for four times the
+// holes. Each project: 3 depth bands, 7 grades, its boreholes and test pits with 6 per-hole rows
+// each, and the 21 summary rows.
 //
 //     build/<dir>/bench/bench_report
 
@@ -21,6 +23,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -28,7 +32,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-constexpr int kHoles = 2000;
 
 class Silent : public IMessageService
 {
@@ -57,11 +60,11 @@ void run(sqlite3* db, const std::string& sql)
     }
 }
 
-// The project's database, settings and program folder below one temporary folder.
-class ReportProject
+// The settings and program folder below one temporary folder, shared by the projects.
+class BenchFolder
 {
 public:
-    ReportProject()
+    BenchFolder()
     {
         m_dir = fs::temp_directory_path() / ("tq_bench_report_" + std::to_string(::getpid()));
         fs::create_directories(m_dir / "program");
@@ -70,9 +73,33 @@ public:
         setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
         if (!RegistryStore().SetValue("Software\\Varnholt\\ZUVEK", "Program Path", (m_dir / "program").string()))
             throw std::runtime_error("settings");
+    }
+    ~BenchFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_dir, ignored);
+    }
+    const fs::path& dir() const { return m_dir; }
 
+private:
+    fs::path m_dir;
+};
+
+const BenchFolder& folder()
+{
+    static BenchFolder f;
+    return f;
+}
+
+// A project of the given number of boreholes and as many test pits, in a database of its own.
+class ReportProject
+{
+public:
+    explicit ReportProject(int holes)
+    {
+        const fs::path file = folder().dir() / ("fee_" + std::to_string(holes) + ".db");
         sqlite3* db = nullptr;
-        sqlite3_open_v2((m_dir / "fee.db").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         std::string schema;
         if (!TextFile::ReadAll(fs::path(TQ_SOURCE_DIR) / "schema" / "fee_schema.sql", schema))
             throw std::runtime_error("no schema");
@@ -86,14 +113,20 @@ public:
             run(db, "INSERT INTO u_TuZhiFZCD (GongChengXuHao, BiaoZhunXuHao, JiBieXuHao, JiBieFuHao) VALUES (1, 0, " +
                         std::to_string(g) + ", '" + grades[g - 1] + "')");
         int sequence = 0;
-        for (int h = 1; h <= kHoles; ++h) {
+        for (int h = 1; h <= holes; ++h) {
+            const std::string hole = std::to_string(h);
             run(db, "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao) VALUES (0, 1, " +
-                        std::to_string(h) + ", 'ZK" + std::to_string(h) + "')");
+                        hole + ", 'ZK" + hole + "')");
+            run(db, "INSERT INTO g_TanJing (BiaoZhunXuHao, GongChengXuHao, TanJingXuHao, TanJingBianHao) VALUES (0, 1, " +
+                        hole + ", 'TJ" + hole + "')");
             for (int band = 1; band <= 3; ++band)
-                for (int grade : {1 + h % 7, 1 + (h + 3) % 7})
-                    run(db, "INSERT INTO g_ZuanKongDKTJ VALUES (1, 0, " + std::to_string(++sequence % 30000) + ", " +
-                                std::to_string(h) + ", 1, " + std::to_string(grade) + ", " + std::to_string(band) +
-                                ", 2.5, 50, 1.1, 137.5)");
+                for (int grade : {1 + h % 7, 1 + (h + 3) % 7}) {
+                    const std::string values = "(1, 0, " + std::to_string(++sequence % 30000) + ", " + hole + ", 1, " +
+                                               std::to_string(grade) + ", " + std::to_string(band) +
+                                               ", 2.5, 50, 1.1, 137.5)";
+                    run(db, "INSERT INTO g_ZuanKongDKTJ VALUES " + values);
+                    run(db, "INSERT INTO g_TanJingDKTJ VALUES " + values);
+                }
         }
         sequence = 0;
         for (int band = 1; band <= 3; ++band)
@@ -102,15 +135,10 @@ public:
                             std::to_string(grade) + ", " + std::to_string(band) + ", 1000, 50, 1.1, 55000)");
         run(db, "COMMIT");
         sqlite3_close(db);
-        if (!m_db.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + (m_dir / "fee.db").string() + ";"))
+        if (!m_db.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file.string() + ";"))
             throw std::runtime_error(m_db.GetLastErrorString());
     }
-    ~ReportProject()
-    {
-        m_db.Close();
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
+    ~ReportProject() { m_db.Close(); }
 
     // The transfer file's lines of a table, as the export builds them.
     std::vector<std::string> Export(const std::string& table)
@@ -132,21 +160,22 @@ public:
     }
 
     CADODataBase m_db;
-
-private:
-    fs::path m_dir;
 };
 
-ReportProject& project()
+ReportProject& project(int holes)
 {
-    static ReportProject p;
-    return p;
+    static std::map<int, std::unique_ptr<ReportProject>> projects;
+    std::unique_ptr<ReportProject>& p = projects[holes];
+    if (!p)
+        p = std::make_unique<ReportProject>(holes);
+    return *p;
 }
 
-void exportStep(benchmark::State& state, const char* table)
+void exportStep(benchmark::State& state, const char* table, int holes)
 {
+    ReportProject& p = project(holes);
     for (auto _ : state) {
-        std::vector<std::string> lines = project().Export(table);
+        std::vector<std::string> lines = p.Export(table);
         const Status written = TransferFile::WriteLinesToFile(ReportFolders::TransferFile(), lines);
         if (!written)
             state.SkipWithError(written.message().c_str());
@@ -154,15 +183,15 @@ void exportStep(benchmark::State& state, const char* table)
     }
 }
 
-void buildStep(benchmark::State& state, const char* table, void (*body)())
+void buildStep(benchmark::State& state, const char* table, int holes, void (*body)())
 {
-    const std::vector<std::string> lines = project().Export(table);
+    const std::vector<std::string> lines = project(holes).Export(table);
     if (!TransferFile::WriteLinesToFile(ReportFolders::TransferFile(), lines))
         state.SkipWithError("transfer file");
     for (auto _ : state) {
         PordexState& component = State();
         component.strGCBH = "B-1";
-        component.nZK_TJ_Type = 1;
+        component.nZK_TJ_Type = std::string(table).rfind("g_TanJing", 0) == 0 ? 2 : 1;
         component.bWithMoney = table == std::string("g_ZuanKongTJ") ? -1 : 0;
         component.status = 1;
         component.lastError.clear();
@@ -172,14 +201,25 @@ void buildStep(benchmark::State& state, const char* table, void (*body)())
     }
 }
 
-void BM_SummaryExport(benchmark::State& state) { exportStep(state, "g_ZuanKongTJ"); }
-void BM_SummaryBuild(benchmark::State& state) { buildStep(state, "g_ZuanKongTJ", &DoCreateZK); }
-void BM_PerHoleExport(benchmark::State& state) { exportStep(state, "g_ZuanKongDKTJ"); }
-void BM_PerHoleBuild(benchmark::State& state) { buildStep(state, "g_ZuanKongDKTJ", &DoCreateZK_DK); }
+void BM_SummaryExport(benchmark::State& state) { exportStep(state, "g_ZuanKongTJ", 2000); }
+void BM_SummaryBuild(benchmark::State& state) { buildStep(state, "g_ZuanKongTJ", 2000, &DoCreateZK); }
+// The argument is the number of holes.
+void BM_PerHoleExport(benchmark::State& state) { exportStep(state, "g_ZuanKongDKTJ", int(state.range(0))); }
+void BM_PerHoleBuild(benchmark::State& state)
+{
+    buildStep(state, "g_ZuanKongDKTJ", int(state.range(0)), &DoCreateZK_DK);
+}
+void BM_TestPitPerHoleExport(benchmark::State& state) { exportStep(state, "g_TanJingDKTJ", int(state.range(0))); }
+void BM_TestPitPerHoleBuild(benchmark::State& state)
+{
+    buildStep(state, "g_TanJingDKTJ", int(state.range(0)), &DoCreateZK_DK);
+}
 }
 
 BENCHMARK(BM_SummaryExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryBuild)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PerHoleExport)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PerHoleBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PerHoleExport)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PerHoleBuild)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestPitPerHoleExport)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestPitPerHoleBuild)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

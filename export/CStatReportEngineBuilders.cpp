@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -200,18 +203,60 @@ std::string groupOf(const ReportRow* row)
                : std::string(TransferFile::kEmptyGroup);
 }
 
-// Rows of each grade by rising start depth: for each row, the later row of the same grade with the
-// smallest start below its own changes place with it.
+// Rows of each grade by rising start depth, placed as a selection sort with exchanges places
+// them: for each row, the first later row of the same grade with the smallest start below its
+// own changes place with it. Rows of equal start keep the order these exchanges leave them in,
+// which the lines and their sums follow. The first later minimum comes from a tournament tree
+// over each grade's rows, so a grade of n rows takes n log n steps instead of n².
 void SortByStartWithinGrade(std::vector<ReportRow>& rows, std::vector<double>& starts)
 {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        std::size_t best = i;
-        for (std::size_t j = i + 1; j < rows.size(); ++j)
-            if (AsciiText::equalsNoCase(rows[j].strKey2, rows[i].strKey2) && starts[j] < starts[best])
-                best = j;
-        if (best != i) {
-            std::swap(rows[i], rows[best]);
-            std::swap(starts[i], starts[best]);
+    std::unordered_map<std::string, std::vector<std::size_t>, AsciiText::NoCaseHash, AsciiText::NoCaseEqual> grades;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        grades[rows[i].strKey2].push_back(i);
+    for (const auto& grade : grades) {
+        const std::vector<std::size_t>& at = grade.second;
+        const std::size_t m = at.size();
+        std::vector<double> value(m);
+        for (std::size_t k = 0; k < m; ++k)
+            value[k] = starts[at[k]];
+        // Leaves hold the grade's rows; each inner node the first row of the smaller start below
+        // it; m stands for no row.
+        std::size_t leaves = 1;
+        while (leaves < m)
+            leaves *= 2;
+        std::vector<std::size_t> tree(2 * leaves, m);
+        const auto better = [&](std::size_t a, std::size_t b) {
+            if (a == m || b == m)
+                return a == m ? b : a;
+            return value[b] < value[a] ? b : a;
+        };
+        for (std::size_t k = 0; k < m; ++k)
+            tree[leaves + k] = k;
+        for (std::size_t n = leaves - 1; n >= 1; --n)
+            tree[n] = better(tree[2 * n], tree[2 * n + 1]);
+        const auto update = [&](std::size_t k) {
+            for (std::size_t n = (leaves + k) / 2; n >= 1; n /= 2)
+                tree[n] = better(tree[2 * n], tree[2 * n + 1]);
+        };
+        // The first row of the smallest start among rows first .. m - 1.
+        const auto firstMinimum = [&](std::size_t first) {
+            std::size_t left = m, right = m;
+            for (std::size_t lo = leaves + first, hi = leaves + m; lo < hi; lo /= 2, hi /= 2) {
+                if (lo & 1)
+                    left = better(left, tree[lo++]);
+                if (hi & 1)
+                    right = better(tree[--hi], right);
+            }
+            return better(left, right);
+        };
+        for (std::size_t i = 0; i + 1 < m; ++i) {
+            const std::size_t best = firstMinimum(i + 1);
+            if (best == m || !(value[best] < value[i]))
+                continue;
+            std::swap(rows[at[i]], rows[at[best]]);
+            std::swap(starts[at[i]], starts[at[best]]);
+            std::swap(value[i], value[best]);
+            update(best);
         }
     }
 }
@@ -240,17 +285,20 @@ struct PerHoleGrid
 PerHoleGrid SumPerGradeAndBand(const std::vector<ReportRow>& rows, const std::vector<int>& holes)
 {
     PerHoleGrid grid;
+    std::unordered_map<int, std::size_t> column;
+    for (std::size_t h = 0; h < holes.size(); ++h)
+        column.emplace(holes[h], h);
+    // Symbol and band joined by a byte that neither holds.
+    std::unordered_map<std::string, std::size_t, AsciiText::NoCaseHash, AsciiText::NoCaseEqual> line;
     for (const ReportRow& row : rows) {
-        std::size_t p = 0;
-        while (p < grid.pairs.size() && !(AsciiText::equalsNoCase(grid.pairs[p].first, row.strKey2) &&
-                                          AsciiText::equalsNoCase(grid.pairs[p].second, row.strKey1)))
-            ++p;
-        if (p == grid.pairs.size()) {
+        const auto [at, added] = line.try_emplace(row.strKey2 + '\x1f' + row.strKey1, grid.pairs.size());
+        const std::size_t p = at->second;
+        if (added) {
             grid.pairs.emplace_back(row.strKey2, row.strKey1);
             grid.sums.emplace_back(holes.size(), 0.0);
             grid.has.emplace_back(holes.size(), false);
         }
-        const std::size_t h = std::size_t(std::find(holes.begin(), holes.end(), row.nHoleNo) - holes.begin());
+        const std::size_t h = column.at(row.nHoleNo);
         // Mend: summed as numbers and printed once; each addition used to round to cents again.
         grid.sums[p][h] += row.dQuantity;
         grid.has[p][h] = true;
@@ -294,6 +342,21 @@ std::string CStatReportEngine::GetHoleCode(int holeNumber, int kind)
             code = text(set, borehole ? "ZuanKongBianHao" : "TanJingBianHao");
     m_HoleCodes[key] = code;
     return code;
+}
+
+void CStatReportEngine::LoadHoleCodes(int kind)
+{
+    const bool borehole = kind == 1;
+    CADORecordset set(&Database());
+    const std::string sql = borehole ? "Select ZuanKongXuHao As HoleNo, ZuanKongBianHao As Code from g_ZuanKong Where "
+                                       "GongChengXuHao=? AND BiaoZhunXuHao=0"
+                                     : "Select TanJingXuHao As HoleNo, TanJingBianHao As Code from g_TanJing Where "
+                                       "GongChengXuHao=? AND BiaoZhunXuHao=0";
+    // A hole the query does not give is looked up alone, and a failed query leaves them all to that.
+    if (!set.Open(sql, CADORecordset::openQuery, {m_session.projectNo}))
+        return;
+    for (; !set.IsEof(); set.MoveNext())
+        m_HoleCodes[{m_session.projectNo, kind, integer(set, "HoleNo")}] = text(set, "Code");
 }
 
 Status CStatReportEngine::BuildDrillStatText(const std::string& tableName, std::vector<std::string>& lines)
@@ -440,7 +503,11 @@ Status CStatReportEngine::BuildPerHoleStatText(const std::string& tableName, std
                       set.GetRecordCount());
     std::vector<ReportRow> rows;
     std::vector<double> starts;
+    rows.reserve(std::size_t(std::max<long>(set.GetRecordCount(), 0)));
+    starts.reserve(rows.capacity());
     std::vector<int> holes; // hole numbers in order of first appearance
+    std::unordered_set<int> seen;
+    LoadHoleCodes(boreholes ? 1 : 2);
     for (int position = 1; !set.IsEof(); set.MoveNext(), ++position) {
         progress.step(position);
         ReportRow row;
@@ -452,7 +519,7 @@ Status CStatReportEngine::BuildPerHoleStatText(const std::string& tableName, std
         readPrices(set, row);
         // Mend: holes are told apart by their number; two holes with the same code text (or
         // none) used to fall into one column and add up.
-        if (std::find(holes.begin(), holes.end(), row.nHoleNo) == holes.end())
+        if (seen.insert(row.nHoleNo).second)
             holes.push_back(row.nHoleNo);
         rows.push_back(row);
         starts.push_back(number(set, "ShenDuQiShiZhi"));

@@ -4,6 +4,7 @@
 #include "ooxml/OoxmlText.h"
 #include "ooxml/XmlPart.h"
 #include "ooxml/ZipPackage.h"
+#include "platform/AsciiText.h"
 #include "platform/NumberFormat.h"
 
 #include <pugixml.hpp>
@@ -12,7 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -76,22 +78,6 @@ std::string resolveTarget(const std::string& sourceFolder, const std::string& ta
     for (const std::string& piece : parts)
         resolved += (resolved.empty() ? "" : "/") + piece;
     return resolved;
-}
-
-bool equalsIgnoringCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = char(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = char(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 // A sheet name as a formula writes it: 'name' with apostrophes doubled.
@@ -221,6 +207,7 @@ struct XlsxWorkbook::Impl
     {
         std::string part;
         std::unique_ptr<pugi::xml_document> doc;
+        pugi::xml_node element; // its <sheet> in the workbook part
     };
 
     ZipPackage package;
@@ -233,15 +220,31 @@ struct XlsxWorkbook::Impl
     std::vector<std::string> strings;        // shared strings by index, as shown
     std::map<std::string, int> plainStrings; // index of each plain (unformatted) shared string
     std::vector<Sheet> sheets;               // in tab order, as the <sheet> elements
+    // How many sheets bear each name (letter case ignored): a copy's free name and a rename's
+    // clash are found without going through every sheet, so copying n sheets takes n steps.
+    std::unordered_map<std::string, int, AsciiText::NoCaseHash, AsciiText::NoCaseEqual> sheetNames;
+    // Parts, relationships and sheet ids are only ever added after Open: the first free number
+    // of each never goes down, and its search goes on from where it stopped.
+    int nextSheetPart = 1;
+    int nextRelationship = 1;
+    int maxSheetId = 0;
 
     pugi::xml_node sheetsElement() const { return workbook.child("workbook").child("sheets"); }
     pugi::xml_node sheetElement(int index) const
     {
-        int i = 0;
-        for (pugi::xml_node sheet : sheetsElement().children("sheet"))
-            if (++i == index)
-                return sheet;
-        return {};
+        return index >= 1 && index <= int(sheets.size()) ? sheets[std::size_t(index - 1)].element : pugi::xml_node();
+    }
+
+    void nameAdded(const std::string& name) { ++sheetNames[name]; }
+    void nameRemoved(const std::string& name)
+    {
+        if (auto it = sheetNames.find(name); it != sheetNames.end() && --it->second == 0)
+            sheetNames.erase(it);
+    }
+    int sheetsNamed(const std::string& name) const
+    {
+        const auto it = sheetNames.find(name);
+        return it == sheetNames.end() ? 0 : it->second;
     }
 
     Status checkSheet(int index) const
@@ -251,19 +254,22 @@ struct XlsxWorkbook::Impl
         return Status::Ok();
     }
 
-    std::string newRelationshipId() const
+    std::string newRelationshipId()
     {
-        std::set<std::string> used;
-        for (pugi::xml_node rel : workbookRels.child("Relationships").children("Relationship"))
-            used.insert(rel.attribute("Id").value());
-        for (int i = 1;; ++i)
-            if (!used.count("rId" + std::to_string(i)))
-                return "rId" + std::to_string(i);
+        if (relationshipIds.empty())
+            for (pugi::xml_node rel : workbookRels.child("Relationships").children("Relationship"))
+                relationshipIds.insert(rel.attribute("Id").value());
+        for (;; ++nextRelationship)
+            if (!relationshipIds.count("rId" + std::to_string(nextRelationship)))
+                return "rId" + std::to_string(nextRelationship);
     }
+    std::unordered_set<std::string> relationshipIds; // filled on the first new one
 
     void addRelationship(const std::string& id, const char* type, const std::string& target)
     {
         pugi::xml_node rel = workbookRels.child("Relationships").append_child("Relationship");
+        if (!relationshipIds.empty())
+            relationshipIds.insert(id);
         rel.append_attribute("Id").set_value(id.c_str());
         rel.append_attribute("Type").set_value(type);
         rel.append_attribute("Target").set_value(target.c_str());
@@ -423,20 +429,19 @@ struct XlsxWorkbook::Impl
         return names;
     }
 
-    std::string uniqueSheetPart() const
+    std::string uniqueSheetPart()
     {
-        std::set<std::string> used;
-        for (const std::string& name : package.Names())
-            used.insert(name);
-        for (const Sheet& s : sheets)
-            used.insert(s.part);
+        if (sheetParts.empty())
+            for (const Sheet& s : sheets)
+                sheetParts.insert(s.part);
         const std::string folder = folderOf(workbookPart) + "worksheets/";
-        for (int i = 1;; ++i) {
-            const std::string part = folder + "sheet" + std::to_string(i) + ".xml";
-            if (!used.count(part))
+        for (;; ++nextSheetPart) {
+            const std::string part = folder + "sheet" + std::to_string(nextSheetPart) + ".xml";
+            if (!package.Has(part) && !sheetParts.count(part))
                 return part;
         }
     }
+    std::unordered_set<std::string> sheetParts; // the sheets' parts, filled on the first new one
 
     // Drops the formula calculation chain: it lists cells by sheet and would be stale after a
     // copy; an office suite rebuilds it.
@@ -499,13 +504,15 @@ Status XlsxWorkbook::Open(const std::filesystem::path& path)
         const auto target = targets.find(sheet.attribute("r:id").value());
         if (target == targets.end())
             return Status::Error("文件 " + file + " 的工作表 " + sheet.attribute("name").value() + " 没有部件");
-        Impl::Sheet s{target->second, std::make_unique<pugi::xml_document>()};
+        Impl::Sheet s{target->second, std::make_unique<pugi::xml_document>(), sheet};
         if (Status st = part(s.part, *s.doc); !st)
             return st;
         if (!s.doc->child("worksheet"))
             return Status::Error("文件 " + file + " 的部件 " + s.part + " 不是工作表");
         numberRowsAndCells(Impl::sheetData(*s.doc));
         m->sheets.push_back(std::move(s));
+        m->nameAdded(sheet.attribute("name").value());
+        m->maxSheetId = std::max(m->maxSheetId, sheet.attribute("sheetId").as_int());
     }
     if (m->sheets.empty())
         return Status::Error("文件 " + file + " 没有工作表");
@@ -579,12 +586,11 @@ int XlsxWorkbook::SheetCount() const
 
 int XlsxWorkbook::SheetIndex(const std::string& name) const
 {
-    int i = 0;
-    for (pugi::xml_node sheet : m->sheetsElement().children("sheet")) {
-        ++i;
-        if (equalsIgnoringCase(sheet.attribute("name").value(), name))
-            return i;
-    }
+    if (m->sheetsNamed(name) == 0)
+        return 0;
+    for (std::size_t i = 0; i < m->sheets.size(); ++i)
+        if (AsciiText::equalsNoCase(m->sheets[i].element.attribute("name").value(), name))
+            return int(i) + 1;
     return 0;
 }
 
@@ -618,11 +624,11 @@ Status XlsxWorkbook::CopySheetBefore(int source, int before)
     for (int n = 2;; ++n) {
         const std::string suffix = " (" + std::to_string(n) + ")";
         name = firstCharacters(sourceName, 31 - suffix.size()) + suffix;
-        if (SheetIndex(name) == 0)
+        if (m->sheetsNamed(name) == 0)
             break;
     }
 
-    Impl::Sheet copy{m->uniqueSheetPart(), std::make_unique<pugi::xml_document>()};
+    Impl::Sheet copy{m->uniqueSheetPart(), std::make_unique<pugi::xml_document>(), {}};
     copy.doc->reset(*m->sheets[source - 1].doc);
     const std::string sourceRels = relsOf(m->sheets[source - 1].part);
     if (const std::string* rels = m->package.Find(sourceRels))
@@ -633,13 +639,13 @@ Status XlsxWorkbook::CopySheetBefore(int source, int before)
     m->addRelationship(id, kRelWorksheet, copy.part.substr(folder.size()));
     m->addOverride(copy.part, kTypeWorksheet);
 
-    int sheetId = 0;
-    for (pugi::xml_node sheet : m->sheetsElement().children("sheet"))
-        sheetId = std::max(sheetId, sheet.attribute("sheetId").as_int());
     pugi::xml_node element = m->sheetsElement().insert_child_before("sheet", m->sheetElement(before));
     element.append_attribute("name").set_value(name.c_str());
-    element.append_attribute("sheetId").set_value(sheetId + 1);
+    element.append_attribute("sheetId").set_value(++m->maxSheetId);
     element.append_attribute("r:id").set_value(id.c_str());
+    copy.element = element;
+    m->sheetParts.insert(copy.part);
+    m->nameAdded(name);
 
     // Names private to a sheet point at it by position: those at or after the new sheet move
     // one on, and the source's (its print area) are copied for the new sheet.
@@ -691,12 +697,13 @@ Status XlsxWorkbook::RenameSheet(int index, const std::string& name)
         return s;
     if (Status s = CheckSheetName(name); !s)
         return s;
-    const int existing = SheetIndex(name);
-    if (existing != 0 && existing != index)
-        return Status::Error("工作表名称\"" + name + "\"已被另一工作表使用");
     pugi::xml_node sheet = m->sheetElement(index);
     const std::string oldName = sheet.attribute("name").value();
+    if (m->sheetsNamed(name) > (AsciiText::equalsNoCase(oldName, name) ? 1 : 0))
+        return Status::Error("工作表名称\"" + name + "\"已被另一工作表使用");
     sheet.attribute("name").set_value(name.c_str());
+    m->nameRemoved(oldName);
+    m->nameAdded(name);
     for (pugi::xml_node n : m->definedNames().children("definedName"))
         n.text().set(renameInFormula(n.text().get(), oldName, name).c_str());
     return Status::Ok();

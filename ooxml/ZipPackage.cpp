@@ -101,6 +101,7 @@ private:
 Status ZipPackage::Open(const std::filesystem::path& path)
 {
     m_parts.clear();
+    m_index.clear();
     int code = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
     if (!archive)
@@ -122,6 +123,7 @@ Status ZipPackage::Open(const std::filesystem::path& path)
         zip_fclose(file);
         if (got < 0 || zip_uint64_t(got) != stat.size)
             return Status::Error("文件 " + path.string() + " 的部件 " + name + " 无法读取");
+        m_index.try_emplace(name, m_parts.size()); // a name stored twice: the first is the one found
         m_parts.push_back({std::move(name), std::move(bytes)});
     }
     return Status::Ok();
@@ -129,25 +131,26 @@ Status ZipPackage::Open(const std::filesystem::path& path)
 
 const std::string* ZipPackage::Find(const std::string& name) const
 {
-    for (const Part& part : m_parts)
-        if (part.name == name)
-            return &part.bytes;
-    return nullptr;
+    const auto it = m_index.find(name);
+    return it == m_index.end() ? nullptr : &m_parts[it->second].bytes;
 }
 
 void ZipPackage::Put(const std::string& name, std::string bytes)
 {
-    for (Part& part : m_parts)
-        if (part.name == name) {
-            part.bytes = std::move(bytes);
-            return;
-        }
+    if (const auto it = m_index.find(name); it != m_index.end()) {
+        m_parts[it->second].bytes = std::move(bytes);
+        return;
+    }
+    m_index[name] = m_parts.size();
     m_parts.push_back({name, std::move(bytes)});
 }
 
 void ZipPackage::Remove(const std::string& name)
 {
     std::erase_if(m_parts, [&](const Part& part) { return part.name == name; });
+    m_index.clear();
+    for (std::size_t i = 0; i < m_parts.size(); ++i)
+        m_index.try_emplace(m_parts[i].name, i);
 }
 
 std::vector<std::string> ZipPackage::Names() const

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class ZipPackage
@@ -33,4 +34,6 @@ private:
         std::string bytes;
     };
     std::vector<Part> m_parts;
+    // Position of each part in m_parts, so that a workbook of many sheets finds its parts at once.
+    std::unordered_map<std::string, std::size_t> m_index;
 };

@@ -179,6 +179,40 @@ TEST_F(CStatReportEngineTest, PerHoleLinesTellHolesApartByNumberAndKeepEachProje
     EXPECT_EQ(engine().GetHoleCode(1, 1), "ZK,1");
 }
 
+// Rows of a grade go by rising band start, each row exchanged with the first later one of the
+// smallest start below its own; bands of equal start stay in the order the exchanges leave them
+// (5-20 before 5-10 here, where keeping the rows' order would give 5-10 first).
+TEST_F(CStatReportEngineTest, PerHoleLinesOfEqualStartsStayInTheExchangedOrder)
+{
+    const char* sql[] = {
+        "INSERT INTO u_ShenDuHF (GongChengXuHao, BiaoZhunXuHao, ShenDuXuHao, ShenDuQiShiZhi, QiShiFuHao, "
+        "ShenDuZhongZhiZhi, ZhongZhiFuHao) VALUES (1, 0, 4, 0, '>=', 5, '<'), (1, 0, 5, 5, '>=', 10, '<'), "
+        "(1, 0, 6, 5, '>=', 20, '<')",
+        "DELETE FROM g_ZuanKongDKTJ WHERE GongChengXuHao = 1",
+        // Hole 1, grade Ⅰ, by sequence number: bands 5, 1, 6, 4; hole 2, grade Ⅱ: bands 5, 4.
+        "INSERT INTO g_ZuanKongDKTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, ZuanKongXuHao, TuShiLeiXing, "
+        "TuShiLeiXingXuHao, ShenDuHuaFenXuHao, ShuLiang, DanJia, XiShu, JinE) VALUES (1, 0, 1, 1, 1, 1, 5, 1, 50, 1, "
+        "50), (1, 0, 2, 1, 1, 1, 1, 2, 50, 1, 100), (1, 0, 3, 1, 1, 1, 6, 3, 50, 1, 150), (1, 0, 4, 1, 1, 1, 4, 4, 50, "
+        "1, 200), (1, 0, 9, 2, 1, 2, 5, 6, 50, 1, 300), (1, 0, 10, 2, 1, 2, 4, 5, 50, 1, 250)",
+    };
+    for (const char* statement : sql)
+        ASSERT_TRUE(m_db.Execute(statement)) << m_db.GetLastErrorString();
+    std::vector<std::string> lines;
+    ASSERT_TRUE(engine().BuildPerHoleStatText("g_ZuanKongDKTJ", lines).ok());
+    const std::vector<std::string> expected = {
+        kHeader + ",6,1",
+        "ZK，1,zk2,",
+        "1.0,1,2",
+        "Ⅰ,0.0≤D＜10.0,2.00,0.0,",
+        "Ⅰ,0.0≤D＜5.0,4.00,0.0,",
+        "Ⅰ,5.0≤D＜20.0,3.00,0.0,",
+        "Ⅰ,5.0≤D＜10.0,1.00,0.0,",
+        "Ⅱ,0.0≤D＜5.0,0.0,5.00,",
+        "Ⅱ,5.0≤D＜10.0,0.0,6.00,",
+    };
+    EXPECT_EQ(stripped(lines), expected);
+}
+
 TEST_F(CStatReportEngineTest, PerHoleBlocksOfTwentyThreeHoles)
 {
     // 30 holes of project 1 with 1 m each in band 1, grade Ⅰ.

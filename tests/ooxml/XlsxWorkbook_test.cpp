@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -143,6 +144,64 @@ TEST(XlsxWorkbook, SheetNamesFollowTheRules)
     ASSERT_TRUE(book.RenameSheet(1, "Sheet").ok());
     EXPECT_FALSE(book.RenameSheet(2, "sheet").ok()); // names compare without case
     EXPECT_EQ(book.SheetIndex("SHEET"), 1);
+}
+
+// Copies of copies, as a workbook of many pages makes them: their names grow to 31 characters and
+// then differ only in the number, every copy gets a name, a part and a relationship of its own,
+// and each is found by its name (in either letter case) after copies and renames.
+TEST(XlsxWorkbook, ManyCopiesKeepNamesPartsAndPositionsApart)
+{
+    TempDir dir;
+    XlsxWorkbook book;
+    open(book, kTemplet / "TQTJ_ZK.xlsx");
+    ASSERT_TRUE(book.RenameSheet(1, "Page").ok());
+    constexpr int kCopies = 40;
+    for (int i = 0; i < kCopies; ++i)
+        ASSERT_TRUE(book.CopySheetBefore(1, 1).ok()) << i;
+    ASSERT_EQ(book.SheetCount(), kCopies + 1);
+    std::map<std::string, int> names;
+    for (int i = 1; i <= book.SheetCount(); ++i) {
+        const std::string name = book.SheetName(i);
+        EXPECT_TRUE(XlsxWorkbook::CheckSheetName(name).ok()) << name;
+        EXPECT_TRUE(names.emplace(name, i).second) << name;
+        std::string lower = name;
+        for (char& c : lower)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(book.SheetIndex(lower), i) << name;
+    }
+    EXPECT_EQ(book.SheetName(kCopies + 1), "Page");
+    EXPECT_EQ(book.SheetName(kCopies), "Page (2)");
+
+    // A rename frees the old name and takes the new one; its own name in another case is no clash.
+    const std::string first = book.SheetName(1);
+    ASSERT_TRUE(book.RenameSheet(1, "单孔统计表(1)").ok());
+    EXPECT_EQ(book.SheetIndex(first), 0);
+    EXPECT_EQ(book.SheetIndex("单孔统计表(1)"), 1);
+    EXPECT_FALSE(book.RenameSheet(2, "单孔统计表(1)").ok());
+    ASSERT_TRUE(book.RenameSheet(kCopies + 1, "PAGE").ok());
+    ASSERT_TRUE(book.RenameSheet(2, first).ok());
+    EXPECT_EQ(book.SheetIndex(first), 2);
+    ASSERT_TRUE(book.CopySheetBefore(kCopies + 1, kCopies + 1).ok());
+    EXPECT_EQ(book.SheetName(kCopies + 1), "PAGE (3)"); // "Page (2)" is taken, whatever the case
+    ASSERT_TRUE(book.SetText(kCopies + 1, "A7", "copied last").ok());
+    save(book, dir / "many.xlsx");
+
+    XlsxWorkbook back;
+    open(back, dir / "many.xlsx");
+    ASSERT_EQ(back.SheetCount(), kCopies + 2);
+    for (int i = 1; i <= back.SheetCount(); ++i)
+        EXPECT_EQ(back.SheetIndex(back.SheetName(i)), i) << i;
+    std::string text;
+    ASSERT_TRUE(back.GetText(kCopies + 1, "A7", text).ok());
+    EXPECT_EQ(text, "copied last");
+    ASSERT_TRUE(back.GetText(kCopies + 2, "A7", text).ok());
+    EXPECT_EQ(text, "");
+    const pugi::xml_document rels = partOf(dir / "many.xlsx", "xl/_rels/workbook.xml.rels");
+    std::map<std::string, int> ids, targets;
+    for (pugi::xml_node rel : rels.child("Relationships").children("Relationship")) {
+        EXPECT_EQ(++ids[rel.attribute("Id").value()], 1) << rel.attribute("Id").value();
+        EXPECT_EQ(++targets[rel.attribute("Target").value()], 1) << rel.attribute("Target").value();
+    }
 }
 
 TEST(XlsxWorkbook, WrittenValuesReadBackAndKeepTheCellsStyle)
