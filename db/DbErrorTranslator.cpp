@@ -116,7 +116,8 @@ std::string DbErrorTranslator::Translate(const std::string& error)
     if (error.find("NOT NULL constraint failed") != std::string::npos)
         return kNullKeyMessage;
     // The number columns refuse text and values that are not finite:
-    // "CHECK constraint failed: typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999".
+    // "CHECK constraint failed: typeof(ShuLiang) IN ('real', 'integer') AND abs(ShuLiang) < 9e999 OR ShuLiang IS NULL"
+    // (a database made earlier has "IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999").
     if (const auto check = error.find("CHECK constraint failed: typeof("); check != std::string::npos) {
         const auto begin = check + std::string("CHECK constraint failed: typeof(").size();
         const auto end = error.find(')', begin);

@@ -23,7 +23,10 @@
 --
 -- Every number column carries a CHECK: DOUBLE takes a finite number or NULL (9e999 is SQLite's
 -- infinity), SMALLINT and INTEGER a whole number or NULL. Text and infinities never reach a
--- computation, whatever path writes the row.
+-- computation, whatever path writes the row. No check holds an IN list of three or more values:
+-- SQLite builds a temporary index for such a list on every row written, a quarter of the time of
+-- a statistics run; so NULL is taken by "OR x IS NULL". Each check begins with "typeof(x)", which
+-- the program reads from SQLite's message to name the column.
 --
 -- Every text column is COLLATE NOCASE: the program compares and sorts codes and descriptions
 -- without regard to letter case, and unique keys over text behave the same way.
@@ -53,10 +56,10 @@ CREATE TABLE g_GongCheng (
     BiaoZhunXuHao       SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,            -- work category 0..14
     GCBH                VARCHAR(50) COLLATE NOCASE,   -- project code
     GCMC                VARCHAR(255) COLLATE NOCASE,  -- project name
-    QiWen               DOUBLE CHECK (typeof(QiWen) IN ('real', 'integer', 'null') AND abs(QiWen) < 9e999),                       -- mean air temperature (deg C)
-    QiShiGaoCheng       DOUBLE CHECK (typeof(QiShiGaoCheng) IN ('real', 'integer', 'null') AND abs(QiShiGaoCheng) < 9e999),                       -- lowest site elevation (m)
-    ZhongZhiGaoCheng    DOUBLE CHECK (typeof(ZhongZhiGaoCheng) IN ('real', 'integer', 'null') AND abs(ZhongZhiGaoCheng) < 9e999),                       -- highest site elevation (m)
-    TouZeE              DOUBLE CHECK (typeof(TouZeE) IN ('real', 'integer', 'null') AND abs(TouZeE) < 9e999),                       -- investment (10 000 yuan)
+    QiWen               DOUBLE CHECK (typeof(QiWen) IN ('real', 'integer') AND abs(QiWen) < 9e999 OR QiWen IS NULL),                       -- mean air temperature (deg C)
+    QiShiGaoCheng       DOUBLE CHECK (typeof(QiShiGaoCheng) IN ('real', 'integer') AND abs(QiShiGaoCheng) < 9e999 OR QiShiGaoCheng IS NULL),                       -- lowest site elevation (m)
+    ZhongZhiGaoCheng    DOUBLE CHECK (typeof(ZhongZhiGaoCheng) IN ('real', 'integer') AND abs(ZhongZhiGaoCheng) < 9e999 OR ZhongZhiGaoCheng IS NULL),                       -- highest site elevation (m)
+    TouZeE              DOUBLE CHECK (typeof(TouZeE) IN ('real', 'integer') AND abs(TouZeE) < 9e999 OR TouZeE IS NULL),                       -- investment (10 000 yuan)
     YTDengJi            SMALLINT CHECK (typeof(YTDengJi) IN ('integer', 'null')),                     -- investigation grade: 0 甲级, 1 乙级, 2 丙级
     CONSTRAINT uq_g_GongCheng UNIQUE (GongChengXuHao, BiaoZhunXuHao)
 );
@@ -92,7 +95,7 @@ CREATE TABLE g_ZuanKong (
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     ZuanKongXuHao        SMALLINT CHECK (typeof(ZuanKongXuHao) IN ('integer', 'null')) NOT NULL,           -- hole number (a deep test pit may add 0)
     ZuanKongBianHao      VARCHAR(50) COLLATE NOCASE,  -- hole code
-    ShuiWeiShenDu        DOUBLE CHECK (typeof(ShuiWeiShenDu) IN ('real', 'integer', 'null') AND abs(ShuiWeiShenDu) < 9e999),                      -- water depth (m)
+    ShuiWeiShenDu        DOUBLE CHECK (typeof(ShuiWeiShenDu) IN ('real', 'integer') AND abs(ShuiWeiShenDu) < 9e999 OR ShuiWeiShenDu IS NULL),                      -- water depth (m)
     ShiFouChuiZhi        SMALLINT CHECK (typeof(ShiFouChuiZhi) IN ('integer', 'null')) DEFAULT 1,          -- 1 vertical, 0 inclined or horizontal
     ShiFouJiuZK          SMALLINT CHECK (typeof(ShiFouJiuZK) IN ('integer', 'null')) DEFAULT 0,          -- 1 existing hole (left out of the new-holes pass)
     ShiFouCanYu          SMALLINT CHECK (typeof(ShiFouCanYu) IN ('integer', 'null')) DEFAULT 1,          -- 1 takes part in the statistics
@@ -112,11 +115,11 @@ CREATE TABLE g_ZuanKongMX (
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     ZuanKongXuHao        SMALLINT CHECK (typeof(ZuanKongXuHao) IN ('integer', 'null')) NOT NULL,
     CengXuHao            SMALLINT CHECK (typeof(CengXuHao) IN ('integer', 'null')) NOT NULL,           -- interval number within the hole
-    KaiShiShenDu         DOUBLE CHECK (typeof(KaiShiShenDu) IN ('real', 'integer', 'null') AND abs(KaiShiShenDu) < 9e999),                      -- start depth (m)
-    JieShuShenDu         DOUBLE CHECK (typeof(JieShuShenDu) IN ('real', 'integer', 'null') AND abs(JieShuShenDu) < 9e999),                      -- end depth (m)
+    KaiShiShenDu         DOUBLE CHECK (typeof(KaiShiShenDu) IN ('real', 'integer') AND abs(KaiShiShenDu) < 9e999 OR KaiShiShenDu IS NULL),                      -- start depth (m)
+    JieShuShenDu         DOUBLE CHECK (typeof(JieShuShenDu) IN ('real', 'integer') AND abs(JieShuShenDu) < 9e999 OR JieShuShenDu IS NULL),                      -- end depth (m)
     TuCengLeiXingXuHao   SMALLINT CHECK (typeof(TuCengLeiXingXuHao) IN ('integer', 'null')),                    -- layer type (g_TuCeng)
-    ShuiWeiKaiShiShenDu  DOUBLE CHECK (typeof(ShuiWeiKaiShiShenDu) IN ('real', 'integer', 'null') AND abs(ShuiWeiKaiShiShenDu) < 9e999),                      -- water-level interval start (m)
-    ShuiWeiJieShuShenDu  DOUBLE CHECK (typeof(ShuiWeiJieShuShenDu) IN ('real', 'integer', 'null') AND abs(ShuiWeiJieShuShenDu) < 9e999),                      -- water-level interval end (m)
+    ShuiWeiKaiShiShenDu  DOUBLE CHECK (typeof(ShuiWeiKaiShiShenDu) IN ('real', 'integer') AND abs(ShuiWeiKaiShiShenDu) < 9e999 OR ShuiWeiKaiShiShenDu IS NULL),                      -- water-level interval start (m)
+    ShuiWeiJieShuShenDu  DOUBLE CHECK (typeof(ShuiWeiJieShuShenDu) IN ('real', 'integer') AND abs(ShuiWeiJieShuShenDu) < 9e999 OR ShuiWeiJieShuShenDu IS NULL),                      -- water-level interval end (m)
     TuCengZuanTanLeiXing SMALLINT CHECK (typeof(TuCengZuanTanLeiXing) IN ('integer', 'null')) DEFAULT 0,          -- 1 special drilling (casing, mud, dry, broken rock)
     CONSTRAINT uq_g_ZuanKongMX UNIQUE (GongChengXuHao, BiaoZhunXuHao, ZuanKongXuHao, CengXuHao),
     CONSTRAINT fk_g_ZuanKongMX_g_ZuanKong FOREIGN KEY (GongChengXuHao, BiaoZhunXuHao, ZuanKongXuHao)
@@ -130,7 +133,7 @@ CREATE TABLE g_TanJing (
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     TanJingXuHao         SMALLINT CHECK (typeof(TanJingXuHao) IN ('integer', 'null')) NOT NULL,
     TanJingBianHao       VARCHAR(50) COLLATE NOCASE,  -- pit code
-    ShuiWeiShenDu        DOUBLE CHECK (typeof(ShuiWeiShenDu) IN ('real', 'integer', 'null') AND abs(ShuiWeiShenDu) < 9e999),                      -- water depth (m)
+    ShuiWeiShenDu        DOUBLE CHECK (typeof(ShuiWeiShenDu) IN ('real', 'integer') AND abs(ShuiWeiShenDu) < 9e999 OR ShuiWeiShenDu IS NULL),                      -- water depth (m)
     ShiFouJiuZK          SMALLINT CHECK (typeof(ShiFouJiuZK) IN ('integer', 'null')) DEFAULT 0,
     ShiFouCanYu          SMALLINT CHECK (typeof(ShiFouCanYu) IN ('integer', 'null')) DEFAULT 1,
     ShiFouXianLuZuoYe    SMALLINT CHECK (typeof(ShiFouXianLuZuoYe) IN ('integer', 'null')) DEFAULT 0,
@@ -144,8 +147,8 @@ CREATE TABLE g_TanJingMX (
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     TanJingXuHao         SMALLINT CHECK (typeof(TanJingXuHao) IN ('integer', 'null')) NOT NULL,
     CengXuHao            SMALLINT CHECK (typeof(CengXuHao) IN ('integer', 'null')) NOT NULL,
-    KaiShiShenDu         DOUBLE CHECK (typeof(KaiShiShenDu) IN ('real', 'integer', 'null') AND abs(KaiShiShenDu) < 9e999),
-    JieShuShenDu         DOUBLE CHECK (typeof(JieShuShenDu) IN ('real', 'integer', 'null') AND abs(JieShuShenDu) < 9e999),
+    KaiShiShenDu         DOUBLE CHECK (typeof(KaiShiShenDu) IN ('real', 'integer') AND abs(KaiShiShenDu) < 9e999 OR KaiShiShenDu IS NULL),
+    JieShuShenDu         DOUBLE CHECK (typeof(JieShuShenDu) IN ('real', 'integer') AND abs(JieShuShenDu) < 9e999 OR JieShuShenDu IS NULL),
     TuCengLeiXingXuHao   SMALLINT CHECK (typeof(TuCengLeiXingXuHao) IN ('integer', 'null')),
     CONSTRAINT uq_g_TanJingMX UNIQUE (GongChengXuHao, BiaoZhunXuHao, TanJingXuHao, CengXuHao),
     CONSTRAINT fk_g_TanJingMX_g_TanJing FOREIGN KEY (GongChengXuHao, BiaoZhunXuHao, TanJingXuHao)
@@ -160,8 +163,8 @@ CREATE TABLE g_QuYang (
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     TuYangXuHao          SMALLINT CHECK (typeof(TuYangXuHao) IN ('integer', 'null')) NOT NULL,
     TuYangBianHao        VARCHAR(100) COLLATE NOCASE, -- "hole-sample-kind", e.g. ZK1-3-取土扰动
-    ShuiWeiShenDu        DOUBLE CHECK (typeof(ShuiWeiShenDu) IN ('real', 'integer', 'null') AND abs(ShuiWeiShenDu) < 9e999),
-    QuYangShenDu         DOUBLE CHECK (typeof(QuYangShenDu) IN ('real', 'integer', 'null') AND abs(QuYangShenDu) < 9e999),                      -- sampling depth (m)
+    ShuiWeiShenDu        DOUBLE CHECK (typeof(ShuiWeiShenDu) IN ('real', 'integer') AND abs(ShuiWeiShenDu) < 9e999 OR ShuiWeiShenDu IS NULL),
+    QuYangShenDu         DOUBLE CHECK (typeof(QuYangShenDu) IN ('real', 'integer') AND abs(QuYangShenDu) < 9e999 OR QuYangShenDu IS NULL),                      -- sampling depth (m)
     QuYangQiXuHao        SMALLINT CHECK (typeof(QuYangQiXuHao) IN ('integer', 'null')),                    -- sampler (u_QuYangQi)
     ShiFouCanYu          SMALLINT CHECK (typeof(ShiFouCanYu) IN ('integer', 'null')) DEFAULT 1,
     ShiFouXianLuZuoYe    SMALLINT CHECK (typeof(ShiFouXianLuZuoYe) IN ('integer', 'null')) DEFAULT 0,
@@ -179,7 +182,7 @@ CREATE TABLE g_YuanWeiCS (
     XuHao                SMALLINT CHECK (typeof(XuHao) IN ('integer', 'null')),                    -- test type (u_KanChaLX.XuHao)
     YuanWeiXuHao         SMALLINT CHECK (typeof(YuanWeiXuHao) IN ('integer', 'null')) NOT NULL,           -- test number
     YuanWeiBianHao       VARCHAR(100) COLLATE NOCASE, -- test code, e.g. ZK1-静力触探-双桥
-    ShuiWeiShenDu        DOUBLE CHECK (typeof(ShuiWeiShenDu) IN ('real', 'integer', 'null') AND abs(ShuiWeiShenDu) < 9e999),
+    ShuiWeiShenDu        DOUBLE CHECK (typeof(ShuiWeiShenDu) IN ('real', 'integer') AND abs(ShuiWeiShenDu) < 9e999 OR ShuiWeiShenDu IS NULL),
     ShiFouJiuZK          SMALLINT CHECK (typeof(ShiFouJiuZK) IN ('integer', 'null')) DEFAULT 0,
     ShiFouCanYu          SMALLINT CHECK (typeof(ShiFouCanYu) IN ('integer', 'null')) DEFAULT 1,
     ShiFouXianLuZuoYe    SMALLINT CHECK (typeof(ShiFouXianLuZuoYe) IN ('integer', 'null')) DEFAULT 0,
@@ -197,8 +200,8 @@ CREATE TABLE g_YuanWeiMX1 (
     XuHao                SMALLINT CHECK (typeof(XuHao) IN ('integer', 'null')),                    -- test type of the interval's test
     YuanWeiXuHao         SMALLINT CHECK (typeof(YuanWeiXuHao) IN ('integer', 'null')) NOT NULL,
     CengXuHao            SMALLINT CHECK (typeof(CengXuHao) IN ('integer', 'null')) NOT NULL,           -- interval number within the hole
-    KaiShiShenDu         DOUBLE CHECK (typeof(KaiShiShenDu) IN ('real', 'integer', 'null') AND abs(KaiShiShenDu) < 9e999),
-    JieShuShenDu         DOUBLE CHECK (typeof(JieShuShenDu) IN ('real', 'integer', 'null') AND abs(JieShuShenDu) < 9e999),
+    KaiShiShenDu         DOUBLE CHECK (typeof(KaiShiShenDu) IN ('real', 'integer') AND abs(KaiShiShenDu) < 9e999 OR KaiShiShenDu IS NULL),
+    JieShuShenDu         DOUBLE CHECK (typeof(JieShuShenDu) IN ('real', 'integer') AND abs(JieShuShenDu) < 9e999 OR JieShuShenDu IS NULL),
     TuCengLeiXingXuHao   SMALLINT CHECK (typeof(TuCengLeiXingXuHao) IN ('integer', 'null')),
     CONSTRAINT uq_g_YuanWeiMX1 UNIQUE (GongChengXuHao, BiaoZhunXuHao, YuanWeiXuHao, CengXuHao),
     CONSTRAINT fk_g_YuanWeiMX1_g_YuanWeiCS FOREIGN KEY (GongChengXuHao, BiaoZhunXuHao, YuanWeiXuHao)
@@ -213,8 +216,8 @@ CREATE TABLE g_YuanWeiMX2 (
     XuHao                SMALLINT CHECK (typeof(XuHao) IN ('integer', 'null')),
     YuanWeiXuHao         SMALLINT CHECK (typeof(YuanWeiXuHao) IN ('integer', 'null')),
     CengXuHao            SMALLINT CHECK (typeof(CengXuHao) IN ('integer', 'null')),
-    KaiShiShenDu         DOUBLE CHECK (typeof(KaiShiShenDu) IN ('real', 'integer', 'null') AND abs(KaiShiShenDu) < 9e999),
-    JieShuShenDu         DOUBLE CHECK (typeof(JieShuShenDu) IN ('real', 'integer', 'null') AND abs(JieShuShenDu) < 9e999)
+    KaiShiShenDu         DOUBLE CHECK (typeof(KaiShiShenDu) IN ('real', 'integer') AND abs(KaiShiShenDu) < 9e999 OR KaiShiShenDu IS NULL),
+    JieShuShenDu         DOUBLE CHECK (typeof(JieShuShenDu) IN ('real', 'integer') AND abs(JieShuShenDu) < 9e999 OR JieShuShenDu IS NULL)
 );
 CREATE INDEX ix_g_YuanWeiMX2 ON g_YuanWeiMX2 (GongChengXuHao, BiaoZhunXuHao);
 
@@ -246,10 +249,10 @@ CREATE TABLE g_ZuanKongDKTJ (                    -- 钻孔单孔统计表
     TuShiLeiXing         SMALLINT CHECK (typeof(TuShiLeiXing) IN ('integer', 'null')),                    -- 1 soil, 0 rock
     TuShiLeiXingXuHao    SMALLINT CHECK (typeof(TuShiLeiXingXuHao) IN ('integer', 'null')),                    -- grade (JiBieXuHao)
     ShenDuHuaFenXuHao    SMALLINT CHECK (typeof(ShenDuHuaFenXuHao) IN ('integer', 'null')),                    -- depth band (u_ShenDuHF.ShenDuXuHao)
-    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),                      -- metres
-    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),                      -- unit price (yuan)
-    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),                      -- additional adjustment coefficient
-    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)                       -- amount (yuan)
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer') AND abs(ShuLiang) < 9e999 OR ShuLiang IS NULL),                      -- metres
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer') AND abs(DanJia) < 9e999 OR DanJia IS NULL),                      -- unit price (yuan)
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer') AND abs(XiShu) < 9e999 OR XiShu IS NULL),                      -- additional adjustment coefficient
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer') AND abs(JinE) < 9e999 OR JinE IS NULL)                       -- amount (yuan)
 );
 CREATE INDEX ix_g_ZuanKongDKTJ ON g_ZuanKongDKTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
@@ -260,10 +263,10 @@ CREATE TABLE g_ZuanKongTJ (                      -- 钻孔统计表
     TuShiLeiXing         SMALLINT CHECK (typeof(TuShiLeiXing) IN ('integer', 'null')),
     TuShiLeiXingXuHao    SMALLINT CHECK (typeof(TuShiLeiXingXuHao) IN ('integer', 'null')),
     ShenDuHuaFenXuHao    SMALLINT CHECK (typeof(ShenDuHuaFenXuHao) IN ('integer', 'null')),
-    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),
-    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),
-    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),
-    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer') AND abs(ShuLiang) < 9e999 OR ShuLiang IS NULL),
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer') AND abs(DanJia) < 9e999 OR DanJia IS NULL),
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer') AND abs(XiShu) < 9e999 OR XiShu IS NULL),
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer') AND abs(JinE) < 9e999 OR JinE IS NULL)
 );
 CREATE INDEX ix_g_ZuanKongTJ ON g_ZuanKongTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
@@ -275,10 +278,10 @@ CREATE TABLE g_TanJingDKTJ (                     -- 探井单孔统计表
     TuShiLeiXing         SMALLINT CHECK (typeof(TuShiLeiXing) IN ('integer', 'null')),
     TuShiLeiXingXuHao    SMALLINT CHECK (typeof(TuShiLeiXingXuHao) IN ('integer', 'null')),
     ShenDuHuaFenXuHao    SMALLINT CHECK (typeof(ShenDuHuaFenXuHao) IN ('integer', 'null')),
-    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),
-    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),
-    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),
-    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer') AND abs(ShuLiang) < 9e999 OR ShuLiang IS NULL),
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer') AND abs(DanJia) < 9e999 OR DanJia IS NULL),
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer') AND abs(XiShu) < 9e999 OR XiShu IS NULL),
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer') AND abs(JinE) < 9e999 OR JinE IS NULL)
 );
 CREATE INDEX ix_g_TanJingDKTJ ON g_TanJingDKTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
@@ -289,10 +292,10 @@ CREATE TABLE g_TanJingTJ (                       -- 探井统计表
     TuShiLeiXing         SMALLINT CHECK (typeof(TuShiLeiXing) IN ('integer', 'null')),
     TuShiLeiXingXuHao    SMALLINT CHECK (typeof(TuShiLeiXingXuHao) IN ('integer', 'null')),
     ShenDuHuaFenXuHao    SMALLINT CHECK (typeof(ShenDuHuaFenXuHao) IN ('integer', 'null')),
-    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),
-    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),
-    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),
-    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer') AND abs(ShuLiang) < 9e999 OR ShuLiang IS NULL),
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer') AND abs(DanJia) < 9e999 OR DanJia IS NULL),
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer') AND abs(XiShu) < 9e999 OR XiShu IS NULL),
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer') AND abs(JinE) < 9e999 OR JinE IS NULL)
 );
 CREATE INDEX ix_g_TanJingTJ ON g_TanJingTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
@@ -304,10 +307,10 @@ CREATE TABLE g_BiaoGuanTJ (                      -- 标贯统计表 (tests count
     TuShiLeiXing         SMALLINT CHECK (typeof(TuShiLeiXing) IN ('integer', 'null')),
     TuShiLeiXingXuHao    SMALLINT CHECK (typeof(TuShiLeiXingXuHao) IN ('integer', 'null')),                    -- grade of the price row
     ShenDuHuaFenXuHao    SMALLINT CHECK (typeof(ShenDuHuaFenXuHao) IN ('integer', 'null')),
-    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),
-    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),
-    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),
-    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer') AND abs(ShuLiang) < 9e999 OR ShuLiang IS NULL),
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer') AND abs(DanJia) < 9e999 OR DanJia IS NULL),
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer') AND abs(XiShu) < 9e999 OR XiShu IS NULL),
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer') AND abs(JinE) < 9e999 OR JinE IS NULL)
 );
 CREATE INDEX ix_g_BiaoGuanTJ ON g_BiaoGuanTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
@@ -319,10 +322,10 @@ CREATE TABLE g_DongTanTJ (                       -- 动探统计表 (metres; 轻
     TuShiLeiXing         SMALLINT CHECK (typeof(TuShiLeiXing) IN ('integer', 'null')),
     TuShiLeiXingXuHao    SMALLINT CHECK (typeof(TuShiLeiXingXuHao) IN ('integer', 'null')),
     ShenDuHuaFenXuHao    SMALLINT CHECK (typeof(ShenDuHuaFenXuHao) IN ('integer', 'null')),
-    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),
-    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),
-    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),
-    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer') AND abs(ShuLiang) < 9e999 OR ShuLiang IS NULL),
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer') AND abs(DanJia) < 9e999 OR DanJia IS NULL),
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer') AND abs(XiShu) < 9e999 OR XiShu IS NULL),
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer') AND abs(JinE) < 9e999 OR JinE IS NULL)
 );
 CREATE INDEX ix_g_DongTanTJ ON g_DongTanTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
@@ -334,10 +337,10 @@ CREATE TABLE g_JingTanTJ (                       -- 静探统计表 (metres; 单
     TuShiLeiXing         SMALLINT CHECK (typeof(TuShiLeiXing) IN ('integer', 'null')),
     TuShiLeiXingXuHao    SMALLINT CHECK (typeof(TuShiLeiXingXuHao) IN ('integer', 'null')),
     ShenDuHuaFenXuHao    SMALLINT CHECK (typeof(ShenDuHuaFenXuHao) IN ('integer', 'null')),
-    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),
-    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),
-    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),
-    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer') AND abs(ShuLiang) < 9e999 OR ShuLiang IS NULL),
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer') AND abs(DanJia) < 9e999 OR DanJia IS NULL),
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer') AND abs(XiShu) < 9e999 OR XiShu IS NULL),
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer') AND abs(JinE) < 9e999 OR JinE IS NULL)
 );
 CREATE INDEX ix_g_JingTanTJ ON g_JingTanTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
@@ -349,10 +352,10 @@ CREATE TABLE g_ShiZiBanTJ (                      -- 十字板剪切统计表 (te
     TuShiLeiXing         SMALLINT CHECK (typeof(TuShiLeiXing) IN ('integer', 'null')),
     TuShiLeiXingXuHao    SMALLINT CHECK (typeof(TuShiLeiXingXuHao) IN ('integer', 'null')),
     ShenDuHuaFenXuHao    SMALLINT CHECK (typeof(ShenDuHuaFenXuHao) IN ('integer', 'null')),
-    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),
-    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),
-    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),
-    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer') AND abs(ShuLiang) < 9e999 OR ShuLiang IS NULL),
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer') AND abs(DanJia) < 9e999 OR DanJia IS NULL),
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer') AND abs(XiShu) < 9e999 OR XiShu IS NULL),
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer') AND abs(JinE) < 9e999 OR JinE IS NULL)
 );
 CREATE INDEX ix_g_ShiZiBanTJ ON g_ShiZiBanTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
@@ -362,10 +365,10 @@ CREATE TABLE g_QuYangTJ (                        -- 取样统计表 (samples cou
     ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')),
     QuYangQiXuHao        SMALLINT CHECK (typeof(QuYangQiXuHao) IN ('integer', 'null')),                    -- sampler
     ShenDuXuHao          SMALLINT CHECK (typeof(ShenDuXuHao) IN ('integer', 'null')),                    -- depth band
-    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),
-    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),
-    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),
-    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer') AND abs(ShuLiang) < 9e999 OR ShuLiang IS NULL),
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer') AND abs(DanJia) < 9e999 OR DanJia IS NULL),
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer') AND abs(XiShu) < 9e999 OR XiShu IS NULL),
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer') AND abs(JinE) < 9e999 OR JinE IS NULL)
 );
 CREATE INDEX ix_g_QuYangTJ ON g_QuYangTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
@@ -374,10 +377,10 @@ CREATE TABLE g_ShiNeiSYTJ (                      -- 室内试验统计表 (categ
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')),
     ShiNeiXiangMuXuHao   SMALLINT CHECK (typeof(ShiNeiXiangMuXuHao) IN ('integer', 'null')),                    -- laboratory item (u_ShiNeiSYXM.ShiYanXiangMuXuHao)
-    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999),                      -- number of items
-    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer', 'null') AND abs(DanJia) < 9e999),
-    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer', 'null') AND abs(XiShu) < 9e999),
-    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer', 'null') AND abs(JinE) < 9e999)
+    ShuLiang             DOUBLE CHECK (typeof(ShuLiang) IN ('real', 'integer') AND abs(ShuLiang) < 9e999 OR ShuLiang IS NULL),                      -- number of items
+    DanJia               DOUBLE CHECK (typeof(DanJia) IN ('real', 'integer') AND abs(DanJia) < 9e999 OR DanJia IS NULL),
+    XiShu                DOUBLE CHECK (typeof(XiShu) IN ('real', 'integer') AND abs(XiShu) < 9e999 OR XiShu IS NULL),
+    JinE                 DOUBLE CHECK (typeof(JinE) IN ('real', 'integer') AND abs(JinE) < 9e999 OR JinE IS NULL)
 );
 CREATE INDEX ix_g_ShiNeiSYTJ ON g_ShiNeiSYTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao);
 
@@ -389,7 +392,7 @@ CREATE TABLE g_TJResult (
     ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')) NOT NULL,
     TableName            VARCHAR(50) COLLATE NOCASE,  -- statistics table, e.g. g_ZuanKongDKTJ
     HaveJiuZuanKong      SMALLINT CHECK (typeof(HaveJiuZuanKong) IN ('integer', 'null')),                    -- 1 all holes, 0 new holes only
-    dSum                 DOUBLE CHECK (typeof(dSum) IN ('real', 'integer', 'null') AND abs(dSum) < 9e999),                      -- sum of the amounts (yuan)
+    dSum                 DOUBLE CHECK (typeof(dSum) IN ('real', 'integer') AND abs(dSum) < 9e999 OR dSum IS NULL),                      -- sum of the amounts (yuan)
     CONSTRAINT uq_g_TJResult UNIQUE (GongChengXuHao, ShunXuHao)
 );
 CREATE INDEX ix_g_TJResult ON g_TJResult (GongChengXuHao, BiaoZhunXuHao, TableName, HaveJiuZuanKong);
@@ -402,9 +405,9 @@ CREATE TABLE u_ShenDuHF (
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     ShenDuXuHao          SMALLINT CHECK (typeof(ShenDuXuHao) IN ('integer', 'null')) NOT NULL,
-    ShenDuQiShiZhi       DOUBLE CHECK (typeof(ShenDuQiShiZhi) IN ('real', 'integer', 'null') AND abs(ShenDuQiShiZhi) < 9e999),                      -- start depth (m)
+    ShenDuQiShiZhi       DOUBLE CHECK (typeof(ShenDuQiShiZhi) IN ('real', 'integer') AND abs(ShenDuQiShiZhi) < 9e999 OR ShenDuQiShiZhi IS NULL),                      -- start depth (m)
     QiShiFuHao           VARCHAR(10) COLLATE NOCASE,  -- ">=" inclusive, ">" exclusive
-    ShenDuZhongZhiZhi    DOUBLE CHECK (typeof(ShenDuZhongZhiZhi) IN ('real', 'integer', 'null') AND abs(ShenDuZhongZhiZhi) < 9e999),                      -- end depth (m); 9999 open
+    ShenDuZhongZhiZhi    DOUBLE CHECK (typeof(ShenDuZhongZhiZhi) IN ('real', 'integer') AND abs(ShenDuZhongZhiZhi) < 9e999 OR ShenDuZhongZhiZhi IS NULL),                      -- end depth (m); 9999 open
     ZhongZhiFuHao        VARCHAR(10) COLLATE NOCASE,  -- "<=" inclusive, "<" exclusive
     CONSTRAINT uq_u_ShenDuHF UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShenDuXuHao)
 );
@@ -414,9 +417,9 @@ CREATE TABLE u_YaLiHF (
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     YaLiHuaFenXuHao      SMALLINT CHECK (typeof(YaLiHuaFenXuHao) IN ('integer', 'null')) NOT NULL,
-    YaLiQiShiZhi         DOUBLE CHECK (typeof(YaLiQiShiZhi) IN ('real', 'integer', 'null') AND abs(YaLiQiShiZhi) < 9e999),                      -- start pressure (kPa)
+    YaLiQiShiZhi         DOUBLE CHECK (typeof(YaLiQiShiZhi) IN ('real', 'integer') AND abs(YaLiQiShiZhi) < 9e999 OR YaLiQiShiZhi IS NULL),                      -- start pressure (kPa)
     QiShiFuHao           VARCHAR(10) COLLATE NOCASE,
-    YaLiZhongZhiZhi      DOUBLE CHECK (typeof(YaLiZhongZhiZhi) IN ('real', 'integer', 'null') AND abs(YaLiZhongZhiZhi) < 9e999),                      -- end pressure (kPa)
+    YaLiZhongZhiZhi      DOUBLE CHECK (typeof(YaLiZhongZhiZhi) IN ('real', 'integer') AND abs(YaLiZhongZhiZhi) < 9e999 OR YaLiZhongZhiZhi IS NULL),                      -- end pressure (kPa)
     ZhongZhiFuHao        VARCHAR(10) COLLATE NOCASE,
     CONSTRAINT uq_u_YaLiHF UNIQUE (GongChengXuHao, BiaoZhunXuHao, YaLiHuaFenXuHao)
 );
@@ -472,10 +475,10 @@ CREATE TABLE u_QuYangQi (
     QuYangQiXuHao         SMALLINT CHECK (typeof(QuYangQiXuHao) IN ('integer', 'null')) NOT NULL,
     TuShiFenLei           SMALLINT CHECK (typeof(TuShiFenLei) IN ('integer', 'null')),                   -- 1 取土, 2 取石, 3 取水
     XiangMuMingCheng      VARCHAR(100) COLLATE NOCASE, -- sampler name (扰动取土, 取岩芯样, 人工取样, 取水 are priced without depth)
-    QiJuZhiJingStartValue DOUBLE CHECK (typeof(QiJuZhiJingStartValue) IN ('real', 'integer', 'null') AND abs(QiJuZhiJingStartValue) < 9e999),                     -- diameter from (mm)
-    QiJuZhiJingEndValue   DOUBLE CHECK (typeof(QiJuZhiJingEndValue) IN ('real', 'integer', 'null') AND abs(QiJuZhiJingEndValue) < 9e999),                     -- diameter to (mm)
-    StartLength           DOUBLE CHECK (typeof(StartLength) IN ('real', 'integer', 'null') AND abs(StartLength) < 9e999),                     -- length from (mm)
-    EndLength             DOUBLE CHECK (typeof(EndLength) IN ('real', 'integer', 'null') AND abs(EndLength) < 9e999),                     -- length to (mm)
+    QiJuZhiJingStartValue DOUBLE CHECK (typeof(QiJuZhiJingStartValue) IN ('real', 'integer') AND abs(QiJuZhiJingStartValue) < 9e999 OR QiJuZhiJingStartValue IS NULL),                     -- diameter from (mm)
+    QiJuZhiJingEndValue   DOUBLE CHECK (typeof(QiJuZhiJingEndValue) IN ('real', 'integer') AND abs(QiJuZhiJingEndValue) < 9e999 OR QiJuZhiJingEndValue IS NULL),                     -- diameter to (mm)
+    StartLength           DOUBLE CHECK (typeof(StartLength) IN ('real', 'integer') AND abs(StartLength) < 9e999 OR StartLength IS NULL),                     -- length from (mm)
+    EndLength             DOUBLE CHECK (typeof(EndLength) IN ('real', 'integer') AND abs(EndLength) < 9e999 OR EndLength IS NULL),                     -- length to (mm)
     CONSTRAINT uq_u_QuYangQi UNIQUE (GongChengXuHao, BiaoZhunXuHao, QuYangQiXuHao)
 );
 
@@ -504,10 +507,10 @@ CREATE TABLE u_ZhuanYe (
 CREATE TABLE u_FuDongXS (
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
-    TouZiQiShiZhi        DOUBLE CHECK (typeof(TouZiQiShiZhi) IN ('real', 'integer', 'null') AND abs(TouZiQiShiZhi) < 9e999),                      -- investment from (10 000 yuan), inclusive
-    TouZiZhongZhiZhi     DOUBLE CHECK (typeof(TouZiZhongZhiZhi) IN ('real', 'integer', 'null') AND abs(TouZiZhongZhiZhi) < 9e999),                      -- investment to, exclusive; -1 no upper bound
-    FuDongXiShu          DOUBLE CHECK (typeof(FuDongXiShu) IN ('real', 'integer', 'null') AND abs(FuDongXiShu) < 9e999),                      -- fraction (0.2 = 20 %)
-    FuDongXiShu2         DOUBLE CHECK (typeof(FuDongXiShu2) IN ('real', 'integer', 'null') AND abs(FuDongXiShu2) < 9e999)                       -- second fraction
+    TouZiQiShiZhi        DOUBLE CHECK (typeof(TouZiQiShiZhi) IN ('real', 'integer') AND abs(TouZiQiShiZhi) < 9e999 OR TouZiQiShiZhi IS NULL),                      -- investment from (10 000 yuan), inclusive
+    TouZiZhongZhiZhi     DOUBLE CHECK (typeof(TouZiZhongZhiZhi) IN ('real', 'integer') AND abs(TouZiZhongZhiZhi) < 9e999 OR TouZiZhongZhiZhi IS NULL),                      -- investment to, exclusive; -1 no upper bound
+    FuDongXiShu          DOUBLE CHECK (typeof(FuDongXiShu) IN ('real', 'integer') AND abs(FuDongXiShu) < 9e999 OR FuDongXiShu IS NULL),                      -- fraction (0.2 = 20 %)
+    FuDongXiShu2         DOUBLE CHECK (typeof(FuDongXiShu2) IN ('real', 'integer') AND abs(FuDongXiShu2) < 9e999 OR FuDongXiShu2 IS NULL)                       -- second fraction
 );
 CREATE INDEX ix_u_FuDongXS ON u_FuDongXS (GongChengXuHao, BiaoZhunXuHao);
 
@@ -517,7 +520,7 @@ CREATE TABLE u_JiShuBL (
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     XiangMu1             VARCHAR(20) COLLATE NOCASE,  -- 甲级 / 乙级 / 丙级 (category 0)
-    JiShuBiLi            DOUBLE CHECK (typeof(JiShuBiLi) IN ('real', 'integer', 'null') AND abs(JiShuBiLi) < 9e999)
+    JiShuBiLi            DOUBLE CHECK (typeof(JiShuBiLi) IN ('real', 'integer') AND abs(JiShuBiLi) < 9e999 OR JiShuBiLi IS NULL)
 );
 CREATE INDEX ix_u_JiShuBL ON u_JiShuBL (GongChengXuHao, BiaoZhunXuHao, XiangMu1);
 
@@ -525,11 +528,11 @@ CREATE INDEX ix_u_JiShuBL ON u_JiShuBL (GongChengXuHao, BiaoZhunXuHao, XiangMu1)
 CREATE TABLE u_QiWenXS (
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
-    KaiShiQiWen          DOUBLE CHECK (typeof(KaiShiQiWen) IN ('real', 'integer', 'null') AND abs(KaiShiQiWen) < 9e999),                      -- from (deg C)
+    KaiShiQiWen          DOUBLE CHECK (typeof(KaiShiQiWen) IN ('real', 'integer') AND abs(KaiShiQiWen) < 9e999 OR KaiShiQiWen IS NULL),                      -- from (deg C)
     QiShiFuHao           VARCHAR(10) COLLATE NOCASE,
-    ZhongZhiQiWen        DOUBLE CHECK (typeof(ZhongZhiQiWen) IN ('real', 'integer', 'null') AND abs(ZhongZhiQiWen) < 9e999),                      -- to (deg C)
+    ZhongZhiQiWen        DOUBLE CHECK (typeof(ZhongZhiQiWen) IN ('real', 'integer') AND abs(ZhongZhiQiWen) < 9e999 OR ZhongZhiQiWen IS NULL),                      -- to (deg C)
     ZhongZhiFuHao        VARCHAR(10) COLLATE NOCASE,
-    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer', 'null') AND abs(TiaoZhengXiShu) < 9e999)
+    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer') AND abs(TiaoZhengXiShu) < 9e999 OR TiaoZhengXiShu IS NULL)
 );
 CREATE INDEX ix_u_QiWenXS ON u_QiWenXS (GongChengXuHao, BiaoZhunXuHao);
 
@@ -537,11 +540,11 @@ CREATE INDEX ix_u_QiWenXS ON u_QiWenXS (GongChengXuHao, BiaoZhunXuHao);
 CREATE TABLE u_GaoChengXS (
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
-    KaiShiGaoCheng       DOUBLE CHECK (typeof(KaiShiGaoCheng) IN ('real', 'integer', 'null') AND abs(KaiShiGaoCheng) < 9e999),                      -- from (m)
+    KaiShiGaoCheng       DOUBLE CHECK (typeof(KaiShiGaoCheng) IN ('real', 'integer') AND abs(KaiShiGaoCheng) < 9e999 OR KaiShiGaoCheng IS NULL),                      -- from (m)
     QiShiFuHao           VARCHAR(10) COLLATE NOCASE,
-    ZhongZhiGaoCheng     DOUBLE CHECK (typeof(ZhongZhiGaoCheng) IN ('real', 'integer', 'null') AND abs(ZhongZhiGaoCheng) < 9e999),                      -- to (m)
+    ZhongZhiGaoCheng     DOUBLE CHECK (typeof(ZhongZhiGaoCheng) IN ('real', 'integer') AND abs(ZhongZhiGaoCheng) < 9e999 OR ZhongZhiGaoCheng IS NULL),                      -- to (m)
     ZhongZhiFuHao        VARCHAR(10) COLLATE NOCASE,
-    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer', 'null') AND abs(TiaoZhengXiShu) < 9e999)
+    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer') AND abs(TiaoZhengXiShu) < 9e999 OR TiaoZhengXiShu IS NULL)
 );
 CREATE INDEX ix_u_GaoChengXS ON u_GaoChengXS (GongChengXuHao, BiaoZhunXuHao);
 
@@ -551,7 +554,7 @@ CREATE TABLE u_TiaoZhengSX (
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')) NOT NULL,
     JieDuanMingCheng     VARCHAR(100) COLLATE NOCASE,
-    BiLiXiShu            DOUBLE CHECK (typeof(BiLiXiShu) IN ('real', 'integer', 'null') AND abs(BiLiXiShu) < 9e999),
+    BiLiXiShu            DOUBLE CHECK (typeof(BiLiXiShu) IN ('real', 'integer') AND abs(BiLiXiShu) < 9e999 OR BiLiXiShu IS NULL),
     CONSTRAINT uq_u_TiaoZhengSX UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
@@ -561,7 +564,7 @@ CREATE TABLE u_ZhuanYeTZXS (
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')) NOT NULL,
     ZhuanYeMingCheng     VARCHAR(100) COLLATE NOCASE,
-    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer', 'null') AND abs(TiaoZhengXiShu) < 9e999),
+    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer') AND abs(TiaoZhengXiShu) < 9e999 OR TiaoZhengXiShu IS NULL),
     CONSTRAINT uq_u_ZhuanYeTZXS UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
@@ -572,7 +575,7 @@ CREATE TABLE u_ZhunBeiBL (
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')) NOT NULL,
     ZuoYeMiaoShu         VARCHAR(255) COLLATE NOCASE,
-    ZhunBeiBiLi          DOUBLE CHECK (typeof(ZhunBeiBiLi) IN ('real', 'integer', 'null') AND abs(ZhunBeiBiLi) < 9e999),
+    ZhunBeiBiLi          DOUBLE CHECK (typeof(ZhunBeiBiLi) IN ('real', 'integer') AND abs(ZhunBeiBiLi) < 9e999 OR ZhunBeiBiLi IS NULL),
     CONSTRAINT uq_u_ZhunBeiBL UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
@@ -588,7 +591,7 @@ CREATE TABLE u_YTKTYYWFJTZXS (
     LeiXingMiaoShu1      VARCHAR(100) COLLATE NOCASE, -- factor, e.g. 水上作业
     LeiXingMiaoShu2      VARCHAR(100) COLLATE NOCASE, -- sub-factor, e.g. 湖江河
     ShenDuXuHao          SMALLINT CHECK (typeof(ShenDuXuHao) IN ('integer', 'null')),                    -- band (depth or water depth)
-    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer', 'null') AND abs(TiaoZhengXiShu) < 9e999),
+    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer') AND abs(TiaoZhengXiShu) < 9e999 OR TiaoZhengXiShu IS NULL),
     CONSTRAINT uq_u_YTKTYYWFJTZXS UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
@@ -604,7 +607,7 @@ CREATE TABLE u_ZuanKongJJ (
     ShenDuXuHao          SMALLINT CHECK (typeof(ShenDuXuHao) IN ('integer', 'null')),                    -- depth band (u_ShenDuHF)
     TuShiHuaFen          SMALLINT CHECK (typeof(TuShiHuaFen) IN ('integer', 'null')),                    -- 1 soil, 0 rock (beyond-depth row: step width)
     TuShiLeiBie          SMALLINT CHECK (typeof(TuShiLeiBie) IN ('integer', 'null')),                    -- grade (JiBieXuHao)
-    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer', 'null') AND abs(ShouFeiJiJia) < 9e999),                      -- yuan per metre (beyond-depth row: multiplier)
+    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer') AND abs(ShouFeiJiJia) < 9e999 OR ShouFeiJiJia IS NULL),                      -- yuan per metre (beyond-depth row: multiplier)
     CONSTRAINT uq_u_ZuanKongJJ UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
@@ -615,7 +618,7 @@ CREATE TABLE u_TanJingJJ (
     ShenDuXuHao          SMALLINT CHECK (typeof(ShenDuXuHao) IN ('integer', 'null')),
     TuShiHuaFen          SMALLINT CHECK (typeof(TuShiHuaFen) IN ('integer', 'null')),
     TuShiLeiBie          SMALLINT CHECK (typeof(TuShiLeiBie) IN ('integer', 'null')),
-    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer', 'null') AND abs(ShouFeiJiJia) < 9e999),
+    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer') AND abs(ShouFeiJiJia) < 9e999 OR ShouFeiJiJia IS NULL),
     CONSTRAINT uq_u_TanJingJJ UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
@@ -626,7 +629,7 @@ CREATE TABLE u_QuYangJJ (
     ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')) NOT NULL,
     ShenDuXuHao          SMALLINT CHECK (typeof(ShenDuXuHao) IN ('integer', 'null')),
     QuYangQiXuHao        SMALLINT CHECK (typeof(QuYangQiXuHao) IN ('integer', 'null')),
-    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer', 'null') AND abs(ShouFeiJiJia) < 9e999),
+    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer') AND abs(ShouFeiJiJia) < 9e999 OR ShouFeiJiJia IS NULL),
     CONSTRAINT uq_u_QuYangJJ UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
@@ -639,7 +642,7 @@ CREATE TABLE u_YuanWeiCSJJ (
     ShenDuXuHao          SMALLINT CHECK (typeof(ShenDuXuHao) IN ('integer', 'null')),
     TuShiHuaFen          SMALLINT CHECK (typeof(TuShiHuaFen) IN ('integer', 'null')),                    -- 1 soil, 0 rock
     TuShiLeiBie          SMALLINT CHECK (typeof(TuShiLeiBie) IN ('integer', 'null')),                    -- grade
-    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer', 'null') AND abs(ShouFeiJiJia) < 9e999)
+    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer') AND abs(ShouFeiJiJia) < 9e999 OR ShouFeiJiJia IS NULL)
 );
 CREATE INDEX ix_u_YuanWeiCSJJ ON u_YuanWeiCSJJ (GongChengXuHao, BiaoZhunXuHao, XuHao);
 
@@ -652,8 +655,8 @@ CREATE TABLE u_ShiNeiSYZJJJ (
     ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')),
     MuMiaoShu1           VARCHAR(100) COLLATE NOCASE,
     MuMiaoShu2           VARCHAR(100) COLLATE NOCASE,
-    ZengJiaJiJia1        DOUBLE CHECK (typeof(ZengJiaJiJia1) IN ('real', 'integer', 'null') AND abs(ZengJiaJiJia1) < 9e999),
-    ZengJiaJiJia2        DOUBLE CHECK (typeof(ZengJiaJiJia2) IN ('real', 'integer', 'null') AND abs(ZengJiaJiJia2) < 9e999),
+    ZengJiaJiJia1        DOUBLE CHECK (typeof(ZengJiaJiJia1) IN ('real', 'integer') AND abs(ZengJiaJiJia1) < 9e999 OR ZengJiaJiJia1 IS NULL),
+    ZengJiaJiJia2        DOUBLE CHECK (typeof(ZengJiaJiJia2) IN ('real', 'integer') AND abs(ZengJiaJiJia2) < 9e999 OR ZengJiaJiJia2 IS NULL),
     CONSTRAINT uq_u_ShiNeiSYZJJJ UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
@@ -663,7 +666,7 @@ CREATE TABLE u_TuGongSYJJ (                      -- 土工试验基价表
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')),
-    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer', 'null') AND abs(JiJia) < 9e999)
+    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer') AND abs(JiJia) < 9e999 OR JiJia IS NULL)
 );
 CREATE INDEX ix_u_TuGongSYJJ ON u_TuGongSYJJ (GongChengXuHao, BiaoZhunXuHao, ShiYanXiangMuXuHao);
 
@@ -671,7 +674,7 @@ CREATE TABLE u_ShuiZhiFXJJ (                     -- 水质试验基价表
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')),
-    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer', 'null') AND abs(JiJia) < 9e999)
+    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer') AND abs(JiJia) < 9e999 OR JiJia IS NULL)
 );
 CREATE INDEX ix_u_ShuiZhiFXJJ ON u_ShuiZhiFXJJ (GongChengXuHao, BiaoZhunXuHao, ShiYanXiangMuXuHao);
 
@@ -679,7 +682,7 @@ CREATE TABLE u_YanYangJGJJ (                     -- 岩样加工基价表
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')),
-    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer', 'null') AND abs(JiJia) < 9e999)
+    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer') AND abs(JiJia) < 9e999 OR JiJia IS NULL)
 );
 CREATE INDEX ix_u_YanYangJGJJ ON u_YanYangJGJJ (GongChengXuHao, BiaoZhunXuHao, ShiYanXiangMuXuHao);
 
@@ -687,7 +690,7 @@ CREATE TABLE u_YanShiWLFXJJ (                    -- 岩石物理力学分析基�
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')),
-    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer', 'null') AND abs(JiJia) < 9e999)
+    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer') AND abs(JiJia) < 9e999 OR JiJia IS NULL)
 );
 CREATE INDEX ix_u_YanShiWLFXJJ ON u_YanShiWLFXJJ (GongChengXuHao, BiaoZhunXuHao, ShiYanXiangMuXuHao);
 
@@ -695,7 +698,7 @@ CREATE TABLE u_YanShiHXFXJJ (                    -- 岩石化学分析基价表
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')),
-    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer', 'null') AND abs(JiJia) < 9e999)
+    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer') AND abs(JiJia) < 9e999 OR JiJia IS NULL)
 );
 CREATE INDEX ix_u_YanShiHXFXJJ ON u_YanShiHXFXJJ (GongChengXuHao, BiaoZhunXuHao, ShiYanXiangMuXuHao);
 

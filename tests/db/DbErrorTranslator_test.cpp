@@ -38,6 +38,8 @@ TEST(DbErrorTranslator, KnownTextsBecomeTheProgramsSentences)
          "由于在“土质和岩质复杂程度表”中没有相关数据，所以不允许增加或修改当前数据。\n\n请修改输入的数据。"},
         {"CHECK constraint failed: typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999",
          "字段“ShuLiang”的数据必须是数值（整数字段必须是整数）。\n\n请修改输入的数据。"},
+        {"CHECK constraint failed: typeof(DanJia) IN ('real', 'integer') AND abs(DanJia) < 9e999 OR DanJia IS NULL",
+         "字段“DanJia”的数据必须是数值（整数字段必须是整数）。\n\n请修改输入的数据。"},
         {"disk I/O error", "disk I/O error"},
     };
     for (const auto& [error, message] : cases) {

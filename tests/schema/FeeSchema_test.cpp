@@ -360,11 +360,15 @@ TEST_F(FeeSchema, NumberColumnsRefuseTextAndValuesThatAreNotFinite)
                 }
                 return "SAVEPOINT probe; INSERT INTO " + table + " (" + names + ") VALUES (" + values + ")";
             };
-            for (const std::string& bad : {std::string("'abc'"), std::string("''"), std::string("9e999"),
-                                            std::string("-9e999"), std::string(real ? "x'00'" : "2.5")}) {
+            std::vector<std::string> refused = {"'abc'", "''", "'NaN'", "x'00'", "9e999", "-9e999"};
+            if (!real)
+                refused.push_back("2.5");
+            for (const std::string& bad : refused) {
                 SCOPED_TRACE(table + "." + tested.name + " = " + bad);
                 EXPECT_FALSE(m_db->tryExec(insert(bad)));
-                EXPECT_NE(m_db->lastError().find("CHECK constraint failed"), std::string::npos) << m_db->lastError();
+                // The message names the column, as the table window tells the user.
+                EXPECT_NE(m_db->lastError().find("CHECK constraint failed: typeof(" + tested.name + ")"), std::string::npos)
+                    << m_db->lastError();
                 m_db->exec("ROLLBACK TO probe; RELEASE probe");
             }
             for (const std::string& good : {std::string("NULL"), std::string("'1234'"), std::string("-1234")}) {
@@ -384,6 +388,30 @@ TEST_F(FeeSchema, NumberColumnsRefuseTextAndValuesThatAreNotFinite)
     // Every table has its keys at least.
     EXPECT_GT(checked, 300);
     m_db->exec("ROLLBACK");
+    m_db->exec("PRAGMA foreign_keys = ON");
+}
+
+// Inserting or updating a row builds no temporary index: a CHECK with an IN list of three or more
+// values did, once per row (a statistics run spent a quarter of its time opening and closing them).
+TEST_F(FeeSchema, WritingARowBuildsNoTemporaryIndex)
+{
+    // A parent's key changed is carried to its detail rows through a temporary index of its own;
+    // that is the cascade, not a check, and comes with a key change, not with every row.
+    m_db->exec("PRAGMA foreign_keys = OFF");
+    for (const std::string& table : m_db->tables()) {
+        std::string assignments;
+        for (const std::string& column : m_db->columnNames(table))
+            assignments += (assignments.empty() ? "" : ", ") + column + " = " + column;
+        for (const std::string& statement : {"INSERT INTO " + table + " DEFAULT VALUES",
+                                             "UPDATE " + table + " SET " + assignments + " WHERE rowid = 1"}) {
+            SCOPED_TRACE(statement);
+            // EXPLAIN gives one row per instruction: address, opcode, operands.
+            const auto plan = m_db->rows("EXPLAIN " + statement);
+            EXPECT_FALSE(plan.empty());
+            EXPECT_EQ(std::count_if(plan.begin(), plan.end(), [](const auto& op) { return op.at(1) == "OpenEphemeral"; }),
+                      0);
+        }
+    }
     m_db->exec("PRAGMA foreign_keys = ON");
 }
 

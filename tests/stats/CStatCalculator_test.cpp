@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <regex>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -501,6 +503,56 @@ TEST_F(CStatCalculatorTest, AllTablesComputedTwiceGiveIdenticalTables)
     for (const std::string& table : allTables())
         compute(table);
     EXPECT_EQ(allStatisticsRows(m_path), first);
+}
+
+// A fee database made while a number column's check was "typeof(x) IN ('real', 'integer', 'null')
+// AND abs(x) < 9e999" (which built a temporary index for every row written) is used as it is: it
+// gives the same rows as a new database, and it still refuses text.
+TEST_F(CStatCalculatorTest, AFeeDatabaseWithTheEarlierNumberChecksComputesAsANewOne)
+{
+    const std::filesystem::path earlier = m_dir / "earlier.db";
+    ASSERT_TRUE(FeeDatabaseFixture::Create(earlier, FeeDatabaseFixture::Content::Schema, {"stats_project.sql"}));
+    const std::regex present(R"(typeof\((\w+)\) IN \('real', 'integer'\) AND abs\(\1\) < 9e999 OR \1 IS NULL)");
+    std::string rewrite = "PRAGMA writable_schema = ON;";
+    for (const std::string& table :
+         FixtureDatabase::column(earlier, "SELECT name FROM sqlite_master WHERE type = 'table'")) {
+        std::string sql =
+            FixtureDatabase::column(earlier, "SELECT sql FROM sqlite_master WHERE name = '" + table + "'").at(0);
+        sql = std::regex_replace(sql, present, "typeof($1) IN ('real', 'integer', 'null') AND abs($1) < 9e999");
+        for (std::size_t at = 0; (at = sql.find('\'', at)) != std::string::npos; at += 2)
+            sql.insert(at, 1, '\'');
+        rewrite += "UPDATE sqlite_master SET sql = '" + sql + "' WHERE type = 'table' AND name = '" + table + "';";
+    }
+    ASSERT_TRUE(FixtureDatabase::exec(earlier, rewrite + "PRAGMA writable_schema = OFF;"));
+    ASSERT_EQ(FixtureDatabase::column(earlier, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    ASSERT_EQ(FixtureDatabase::column(earlier, "SELECT count(*) FROM sqlite_master WHERE sql LIKE '%9e999 OR%'"),
+              std::vector<std::string>{"0"});
+    CADODataBase db;
+    ASSERT_TRUE(db.Open(FixtureDatabase::connectionString(earlier))) << db.GetLastErrorString();
+    // The earlier checks indeed: a temporary index per row (a read-only connection plans no checks).
+    sqlite3_stmt* plan = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.Handle(), "EXPLAIN INSERT INTO g_ZuanKongDKTJ DEFAULT VALUES", -1, &plan, nullptr),
+              SQLITE_OK);
+    int temporaryIndexes = 0;
+    while (sqlite3_step(plan) == SQLITE_ROW)
+        temporaryIndexes += std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 1))) == "OpenEphemeral";
+    sqlite3_finalize(plan);
+    EXPECT_EQ(temporaryIndexes, 4);
+
+    m_session.categories = chosen({0, 1});
+    for (const std::string& table : allTables())
+        compute(table);
+    FeeSession session(db);
+    session.projectNo = 1;
+    session.categories = chosen({0, 1});
+    CStatCalculator calculator(session);
+    for (const std::string& table : allTables()) {
+        Status status = calculator.ComputeTable(table);
+        ASSERT_TRUE(status.ok()) << table << ": " << status.message();
+    }
+    EXPECT_EQ(allStatisticsRows(earlier), allStatisticsRows(m_path));
+    EXPECT_FALSE(db.Execute("UPDATE g_ZuanKongDKTJ SET ShuLiang = 'abc'"));
+    EXPECT_NE(db.GetLastErrorString().find("CHECK constraint failed"), std::string::npos) << db.GetLastErrorString();
 }
 
 TEST_F(CStatCalculatorTest, AFailureInAnyTableKeepsTheOldRowsOfEveryTable)
