@@ -4,6 +4,7 @@
 #include "app/CTQ_MainApp.h"
 #include "app/AppGlobals.h"
 #include "editor/QtMessageService.h"
+#include "platform/HeapSettings.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -13,6 +14,7 @@
 
 int main(int argc, char* argv[])
 {
+    HeapSettings::KeepFreedMemory();
     QApplication application(argc, argv);
     QApplication::setApplicationName("TQ_Main");
     // Qt's own texts (message-box buttons 确定/取消/是/否, file and folder dialogs) in Chinese, as

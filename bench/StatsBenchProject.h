@@ -3,7 +3,9 @@
 // from the schema and the seeded library in the temporary folder, with one generated project
 // priced by the full library: 2,000 boreholes with 10 layers each, 200 test pits of 5 layers,
 // 20,000 samples, 20,000 laboratory tests and 5,000 in-situ test points of 2 tested intervals each.
-// Built once per benchmark program, on first use, and removed at its end.
+// Built once per benchmark program, on first use, and removed at its end. Smaller projects keep the
+// same proportions: per borehole 10 layers, 10 samples and 10 laboratory tests, per 10 boreholes one
+// test pit, per 2 boreholes 5 in-situ test points.
 
 #include "db/CADODataBase.h"
 #include "platform/TextFile.h"
@@ -15,6 +17,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <unistd.h>
@@ -24,11 +28,9 @@ namespace StatsBenchProject
 {
 constexpr int kBoreholes = 2000;
 constexpr int kLayersPerHole = 10;
-constexpr int kTestPits = 200;
 constexpr int kLayersPerPit = 5;
 constexpr int kSamplesPerHole = 10;
 constexpr int kLabTestsPerHole = 10;
-constexpr int kInSituPoints = 5000;
 constexpr int kIntervalsPerPoint = 2;
 constexpr int kProject = 1;
 
@@ -105,8 +107,9 @@ inline void insertRow(sqlite3_stmt* statement, const Values&... values)
 // Samples, laboratory tests and in-situ tests of the boreholes, spread over the seeded samplers,
 // laboratory items and test types, some of old holes, some taken at night or on site, and some
 // codes that ask for extra laboratory prices.
-inline bool generateSamplesAndTests(sqlite3* db)
+inline bool generateSamplesAndTests(sqlite3* db, int boreholes)
 {
+    const int inSituPoints = boreholes * 5 / 2;
     if (!run(db, "BEGIN"))
         return false;
     sqlite3_stmt* sample = nullptr;
@@ -114,7 +117,7 @@ inline bool generateSamplesAndTests(sqlite3* db)
                        "INSERT INTO g_QuYang (BiaoZhunXuHao, GongChengXuHao, TuYangXuHao, TuYangBianHao, QuYangShenDu, "
                        "QuYangQiXuHao, ShiFouYeJianZuoYe) VALUES (0, 1, ?, ?, ?, ?, ?)",
                        -1, &sample, nullptr);
-    for (int h = 1; h <= kBoreholes; ++h)
+    for (int h = 1; h <= boreholes; ++h)
         for (int k = 1; k <= kSamplesPerHole; ++k)
             insertRow(sample, (h - 1) * kSamplesPerHole + k, "ZK" + std::to_string(h) + "-" + std::to_string(k),
                       k * 5.5, (h + k) % 13 + 1, h % 13 == 0 ? 1 : 0);
@@ -133,7 +136,7 @@ inline bool generateSamplesAndTests(sqlite3* db)
                        "INSERT INTO g_ShiNeiSY (BiaoZhunXuHao, GongChengXuHao, ShunXuHao, ShiYanBiaoHao, "
                        "ShiYanXiangMuXuHao, XiangShu, ShiFouXianChang) VALUES (1, 1, ?, ?, ?, ?, ?)",
                        -1, &test, nullptr);
-    for (int h = 1; h <= kBoreholes; ++h)
+    for (int h = 1; h <= boreholes; ++h)
         for (int k = 1; k <= kLabTestsPerHole; ++k) {
             const int n = (h - 1) * kLabTestsPerHole + k;
             insertRow(test, n, "ZK" + std::to_string(h) + "-" + std::to_string(k) + suffixes[n % 7],
@@ -153,11 +156,11 @@ inline bool generateSamplesAndTests(sqlite3* db)
                        "INSERT INTO g_YuanWeiMX1 (BiaoZhunXuHao, GongChengXuHao, XuHao, YuanWeiXuHao, CengXuHao, "
                        "KaiShiShenDu, JieShuShenDu, TuCengLeiXingXuHao) VALUES (0, 1, ?, ?, ?, ?, ?, ?)",
                        -1, &interval, nullptr);
-    for (int p = 1; p <= kInSituPoints; ++p) {
+    for (int p = 1; p <= inSituPoints; ++p) {
         const int kind = p % 8;
         const int type = 5 + kind;
         const bool byCount = type == 5 || type == 12;
-        insertRow(point, type, p, "ZK" + std::to_string(p % kBoreholes + 1) + "-" + codes[kind], p % 10 == 0 ? 1 : 0);
+        insertRow(point, type, p, "ZK" + std::to_string(p % boreholes + 1) + "-" + codes[kind], p % 10 == 0 ? 1 : 0);
         for (int l = 0; l < kIntervalsPerPoint; ++l) {
             // Counted tests: 0.3 m each; cone tests: 12 m intervals that cross band ends.
             const double start = byCount ? 1.0 + (p % 40) + l * 5.0 : l * 12.0;
@@ -170,8 +173,9 @@ inline bool generateSamplesAndTests(sqlite3* db)
     return run(db, "COMMIT");
 }
 
-inline bool generateProject(sqlite3* db)
+inline bool generateProject(sqlite3* db, int boreholes)
 {
+    const int testPits = boreholes / 10;
     std::string sql = "BEGIN;";
     sql += "INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC, QiWen, QiShiGaoCheng, "
            "ZhongZhiGaoCheng, TouZeE, YTDengJi) VALUES (1, 0, 'BENCH', '基准工程', 20, 500, 1500, 300, 1), "
@@ -202,7 +206,7 @@ inline bool generateProject(sqlite3* db)
                        "INSERT INTO g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao, "
                        "KaiShiShenDu, JieShuShenDu, TuCengLeiXingXuHao) VALUES (0, 1, ?, ?, ?, ?, ?)",
                        -1, &layer, nullptr);
-    for (int h = 1; h <= kBoreholes; ++h) {
+    for (int h = 1; h <= boreholes; ++h) {
         const bool onWater = h % 7 == 0;
         sqlite3_bind_int(hole, 1, h);
         const std::string code = "ZK" + std::to_string(h);
@@ -229,7 +233,7 @@ inline bool generateProject(sqlite3* db)
     sqlite3_finalize(layer);
 
     std::string pits;
-    for (int p = 1; p <= kTestPits; ++p) {
+    for (int p = 1; p <= testPits; ++p) {
         pits += "INSERT INTO g_TanJing (BiaoZhunXuHao, GongChengXuHao, TanJingXuHao, TanJingBianHao, ShiFouJiuZK) "
                 "VALUES (0, 1, " +
                 std::to_string(p) + ", 'TJ" + std::to_string(p) + "', " + (p % 4 == 0 ? "1" : "0") + ");";
@@ -239,7 +243,7 @@ inline bool generateProject(sqlite3* db)
                     std::to_string(p) + ", " + std::to_string(l + 1) + ", " + std::to_string(l * 5) + ", " +
                     std::to_string((l + 1) * 5) + ", " + std::to_string((p + l) % 5 + 1) + ");";
     }
-    return run(db, pits) && run(db, "COMMIT") && generateSamplesAndTests(db);
+    return run(db, pits) && run(db, "COMMIT") && generateSamplesAndTests(db, boreholes);
 }
 
 struct BenchDatabase
@@ -248,16 +252,17 @@ struct BenchDatabase
     CADODataBase db;
     bool ready = false;
 
-    BenchDatabase()
+    explicit BenchDatabase(int boreholes)
     {
-        path = std::filesystem::temp_directory_path() / ("bench_stats_" + std::to_string(getpid()) + ".db");
+        path = std::filesystem::temp_directory_path() /
+               ("bench_stats_" + std::to_string(getpid()) + "_" + std::to_string(boreholes) + ".db");
         std::filesystem::remove(path);
         sqlite3* raw = nullptr;
         sqlite3_open(path.c_str(), &raw);
         const std::filesystem::path schema = std::filesystem::path(TQ_SOURCE_DIR) / "schema";
         ready = runFile(raw, schema / "fee_schema.sql") && runFile(raw, schema / "seed_config.sql") &&
                 runFile(raw, schema / "seed_projects.sql") && runFile(raw, schema / "seed_library.sql") &&
-                copyLibrary(raw) && generateProject(raw);
+                copyLibrary(raw) && generateProject(raw, boreholes);
         sqlite3_close(raw);
         ready = ready && db.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path.string() + ";");
     }
@@ -270,16 +275,20 @@ struct BenchDatabase
     }
 };
 
-inline BenchDatabase& database()
+// The database of a project of the given size, built on first use.
+inline BenchDatabase& database(int boreholes = kBoreholes)
 {
-    static BenchDatabase instance;
-    return instance;
+    static std::map<int, std::unique_ptr<BenchDatabase>> instances;
+    auto& instance = instances[boreholes];
+    if (!instance)
+        instance = std::make_unique<BenchDatabase>(boreholes);
+    return *instance;
 }
 
 // The bench database, or null (and the benchmark skipped) when it could not be built.
-inline BenchDatabase* readyDatabase(benchmark::State& state)
+inline BenchDatabase* readyDatabase(benchmark::State& state, int boreholes = kBoreholes)
 {
-    BenchDatabase& bench = database();
+    BenchDatabase& bench = database(boreholes);
     if (!bench.ready)
         state.SkipWithError("the bench database could not be built");
     return bench.ready ? &bench : nullptr;

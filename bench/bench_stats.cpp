@@ -9,6 +9,9 @@
 // wrappers plus inserting as many output rows with one prepared statement in one transaction (the
 // least a job costs that writes as many rows as it reads). Goal: all ten within 2x of the floor,
 // and under 3 s.
+// BM_ComputeAllTablesFirst / BM_ComputeAllTablesAgain: all ten tables of a project of 250 or 1,000
+// boreholes computed for the first time and a second time, each on a connection and an engine of
+// its own (as one "tqadmin stats ... all" each). Goal: the second within 1.2x of the first.
 //
 // Heap growth and page work are counted per iteration beside the times: heap_growths is how often
 // the program break moved up (a brk call of malloc: every malloc, calloc, realloc and free of the
@@ -82,6 +85,37 @@ private:
     long m_growths = g_breakGrowths;
     long m_shrinks = g_breakShrinks;
     long m_faults = minorFaults();
+};
+
+// The heap counters of the timed parts of a benchmark only: each start() to stop() is counted.
+class HeapSpan
+{
+public:
+    void start()
+    {
+        noteBreak();
+        m_growths -= g_breakGrowths;
+        m_shrinks -= g_breakShrinks;
+        m_faults -= minorFaults();
+    }
+    void stop()
+    {
+        m_growths += g_breakGrowths;
+        m_shrinks += g_breakShrinks;
+        m_faults += minorFaults();
+    }
+    void report(benchmark::State& state) const
+    {
+        const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["heap_growths"] = static_cast<double>(m_growths) / runs;
+        state.counters["heap_shrinks"] = static_cast<double>(m_shrinks) / runs;
+        state.counters["page_faults"] = static_cast<double>(m_faults) / runs;
+    }
+
+private:
+    long m_growths = 0;
+    long m_shrinks = 0;
+    long m_faults = 0;
 };
 } // namespace
 
@@ -424,6 +458,91 @@ void BM_ComputeAllTables(benchmark::State& state)
 // Argument: the option ALL_TJ_DK (1, the default: a summary computes its per-hole table again,
 // unless its engine has just computed it and nothing has changed since, as here).
 BENCHMARK(BM_ComputeAllTables)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A fresh copy of a project's database at path, the statistics tables and sums empty, as before
+// the project was first computed; false (and the benchmark skipped) when it cannot be made.
+bool freshCopy(benchmark::State& state, BenchDatabase& bench, const std::filesystem::path& path)
+{
+    std::filesystem::remove(path.string() + "-wal");
+    std::filesystem::remove(path.string() + "-shm");
+    sqlite3* copy = nullptr;
+    bool made = sqlite3_open(path.c_str(), &copy) == SQLITE_OK;
+    sqlite3_backup* backup = made ? sqlite3_backup_init(copy, "main", bench.db.Handle(), "main") : nullptr;
+    made = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    made = sqlite3_backup_finish(backup) == SQLITE_OK && made;
+    std::string clear = "DELETE FROM g_TJResult;";
+    for (const StatTableInfo& table : StatTableRegistry::Tables())
+        clear += std::string("DELETE FROM ") + table.tableName + ";";
+    made = made && run(copy, clear);
+    sqlite3_close(copy);
+    if (!made)
+        state.SkipWithError("the project's database could not be copied");
+    return made;
+}
+
+// Computes all ten tables of the project in path as one "tqadmin stats ... all" does: on a
+// connection of its own with an engine of its own, both gone at the end. Only the computing is
+// timed when timed is set; the heap counters count it alone.
+bool computeAllOnce(benchmark::State& state, const std::filesystem::path& path, bool timed, HeapSpan& heap)
+{
+    CADODataBase db;
+    if (!db.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path.string() + ";")) {
+        state.SkipWithError(db.GetLastErrorString().c_str());
+        return false;
+    }
+    FeeSession session = benchSession(db, 1);
+    CStatCalculator calculator(session);
+    std::vector<std::string> all;
+    for (const StatTableInfo& table : StatTableRegistry::Tables())
+        all.emplace_back(table.tableName);
+    if (timed) {
+        heap.start();
+        state.ResumeTiming();
+    }
+    const bool computed = computeTables(state, calculator, all);
+    if (timed) {
+        state.PauseTiming();
+        heap.stop();
+    }
+    return computed;
+}
+
+// All ten tables of a project of state.range(0) boreholes computed for the first time (its
+// statistics tables empty), beside BM_ComputeAllTablesAgain: the same project computed a second
+// time, as after an edit (every table replaces the rows of the run before). Each run has its own
+// connection and engine, as each "tqadmin stats" or statistics command has. Goal: a second run
+// within 1.2x of the first.
+void computeFirstOrAgain(benchmark::State& state, bool again)
+{
+    const int boreholes = static_cast<int>(state.range(0));
+    BenchDatabase* ready = readyDatabase(state, boreholes);
+    if (!ready)
+        return;
+    const std::filesystem::path path = ready->path.string() + (again ? ".again" : ".first");
+    HeapSpan heap;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!freshCopy(state, *ready, path) || (again && !computeAllOnce(state, path, false, heap)) ||
+            !computeAllOnce(state, path, true, heap))
+            break;
+        state.ResumeTiming();
+    }
+    heap.report(state);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(path.string() + suffix);
+}
+
+void BM_ComputeAllTablesFirst(benchmark::State& state)
+{
+    computeFirstOrAgain(state, false);
+}
+BENCHMARK(BM_ComputeAllTablesFirst)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_ComputeAllTablesAgain(benchmark::State& state)
+{
+    computeFirstOrAgain(state, true);
+}
+BENCHMARK(BM_ComputeAllTablesAgain)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One table by its place in the registry (0 g_ZuanKongDKTJ ... 9 g_ShiZiBanTJ), ALL_TJ_DK 0: where
 // the time of all ten goes.

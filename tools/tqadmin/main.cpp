@@ -1,6 +1,7 @@
 // tqadmin: maintenance commands for the fee database. Each subcommand lives in its own class;
 // add a row to the table below to add one.
 
+#include "platform/HeapSettings.h"
 #include "tools/tqadmin/ImportCommand.h"
 #include "tools/tqadmin/InitDbCommand.h"
 #include "tools/tqadmin/ProjectCommands.h"
@@ -44,6 +45,7 @@ int usage(std::ostream& err)
 
 int main(int argc, char** argv)
 {
+    HeapSettings::KeepFreedMemory();
     // Mend: the database's and the system's English texts reached the user as they came.
     UserTextStream err(std::cerr);
     if (argc < 2)
