@@ -46,6 +46,7 @@ void RecordsetTableModel::setRecordset(CADORecordset* recordset)
         for (const RecordsetColumn& column : m_data->columns)
             m_captions.push_back(QString::fromStdString(column.name));
     }
+    m_amountColumn = findField("JinE");
     endResetModel();
 }
 
@@ -101,7 +102,11 @@ QVariant RecordsetTableModel::data(const QModelIndex& index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole: {
-        const QString text = cellText(value(index.row(), index.column()));
+        const DbValue cell = value(index.row(), index.column());
+        if (index.column() == m_amountColumn &&
+            (cell.type() == DbValue::Type::Real || cell.type() == DbValue::Type::Integer))
+            return QString::fromStdString(NumberFormat::Fixed(cell.toDouble(), 2));
+        const QString text = cellText(cell);
         auto list = m_valueLists.find(index.column());
         if (list != m_valueLists.end()) {
             const DisplayMap& display = displayMapFor(list->second, index.row());

@@ -54,6 +54,7 @@ public:
     // DisplayRole and EditRole: the cell as text (numbers without locale, null as ""); for a
     // pending edit the edited value. In a column with a coded-value list, DisplayRole shows the
     // entry whose value is the cell's ("1" shows "1 垂直孔"); EditRole stays the stored value.
+    // An amount (JinE) shows two decimals ("8.40"), as the fee tables print it.
     // RowIdRole, FieldNameRole, ValueListRole as above.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // Horizontal DisplayRole: the caption; FieldNameRole: the field name.
@@ -146,6 +147,8 @@ private:
     CADORecordset* m_recordset = nullptr;
     std::shared_ptr<RecordsetData> m_data;
     std::vector<QString> m_captions;
+    // The amount column JinE, -1 when the table has none.
+    int m_amountColumn = -1;
     // Pending edit: its row, whether it is an appended unsaved row, and the edited values.
     int m_pendingRow = -1;
     // The row count the view was last told while a delete runs (-1 otherwise): the rows are gone

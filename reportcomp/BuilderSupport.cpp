@@ -92,6 +92,11 @@ double TotalValue(double sum)
     return NumberFormat::RoundDecimal(sum, 3);
 }
 
+double Cents(double amount)
+{
+    return NumberFormat::RoundDecimal(amount, 2);
+}
+
 bool ReadRecordLine(const std::string& line, int lineNumber, int textCount, int countBase, int maxGroups,
                     TransferRecord& record)
 {
@@ -118,7 +123,9 @@ bool ReadRecordLine(const std::string& line, int lineNumber, int textCount, int 
             if (!FieldNumber(fields[f], lineNumber, f, values[k]))
                 return false;
         }
-        record.groups[std::size_t(w)] = {values[0], values[1], values[2], values[3]};
+        // Mend: the amount is taken to the cent the page prints; with its three decimals a page
+        // printed amounts (x.xx5 rounded up) whose sum was not the total printed under them.
+        record.groups[std::size_t(w)] = {values[0], values[1], values[2], Cents(values[3])};
     }
     return true;
 }
@@ -156,7 +163,7 @@ bool WriteGradeTotals(int sheet, int row, int firstColumn, const std::vector<con
         }
         const int column = firstColumn + int(g) * (withMoney ? 4 : 1);
         if (!WriteNonZero(sheet, CellAddress{row, column}.ToString(), TotalValue(quantity)) ||
-            (withMoney && !WriteNonZero(sheet, CellAddress{row, column + 3}.ToString(), TotalValue(amount))))
+            (withMoney && !WriteNonZero(sheet, CellAddress{row, column + 3}.ToString(), Cents(amount))))
             return false;
     }
     return true;

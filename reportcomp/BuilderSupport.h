@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-// One priced group of a record line: quantity, unit price, coefficient and amount.
+// One priced group of a record line: quantity, unit price, coefficient and amount. The amount
+// is held to the cent, as the workbook prints it.
 struct TransferGroup
 {
     double quantity = 0, unitPrice = 0, coefficient = 1, amount = 0;
@@ -21,7 +22,8 @@ struct TransferRecord
     std::vector<TransferGroup> groups; // maxGroups of them, unused ones empty
 };
 
-// Reads a record line: textCount texts, then groups of four numbers from field textCount + 1;
+// Reads a record line: textCount texts, then groups of four numbers from field textCount + 1
+// (the amount of each rounded to the cent);
 // the line holds round-half-even((fields - countBase) / 4) groups. More than maxGroups, a group
 // short of fields or a field that is no number fails, naming the line.
 bool ReadRecordLine(const std::string& line, int lineNumber, int textCount, int countBase, int maxGroups,
@@ -68,3 +70,6 @@ bool WriteText(int sheet, const std::string& cell, const std::string& text);
 // A sum as it is written in a totals row: rounded to 3 decimals, so that adding binary
 // fractions leaves no noise such as 0.30000000000000004.
 double TotalValue(double sum);
+// An amount as the money cells print it: rounded to the cent. Amounts are written and added up
+// as these cents, so that every total is the sum of the amounts printed above it.
+double Cents(double amount);

@@ -29,7 +29,7 @@ bool writeGroupTotals(int sheet, int row, int column, const std::vector<Record>&
         amount += records[i].groups[band].amount;
     }
     return WriteNonZero(sheet, CellAddress{row, column}.ToString(), TotalValue(quantity)) &&
-           (!withMoney || WriteNonZero(sheet, CellAddress{row, column + amountOffset}.ToString(), TotalValue(amount)));
+           (!withMoney || WriteNonZero(sheet, CellAddress{row, column + amountOffset}.ToString(), Cents(amount)));
 }
 
 bool copyAndName(const std::string& name)
@@ -147,10 +147,10 @@ bool FillShNSYSheets(const std::vector<Record>& records, int rowsPerPage, Report
         grandQuantity += quantity;
         grandAmount += amount;
         if (!WriteNonZero(page, CellAddress{layout.pageTotalRow, 5}.ToString(), TotalValue(quantity)) ||
-            (withMoney && !WriteNonZero(page, CellAddress{layout.pageTotalRow, 10}.ToString(), TotalValue(amount))))
+            (withMoney && !WriteNonZero(page, CellAddress{layout.pageTotalRow, 10}.ToString(), Cents(amount))))
             return false;
         if (page == pages && (!WriteNonZero(page, CellAddress{layout.grandTotalRow, 5}.ToString(), TotalValue(grandQuantity)) ||
-                              (withMoney && !WriteNonZero(page, CellAddress{layout.grandTotalRow, 10}.ToString(), TotalValue(grandAmount)))))
+                              (withMoney && !WriteNonZero(page, CellAddress{layout.grandTotalRow, 10}.ToString(), Cents(grandAmount)))))
             return false;
     }
     return SaveResult();

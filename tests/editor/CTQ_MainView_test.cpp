@@ -67,6 +67,7 @@ private slots:
     void buttonsFollowTheKindOfTable();
     void statisticsWindowRecomputesAmountAsNumber();
     void valueWhoseAmountIsNotFiniteIsRefused();
+    void amountsShowTwoDecimals();
     void columnResizeIsCheckedAndSaved();
     void tabWrapsFromSecondToLastColumn();
     void shiftArrowsGrowAndShrinkRowSelection();
@@ -489,6 +490,24 @@ void CTQ_MainViewTest::statisticsWindowRecomputesAmountAsNumber()
     QVERIFY(plain.load("g_ZuanKongTJ", "钻孔表"));
     QVERIFY(plain.model().setData(plain.index(1, "ShuLiang"), QStringLiteral("5")));
     QCOMPARE(plain.cell(1, "JinE"), QStringLiteral("156"));
+}
+
+// The grid shows an amount as the fee tables print it, with two decimals ("8.40", not "8.4"),
+// the stored ones and one just worked out from the factors the user typed; editing it starts
+// from the stored number.
+void CTQ_MainViewTest::amountsShowTwoDecimals()
+{
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKongTJ", "钻孔统计表"));
+    QCOMPARE(w.shown(0, "JinE"), QStringLiteral("250.00"));
+    QCOMPARE(w.shown(1, "JinE"), QStringLiteral("156.00"));
+    w.type(0, "ShuLiang", QStringLiteral("2"));
+    w.type(0, "DanJia", QStringLiteral("3.5"));
+    w.type(0, "XiShu", QStringLiteral("1.2"));
+    QCOMPARE(w.shown(0, "JinE"), QStringLiteral("8.40"));
+    QCOMPARE(w.cell(0, "JinE"), QStringLiteral("8.4"));
+    QCOMPARE(w.shown(0, "ShuLiang"), QStringLiteral("2")); // other numbers as they are
 }
 
 // Issue 11: a quantity of 1e308 at a price of 3.5 showed the amount "inf" and stored it. The value

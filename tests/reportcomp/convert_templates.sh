@@ -94,10 +94,11 @@ topdf "$work/pdf/large" "$work/program/Output/GC-18/ResTQTJ_ZK_M.xlsx"
 for pdf in "$work"/pdf/*.pdf "$work/pdf/large/ResTQTJ_ZK_M.pdf"; do
   if pdftotext -layout "$pdf" - | grep -q "###"; then echo "a figure prints as ### in $(basename "$pdf")"; exit 1; fi
 done
-# Amounts read as a fee table, with two decimals: the total 2748793.382 as 2748793.38, the
-# amount 1277614.656 as 1277614.66, the unit price 862.48, and a unit price of 50 as 50.00.
+# Amounts read as a fee table, with two decimals: the amount 1277614.656 as 1277614.66, the
+# unit price 862.48, and a unit price of 50 as 50.00; the total is the sum of the printed
+# amounts, 1277614.66 + 1471178.73 = 2748793.39 (not 2748793.382 rounded).
 large="$(pdftotext -layout "$work/pdf/large/ResTQTJ_ZK_M.pdf" -)"
-for figure in 2748793.38 1277614.66 862.48; do
+for figure in 2748793.39 1277614.66 1471178.73 862.48; do
   grep -qw -- "$figure" <<< "$large" || { echo "the amount $figure is not on the page"; echo "$large"; exit 1; }
 done
 if grep -qE '[0-9]\.[0-9]{3}\b' <<< "$large"; then echo "an amount with three decimals"; echo "$large"; exit 1; fi
