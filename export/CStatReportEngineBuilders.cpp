@@ -682,7 +682,10 @@ Status CStatReportEngine::BuildLabTestStatText(std::vector<std::string>& lines)
         ReportRow row;
         row.nItemNo = integer(set, "ItemNo");
         const int kind = integer(set, "ShiYanLeiXing");
-        const char* kindText = kind == 1 ? "土工" : kind == 2 ? "水质" : kind == 3 ? "岩样" : "";
+        // Mend: the rock tests (4 physical and mechanical, 5 chemical) belong to the rock samples
+        // as their preparation (3) does; they had no category, and the workbook's 岩样 stopped at
+        // its first such row instead of standing over all of them.
+        const char* kindText = kind == 1 ? "土工" : kind == 2 ? "水质" : kind >= 3 && kind <= 5 ? "岩样" : "";
         row.strKey2 = std::string(kindText) + "," + TransferFile::Field(text(set, "XiangMuMiaoShu1")) + "," +
                       TransferFile::Field(text(set, "XiangMuMiaoShu2")) + ",";
         readPrices(set, row);

@@ -349,6 +349,38 @@ TEST_F(CStatReportEngineTest, LaboratoryLinesAndPages)
     EXPECT_EQ(linesOf(&CStatReportEngine::BuildLabTestStatText), expected);
 }
 
+// Rock preparation (kind 3), rock physical and mechanical tests (4) and rock chemistry (5) are all
+// rock-sample work: each line says 岩样, and the workbook merges 岩样 over all of them as it
+// merges 土工 over the soil tests.
+TEST_F(CStatReportEngineTest, RockTestsOfEveryKindAreRockSamples)
+{
+    const char* sql[] = {
+        "INSERT INTO u_ShiNeiSYXM (GongChengXuHao, BiaoZhunXuHao, ShiYanXiangMuXuHao, ShiYanLeiXing, XiangMuMiaoShu1, "
+        "XiangMuMiaoShu2) VALUES (1, 1, 50, 3, '机切磨', NULL), (1, 1, 56, 4, '单轴抗压强度', '天然'), "
+        "(1, 1, 57, 4, '单轴抗压强度', '饱和'), (1, 1, 65, 5, '岩石化学全分析', NULL)",
+        "INSERT INTO g_ShiNeiSYTJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, ShiNeiXiangMuXuHao, ShuLiang, DanJia, XiShu, "
+        "JinE) VALUES (1, 1, 5, 50, 6, 20, 1, 120), (1, 1, 6, 56, 3, 150, 1, 450), (1, 1, 7, 57, 3, 160, 1, 480), "
+        "(1, 1, 8, 65, 2, 500, 1, 1000)",
+    };
+    for (const char* statement : sql)
+        ASSERT_TRUE(m_db.Execute(statement)) << m_db.GetLastErrorString();
+    const std::vector<std::string> lines = linesOf(&CStatReportEngine::BuildLabTestStatText);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[6], "岩样,机切磨,,6.000,20.000,1.000,120.000,");
+    EXPECT_EQ(lines[7], "岩样,单轴抗压强度,天然,3.000,150.000,1.000,450.000,");
+    EXPECT_EQ(lines[8], "岩样,单轴抗压强度,饱和,3.000,160.000,1.000,480.000,");
+    EXPECT_EQ(lines[9], "岩样,岩石化学全分析,,2.000,500.000,1.000,1000.000,");
+
+    m_messages.script({Answer::No}); // do not open it now
+    ASSERT_TRUE(engine().GenerateTableExcel("g_ShiNeiSYTJ")) << ::testing::PrintToString(m_messages.texts());
+    XlsxWorkbook book;
+    ASSERT_TRUE(book.Open(m_dir / "program" / "Output" / "GC-01" / "ResTQTJ_SHN.xlsx").ok());
+    const std::vector<std::string> merges = book.MergedRanges(1);
+    for (const char* run : {"A7:A9", "A11:A14", "B7:B8", "B12:B13"})
+        EXPECT_NE(std::find(merges.begin(), merges.end(), run), merges.end()) << run;
+    EXPECT_EQ(cell(book, 1, "A11"), "岩样");
+}
+
 TEST_F(CStatReportEngineTest, InSituLinesSumEachGradeOfOneBandTypeAndPrice)
 {
     std::vector<std::string> lines;

@@ -114,6 +114,46 @@ TEST(TemplateLayout, EveryWorkbookTemplateHoldsItsLayout)
     }
 }
 
+// Every column of a table that prints has its heading in rows 5 and 6 (its own or one merged over
+// it): a column without one would stand as a narrow empty column in the printed table (columns
+// beside the laboratory's 说明 and 单价 did). Columns nothing is written to are hidden.
+TEST(TemplateLayout, EveryPrintedColumnOfATableHasAHeading)
+{
+    for (const ReportTemplateInfo& info : AllReportTemplates()) {
+        const TemplateLayout* layout = TemplateLayoutOf(info.id);
+        if (!layout)
+            continue;
+        SCOPED_TRACE(info.fileName);
+        const fs::path file = fs::path(TQ_TEMPLET_DIR) / info.fileName;
+        XlsxWorkbook book;
+        ASSERT_TRUE(book.Open(file).ok());
+        const pugi::xml_document sheet = part(file, "xl/worksheets/sheet1.xml");
+        const auto hidden = [&](int column) {
+            for (pugi::xml_node c : sheet.child("worksheet").child("cols").children("col"))
+                if (c.attribute("min").as_int() <= column && column <= c.attribute("max").as_int())
+                    return c.attribute("hidden").as_bool();
+            return false;
+        };
+        const auto heading = [&](int column) {
+            for (int row : {5, 6}) {
+                std::string text;
+                EXPECT_TRUE(book.GetText(1, CellAddress{row, column}.ToString(), text).ok());
+                if (!text.empty())
+                    return true;
+                for (const std::string& range : book.MergedRanges(1)) {
+                    const auto r = CellRange::Parse(range);
+                    if (r && r->first.row == row && r->first.column <= column && column <= r->last.column &&
+                        book.GetText(1, r->first.ToString(), text).ok() && !text.empty())
+                        return true;
+                }
+            }
+            return false;
+        };
+        for (int column = 1; column <= CellAddress::ColumnNumber(layout->lastValueColumn); ++column)
+            EXPECT_TRUE(hidden(column) || heading(column)) << "column " << CellAddress{5, column}.ToString();
+    }
+}
+
 // Rows have a fixed height: a text that wraps is cut off at the row's edge (a long sampler name,
 // a hole code, a band head), and a number wider than its column prints as "###" (a project's
 // amount total). So every cell the program writes shrinks its content to fit and never wraps,
