@@ -173,10 +173,13 @@ Status CStatCalculator::ComputeTable(const std::string& tableName)
         if (!status)
             return status;
     }
+    // Taken under the write lock, before the commit: taken after it, a commit of another
+    // connection in between would count as part of what the per-hole table was computed from.
+    const CADODataBase::ChangeStamp computedFrom = m_database.GetChangeStamp();
     if (!transaction.commit())
         return Status::Error("统计失败：统计结果无法保存。\n" + m_database.GetLastErrorString());
     if (keptAtEnd)
-        NoteHoleTable(table->tableName);
+        NoteHoleTable(table->tableName, computedFrom);
     return Status::Ok();
 }
 

@@ -259,8 +259,9 @@ private:
     // would write every row and sum as they stand. Asked only under the database's write lock, so
     // no other connection can change it before the summary has read it.
     bool HoleTableCurrent(const HoleKind& kind) const;
-    // Notes the per-hole table ComputeTable has just computed and kept (HoleTableCurrent).
-    void NoteHoleTable(const std::string& tableName);
+    // Notes the per-hole table ComputeTable has just computed and kept (HoleTableCurrent); stamp
+    // is the database's as it was computed, taken before the commit that kept it.
+    void NoteHoleTable(const std::string& tableName, const CADODataBase::ChangeStamp& stamp);
     // Counts again what the per-hole table's computation could not price, as computing it again
     // would.
     void RecountHoleTable(const HoleKind& kind);
@@ -304,7 +305,7 @@ private:
     int m_nPassDepth = 0;
     std::vector<StatPricing::StepPiece> m_stepPieces;
     // The per-hole tables (boreholes, test pits) as ComputeTable last computed them: the session's
-    // project, categories and options then, the database's stamp once they were kept, and what
+    // project, categories and options then, the database's stamp as they were computed, and what
     // they could not price.
     struct HoleTableRecord
     {

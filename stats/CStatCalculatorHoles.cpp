@@ -575,7 +575,7 @@ std::size_t CStatCalculator::HoleKindIndex(const HoleKind& kind)
     return &kind == &Boreholes() ? 0 : 1;
 }
 
-void CStatCalculator::NoteHoleTable(const std::string& tableName)
+void CStatCalculator::NoteHoleTable(const std::string& tableName, const CADODataBase::ChangeStamp& stamp)
 {
     for (const HoleKind* kind : {&Boreholes(), &TestPits()}) {
         if (tableName != kind->detailTable)
@@ -584,7 +584,7 @@ void CStatCalculator::NoteHoleTable(const std::string& tableName)
         record.projectNo = m_session.projectNo;
         record.categories = m_session.categories;
         record.options = m_session.options;
-        record.stamp = m_database.GetChangeStamp();
+        record.stamp = stamp;
         record.unpriced = m_unpriced;
         record.valid = true;
     }

@@ -6,6 +6,7 @@
 #include "support/RecordingProgress.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -365,11 +366,22 @@ TEST_F(CStatCalculatorTest, ASummaryTakesTheJustComputedPerHoleTableOnlyWhileNot
         // The summary computes the per-hole table again; ZK5 then reads 0-5 m instead of 0-4 m.
         bool recomputed;
         bool longer;
+        // The statements of between run on another connection at once when the per-hole table's
+        // commit has ended, before the engine takes any further step.
+        bool rightAfterCommit = false;
     } cases[] = {
         {"nothing changed", {}, false, {}, false, false, false, false},
-        {"a layer changed on the engine's connection", {}, false, {on(longerZK5, "g_ZuanKongMX")}, false, false, true,
-         true},
+        {"a layer changed on the engine's connection", {}, false, {on(longerZK5, "g_ZuanKongMX")}, false, false, true, true},
         {"a layer changed on another connection", {}, false, {on(longerZK5, "g_ZuanKongMX")}, true, false, true, true},
+        {"a layer changed on another connection right after the per-hole commit",
+         {},
+         false,
+         {on(longerZK5, "g_ZuanKongMX")},
+         true,
+         false,
+         true,
+         true,
+         true},
         {"the layers replaced by a table made before",
          {"CREATE TABLE zk_changed AS SELECT * FROM g_ZuanKongMX", on(longerZK5, "zk_changed")},
          false,
@@ -409,9 +421,32 @@ TEST_F(CStatCalculatorTest, ASummaryTakesTheJustComputedPerHoleTableOnlyWhileNot
         for (const std::string& sql : c.before)
             ASSERT_TRUE(db.Execute(sql)) << db.GetLastErrorString();
         ASSERT_TRUE(!c.rolledBack || db.Execute("BEGIN"));
+        // SQLite calls a connection's WAL hook after each of its commits, once the write lock is
+        // released: the earliest moment another connection can commit.
+        struct AtCommit
+        {
+            std::filesystem::path path;
+            const std::vector<std::string>* sql;
+            bool done = false;
+        } atCommit{m_path, &c.between};
+        if (c.rightAfterCommit)
+            sqlite3_wal_hook(
+                db.Handle(),
+                [](void* context, sqlite3*, const char*, int) {
+                    auto* at = static_cast<AtCommit*>(context);
+                    if (!at->done) {
+                        at->done = true;
+                        for (const std::string& sql : *at->sql)
+                            EXPECT_TRUE(FixtureDatabase::exec(at->path, sql));
+                    }
+                    return SQLITE_OK;
+                },
+                &atCommit);
         ASSERT_TRUE(calculator.ComputeTable("g_ZuanKongDKTJ").ok());
+        sqlite3_wal_hook(db.Handle(), nullptr, nullptr);
+        EXPECT_EQ(atCommit.done, c.rightAfterCommit);
         ASSERT_TRUE(!c.rolledBack || db.Execute("ROLLBACK"));
-        for (const std::string& sql : c.between) {
+        for (const std::string& sql : c.rightAfterCommit ? std::vector<std::string>{} : c.between) {
             if (c.betweenElsewhere) {
                 exec(sql);
             } else {
