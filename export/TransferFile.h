@@ -4,7 +4,7 @@
 // a text put in a line must not hold a comma: Field() makes it safe.
 //
 // An object of this class is one export's own transfer file: a new file of a unique name in the
-// user's data folder ("1.txt.export-<pid>-XXXXXX", made with O_EXCL), whose path the export
+// user's data folder (".tqtemp-export-<pid>-XXXXXX", made with O_EXCL), whose path the export
 // hands to the report component, removed when the object goes. Two exports at once (the
 // program beside "tqadmin report") never read or remove each other's file.
 

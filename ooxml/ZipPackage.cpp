@@ -57,7 +57,7 @@ std::string zipError(zip_t* archive)
     return zipErrorText(zip_get_error(archive));
 }
 
-// The save's temporary beside the target, hidden (".ResTQTJ_ZK.xlsx.tmp-<pid>-XXXXXX"), made
+// The save's temporary beside the target (".tqtemp-tmp-<pid>-XXXXXX"), made
 // with O_EXCL and removed on every way out unless it became the target. It names the process,
 // so that the next report can remove what a killed one left (TemporaryFiles::RemoveStale).
 class TemporaryBeside
@@ -65,8 +65,7 @@ class TemporaryBeside
 public:
     explicit TemporaryBeside(const std::filesystem::path& target)
     {
-        const std::filesystem::path hidden = target.parent_path() / ("." + target.filename().string());
-        const int fd = TemporaryFiles::Create(hidden, TextFile::kTemporaryTag, m_path);
+        const int fd = TemporaryFiles::Create(target, TextFile::kTemporaryTag, m_path);
         if (fd < 0) {
             m_error = errno;
             m_path.clear();

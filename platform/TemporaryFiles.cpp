@@ -4,11 +4,20 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
 namespace
 {
+// Mend: any "<name>.tmp-<digits>-<6 letters>" of a process not running was removed as a leftover,
+// a user's "plan.tmp-123456-backup" with it. The names are now hidden, the program's own and of a
+// fixed length, so that no user's file is taken for a temporary.
+constexpr std::string_view kPrefix = ".tqtemp-";
+// A process id zero-padded to a fixed width (Linux's largest is 4194304).
+constexpr std::size_t kPidDigits = 10;
+
 bool isAlnum(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -28,7 +37,10 @@ bool isRandomPart(const std::string& name, std::size_t at)
 
 std::string TemporaryFiles::Pattern(const std::filesystem::path& base, const std::string& tag)
 {
-    return base.string() + "." + tag + "-" + std::to_string(::getpid()) + "-XXXXXX";
+    const std::string pid = std::to_string(::getpid());
+    const std::string name =
+        std::string(kPrefix) + tag + "-" + std::string(kPidDigits - pid.size(), '0') + pid + "-XXXXXX";
+    return (base.parent_path() / name).string();
 }
 
 int TemporaryFiles::Create(const std::filesystem::path& base, const std::string& tag, std::filesystem::path& path)
@@ -42,18 +54,20 @@ int TemporaryFiles::Create(const std::filesystem::path& base, const std::string&
 
 long TemporaryFiles::OwnerOf(const std::string& fileName, const std::string& tag)
 {
-    const std::string marker = "." + tag + "-";
-    const std::size_t at = fileName.rfind(marker);
-    if (at == std::string::npos || at == 0)
+    const std::string head = std::string(kPrefix) + tag + "-";
+    // head, the process id, "-", the six characters.
+    const std::size_t length = head.size() + kPidDigits + 1 + 6;
+    if (fileName.size() < length || fileName.compare(0, head.size(), head) != 0)
         return 0;
-    std::size_t p = at + marker.size();
     long pid = 0;
-    const std::size_t digits = p;
-    for (; p < fileName.size() && fileName[p] >= '0' && fileName[p] <= '9' && p - digits < 10; ++p)
+    for (std::size_t p = head.size(); p < head.size() + kPidDigits; ++p) {
+        if (fileName[p] < '0' || fileName[p] > '9')
+            return 0;
         pid = pid * 10 + (fileName[p] - '0');
-    if (p == digits || p >= fileName.size() || fileName[p] != '-' || !isRandomPart(fileName, p + 1))
+    }
+    if (fileName[head.size() + kPidDigits] != '-' || !isRandomPart(fileName, head.size() + kPidDigits + 1))
         return 0;
-    const std::string rest = fileName.substr(p + 7);
+    const std::string rest = fileName.substr(length);
     // What others make from the temporary's name: SQLite's journal, libzip's file of its save.
     const bool known = rest.empty() || rest == "-journal" || rest == "-wal" || rest == "-shm" ||
                        (rest.size() == 7 && rest[0] == '.' && isRandomPart(rest, 1));
@@ -74,8 +88,12 @@ void TemporaryFiles::RemoveStale(const std::filesystem::path& folder, const std:
         const long owner = OwnerOf(it->path().filename().string(), tag);
         if (owner == 0 || ProcessAlive(owner))
             continue;
+        // A run of this program made it as this user, a regular file (lstat: a link is not
+        // followed and not removed).
+        struct stat st = {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
         std::error_code ignored;
-        if (it->is_regular_file(ignored))
-            std::filesystem::remove(it->path(), ignored);
+        std::filesystem::remove(it->path(), ignored);
     }
 }

@@ -11,7 +11,8 @@
 class TextFile
 {
 public:
-    // The tag of WriteAtomic's temporaries ("<target>.tmp-<pid>-XXXXXX", see TemporaryFiles).
+    // The tag of WriteAtomic's temporaries (".tqtemp-tmp-<pid>-XXXXXX" beside the target, see
+    // TemporaryFiles).
     static constexpr const char* kTemporaryTag = "tmp";
 
     // Reads the whole file as bytes. False (out untouched) when it does not exist or cannot be read;

@@ -188,6 +188,13 @@ pid_t deadProcess()
     ::waitpid(pid, nullptr, 0);
     return pid;
 }
+
+// A process id as the program's temporaries carry it: 10 digits.
+std::string padded(pid_t pid)
+{
+    const std::string digits = std::to_string(pid);
+    return std::string(10 - digits.size(), '0') + digits;
+}
 }
 
 // Runs killed at random moments leave what they were writing; the next run removes the
@@ -200,17 +207,16 @@ TEST_F(ReportRunsTest, TheNextRunRemovesWhatKilledRunsLeft)
     fs::create_directories(data);
     fs::create_directories(output);
     fs::create_directories(m_dir / "program" / "Output" / "GC-02");
-    const std::string dead = std::to_string(deadProcess());
-    const std::string live = std::to_string(::getpid());
+    const std::string dead = padded(deadProcess());
+    const std::string live = padded(::getpid());
     const std::vector<fs::path> stale = {
-        data / ("1.txt.export-" + dead + "-a1B2c3"),
-        output / (".ResTQTJ_ZK_DK.xlsx.tmp-" + dead + "-Xy12Zw"),
-        output / (".ResTQTJ_ZK_DK.xlsx.tmp-" + dead + "-Xy12Zw.Q9w8E7"),
-        m_dir / "program" / "Output" / "GC-02" / (".ResTQTJ_ZK.xlsx.tmp-" + dead + "-Xy12Zw"), // another project's
+        data / (".tqtemp-export-" + dead + "-a1B2c3"), output / (".tqtemp-tmp-" + dead + "-Xy12Zw"),
+        output / (".tqtemp-tmp-" + dead + "-Xy12Zw.Q9w8E7"),
+        m_dir / "program" / "Output" / "GC-02" / (".tqtemp-tmp-" + dead + "-Xy12Zw"), // another project's
     };
     const std::vector<fs::path> kept = {
-        data / ("1.txt.export-" + live + "-a1B2c3"),
-        output / (".ResTQTJ_ZK.xlsx.tmp-" + live + "-Xy12Zw"),
+        data / (".tqtemp-export-" + live + "-a1B2c3"),
+        output / (".tqtemp-tmp-" + live + "-Xy12Zw"),
         output / "notes.tmp-1-2",
     };
     for (const fs::path& path : stale)
@@ -240,6 +246,40 @@ TEST_F(ReportRunsTest, TheNextRunRemovesWhatKilledRunsLeft)
     EXPECT_EQ(entries(data), expectedData);
     EXPECT_EQ(entries(output), expectedOutput);
     EXPECT_EQ(entries(m_dir / "program" / "Output" / "GC-02"), std::set<std::string>{});
+}
+
+// Files of the user's whose names look like temporaries of ended processes, in the --out folder,
+// in Output/ and a project's folder below it and in the data folder, stay as they are through a
+// report; only the program's own hidden temporaries are ever taken for leftovers.
+TEST_F(ReportRunsTest, AUsersFilesOfLookAlikeNamesAreNeverRemoved)
+{
+    const fs::path out = m_dir / "审查";
+    const fs::path folders[] = {out, m_dir / "program" / "Output", m_dir / "program" / "Output" / "GC-01",
+                                m_dir / "data" / "Varnholt"};
+    const std::string dead = std::to_string(deadProcess());
+    const std::vector<std::string> names = {
+        "合同.tmp-2024-review",
+        "plan.tmp-123456-backup",
+        "notes.tmp-" + dead + "-a1B2c3",
+        "1.txt.export-" + dead + "-a1B2c3",
+        ".ResTQTJ_ZK_DK.xlsx.tmp-" + dead + "-Xy12Zw",
+        "fee.db.initdb-" + dead + "-a1B2c3",
+        ".tqtemp-tmp-" + dead + "-Xy12Zw.bak",
+        "tqtemp-export-" + padded(deadProcess()) + "-a1B2c3",
+    };
+    for (const fs::path& folder : folders)
+        for (const std::string& name : names)
+            ASSERT_TRUE(TextFile::WriteAtomic(folder / name, "用户的文件").ok());
+
+    std::string output;
+    ASSERT_EQ(report("GC-01", "g_ZuanKongDKTJ", {"--out", out.string()}, output), 0) << output;
+    ASSERT_TRUE(fs::exists(out / "ResTQTJ_ZK_DK.xlsx"));
+    for (const fs::path& folder : folders)
+        for (const std::string& name : names) {
+            std::string bytes;
+            EXPECT_TRUE(TextFile::ReadAll(folder / name, bytes)) << folder / name;
+            EXPECT_EQ(bytes, "用户的文件") << folder / name;
+        }
 }
 
 // "--out" naming the result's own folder, or the Output folder above it: the report is made and

@@ -124,7 +124,7 @@ TEST(TqadminProgram, AKilledRunLeavesNoDatabase)
 
     EXPECT_FALSE(fs::exists(target));
     for (const std::string& name : FolderEntries(dir / "out"))
-        EXPECT_EQ(name.rfind("fee.db.initdb-", 0), 0u) << name;
+        EXPECT_EQ(name.rfind(".tqtemp-initdb-", 0), 0u) << name;
 
     // The leftover does not stand in the way of the next run, which removes it: a killed run's
     // temporary does not stay for ever.
