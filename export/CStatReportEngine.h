@@ -120,15 +120,15 @@ public:
     std::string GetWorkCategoryList(int list) const;
     // Titles of the workbooks already made for the project, each + ",", in the fixed order.
     std::string GetProducedTableList() const;
-    // Sum of g_TJResult of fee category k (1..8) and pass (1 all holes, 0 new holes); false
-    // when it cannot be read.
-    bool GetTableSum(int k, int pass, double& sum);
+    // Sum of g_TJResult of fee category k (1..8) and pass (1 all holes, 0 new holes), 0 without
+    // rows; an error naming the table when it cannot be read (the table or a column missing).
+    Status GetTableSum(int k, int pass, double& sum);
     // JiShuBiLi of u_JiShuBL for the grade (category 0) or the laboratory (category 1); 1.0 with
     // found false when there is no row (or no grade).
     double GetTechRatio(int grade, int category, bool& found);
     // (1 + FuDongXiShu) × (1 + FuDongXiShu2) of the u_FuDongXS row whose range holds the
-    // investment; 1.0 when none does.
-    double GetFloatCoefficient(double investment);
+    // investment; 1.0 when none does. row (when given) receives that row in words, "" for none.
+    double GetFloatCoefficient(double investment, std::string* row = nullptr);
 
     // Lines of one depth band whose grades complement each other become one line.
     static void MergeSameBandLines(std::vector<std::string>& lines);

@@ -6,6 +6,7 @@
 
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
+#include "db/DbErrorTranslator.h"
 #include "export/TransferFile.h"
 #include "platform/IMessageService.h"
 #include "platform/IProgress.h"
@@ -16,6 +17,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -53,6 +56,35 @@ const char* gradeText(int grade)
 {
     return grade == 0 ? "甲级" : grade == 1 ? "乙级" : grade == 2 ? "丙级" : "";
 }
+
+// Beyond this a double no longer holds whole cents (its step passes 0.01 above 2^46, about
+// 7e13): "%.2lf" would print digits that mean nothing.
+constexpr double kLargestPrintable = 1e13;
+
+// A figure the report prints with two decimals, and the rows it comes from ("" for none).
+struct PrintedFigure
+{
+    std::string label;
+    double value;
+    std::vector<std::string> from;
+};
+
+// An error naming the first figure that is no finite number or too large to print, and its rows.
+Status CheckPrintable(const std::vector<PrintedFigure>& figures)
+{
+    for (const PrintedFigure& figure : figures) {
+        if (std::isfinite(figure.value) && std::fabs(figure.value) < kLargestPrintable)
+            continue;
+        std::string rows;
+        for (const std::string& row : figure.from)
+            if (!row.empty())
+                rows += (rows.empty() ? "" : "、") + row;
+        return Status::Error("报告中的“" + figure.label + "”为 " + NumberFormat::Shortest(figure.value) +
+                             "，超出可以打印的数值范围" + (rows.empty() ? "" : "。它由" + rows + "得出") +
+                             "。请改正后重新生成报告。");
+    }
+    return Status::Ok();
+}
 }
 
 std::string CStatReportEngine::GetWorkCategoryList(int list) const
@@ -80,21 +112,24 @@ std::string CStatReportEngine::GetProducedTableList() const
     return text;
 }
 
-bool CStatReportEngine::GetTableSum(int k, int pass, double& sum)
+Status CStatReportEngine::GetTableSum(int k, int pass, double& sum)
 {
     const FeeCategory& c = kFeeCategories[k - 1];
     CADORecordset set(&Database());
+    // Mend: a g_TJResult (or a column of it) that is not there counted as no sum, and the report
+    // showed a fee of 0.00 as if nothing had been computed; the database is damaged, so say it.
     if (!set.Open("Select dSum from g_TJResult Where GongChengXuHao=? AND BiaoZhunXuHao=? AND TableName=? AND "
                   "HaveJiuZuanKong=?",
                   CADORecordset::openQuery, {m_session.projectNo, c.category, std::string(c.table), pass}))
-        return false;
+        return Status::Error("统计结果表 g_TJResult 无法读取，数据库已损坏或不完整：\n" +
+                             DbErrorTranslator::UserText(set.GetLastErrorString()));
     sum = 0;
     for (; !set.IsEof(); set.MoveNext()) {
         double value = 0;
         if (!set.IsFieldNull("dSum") && set.GetFieldValue("dSum", value))
             sum += value;
     }
-    return true;
+    return Status::Ok();
 }
 
 double CStatReportEngine::GetTechRatio(int grade, int category, bool& found)
@@ -116,7 +151,7 @@ double CStatReportEngine::GetTechRatio(int grade, int category, bool& found)
     return ratio;
 }
 
-double CStatReportEngine::GetFloatCoefficient(double investment)
+double CStatReportEngine::GetFloatCoefficient(double investment, std::string* row)
 {
     CADORecordset set(&Database());
     if (!set.Open("Select TouZiQiShiZhi, TouZiZhongZhiZhi, FuDongXiShu, FuDongXiShu2 from u_FuDongXS Where "
@@ -132,8 +167,13 @@ double CStatReportEngine::GetFloatCoefficient(double investment)
             if (!set.IsFieldNull(columns[i]))
                 set.GetFieldValue(columns[i], values[i]);
         const bool open = std::fabs(values[1] + 1) < 0.001;
-        if (investment >= values[0] && (open || investment < values[1]))
+        if (investment >= values[0] && (open || investment < values[1])) {
+            if (row)
+                *row = "u_FuDongXS 中投资额 " + NumberFormat::Shortest(values[0]) +
+                       (open ? " 以上" : " 至 " + NumberFormat::Shortest(values[1])) + " 一行的 FuDongXiShu " +
+                       NumberFormat::Shortest(values[2]) + "、FuDongXiShu2 " + NumberFormat::Shortest(values[3]);
             return (1 + values[2]) * (1 + values[3]);
+        }
     }
     return 1.0;
 }
@@ -162,33 +202,82 @@ Status CStatReportEngine::BuildReportText(std::vector<std::string>& lines)
     step(5);
 
     double totalAll = 0, totalNew = 0, labAll = 0, labNew = 0;
+    // The subtotals of each category, all holes and new holes.
+    double sums[8][2] = {};
     for (int k = 1; k <= 8; ++k) {
-        double all = 0, fresh = 0;
-        const bool hasAll = GetTableSum(k, 1, all);
-        const bool hasNew = GetTableSum(k, 0, fresh);
-        const std::string name = kFeeCategories[k - 1].name;
-        if (hasAll && std::fabs(all) > 0.001) {
-            lines.push_back(name + "概算小计：" + f2(all) + " (元)\n");
-            if (k == 4)
-                labAll = all;
+        for (int pass : {1, 0})
+            if (Status s = GetTableSum(k, pass, sums[k - 1][1 - pass]); !s)
+                return s;
+        const double all = sums[k - 1][0], fresh = sums[k - 1][1];
+        // A category with a nonzero all-holes subtotal always has a new-holes line too.
+        if (k == 4 && std::fabs(all) > 0.001) {
+            labAll = all;
+            labNew = fresh;
         }
-        if (hasNew && hasAll && std::fabs(all) > 0.001) {
-            lines.push_back(name + "(仅新孔)概算小计：" + f2(fresh) + " (元)\n");
-            if (k == 4)
-                labNew = fresh;
-        }
-        if (hasAll)
-            totalAll += all;
-        if (hasNew)
-            totalNew += fresh;
+        totalAll += all;
+        totalNew += fresh;
     }
-    step(6);
 
     // Mend: a ratio that is not in the library (or a project without a grade) used to count as
     // 100 % without a word; the user is asked before such a report is made.
     bool geoFound = true, labFound = true;
     const double rg = GetTechRatio(m_nProjectGrade, 0, geoFound);
     const double rl = GetTechRatio(m_nProjectGrade, 1, labFound);
+    std::string floatRow;
+    const double f = GetFloatCoefficient(m_dProjectInvestment, &floatRow);
+    const double geoTech = (r2(totalAll) - r2(labAll)) * r2(rg);
+    const double labTech = r2(labAll) * r2(rl);
+    const double techTotal = r2(geoTech) + r2(labTech);
+    // The base price adds the technical fee unrounded, so its middle figure may differ by a
+    // cent from the technical fee's line: as the fee has always been worked out.
+    const double techExact = (totalAll - labAll) * rg + labAll * rl;
+    const double base = r2(totalNew) + r2(techExact);
+    const double fee = r2(base) * r2(f);
+
+    // Mend: a figure that is no finite number, or too large for two decimals to hold its cents,
+    // is refused with the rows it came from; a finite ratio of 1e308 printed "inf％" and a fee
+    // of "inf" as if the report were sound.
+    {
+        const std::string sumsRow = "g_TJResult 中各统计表的合计";
+        const std::string geoRow = geoFound ? "u_JiShuBL 中岩土工程勘察" + std::string(gradeText(m_nProjectGrade)) +
+                                                  "一行的 JiShuBiLi " + NumberFormat::Shortest(rg)
+                                            : std::string();
+        const std::string labRow =
+            labFound ? "u_JiShuBL 中室内试验一行的 JiShuBiLi " + NumberFormat::Shortest(rl) : std::string();
+        std::vector<PrintedFigure> figures;
+        for (int k = 1; k <= 8; ++k)
+            for (int pass : {1, 0}) {
+                const FeeCategory& c = kFeeCategories[k - 1];
+                figures.push_back({std::string(c.name) + (pass ? "" : "(仅新孔)") + "概算小计",
+                                   sums[k - 1][1 - pass],
+                                   {"g_TJResult 中 " + std::string(c.table) + " 的合计（HaveJiuZuanKong 为 " +
+                                    std::to_string(pass) + "）"}});
+            }
+        figures.push_back({"岩土勘察技术比例系数", rg * 100, {geoRow}});
+        figures.push_back({"室内试验技术比例系数", rl * 100, {labRow}});
+        figures.push_back({"该工程浮动系数", (f - 1) * 100, {floatRow}});
+        figures.push_back({"所有合计", totalAll, {sumsRow}});
+        figures.push_back({"所有合计(仅新孔)", totalNew, {sumsRow}});
+        figures.push_back({"岩土勘察技术费用", geoTech, {sumsRow, geoRow}});
+        figures.push_back({"室内试验技术费用", labTech, {sumsRow, labRow}});
+        figures.push_back({"总计工程勘察技术工作收费", techTotal, {sumsRow, geoRow, labRow}});
+        figures.push_back({"总计工程勘察收费基准价", techExact, {sumsRow, geoRow, labRow}});
+        figures.push_back({"总计工程勘察收费基准价", base, {sumsRow, geoRow, labRow}});
+        figures.push_back({"总计工程勘察收费", fee, {sumsRow, geoRow, labRow, floatRow}});
+        if (Status s = CheckPrintable(figures); !s)
+            return s;
+    }
+
+    for (int k = 1; k <= 8; ++k) {
+        const double all = sums[k - 1][0], fresh = sums[k - 1][1];
+        const std::string name = kFeeCategories[k - 1].name;
+        if (std::fabs(all) > 0.001) {
+            lines.push_back(name + "概算小计：" + f2(all) + " (元)\n");
+            lines.push_back(name + "(仅新孔)概算小计：" + f2(fresh) + " (元)\n");
+        }
+    }
+    step(6);
+
     std::string missing;
     if (!geoFound && std::fabs(totalAll - labAll) > 0.001)
         missing += *gradeText(m_nProjectGrade) ? std::string("岩土工程勘察 ") + gradeText(m_nProjectGrade) +
@@ -211,22 +300,13 @@ Status CStatReportEngine::BuildReportText(std::vector<std::string>& lines)
     step(10);
     lines.push_back("岩土勘察技术比例系数：" + f2(rg * 100) + "％\n");
     lines.push_back("室内试验技术比例系数：" + f2(rl * 100) + "％\n");
-    const double geoTech = (r2(totalAll) - r2(labAll)) * r2(rg);
     lines.push_back("岩土勘察技术费用 = (" + f2(totalAll) + " - " + f2(labAll) + ") × " + f2(rg) + " = " + f2(geoTech) +
                     "(元)\n");
-    const double labTech = r2(labAll) * r2(rl);
     lines.push_back("室内试验技术费用 = " + f2(labAll) + " × " + f2(rl) + " = " + f2(labTech) + "(元)\n");
-    const double techTotal = r2(geoTech) + r2(labTech);
     lines.push_back("总计工程勘察技术工作收费 = " + f2(geoTech) + " + " + f2(labTech) + " = " + f2(techTotal) + "(元)\n");
     lines.push_back("总计工程勘察实物工作收费 = " + f2(totalNew) + "(元)\n");
-    // The base price adds the technical fee unrounded, so its middle figure may differ by a
-    // cent from the line above: as the fee has always been worked out.
-    const double techExact = (totalAll - labAll) * rg + labAll * rl;
-    const double base = r2(totalNew) + r2(techExact);
     lines.push_back("总计工程勘察收费基准价 = " + f2(totalNew) + " + " + f2(techExact) + " = " + f2(base) + " (元)\n");
-    const double f = GetFloatCoefficient(m_dProjectInvestment);
     lines.push_back("该工程浮动系数为 = " + f2((f - 1) * 100) + "％\n");
-    const double fee = r2(base) * r2(f);
     lines.push_back("总计工程勘察收费 = " + f2(base) + " × " + f2(f) + " = " + f2(fee) + "(元) \n");
     return Status::Ok();
 }

@@ -800,6 +800,88 @@ TEST_F(CStatReportEngineTest, AMissingTechnicalRatioIsAskedAboutBeforeTheReport)
     EXPECT_NE(m_messages.shown()[0].text.find("室内试验的技术工作比例"), std::string::npos);
 }
 
+// Figures the report cannot print with two decimals (no finite number, or too large to hold its
+// cents) are refused before any file is made, naming the library row they come from; the
+// database admits every one of these finite values.
+TEST_F(CStatReportEngineTest, AFeeFigureThatCannotBePrintedIsRefusedWithItsRow)
+{
+    struct Case
+    {
+        const char* name;
+        const char* sql;
+        std::vector<std::string> named; // in the message
+    } const cases[] = {
+        {"a geotechnical ratio of 1e308",
+         "UPDATE u_JiShuBL SET JiShuBiLi = 1e308 WHERE XiangMu1 = '乙级'",
+         {"“岩土勘察技术比例系数”为 inf", "u_JiShuBL 中岩土工程勘察乙级一行的 JiShuBiLi 1e+308"}},
+        {"a laboratory ratio whose percentage is too large",
+         "UPDATE u_JiShuBL SET JiShuBiLi = 1e300 WHERE BiaoZhunXuHao = 1",
+         {"“室内试验技术比例系数”为 1e+302", "u_JiShuBL 中室内试验一行的 JiShuBiLi 1e+300"}},
+        {"a floating coefficient of 1e308",
+         "UPDATE u_FuDongXS SET FuDongXiShu = 1e308 WHERE TouZiQiShiZhi = 100",
+         {"“该工程浮动系数”", "u_FuDongXS 中投资额 100 以上 一行的 FuDongXiShu 1e+308、FuDongXiShu2 0.05"}},
+        {"a subtotal beyond cents",
+         "UPDATE g_TJResult SET dSum = 1e14 WHERE TableName = 'g_BiaoGuanTJ' AND HaveJiuZuanKong = 0",
+         {"“标贯(仅新孔)概算小计”为 100000000000000", "g_TJResult 中 g_BiaoGuanTJ 的合计（HaveJiuZuanKong 为 0）"}},
+        {"subtotals whose total is beyond cents",
+         "UPDATE g_TJResult SET dSum = 6e12 WHERE TableName = 'g_ZuanKongDKTJ' OR TableName = 'g_BiaoGuanTJ'",
+         {"“所有合计”为 12000000001692", "g_TJResult 中各统计表的合计"}},
+        // (4971.50 - 1692.00) × 1e10; the percentage, 1e12, can still be printed.
+        {"a ratio that makes the fee too large",
+         "UPDATE u_JiShuBL SET JiShuBiLi = 1e10 WHERE XiangMu1 = '乙级'",
+         {"“岩土勘察技术费用”为 32795000000000", "u_JiShuBL 中岩土工程勘察乙级一行的 JiShuBiLi 10000000000"}},
+    };
+    const char* const tables[] = {"u_JiShuBL", "u_FuDongXS", "g_TJResult"};
+    for (const char* table : tables)
+        ASSERT_TRUE(m_db.Execute(std::string("CREATE TEMP TABLE kept_") + table + " AS SELECT * FROM " + table));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string table : tables) {
+            ASSERT_TRUE(m_db.Execute("DELETE FROM " + table));
+            ASSERT_TRUE(m_db.Execute("INSERT INTO " + table + " SELECT * FROM kept_" + table));
+        }
+        m_messages.clear();
+        ASSERT_TRUE(m_db.Execute(c.sql)) << m_db.GetLastErrorString();
+        engine().SetFeeContext(1, 300, 0);
+        std::vector<std::string> lines;
+        const Status refused = engine().BuildReportText(lines);
+        ASSERT_FALSE(refused.ok());
+        for (const std::string& part : c.named)
+            EXPECT_NE(refused.message().find(part), std::string::npos) << part << "\n" << refused.message();
+
+        // The command says it once and makes nothing.
+        const fs::path result = m_dir / "program" / "Output" / "GC-01" / "ResTQ_Report.docx";
+        EXPECT_FALSE(engine().CreateWordReport());
+        EXPECT_FALSE(fs::exists(result));
+        ASSERT_EQ(m_messages.shown().size(), 1u);
+        EXPECT_NE(m_messages.shown()[0].text.find(c.named[0]), std::string::npos) << m_messages.shown()[0].text;
+    }
+}
+
+// A g_TJResult without rows for the project gives sums of 0; a g_TJResult (or its sum column)
+// that is not there is a damaged database and is refused, naming the table.
+TEST_F(CStatReportEngineTest, AMissingResultTableOrColumnIsRefusedWhileNoRowsAreNoSum)
+{
+    ASSERT_TRUE(m_db.Execute("DELETE FROM g_TJResult"));
+    engine().SetFeeContext(1, 300, 0);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(engine().BuildReportText(lines).ok());
+    EXPECT_EQ(lines[4], "所有合计：0.00 (元)\n");
+
+    for (const char* damage : {"ALTER TABLE g_TJResult DROP COLUMN dSum", "DROP TABLE g_TJResult"}) {
+        SCOPED_TRACE(damage);
+        ASSERT_TRUE(m_db.Execute(damage)) << m_db.GetLastErrorString();
+        m_messages.clear();
+        const Status refused = engine().BuildReportText(lines);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_NE(refused.message().find("g_TJResult"), std::string::npos) << refused.message();
+        EXPECT_FALSE(engine().CreateWordReport());
+        ASSERT_EQ(m_messages.shown().size(), 1u);
+        EXPECT_NE(m_messages.shown()[0].text.find("g_TJResult"), std::string::npos) << m_messages.shown()[0].text;
+        EXPECT_FALSE(fs::exists(m_dir / "program" / "Output" / "GC-01" / "ResTQ_Report.docx"));
+    }
+}
+
 // A session without a message service (a caller with nobody to ask): nothing is shown and every
 // question is answered No, so a report that needs the user's yes is not made, and a made one is
 // not opened.
