@@ -2,11 +2,12 @@
 
 #include "app/AppGlobals.h"
 #include "app/ProgramSession.h"
+#include "editor/WaitCursor.h"
 #include "platform/IMessageService.h"
 #include "platform/IProgress.h"
 #include "platform/NumberFormat.h"
-#include "editor/WaitCursor.h"
 #include "platform/ProgramTitle.h"
+#include "platform/ReportFolders.h"
 
 #include <algorithm>
 
@@ -448,6 +449,10 @@ bool CProjectInitDialog::CreateProject(const CategoryFlags& flags, const SiteVal
         return false;
     }
     m_choice.code = code.toStdString();
+    if (Status usable = ReportFolders::CheckProjectCode(m_choice.code); !usable) {
+        warn(m_messages, usable.message());
+        return false;
+    }
     FeeSession session = ProgramSession(&m_messages, nullptr);
     CProjectDataTool tool(session);
     int found = 0;

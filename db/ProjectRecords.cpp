@@ -8,6 +8,7 @@
 #include "db/SameProjectCode.h"
 #include "db/ScopedTransaction.h"
 #include "platform/ProgressMeter.h"
+#include "platform/ReportFolders.h"
 
 #include <algorithm>
 
@@ -324,6 +325,10 @@ Status ProjectRecords::CreateProject(const NewProjectValues& values, const Categ
     // re-initialisation its old records were deleted first, so the project was lost.
     if (!AnyCategoryChosen(flags))
         return Status::Error("工程没有选择任何工作类别，不能建立工程。");
+    // Mend: a code that no report can take as its folder name ("a/b", "..", a character GBK
+    // cannot hold) made a project whose every report was then refused.
+    if (Status usable = ReportFolders::CheckProjectCode(values.code); !usable)
+        return usable;
     CADODataBase& db = m_session.fee;
     const std::string nothingWritten = reinitialise ? "重新初始化工程失败，没有写入任何数据，工程原有数据保持不变。\n"
                                                     : "新建工程失败，没有写入任何数据。\n";

@@ -121,7 +121,8 @@ public:
     // (InitNewProject). On success number and the session's projectNo receive the project's
     // number. On failure nothing is written, number is -2 and the error says that nothing was
     // written, where it failed and why (a locked database, a full disk: the database's reason in
-    // Chinese). Without any chosen category it refuses before anything is read or changed.
+    // Chinese). Without any chosen category, or with a code that cannot name the project's output
+    // folder (ReportFolders::CheckProjectCode), it refuses before anything is read or changed.
     Status CreateProject(const NewProjectValues& values, const CategoryFlags& flags, bool reinitialise,
                          IProgress* status, int& number);
 

@@ -1,11 +1,41 @@
 #include "platform/ReportFolders.h"
 
 #include "platform/ExecutableFolder.h"
+#include "platform/GbkCodec.h"
 #include "platform/ShellServices.h"
 #include "platform/UserFolders.h"
 
+#include <cstdint>
+#include <cstdio>
+
 namespace
 {
+// value in upper-case hexadecimal, at least digits digits: (0x1F600, 4) -> "1F600".
+std::string hexCode(std::uint32_t value, int digits)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*X", digits, static_cast<unsigned>(value));
+    return text;
+}
+
+// The code point of one well-formed UTF-8 character of 2 to 4 bytes; 0 when it is not one
+// (an overlong form, a surrogate, a continuation byte missing).
+std::uint32_t codePoint(const std::string& character)
+{
+    const std::size_t length = character.size();
+    std::uint32_t value = static_cast<unsigned char>(character[0]) & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(character[i]);
+        if ((c & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (c & 0x3F);
+    }
+    const std::uint32_t smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    return value;
+}
+
 bool programPathSetting(std::string& path)
 {
     return ReadProgramPath(path) && !path.empty();
@@ -49,17 +79,47 @@ std::filesystem::path ReportFolders::TransferFile()
 Status ReportFolders::CheckProjectCode(const std::string& projectCode)
 {
     // Mend: the code becomes a folder name below Output; "..", "/" or an empty code would put
-    // results outside the project's folder or into Output itself.
+    // results outside the project's folder or into Output itself, and a character GBK cannot
+    // hold cannot go into the transfer file. Projects are refused such a code when they are
+    // made, by this same rule, so that no project is made that no report will take.
+    const auto refuse = [&](const std::string& why, bool showCode) {
+        return Status::Error("工程编号" + (showCode ? "\"" + projectCode + "\"" : std::string()) +
+                             "不能用作文件夹名：" + why +
+                             "。\n工程编号不能为空，不能是 . 或 ..，不能含有 /、\\、控制字符或 GBK 编码中没有的字符。"
+                             "请修改工程编号。");
+    };
     bool blank = true;
-    bool unsafe = false;
-    for (unsigned char c : projectCode) {
-        if (c != ' ' && c != '\t')
+    for (std::size_t at = 0; at < projectCode.size();) {
+        const unsigned char lead = static_cast<unsigned char>(projectCode[at]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || at + length > projectCode.size())
+            return refuse("含有无效的字节 " + hexCode(lead, 2), false);
+        const std::string character = projectCode.substr(at, length);
+        if (lead < 0x20 || lead == 0x7f)
+            return refuse("含有控制字符 U+" + hexCode(lead, 4), false);
+        if (lead == '/' || lead == '\\')
+            return refuse("含有字符“" + character + "”", true);
+        std::string gbk;
+        if (length > 1 && !GbkCodec::fromUtf8(character, gbk)) {
+            std::string bytes;
+            for (char c : character)
+                bytes += hexCode(static_cast<unsigned char>(c), 2);
+            const std::uint32_t point = codePoint(character);
+            return point ? refuse("含有字符“" + character + "”（U+" + hexCode(point, 4) + "），GBK 编码中没有这个字符",
+                                  true)
+                         : refuse("含有无效的字节 " + bytes, false);
+        }
+        if (lead != ' ' && lead != '\t')
             blank = false;
-        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\')
-            unsafe = true;
+        at += length;
     }
-    if (blank || unsafe || projectCode == "." || projectCode == "..")
-        return Status::Error("工程编号\"" + projectCode +
-                             "\"不能用作文件夹名: 编号不能为空, 不能是 . 或 .., 不能含有 / 或 \\。请修改工程编号后再生成。");
+    if (blank)
+        return refuse("编号为空", false);
+    if (projectCode == "." || projectCode == "..")
+        return refuse("编号是 " + projectCode, false);
     return Status::Ok();
 }

@@ -34,7 +34,9 @@ public:
     }
     static std::filesystem::path TransferFile();
 
-    // A project code names a folder below Output: refused (with a message naming it) when it is
-    // empty or blank, "." or "..", or holds "/", "\" or a control character.
+    // A project code names a folder below Output and goes into the transfer file: refused, with
+    // a message naming the character at fault, when it is empty or blank, "." or "..", or holds
+    // "/", "\", a control character, a character GBK cannot hold or bytes that are no UTF-8. The
+    // one rule for the reports and for making a project.
     static Status CheckProjectCode(const std::string& projectCode);
 };

@@ -23,7 +23,7 @@ database="$data/TQ.db"
 
 tqadmin="$build/bin/tqadmin"
 mkdir -p "$data"
-if ! "$tqadmin" setting 'Software\Varnholt\ZUVEK' 'TQ_KC Data Source' >/dev/null && [ ! -f "$database" ]; then
+if ! "$tqadmin" setting 'Software\Varnholt\ZUVEK' 'TQ_KC Data Source' >/dev/null 2>&1 && [ ! -f "$database" ]; then
   echo "Creating the fee database $database"
   "$tqadmin" initdb "$database"
 fi

@@ -393,6 +393,49 @@ private slots:
         QCOMPARE(count(m_database, "Select count(*) from g_GongCheng Where GongChengXuHao>=0"), std::string("0"));
     }
 
+    // Codes that no report could take as its folder name are refused when the project is made,
+    // by the reports' own rule: the message names the character, the dialog stays open and
+    // nothing is written.
+    void codesNoReportCanTakeAreRefusedNamingTheCharacter()
+    {
+        const struct
+        {
+            const char* code;
+            const char* named;
+        } cases[] = {
+            {"a/b", "含有字符“/”"},
+            {"..", "编号是 .."},
+            {"C:\\x", "含有字符“\\”"},
+            {"工程😀", "含有字符“😀”（U+1F600），GBK 编码中没有这个字符"},
+        };
+        for (const auto& c : cases) {
+            CProjectInitDialog dialog(CProjectInitDialog::NewMode, *m_messages);
+            dialog.m_strProjectCode = "工程编号1";
+            dialog.m_strProjectName = "工程名称1";
+            QVERIFY(dialog.OnInitDialog());
+            m_messages->clear();
+            dialog.CodeEdit()->setFocus();
+            dialog.CodeEdit()->selectAll();
+            // Keys for what a keyboard types; the rest comes as an input method commits it.
+            const QString code = QString::fromUtf8(c.code);
+            int ascii = 0;
+            while (ascii < code.size() && code[ascii].unicode() < 0x80)
+                ++ascii;
+            QTest::keyClicks(dialog.CodeEdit(), code.left(ascii));
+            if (ascii < code.size()) {
+                QInputMethodEvent committed;
+                committed.setCommitString(code.mid(ascii));
+                QApplication::sendEvent(dialog.CodeEdit(), &committed);
+            }
+            QCOMPARE(dialog.CodeEdit()->text(), QString::fromUtf8(c.code));
+            QCOMPARE(ScriptedDialogs::PressOk(dialog), int(QDialog::Rejected));
+            QCOMPARE(m_messages->texts().size(), size_t(1));
+            QVERIFY2(m_messages->texts()[0].find(c.named) != std::string::npos, m_messages->texts()[0].c_str());
+        }
+        QCOMPARE(g_nCurProjectNo, -2);
+        QCOMPARE(count(m_database, "Select count(*) from g_GongCheng Where GongChengXuHao>=0"), std::string("0"));
+    }
+
 private:
     void execSql(const std::string& sql);
 };

@@ -282,6 +282,36 @@ TEST_F(ReportRunsTest, AUsersFilesOfLookAlikeNamesAreNeverRemoved)
         }
 }
 
+// "--out" naming a link that points nowhere, or a file, is refused with what is wrong with it
+// before any report is made; a folder that does not exist yet is made.
+TEST_F(ReportRunsTest, OutNamingALinkToNothingOrAFileIsRefusedBeforeTheReport)
+{
+    fs::create_symlink(m_dir / "nowhere", m_dir / "gone");
+    ASSERT_TRUE(TextFile::WriteAtomic(m_dir / "a file", "x").ok());
+    const struct
+    {
+        fs::path out;
+        std::vector<std::string> said;
+    } cases[] = {
+        {m_dir / "gone", {"是一个链接", (m_dir / "nowhere").string() + " 不存在"}},
+        {m_dir / "a file", {"不是文件夹"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out.string());
+        std::string output;
+        EXPECT_EQ(report("GC-01", "g_ZuanKongDKTJ", {"--out", c.out.string()}, output), 1);
+        for (const std::string& part : c.said)
+            EXPECT_NE(output.find(part), std::string::npos) << output;
+        EXPECT_EQ(output.find("文件已存在"), std::string::npos) << output;
+        EXPECT_FALSE(fs::exists(result("GC-01", "ResTQTJ_ZK_DK.xlsx")));
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "nowhere"));
+
+    std::string output;
+    ASSERT_EQ(report("GC-01", "g_ZuanKongDKTJ", {"--out", (m_dir / "new" / "folder").string()}, output), 0) << output;
+    EXPECT_TRUE(fs::is_regular_file(m_dir / "new" / "folder" / "ResTQTJ_ZK_DK.xlsx"));
+}
+
 // "--out" naming the result's own folder, or the Output folder above it: the report is made and
 // the run succeeds; the copy holds the workbook.
 TEST_F(ReportRunsTest, OutNamingTheResultsOwnFolderOrTheOutputFolder)

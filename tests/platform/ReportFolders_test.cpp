@@ -43,8 +43,35 @@ TEST(ReportFolders, UnsafeProjectCodesAreRefused)
 {
     for (const std::string& code : std::vector<std::string>{"", "   ", ".", "..", "a/b", "../x", "a\\b", "a\nb"})
         EXPECT_FALSE(ReportFolders::CheckProjectCode(code).ok()) << code;
-    for (const std::string code : {"GC-2024-01", "工程 一", "a.b", "...", " x "})
+    for (const std::string code : {"GC-2024-01", "工程 一", "a.b", "...", " x ", "ＧＣ①號", "C:x"})
         EXPECT_TRUE(ReportFolders::CheckProjectCode(code).ok()) << code;
+}
+
+// The refusal names what is wrong: the character at fault (with its code where it cannot be
+// shown or GBK has none), or the code as a whole.
+TEST(ReportFolders, ARefusedProjectCodeIsToldWithTheCharacterAtFault)
+{
+    const struct
+    {
+        std::string code;
+        const char* named;
+    } cases[] = {
+        {"a/b", "工程编号\"a/b\"不能用作文件夹名：含有字符“/”。"},
+        {"C:\\x", "含有字符“\\”"},
+        {"..", "编号是 .."},
+        {"   ", "编号为空"},
+        {"a\nb", "含有控制字符 U+000A"},
+        {"a\x7f", "含有控制字符 U+007F"},
+        {"工程😀", "含有字符“😀”（U+1F600），GBK 编码中没有这个字符"},
+        {"x\xc3", "含有无效的字节 C3"},
+        {"x\xff", "含有无效的字节 FF"},
+        {"x\xed\xa0\x80", "含有无效的字节 EDA080"}, // a surrogate
+    };
+    for (const auto& c : cases) {
+        const Status refused = ReportFolders::CheckProjectCode(c.code);
+        ASSERT_FALSE(refused.ok()) << c.code;
+        EXPECT_NE(refused.message().find(c.named), std::string::npos) << refused.message();
+    }
 }
 
 TEST(ReportFileNames, NineteenTemplatesWithDistinctNamesAndResResults)

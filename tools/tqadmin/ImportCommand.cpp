@@ -60,7 +60,7 @@ struct ImportArguments
     int cut = -1;
 };
 
-// False, with the usage on err, when an option lacks its value or the words are not three.
+// False, with the usage on err, when an option is unknown or lacks its value, or the words are not three.
 bool parseArguments(const std::vector<std::string>& args, ImportArguments& into, std::ostream& err)
 {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -85,6 +85,10 @@ bool parseArguments(const std::vector<std::string>& args, ImportArguments& into,
             }
             into.cut = args[i + 1] == "on" ? 1 : 0;
             ++i;
+        } else if (args[i].rfind("--", 0) == 0) {
+            // Mend: a mistyped option ("--cutt") was taken for one of the three words.
+            err << "未知的选项: " << args[i] << "\n用法: " << ImportCommand::Usage() << "\n";
+            return false;
         } else {
             into.words.push_back(args[i]);
         }

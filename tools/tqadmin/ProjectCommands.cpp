@@ -1,11 +1,12 @@
 #include "tools/tqadmin/ProjectCommands.h"
 
-#include "import/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
-#include "tools/tqadmin/ConsoleMessages.h"
-#include "tools/tqadmin/FeeDatabaseSession.h"
+#include "import/CProjectDataTool.h"
 #include "platform/AsciiText.h"
 #include "platform/IMessageService.h"
+#include "platform/ReportFolders.h"
+#include "tools/tqadmin/ConsoleMessages.h"
+#include "tools/tqadmin/FeeDatabaseSession.h"
 
 #include <charconv>
 #include <ostream>
@@ -54,6 +55,10 @@ int ProjectCommands::RunNew(const std::vector<std::string>& args, std::ostream& 
             ++i;
         } else if (args[i] == "--reinit") {
             reinit = true;
+        } else if (args[i].rfind("--", 0) == 0) {
+            // Mend: a mistyped option ("--grde") was taken for the code or the name.
+            err << "未知的选项: " << args[i] << "\n用法: " << UsageNew() << "\n";
+            return kUsage;
         } else {
             words.push_back(args[i]);
         }
@@ -80,6 +85,10 @@ int ProjectCommands::RunNew(const std::vector<std::string>& args, std::ostream& 
     }
     if (code.empty()) {
         err << "工程编号不能为空\n";
+        return kFailed;
+    }
+    if (Status usable = ReportFolders::CheckProjectCode(code); !usable) {
+        err << usable.message() << "\n";
         return kFailed;
     }
 

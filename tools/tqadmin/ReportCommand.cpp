@@ -16,6 +16,7 @@
 #include <clocale>
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace
 {
@@ -75,6 +76,27 @@ bool readProjectRecord(int project, const std::string& given, ProjectRecord& rec
     return true;
 }
 
+// Whether the --out folder can take the copy: a folder, or a name of nothing yet (made then). A
+// link that points nowhere, or a file, is said here, before the report is made.
+Status checkOutFolder(const std::filesystem::path& folder)
+{
+    // Mend: a link that points nowhere failed, after the report, with "文件已存在".
+    std::error_code error;
+    const std::filesystem::file_status own = std::filesystem::symlink_status(folder, error);
+    if (std::filesystem::is_symlink(own)) {
+        std::error_code targetError;
+        if (!std::filesystem::exists(std::filesystem::status(folder, targetError))) {
+            std::error_code readError;
+            const std::filesystem::path target = std::filesystem::read_symlink(folder, readError);
+            return Status::Error("输出文件夹 " + folder.string() + " 是一个链接，它指向的 " +
+                                 (readError ? std::string("位置") : target.string()) + " 不存在。");
+        }
+    }
+    if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error))
+        return Status::Error("输出位置 " + folder.string() + " 不是文件夹。");
+    return Status::Ok();
+}
+
 // A copy of the result at copy (the --out folder); false, told on err, when it cannot be written.
 bool copyResult(const std::filesystem::path& result, const std::filesystem::path& copy, std::ostream& err)
 {
@@ -112,8 +134,25 @@ int ReportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     // file must not follow it.
     std::setlocale(LC_ALL, "");
     std::map<std::string, std::string> options = {{"--money", "0"}};
-    for (std::size_t i = 3; i + 1 < args.size(); i += 2)
+    // Mend: an option of another name ("--mony 1") was taken and ignored without a word.
+    const std::set<std::string> known = {"--money", "--out", "--team", "--lead", "--date", "--transfer-out"};
+    for (std::size_t i = 3; i + 1 < args.size(); i += 2) {
+        if (!known.count(args[i])) {
+            err << "未知的选项: " << args[i] << "\n用法: " << Usage() << "\n";
+            return kUsage;
+        }
         options[args[i]] = args[i + 1];
+    }
+    if (options["--money"] != "0" && options["--money"] != "1") {
+        err << "--money 后应为 0 或 1。\n用法: " << Usage() << "\n";
+        return kUsage;
+    }
+    if (options.count("--out")) {
+        if (Status usable = checkOutFolder(options["--out"]); !usable) {
+            err << usable.message() << "\n";
+            return kFailed;
+        }
+    }
     const bool feeReport = args[2] == "--fee-report";
     const std::string table = feeReport ? std::string() : args[2];
     if (!feeReport && !StatTableRegistry::Find(table)) {

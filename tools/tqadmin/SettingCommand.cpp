@@ -17,8 +17,12 @@ int SettingCommand::Run(const std::vector<std::string>& args, std::ostream& out,
     std::string value;
     bool present = store.QueryValue(args[0], args[1], value);
     if (args.size() == 2) {
-        if (!present)
+        // Mend: a value that is not set printed nothing at all; the exit code stays what scripts
+        // test for.
+        if (!present) {
+            err << "没有设置 " << args[0] << " 下的 " << args[1] << "。\n";
             return kMissing;
+        }
         out << value << "\n";
         return kDone;
     }

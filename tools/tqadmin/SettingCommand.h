@@ -18,7 +18,7 @@ public:
         kUsage = 64
     };
 
-    // With KEY NAME: prints the value (exit 0), or exit 1 when it is missing. With KEY NAME VALUE:
+    // With KEY NAME: prints the value (exit 0), or says on err that it is not set (exit 1). With KEY NAME VALUE:
     // writes the value unless one exists (exit 0 either way), exit 2 when the write fails.
     static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
     static const char* Usage();

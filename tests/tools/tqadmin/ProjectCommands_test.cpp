@@ -255,6 +255,12 @@ TEST_F(ProjectCommandsTest, RefusesWhatTheDialogRefuses)
         {{"A-1", "一号", "--categories", "7,8"}, 1, "通用类型至少选中一个！"},
         {{"A-1", "一号", "--categories", "0,15"}, 64, "用法: tqadmin project-new"},
         {{"A-1"}, 64, "用法: tqadmin project-new"},
+        {{"A-1", "一号", "--grde", "1"}, 64, "未知的选项: --grde"},
+        // Codes no report can take as its folder name, refused by the reports' own rule.
+        {{"a/b", "一号"}, 1, "含有字符“/”"},
+        {{"..", "一号"}, 1, "编号是 .."},
+        {{"C:\\x", "一号"}, 1, "含有字符“\\”"},
+        {{"工程😀", "一号"}, 1, "含有字符“😀”（U+1F600），GBK 编码中没有这个字符"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

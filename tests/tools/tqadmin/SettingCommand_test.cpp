@@ -31,6 +31,9 @@ TEST_F(SettingCommandTest, WritesOnlyWhatIsAbsentAndReadsItBack)
 {
     const std::string key = "Software\\Varnholt\\ZUVEK";
     EXPECT_EQ(run({key, "TQ_KC Data Source"}), SettingCommand::kMissing);
+    // Said on err, with the names; nothing on out, which scripts read as the value.
+    EXPECT_EQ(m_err.str(), "没有设置 Software\\Varnholt\\ZUVEK 下的 TQ_KC Data Source。\n");
+    EXPECT_EQ(m_out.str(), "");
     EXPECT_EQ(run({key, "TQ_KC Data Source", "/data/数据 1.db"}), SettingCommand::kDone);
     EXPECT_EQ(run({key, "Program Path", "/data"}), SettingCommand::kDone);
     // A value the user has set is kept.

@@ -73,6 +73,10 @@ TEST(TqadminProgram, WrongUseIsExplained)
         {{"initdb"}, "没有指定数据库文件"},
         {{"initdb", "a.db", "b.db"}, "只能指定一个数据库文件"},
         {{"initdb", "--bogus", "a.db"}, "未知的选项"},
+        {{"report", "a.db", "GC-01", "g_ZuanKongTJ", "--mony", "1"}, "未知的选项: --mony"},
+        {{"report", "a.db", "GC-01", "g_ZuanKongTJ", "--money", "2"}, "--money 后应为 0 或 1"},
+        {{"project-new", "a.db", "A-1", "一号", "--grde", "1"}, "未知的选项: --grde"},
+        {{"import", "a.db", "1", "source.db", "--cutt", "on"}, "未知的选项: --cutt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
