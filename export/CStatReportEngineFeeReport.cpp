@@ -80,7 +80,7 @@ Status CheckPrintable(const std::vector<PrintedFigure>& figures)
             if (!row.empty())
                 rows += (rows.empty() ? "" : "、") + row;
         return Status::Error("报告中的“" + figure.label + "”为 " + NumberFormat::Shortest(figure.value) +
-                             "，超出可以打印的数值范围" + (rows.empty() ? "" : "。它由" + rows + "得出") +
+                             "，超出可以打印的数值范围" + (rows.empty() ? "" : "。它由 " + rows + " 得出") +
                              "。请改正后重新生成报告。");
     }
     return Status::Ok();
