@@ -7,8 +7,8 @@
 // BM_ComputeAllTables: the ten tables in the order of the all-statistics command ("tqadmin stats
 // ... all"), against BM_Floor: reading every input row of the ten tables once through the same
 // wrappers plus inserting as many output rows with one prepared statement in one transaction (the
-// least a job costs that writes as many rows as it reads). Goal: all ten within 2x of the floor,
-// and under 3 s.
+// least a job costs that writes as many rows as it reads). Goal: all ten within 1.5x of the floor
+// with either setting of ALL_TJ_DK, and under 3 s.
 // BM_ComputeAllTablesFirst / BM_ComputeAllTablesAgain: all ten tables of a project of 250 or 1,000
 // boreholes computed for the first time and a second time, each on a connection and an engine of
 // its own (as one "tqadmin stats ... all" each). Goal: the second within 1.2x of the first.
@@ -68,26 +68,7 @@ long minorFaults()
     return usage.ru_minflt;
 }
 
-// The heap counters of one benchmark: started before its loop, reported after it.
-class HeapCounters
-{
-public:
-    HeapCounters() { noteBreak(); }
-    void report(benchmark::State& state) const
-    {
-        const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-        state.counters["heap_growths"] = static_cast<double>(g_breakGrowths - m_growths) / runs;
-        state.counters["heap_shrinks"] = static_cast<double>(g_breakShrinks - m_shrinks) / runs;
-        state.counters["page_faults"] = static_cast<double>(minorFaults() - m_faults) / runs;
-    }
-
-private:
-    long m_growths = g_breakGrowths;
-    long m_shrinks = g_breakShrinks;
-    long m_faults = minorFaults();
-};
-
-// The heap counters of the timed parts of a benchmark only: each start() to stop() is counted.
+// Heap counters over the spans from start() to stop() (the timed parts of a benchmark), per iteration.
 class HeapSpan
 {
 public:
@@ -116,6 +97,18 @@ private:
     long m_growths = 0;
     long m_shrinks = 0;
     long m_faults = 0;
+};
+
+// The heap counters of one benchmark: started before its loop, reported after it.
+class HeapCounters : private HeapSpan
+{
+public:
+    HeapCounters() { start(); }
+    void report(benchmark::State& state)
+    {
+        stop();
+        HeapSpan::report(state);
+    }
 };
 } // namespace
 
