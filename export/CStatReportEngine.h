@@ -187,6 +187,8 @@ private:
     // may have deleted it since the holder chose it).
     Status BeginSnapshot(std::optional<ReadSnapshot>& snapshot);
     CADODataBase& Database() const { return m_session.fee; }
+    // Reads into the hole-code cache the codes of one hole of the kind, or of all its holes.
+    void ReadHoleCodes(int kind, std::optional<int> holeNumber);
 
     FeeSession& m_session;
     IDesktopOpener& m_opener;

@@ -330,30 +330,30 @@ std::string CStatReportEngine::GetHoleCode(int holeNumber, int kind)
     const std::array<int, 3> key = {m_session.projectNo, kind, holeNumber};
     if (auto it = m_HoleCodes.find(key); it != m_HoleCodes.end())
         return it->second;
-    const bool borehole = kind == 1;
-    CADORecordset set(&Database());
-    const std::string sql = borehole ? "Select * from g_ZuanKong Where GongChengXuHao=? AND BiaoZhunXuHao=0 AND "
-                                       "ZuanKongXuHao=?"
-                                     : "Select * from g_TanJing Where GongChengXuHao=? AND BiaoZhunXuHao=0 AND "
-                                       "TanJingXuHao=?";
-    std::string code;
-    if (set.Open(sql, CADORecordset::openQuery, {m_session.projectNo, holeNumber}))
-        for (; !set.IsEof(); set.MoveNext())
-            code = text(set, borehole ? "ZuanKongBianHao" : "TanJingBianHao");
-    m_HoleCodes[key] = code;
-    return code;
+    ReadHoleCodes(kind, holeNumber);
+    // A hole without a row (or a query that failed) has no code.
+    return m_HoleCodes[key];
 }
 
 void CStatReportEngine::LoadHoleCodes(int kind)
 {
+    ReadHoleCodes(kind, std::nullopt);
+}
+
+void CStatReportEngine::ReadHoleCodes(int kind, std::optional<int> holeNumber)
+{
     const bool borehole = kind == 1;
+    std::string sql = borehole ? "Select ZuanKongXuHao As HoleNo, ZuanKongBianHao As Code from g_ZuanKong Where "
+                                 "GongChengXuHao=? AND BiaoZhunXuHao=0"
+                               : "Select TanJingXuHao As HoleNo, TanJingBianHao As Code from g_TanJing Where "
+                                 "GongChengXuHao=? AND BiaoZhunXuHao=0";
+    std::vector<DbValue> params = {m_session.projectNo};
+    if (holeNumber) {
+        sql += borehole ? " AND ZuanKongXuHao=?" : " AND TanJingXuHao=?";
+        params.push_back(*holeNumber);
+    }
     CADORecordset set(&Database());
-    const std::string sql = borehole ? "Select ZuanKongXuHao As HoleNo, ZuanKongBianHao As Code from g_ZuanKong Where "
-                                       "GongChengXuHao=? AND BiaoZhunXuHao=0"
-                                     : "Select TanJingXuHao As HoleNo, TanJingBianHao As Code from g_TanJing Where "
-                                       "GongChengXuHao=? AND BiaoZhunXuHao=0";
-    // A hole the query does not give is looked up alone, and a failed query leaves them all to that.
-    if (!set.Open(sql, CADORecordset::openQuery, {m_session.projectNo}))
+    if (!set.Open(sql, CADORecordset::openQuery, params))
         return;
     for (; !set.IsEof(); set.MoveNext())
         m_HoleCodes[{m_session.projectNo, kind, integer(set, "HoleNo")}] = text(set, "Code");
