@@ -188,7 +188,7 @@ void CMainFrame::CreateMenus()
     for (int i = 0; i < 10; ++i)
         AddCommand(stat, StatFirst + i, kStatTableMenuTexts[i]);
     stat->addSeparator();
-    AddCommand(stat, StatAllTables, "全部数据统计(&A)");
+    AddCommand(stat, StatAllTables, "全部数据统计(&A)")->setStatusTip("统计全部数据");
     stat->addSeparator();
     AddCommand(stat, FeeReport, "Olvenar报告(&C)");
 

@@ -38,6 +38,7 @@
 #include <QMdiArea>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -115,15 +116,14 @@ bool CTQ_MainApp::IsFirstInstance()
     m_instanceLock->setStaleLockTime(0);
     if (m_instanceLock->tryLock(0))
         return true;
-    // Mend: the second instance ended silently, so a user whose program would not start could
-    // not tell why.
+    // A second start ends at once, with no window: a box waiting for a click held up whatever
+    // started the program twice. One line on standard error says why.
     qint64 pid = 0;
     QString host, application;
     if (m_instanceLock->error() == QLockFile::LockFailedError) {
         const std::string process =
-            m_instanceLock->getLockInfo(&pid, &host, &application) ? "（进程号 " + std::to_string(pid) + "）" : "";
-        m_messages.messageBox("程序已经在运行" + process + "，不能再启动一个。\n请切换到已经打开的程序窗口。",
-                              kAppTitle, Msg::Buttons::Ok, Msg::Icon::Information);
+            m_instanceLock->getLockInfo(&pid, &host, &application) ? " (pid " + std::to_string(pid) + ")" : "";
+        std::fprintf(stderr, "TQ_Main: the program is already running%s; this start ends.\n", process.c_str());
     } else {
         m_messages.messageBox("无法建立程序的运行标记文件 " + path.toStdString() +
                                   "，不能确认程序是否已经在运行，程序不能启动。\n请检查该文件夹是否可以写入。",

@@ -45,8 +45,9 @@ public:
     // The exit sequence; returns the exit code (0).
     int ExitInstance();
 
-    // False, once it has said why, when another instance of this user's program runs (it holds
-    // the instance lock for its whole run, project dialogs included) or no lock can be made.
+    // False when another instance of this user's program runs (it holds the instance lock for its
+    // whole run, project dialogs included): at once, with one line on standard error and no
+    // window. Also false, once a box has said why, when no lock can be made.
     bool IsFirstInstance();
     // 1 when the fee database connection could be set up; -2 (with "连接概算数据库错误!") when
     // its location is not configured.

@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
     args.removeFirst();
     if (!app.InitInstance(args)) {
         app.ExitInstance();
-        // A second instance ends normally, once it has said why.
+        // A second instance ends normally, at once.
         return g_bSecondInstance ? 0 : 1;
     }
     if (app.IsEmbedded()) {

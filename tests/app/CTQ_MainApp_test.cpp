@@ -32,6 +32,10 @@
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QProcess>
 #include <QToolBar>
 #include <QtTest>
 
@@ -141,8 +145,9 @@ private slots:
         run.exit();
     }
 
-    // Issue 25: the second instance ended silently; it now says why it ends.
-    void secondInstanceSaysSoAndEnds()
+    // A second start ends at once and shows nothing: a box waiting for a click held up whatever
+    // had started the program twice.
+    void secondInstanceEndsAtOnceWithoutABox()
     {
         ProgramRun firstRun;
         CTQ_MainApp& first = firstRun.app;
@@ -152,8 +157,7 @@ private slots:
         RecordingMessageService& messages = secondRun.messages;
         CTQ_MainApp& second = secondRun.app;
         QVERIFY(!secondRun.start());
-        QCOMPARE(messages.texts(), std::vector<std::string>{"程序已经在运行（进程号 " + std::to_string(getpid()) +
-                                                            "），不能再启动一个。\n请切换到已经打开的程序窗口。"});
+        QVERIFY(messages.shown().empty());
         QCOMPARE(g_bSecondInstance, 1);
         QVERIFY(second.GetMainFrame() == nullptr);
         secondRun.exit();
@@ -167,6 +171,32 @@ private slots:
         ProgramRun thirdRun;
         QVERIFY(thirdRun.start());
         thirdRun.exit();
+    }
+
+    // The program started a second time, as a launcher starts it: it ends by itself with exit code
+    // 0 and one line on standard error, whatever the launcher does with its windows.
+    void secondStartOfTheProgramEndsByItself()
+    {
+        startFresh();
+        ProgramRun firstRun;
+        QVERIFY(firstRun.start());
+        QProcess second;
+        second.setProgram(TQ_MAIN_EXECUTABLE);
+        second.setStandardInputFile(QProcess::nullDevice());
+        second.start();
+        // Not a measure of speed: a start that waits for a click never ends, this bounds the wait.
+        const bool ended = second.waitForFinished(120000);
+        if (!ended) {
+            second.kill();
+            second.waitForFinished();
+        }
+        QVERIFY2(ended, "the second start waited instead of ending");
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        const QString said = QString::fromLocal8Bit(second.readAllStandardError());
+        QVERIFY2(said.contains("already running"), qPrintable(said));
+        QVERIFY(firstRun.app.GetMainFrame() != nullptr);
+        firstRun.exit();
     }
 
     // Issue 25: without a runtime folder the lock was /tmp/TQ_Main.lock, shared by every user, so
@@ -241,6 +271,28 @@ private slots:
         QCOMPARE(run.exit(), 0);
         QVERIFY(!g_Databases[2].IsOpen());
         QVERIFY(!g_EditorDatabase.IsOpen());
+    }
+
+    // The pointer on "全部数据统计" in the open menu puts the command's prompt in the status bar.
+    void allStatisticsCommandPromptsInTheStatusBar()
+    {
+        ProgramRun run;
+        QVERIFY(run.start());
+        CMainFrame* frame = run.app.GetMainFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QAction* command = frame->Action(CommandId::StatAllTables);
+        QMenu* menu = nullptr;
+        for (QAction* top : frame->menuBar()->actions())
+            if (top->menu() && top->menu()->actions().contains(command))
+                menu = top->menu();
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), QString("数据统计(&S)"));
+        menu->popup(frame->mapToGlobal(QPoint(40, 40)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseMove(menu, menu->actionGeometry(command).center());
+        QTRY_COMPARE(frame->statusBar()->currentMessage(), QString("统计全部数据"));
+        menu->close();
+        QCOMPARE(run.exit(), 0);
     }
 
     void embeddingSwitchCreatesHiddenFrame()
