@@ -340,7 +340,8 @@ void CProjectInitDialog::OnDeleteProject()
         return;
     }
     const std::string question = "删除工程将同时删除与该工程相关的所有信息!\n\n真的删除<" + m_projects.codes[i] + ">工程吗?";
-    if (m_messages.messageBox(question, "警告", Msg::Buttons::YesNo, Msg::Icon::Error, Msg::Answer::Yes) != Msg::Answer::Yes)
+    // Mend: 否 is the default button; Enter on the question deleted the project and all its data.
+    if (m_messages.messageBox(question, "警告", Msg::Buttons::YesNo, Msg::Icon::Error, Msg::Answer::No) != Msg::Answer::Yes)
         return;
     // Mend: the entry leaves the list only when the project was really deleted.
     FeeSession session = ProgramSession(&m_messages, nullptr);

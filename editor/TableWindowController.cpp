@@ -346,11 +346,12 @@ TableWindowController::RowsChange TableWindowController::DeleteRows(const std::v
     if (m_flushEditor)
         m_flushEditor();
     m_model.discardPendingEdit();
+    // Mend: 取消 is the default button; Enter on the question deleted the rows.
     const IMessageService::Answer answer =
         Messages().messageBox("你正准备删除" + std::to_string(count) +
                                   "条记录。\n\n假如你单击“确定”，你将不能撤销这个删除操作。\n你确认要删除这些记录吗？",
                               "提示", IMessageService::Buttons::OkCancel, IMessageService::Icon::Warning,
-                              IMessageService::Answer::Ok);
+                              IMessageService::Answer::Cancel);
     if (answer != IMessageService::Answer::Ok || rowids.empty())
         return RowsChange::None;
     // From the last selected row to the first, as the grid always deleted them.
@@ -502,10 +503,11 @@ bool TableWindowController::ConfirmRestore()
 {
     if (m_table.projectNo < 0)
         return false;
+    // Mend: 否 is the default button; Enter on the question overwrote the project's base prices.
     return Messages().messageBox("你正准备用标准基价表覆盖当前基价表。\n\n如果您单击“是”，你将不能撤销默认操作，\n您确"
                                  "认要覆盖当前基价表吗？",
                                  "提示", IMessageService::Buttons::YesNo, IMessageService::Icon::Warning,
-                                 IMessageService::Answer::Yes) == IMessageService::Answer::Yes;
+                                 IMessageService::Answer::No) == IMessageService::Answer::Yes;
 }
 
 bool TableWindowController::RestoreStandardRows()

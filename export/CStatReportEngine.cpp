@@ -175,7 +175,7 @@ void CStatReportEngine::AskOpenOutputFile(const std::string& path)
     if (!m_notice.empty())
         text = m_notice + "\n\n" + text;
     m_notice.clear();
-    if (Ask(text, "提示", Buttons::YesNo, Icon::Warning, Answer::Yes) == Answer::Yes) {
+    if (Ask(text, "提示", Buttons::YesNo, Icon::Question, Answer::Yes) == Answer::Yes) {
         if (m_session.progress)
             m_session.progress->LayoutProgressBar();
         // Mend: a file that cannot be opened is said, not passed over.

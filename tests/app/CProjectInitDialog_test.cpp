@@ -8,7 +8,9 @@
 #include "app/CSelectProjectDialog.h"
 #include "app/CTQ_MainApp.h"
 #include "app/CommandIds.h"
+#include "editor/QtMessageService.h"
 #include "support/FixtureDatabase.h"
+#include "support/KeyOnNextBox.h"
 #include "support/RecordingMessageService.h"
 #include "support/TempDir.h"
 
@@ -245,6 +247,33 @@ private slots:
                      std::string("0"));
         QVERIFY(count(m_database, "Select count(*) from u_KanChaLX Where GongChengXuHao=1") != "0");
         QCOMPARE(g_nCurProjectNo, 1);
+    }
+
+    // The user picks another project in the Open dialog, clicks 删除 and presses Enter on the
+    // question: Enter answers 否 and the project stays, with all its rows; only 是 deletes.
+    void enterOnTheDeleteQuestionKeepsTheProject()
+    {
+        QVERIFY(createProject({"P1", "一号工程"}));
+        QVERIFY(createProject({"P2", "二号工程"}));
+        const std::string rows = count(m_database, "Select count(*) from u_KanChaLX Where GongChengXuHao=0");
+        QtMessageService boxes;
+        CProjectInitDialog dialog(CProjectInitDialog::OpenMode, boxes, frame());
+        QVERIFY(dialog.OnInitDialog());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.ProjectCombo()->setCurrentIndex(0);
+        QCOMPARE(dialog.ProjectCombo()->currentText(), QString("P1"));
+        {
+            KeyOnNextBox enter(Qt::Key_Return);
+            QTest::mouseClick(dialog.DeleteButton(), Qt::LeftButton);
+            QVERIFY(enter.pressed);
+            QVERIFY2(enter.text.contains("真的删除<P1>工程吗?"), qPrintable(enter.text));
+            QCOMPARE(enter.defaultButton, QMessageBox::No);
+        }
+        QCOMPARE(dialog.ProjectCombo()->count(), 2);
+        QCOMPARE(count(m_database, "Select count(*) from g_GongCheng Where GongChengXuHao=0"), std::string("2"));
+        QCOMPARE(count(m_database, "Select count(*) from u_KanChaLX Where GongChengXuHao=0"), rows);
+        dialog.reject();
     }
 
     void currentProjectCannotBeDeleted()

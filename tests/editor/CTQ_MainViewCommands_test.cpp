@@ -10,7 +10,9 @@
 #include "editor/CImageButton.h"
 #include "editor/CImportDialog.h"
 #include "editor/CNameValueListBox.h"
+#include "editor/QtMessageService.h"
 #include "platform/GbkCodec.h"
+#include "support/KeyOnNextBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,6 +100,7 @@ private slots:
     void statisticsAndWorkbookButtonsCallTheProgram();
     void defaultRestoresTheStandardRowsOfTheWindowsProject();
     void defaultDoesNothingWithoutAProject();
+    void enterOnTheDeleteAndDefaultQuestionsChangesNothing();
     void contextMenuNeedsASelection();
     void keysAndButtonsReachTheCommands();
 };
@@ -116,9 +119,11 @@ void CTQ_MainViewCommandsTest::deleteAsksWithTheCountAndDeletesTheSelectedRows()
     w.view.DeleteSelectedRecords();
     QCOMPARE(w.db.value("SELECT count(*) FROM g_ZuanKong WHERE GongChengXuHao = 1"), std::string("4"));
 
+    w.messages.script({IMessageService::Answer::Ok});
     w.view.DeleteSelectedRecords();
     QCOMPARE(w.messages.shown().size(), size_t(2));
     const auto& asked = w.messages.shown().back();
+    QCOMPARE(asked.defaultButton, IMessageService::Answer::Cancel);
     QCOMPARE(asked.text, std::string("你正准备删除3条记录。\n\n假如你单击“确定”，你将不能撤销这个删除操作。\n"
                                      "你确认要删除这些记录吗？"));
     QCOMPARE(asked.caption, std::string("提示"));
@@ -138,6 +143,7 @@ void CTQ_MainViewCommandsTest::refusedDeleteKeepsEveryRow()
     w.grid().setCurrentIndex(w.index(0, "ZuanKongBianHao"));
     w.view.OnSelectAll();
     QCOMPARE(w.grid().selectedRowList(), (std::vector<int>{0, 1, 2}));
+    w.messages.script({IMessageService::Answer::Ok});
     w.view.DeleteSelectedRecords();
     // The question, then one message; ZK3 and ZK2 went before ZK1 was refused, and came back.
     QCOMPARE(w.messages.shown().size(), size_t(2));
@@ -418,6 +424,46 @@ void CTQ_MainViewCommandsTest::defaultRestoresTheStandardRowsOfTheWindowsProject
     QCOMPARE(w.messages.shown().size(), size_t(2));
     QCOMPARE(w.messages.shown().back().text, std::string("未能用标准基价表覆盖当前基价表，当前基价表保持不变。"));
     QCOMPARE(w.db.value("SELECT count(*) FROM u_ZuanKongJJ WHERE GongChengXuHao = 1"), std::string("3"));
+}
+
+// The questions before rows are deleted or the base prices overwritten, answered with Enter as
+// they open (the program's own boxes): Enter is 取消 and 否, and every row stays.
+void CTQ_MainViewCommandsTest::enterOnTheDeleteAndDefaultQuestionsChangesNothing()
+{
+    TableWindow w({"INSERT INTO u_ZuanKongJJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, ShenDuXuHao, TuShiHuaFen, "
+                   "TuShiLeiBie, ShouFeiJiJia) VALUES (1, 0, 2, 1, 1, 2, 999.0)"});
+    QVERIFY(w.ok);
+    QtMessageService boxes(&w.view);
+    w.view.SetMessageService(&boxes);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    // Two rows selected with the keyboard, then Delete.
+    w.grid().setFocus();
+    w.grid().setCurrentIndex(w.index(0, "ZuanKongBianHao"));
+    QTest::keyClick(&w.grid(), Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(w.grid().selectedRowList(), (std::vector<int>{0, 1}));
+    {
+        KeyOnNextBox enter(Qt::Key_Return);
+        QTest::keyClick(&w.grid(), Qt::Key_Delete);
+        QVERIFY(enter.pressed);
+        QVERIFY2(enter.text.startsWith("你正准备删除2条记录。"), qPrintable(enter.text));
+        QCOMPARE(enter.defaultButton, QMessageBox::Cancel);
+    }
+    QCOMPARE(w.db.value("SELECT count(*) FROM g_ZuanKong WHERE GongChengXuHao = 1"), std::string("3"));
+
+    QVERIFY(g_Databases[2].Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + w.db.path() + ";"));
+    g_bDatabaseOpen[2] = 1;
+    QVERIFY(w.load("u_ZuanKongJJ", "钻孔基价表"));
+    {
+        KeyOnNextBox enter(Qt::Key_Return);
+        QTest::mouseClick(w.view.GetButton(CTQ_MainView::IDC_BUTTON_DEFAULT), Qt::LeftButton);
+        QVERIFY(enter.pressed);
+        QVERIFY2(enter.text.contains("您确认要覆盖当前基价表吗？"), qPrintable(enter.text));
+        QCOMPARE(enter.defaultButton, QMessageBox::No);
+    }
+    g_Databases[2].Close();
+    g_bDatabaseOpen[2] = 0;
+    QCOMPARE(w.db.value("SELECT ShouFeiJiJia FROM u_ZuanKongJJ WHERE GongChengXuHao = 1 AND ShunXuHao = 2"),
+             std::string("999.0"));
 }
 
 void CTQ_MainViewCommandsTest::defaultDoesNothingWithoutAProject()

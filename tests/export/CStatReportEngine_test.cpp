@@ -450,6 +450,7 @@ TEST_F(CStatReportEngineTest, WorkbookIsProducedReadBackAndTheTransferFileIsGone
     EXPECT_EQ(cell(book, 1, "N31"), "562.5");
     ASSERT_EQ(m_messages.shown().size(), 1u);
     EXPECT_NE(m_messages.shown()[0].text.find("现在打开吗"), std::string::npos);
+    EXPECT_EQ(m_messages.shown()[0].icon, IMessageService::Icon::Question);
     EXPECT_FALSE(fs::exists(ReportFolders::TransferFile()));
     EXPECT_TRUE(m_opener.opened.empty());
 }
