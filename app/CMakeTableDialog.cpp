@@ -16,9 +16,11 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace
@@ -86,15 +88,25 @@ void CMakeTableDialog::FitToText(QLineEdit* edit)
 {
     // The whole name shows, however long: the field is as wide as its text (the dialog grows with
     // it), up to most of the screen's width.
+    // The text is measured as the field lays it out and draws it, on its own screen: Chinese
+    // characters come from a fallback font.
+    QTextLayout layout(edit->text(), edit->font(), edit);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const int textWidth = int(std::ceil(line.isValid() ? line.naturalTextWidth() : 0.0));
     QStyleOptionFrame option;
     option.initFrom(edit);
     option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
-    const QMargins text = edit->textMargins() + edit->contentsMargins();
-    // The line edit keeps a small margin of its own on each side of its text, and one pixel for the caret.
-    constexpr int kInnerMargins = 2 * 2 + 1;
-    const int textWidth = edit->fontMetrics().horizontalAdvance(edit->text()) + text.left() + text.right() + kInnerMargins;
+    const QMargins margins = edit->textMargins() + edit->contentsMargins();
+    // The line edit keeps a small margin of its own on each side of its text and room for the
+    // caret; the room of one more character keeps the last one clear of the frame where a desktop
+    // draws the fallback font a little wider than it measures.
+    constexpr int kInnerMargins = 2 * 2 + 2;
+    const int spare = QFontMetrics(edit->font(), edit).height();
+    const int inner = textWidth + margins.left() + margins.right() + kInnerMargins + spare;
     const int width = edit->style()
-                          ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(textWidth, edit->sizeHint().height()), edit)
+                          ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, edit->sizeHint().height()), edit)
                           .width();
     const QScreen* screen = edit->screen();
     const int limit = screen ? screen->availableGeometry().width() * 4 / 5 : width;
@@ -105,6 +117,14 @@ bool CMakeTableDialog::IsSingleHoleTable() const
 {
     return AsciiText::equalsNoCase(m_strTableName, "g_ZuanKongDKTJ") ||
            AsciiText::equalsNoCase(m_strTableName, "g_TanJingDKTJ");
+}
+
+void CMakeTableDialog::showEvent(QShowEvent* event)
+{
+    // Measured again as shown: the font and the screen (its resolution) are the final ones only
+    // now, and a name measured before was cut on some desktops.
+    FitToText(m_projectName);
+    QDialog::showEvent(event);
 }
 
 void CMakeTableDialog::accept()

@@ -54,6 +54,9 @@ public:
     QRadioButton* WithMoneyRadio() const { return m_withMoney; }
     QRadioButton* WorkloadOnlyRadio() const { return m_workloadOnly; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void OnInitDialog();
     bool IsSingleHoleTable() const;

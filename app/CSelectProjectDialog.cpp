@@ -88,9 +88,13 @@ void CSelectProjectDialog::OnInitDialog()
             m_list->item(i, 1)->text().compare(name, Qt::CaseInsensitive) == 0) {
             m_list->selectRow(i);
             m_list->scrollToItem(m_list->item(i, 0));
-            break;
+            return;
         }
     }
+    // No row is chosen, and none may look so: the list taking the focus would otherwise make the
+    // first row its current one, drawn like a chosen row, while OK still answers "没有选中一条!".
+    // The first arrow key then selects the first row.
+    m_list->setCurrentIndex(QModelIndex());
 }
 
 void CSelectProjectDialog::accept()

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -104,6 +105,18 @@ IMessageService::Answer QtMessageService::messageBox(const std::string& text, co
     const int width = std::min(screenWidth / 2, 500) - iconAndMargins;
     box.setText(BreakLongLines(QString::fromStdString(text), QFontMetrics(box.font()), width));
     box.setDefaultButton(toButton(defaultButton));
+    // A short text made a box too narrow for its caption, which the window manager then cut to
+    // "...": the box is at least as wide as its caption in the title bar, beside the title bar's
+    // own icon and buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const QFontMetrics title(titleFont);
+        const int titleBarItems = 8 * title.height();
+        const int needed = std::min(title.horizontalAdvance(box.windowTitle()) + titleBarItems, screenWidth);
+        grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     {
         // A box during long work (the wait cursor on) takes the user's answer with the usual pointer.
         const bool waiting = QApplication::overrideCursor() != nullptr;

@@ -55,26 +55,36 @@ private slots:
         QCOMPARE(dialog.StatDate(), QDate::currentDate());
     }
 
+    void longProjectNameShowsWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        // Regression: the field showed the first dozen characters of a long project name.
+        QTest::newRow("34 characters") << "某某市某某区某某路东侧某某花园二期住宅小区及地下车库岩土工程详细勘察";
+        QTest::newRow("13 characters") << "东湖路跨线桥工程地质勘察";
+    }
     void longProjectNameShowsWhole()
     {
-        // Regression: the field showed the first dozen characters of a long project name.
-        g_strCurProjectName = "某某市某某区某某路东侧某某花园二期住宅小区及地下车库岩土工程详细勘察";
+        QFETCH(QString, name);
+        g_strCurProjectName = name.toStdString();
         RecordingMessageService messages;
         CMakeTableDialog dialog("g_ZuanKongTJ", messages);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QLineEdit* name = dialog.ProjectNameEdit();
-        const int textWidth = name->fontMetrics().horizontalAdvance(name->text());
-        QVERIFY2(name->contentsRect().width() > textWidth,
-                 qPrintable(QStringLiteral("%1 <= %2").arg(name->contentsRect().width()).arg(textWidth)));
-        // Its end is in view while its start is: the text does not scroll.
-        const auto caret = [name](int position) {
-            name->setCursorPosition(position);
-            return name->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QLineEdit* edit = dialog.ProjectNameEdit();
+        QCOMPARE(edit->text(), name);
+        // The distance from the caret at the start to the caret at the end is the drawn width of
+        // the text only when the text does not scroll, as in a field far wider than any name.
+        const auto span = [](QLineEdit* field) {
+            field->home(false);
+            const int start = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+            field->end(false);
+            return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() - start;
         };
-        const int start = caret(0).left();
-        const int end = caret(int(name->text().size())).left();
-        QVERIFY2(end - start >= textWidth - 1, qPrintable(QStringLiteral("%1 < %2").arg(end - start).arg(textWidth)));
+        QLineEdit wide;
+        wide.setFont(edit->font());
+        wide.resize(4000, edit->height());
+        wide.setText(name);
+        QCOMPARE(span(edit), span(&wide));
         QVERIFY(dialog.geometry().width() <= dialog.screen()->availableGeometry().width());
     }
 

@@ -3,10 +3,14 @@
 #include "app/AppGlobals.h"
 #include "app/CFolderBrowser.h"
 #include "app/CSelectProjectDialog.h"
+#include "editor/QtMessageService.h"
+#include "support/KeyOnNextBox.h"
 #include "support/RecordingMessageService.h"
 #include "support/TempDir.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -116,6 +120,70 @@ private slots:
         QCOMPARE(messages.shown()[0].caption, std::string("Olvenar"));
         dialog.reject();
         QCOMPARE(dialog.m_nChosenSourceIndex, -2);
+    }
+
+    // The user opens the list (no current project among its rows) and presses Enter: no row looks
+    // chosen, and Enter says so. An arrow key then chooses the first row and Enter takes it.
+    void enterTakesOnlyARowThatLooksChosen()
+    {
+        RecordingMessageService messages;
+        CSelectProjectDialog dialog(messages);
+        fill(dialog);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTableWidget* list = dialog.ProjectList();
+        QCOMPARE(QApplication::focusWidget(), list);
+        QVERIFY(list->selectedRanges().isEmpty());
+        QVERIFY(!list->currentIndex().isValid());
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(messages.texts(), std::vector<std::string>{"没有选中一条!"});
+        QVERIFY(dialog.isVisible());
+
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->selectedRanges().size(), 1);
+        QCOMPARE(list->selectedRanges().front().topRow(), 0);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.m_nChosenSourceIndex, 11);
+        QCOMPARE(messages.texts().size(), size_t(1));
+    }
+
+    // The preselected current project is the row Enter takes at once.
+    void enterTakesThePreselectedProject()
+    {
+        g_strCurProjectCode = "K3";
+        g_strCurProjectName = "丙";
+        RecordingMessageService messages;
+        CSelectProjectDialog dialog(messages);
+        fill(dialog);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(dialog.ProjectList(), Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.m_nChosenSourceIndex, 13);
+        QVERIFY(messages.shown().empty());
+    }
+
+    // The program's box for OK without a row: its short text made it narrower than its caption,
+    // which the title bar then cut to "...". It leaves room for the caption and the title bar's
+    // icon and buttons.
+    void theBoxOfNoRowIsWideEnoughForItsCaption()
+    {
+        QtMessageService boxes;
+        CSelectProjectDialog dialog(boxes);
+        fill(dialog);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        KeyOnNextBox enter(Qt::Key_Return);
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QVERIFY(enter.pressed);
+        QCOMPARE(enter.text, QString("没有选中一条!"));
+        QCOMPARE(enter.caption, QString("Olvenar"));
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        QVERIFY2(enter.size.width() >= QFontMetrics(bold).horizontalAdvance(enter.caption) + 100,
+                 qPrintable(QString::number(enter.size.width())));
+        QVERIFY(dialog.isVisible());
     }
 
     void doubleClickActsAsOk()
