@@ -4,12 +4,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 
 namespace
 {
 const char* const kSection = "Grid\\Export Options";
+const char* const kFolderPurpose = "Export";
 const char* const kFormats[] = {"逗号分隔符", "TAB分割符", "管道分隔符", "分号分隔符", "<无>"};
 } // namespace
 
@@ -23,6 +26,8 @@ CExportDialog::CExportDialog(const QString& title, QWidget* parent) : QFileDialo
     setNameFilters({QStringLiteral("普通数据文件(*.txt)"), QStringLiteral("逗号分割数据文件(*.csv)"),
                     QStringLiteral("所有类型文件(*.*)")});
     setDefaultSuffix(QStringLiteral("txt"));
+    // The folder of the last export comes first: changing the folder afterwards clears the name.
+    setDirectory(QString::fromStdString(AppProfile::GetLastFolder(kFolderPurpose, QDir::currentPath().toStdString())));
     selectFile(QStringLiteral("Untitled"));
 
     m_format = new QComboBox(this);
@@ -73,6 +78,8 @@ void CExportDialog::OnFileNameOK()
     Status written = AppProfile::WriteProfileString(kSection, "Format", m_strFormat.toStdString());
     if (written)
         written = AppProfile::WriteProfileInt(kSection, "ColumnNames", m_bColumnNames ? 1 : 0);
+    if (written)
+        written = AppProfile::WriteLastFolder(kFolderPurpose, QFileInfo(GetPath()).absolutePath().toStdString());
     m_strProfileError = written ? std::string() : written.message();
 }
 

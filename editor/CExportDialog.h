@@ -25,8 +25,8 @@ public:
     // caption check box from the profile (checked when none). Run by the constructor.
     void OnInitDialog();
     // The user confirmed a name (the window calls it once the dialog closed with OK): the
-    // separator follows the chosen text, and both choices are
-    // stored in the profile. A failed write of the profile is kept in GetProfileError (the
+    // separator follows the chosen text, and both choices and the file's folder (where the next
+    // export opens) are stored in the profile. A failed write of the profile is kept in GetProfileError (the
     // choice still holds).
     void OnFileNameOK();
 

@@ -3,11 +3,14 @@
 #include "platform/AppProfile.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 
 namespace
 {
 const char* const kSection = "Grid\\Import Options";
+const char* const kFolderPurpose = "Import";
 } // namespace
 
 CImportDialog::CImportDialog(QWidget* parent) : QFileDialog(parent)
@@ -29,12 +32,16 @@ CImportDialog::CImportDialog(QWidget* parent) : QFileDialog(parent)
 void CImportDialog::OnInitDialog()
 {
     m_columnNames->setChecked(AppProfile::GetProfileInt(kSection, "ColumnNames", 1) != 0);
+    // The folder of the last import, which is where the next file usually lies.
+    setDirectory(QString::fromStdString(AppProfile::GetLastFolder(kFolderPurpose, QDir::currentPath().toStdString())));
 }
 
 void CImportDialog::OnFileNameOK()
 {
     m_bColumnNames = m_columnNames->isChecked();
     Status written = AppProfile::WriteProfileInt(kSection, "ColumnNames", m_bColumnNames ? 1 : 0);
+    if (written)
+        written = AppProfile::WriteLastFolder(kFolderPurpose, QFileInfo(GetPath()).absolutePath().toStdString());
     m_strProfileError = written ? std::string() : written.message();
 }
 

@@ -18,9 +18,10 @@ class CImportDialog : public QFileDialog
 public:
     explicit CImportDialog(QWidget* parent = nullptr);
 
-    // Sets the check box from the profile. Run by the constructor.
+    // Sets the check box from the profile and opens in the folder of the last import (the
+    // process's current folder before the first). Run by the constructor.
     void OnInitDialog();
-    // The user confirmed a file (the window calls it once the dialog closed with OK): the check box's state is kept and stored in the profile. A
+    // The user confirmed a file (the window calls it once the dialog closed with OK): the check box's state and the file's folder are stored in the profile. A
     // failed write of the profile is kept in GetProfileError (the choice still holds).
     void OnFileNameOK();
 

@@ -6,6 +6,7 @@
 #include "db/QueryRows.h"
 #include "import/ImportRules.h"
 #include "import/SourceDatabaseLoader.h"
+#include "platform/AppProfile.h"
 #include "platform/AsciiText.h"
 #include "platform/IFileChooser.h"
 #include "platform/IFolderChooser.h"
@@ -29,6 +30,9 @@ namespace fs = std::filesystem;
 
 namespace
 {
+// Where the profile keeps the folder of the investigation database chosen last.
+const char* const kSourceFolderPurpose = "SourceDatabase";
+
 std::string editionOf(const CADODataBase& db)
 {
     QueryRows rows(db, "select * from version ORDER BY rowid");
@@ -318,13 +322,19 @@ int InvestigationSource::SelectInvestigationDatabase()
     fs::create_directories(start, ec);
     IFileChooser::Request request;
     request.title = "选择工程地质勘察数据库";
-    request.folder = start.string();
+    // The folder of the database chosen last; the program's database folder before the first choice.
+    request.folder = AppProfile::GetLastFolder(kSourceFolderPurpose, start.string());
     request.fileName = "PXQUIRN1.mdb";
     request.defaultExtension = "*.mdb";
-    request.filter = "Sorvig数据库|*.mdb| 数据库文件 (*.mdb)|*.mdb|All Files (*.*)|*.*||";
+    // Both kinds the import reads (Access and SQLite) are listed, a SQLite source included.
+    request.filter = "Sorvig数据库|*.mdb;*.db| 数据库文件 (*.mdb)|*.mdb| 数据库文件 (*.db)|*.db|All Files (*.*)|*.*||";
     std::string file;
     if (!m_pFileChooser || !m_pFileChooser->ChooseFile(request, file))
         return 0;
+    // A folder that cannot be kept only means the next choice starts elsewhere; the user learns it.
+    if (Status kept = AppProfile::WriteLastFolder(kSourceFolderPurpose, file); !kept && m_session.messages)
+        m_session.messages->messageBox("无法保存数据库所在的文件夹: " + kept.message(), "警告", Msg::Buttons::Ok,
+                                       Msg::Icon::Warning);
     auto refuse = [this](const std::string& why) {
         CloseInvestigationSource();
         if (m_session.messages)

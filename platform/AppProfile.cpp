@@ -3,6 +3,13 @@
 #include "platform/RegistryStore.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
+
+namespace
+{
+const char* const kFolders = "Folders";
+}
 
 std::string AppProfile::KeyOf(const std::string& section)
 {
@@ -32,4 +39,19 @@ Status AppProfile::WriteProfileString(const std::string& section, const std::str
 Status AppProfile::WriteProfileInt(const std::string& section, const std::string& entry, int value)
 {
     return WriteProfileString(section, entry, std::to_string(value));
+}
+
+std::string AppProfile::GetLastFolder(const std::string& purpose, const std::string& fallback)
+{
+    const std::string folder = GetProfileString(kFolders, purpose, {});
+    std::error_code error;
+    return !folder.empty() && std::filesystem::is_directory(folder, error) ? folder : fallback;
+}
+
+Status AppProfile::WriteLastFolder(const std::string& purpose, const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path chosen(path);
+    const std::filesystem::path folder = std::filesystem::is_directory(chosen, error) ? chosen : chosen.parent_path();
+    return WriteProfileString(kFolders, purpose, folder.string());
 }

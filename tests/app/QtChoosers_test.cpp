@@ -26,8 +26,9 @@ private slots:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("import source") << "Sorvig数据库|*.mdb| 数据库文件 (*.mdb)|*.mdb|All Files (*.*)|*.*||"
-                                       << QStringList{"Sorvig数据库 (*.mdb)", "数据库文件 (*.mdb)", "All Files (*)"};
+        QTest::newRow("import source")
+            << "Sorvig数据库|*.mdb;*.db| 数据库文件 (*.mdb)|*.mdb| 数据库文件 (*.db)|*.db|All Files (*.*)|*.*||"
+            << QStringList{"Sorvig数据库 (*.mdb *.db)", "数据库文件 (*.mdb)", "数据库文件 (*.db)", "All Files (*)"};
         QTest::newRow("several patterns") << "文本文件|*.txt;*.csv||" << QStringList{"文本文件 (*.txt *.csv)"};
         QTest::newRow("empty") << "" << QStringList{};
     }

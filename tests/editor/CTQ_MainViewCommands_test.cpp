@@ -16,7 +16,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -95,6 +97,7 @@ private slots:
     void brokenLineImportsNothingAndIsNamed();
     void captionLineTakenAsDataPointsAtTheCaptionChoice();
     void exportOfATableWithoutRowsLeavesNoFile();
+    void exportAndImportOpenInTheFolderUsedLastForEach();
     void unreadableFileIsToldWithItsReason();
     void templateWindowImportsTemplateRows();
     void statisticsAndWorkbookButtonsCallTheProgram();
@@ -312,6 +315,44 @@ void CTQ_MainViewCommandsTest::captionLineTakenAsDataPointsAtTheCaptionChoice()
     w.view.SetDialogRunner(choice);
     QVERIFY(!w.view.ImportFromFile());
     QVERIFY(w.messages.shown().front().text.find("可能文件中包含表头信息") != std::string::npos);
+}
+
+// Each of the two file dialogs opens in the folder its last file was chosen in (export and import
+// each their own), kept in the settings; a folder that is gone gives the current folder again.
+void CTQ_MainViewCommandsTest::exportAndImportOpenInTheFolderUsedLastForEach()
+{
+    TableWindow w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    QTemporaryDir dir;
+    const QString exports = dir.filePath(QStringLiteral("导出"));
+    const QString imports = dir.filePath(QStringLiteral("导入"));
+    QVERIFY(QDir().mkpath(exports) && QDir().mkpath(imports));
+    QStringList opened;
+    auto choose = [&](const QString& path, bool accept) {
+        return [&opened, path, accept](QDialog& d) {
+            opened << dynamic_cast<QFileDialog&>(d).directory().absolutePath();
+            return FileChoice{path, QStringLiteral("逗号分隔符"), true, accept}(d);
+        };
+    };
+    w.view.SetDialogRunner(choose(exports + "/holes.txt", true));
+    QVERIFY(w.view.ExportToFile(false));
+    QVERIFY(QFile::copy(exports + "/holes.txt", imports + "/holes.txt"));
+    // The rows are there already; whether they import again does not matter here.
+    w.view.SetDialogRunner(choose(imports + "/holes.txt", true));
+    w.view.ImportFromFile();
+    w.view.SetDialogRunner(choose(QString(), false));
+    QVERIFY(!w.view.ExportToFile(false));
+    QVERIFY(!w.view.ImportFromFile());
+    QCOMPARE(opened.size(), 4);
+    QCOMPARE(opened[0], QDir::currentPath());
+    QCOMPARE(opened[1], QDir::currentPath());
+    QCOMPARE(opened[2], exports);
+    QCOMPARE(opened[3], imports);
+
+    QVERIFY(QDir(exports).removeRecursively());
+    QVERIFY(!w.view.ExportToFile(false));
+    QCOMPARE(opened.last(), QDir::currentPath());
 }
 
 void CTQ_MainViewCommandsTest::exportOfATableWithoutRowsLeavesNoFile()

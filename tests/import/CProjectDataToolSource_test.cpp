@@ -5,6 +5,7 @@
 #include "import/DamagedAccessFile.h"
 
 #include "db/GlobalConnections.h"
+#include "platform/AppProfile.h"
 #include "platform/IniFile.h"
 #include "support/FileBytes.h"
 #include "support/FixtureDatabase.h"
@@ -120,6 +121,11 @@ TEST_F(SourceChoice, AWorkPathOffersItsValidProjectsMostRecentFirst)
     EXPECT_EQ(IniFile::GetPrivateProfileString("PATH", "KCWORKPATH", "", (m_dir / "windows" / "yxq.ini").string(), 512),
               m_workPath.string());
     EXPECT_EQ(m_messages.shown().size(), 0u);
+    // The next choice opens on it.
+    m_folders.script({std::nullopt});
+    EXPECT_EQ(tool().SelectWorkPath(), 0);
+    ASSERT_EQ(m_folders.requests.size(), 2u);
+    EXPECT_EQ(m_folders.requests[1].startFolder, m_workPath.string());
 }
 
 TEST_F(SourceChoice, AWorkPathWithoutAValidProjectIsRefusedAndNotRemembered)
@@ -197,6 +203,34 @@ TEST_F(SourceChoice, ADatabaseFileListsItsProjectsByStandardAndNumber)
     EXPECT_EQ(tool().m_nSourceProjectIndex, 2);
     EXPECT_EQ(tool().m_strSourceCode, "KC-2024-02");
     EXPECT_EQ(tool().m_strSourceName, "其他工程");
+}
+
+// The chooser offers the SQLite kind beside Access, and opens where the user chose a database
+// last (the program's database folder before any choice, and again when that folder is gone).
+TEST_F(SourceChoice, TheDatabaseChooserListsBothKindsAndOpensWhereTheLastWasChosen)
+{
+    ASSERT_TRUE(AppProfile::WriteProfileString("Folders", "SourceDatabase", "").ok());
+    const fs::path made = makeSource(Edition::V9, {"import_source_holes.sql"});
+    const fs::path elsewhere = m_dir / "勘察资料";
+    fs::create_directories(elsewhere);
+    const fs::path source = elsewhere / "source.db";
+    fs::rename(made, source);
+    m_files.script({source.string(), std::nullopt});
+    ASSERT_EQ(tool().SelectInvestigationDatabase(), 1);
+    EXPECT_EQ(tool().SelectInvestigationDatabase(), 0);
+    ASSERT_EQ(m_files.requests.size(), 2u);
+    EXPECT_EQ(fs::path(m_files.requests[0].folder).filename(), "Database");
+    EXPECT_EQ(m_files.requests[1].folder, elsewhere.string());
+    const std::string& filter = m_files.requests[0].filter;
+    EXPECT_EQ(filter.substr(0, filter.find("| ")), "Sorvig数据库|*.mdb;*.db");
+    EXPECT_NE(filter.find("|*.db|"), std::string::npos);
+    EXPECT_NE(filter.find("All Files (*.*)|*.*||"), std::string::npos);
+    EXPECT_EQ(m_messages.shown().size(), 0u);
+
+    fs::remove_all(elsewhere);
+    m_files.script({std::nullopt});
+    EXPECT_EQ(tool().SelectInvestigationDatabase(), 0);
+    EXPECT_EQ(m_files.requests.back().folder, m_files.requests[0].folder);
 }
 
 TEST_F(SourceChoice, ADatabaseFileWithoutProjectsOrThatIsNoDatabaseIsRefused)
