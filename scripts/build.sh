@@ -9,7 +9,15 @@ cd "$(dirname "$0")/.."
 type="${1:-Release}"
 [ $# -gt 0 ] && shift
 dir="build/$(echo "$type" | tr '[:upper:]' '[:lower:]')"
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" ${TQ_WERROR:+-DTQ_WERROR="$TQ_WERROR"}
+# A configured folder is not configured again: its build reruns cmake itself when a CMakeLists
+# changed. Only a first build, or a change of TQ_WERROR, configures here.
+configured() {
+  [ -f "$dir/build.ninja" ] && [ -f "$dir/CMakeCache.txt" ] || return 1
+  [ -z "${TQ_WERROR:-}" ] || grep -qx "TQ_WERROR:[A-Z]*=$TQ_WERROR" "$dir/CMakeCache.txt"
+}
+if ! configured; then
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" ${TQ_WERROR:+-DTQ_WERROR="$TQ_WERROR"}
+fi
 if [ $# -gt 0 ]; then
   cmake --build "$dir" -j "$(nproc)" --target "$@"
 else

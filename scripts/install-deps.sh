@@ -2,6 +2,15 @@
 # Installs the Debian packages the build, the tests and the program need, when any is missing.
 # Usage: scripts/install-deps.sh [--run]   (--run adds what the program needs on screen: a CJK font)
 set -euo pipefail
+self="$(realpath "$0")"
+cd "$(dirname "$self")/.."
+
+# A check that found everything leaves a stamp; while the package database has not changed since
+# (nothing installed or removed) and this script is the same, nothing needs looking at again.
+stamp="build/.install-deps${1:+-run}.ok"
+if [ -f "$stamp" ] && [ "$stamp" -nt /var/lib/dpkg/status ] && [ "$stamp" -nt "$self" ]; then
+  exit 0
+fi
 
 packages=(cmake ninja-build g++ pkg-config sqlite3 libsqlite3-dev qt6-base-dev libzip-dev libpugixml-dev
           tango-icon-theme mdbtools mdbtools-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth locales)
@@ -12,11 +21,15 @@ if [ "${1:-}" = "--run" ]; then
   packages+=(fonts-noto-cjk qt6-translations-l10n)
 fi
 
+# The packages of the arguments that are not installed, from one query of the package database.
 not_installed() {
+  local -A installed=()
+  local p
+  while read -r p; do
+    [ -n "$p" ] && installed[$p]=1
+  done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "$@" 2>/dev/null | awk '$1 == "ii" { print $2 }' || true)
   for p in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-      echo "$p"
-    fi
+    [ -n "${installed[$p]:-}" ] || echo "$p"
   done
 }
 mapfile -t missing < <(not_installed "${packages[@]}")
@@ -42,3 +55,5 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "de_DE.UTF-8 could not be generated; the locale test will be skipped"
 fi
+mkdir -p build
+touch "$stamp"
