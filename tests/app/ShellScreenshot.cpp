@@ -3,7 +3,10 @@
 // statistics tab's pop-up menu (workspace_stat_menu.png), the options dialog (options.png), the
 // table-generation dialog (make_table.png) and the New project dialog with its investigation
 // import ticked (new_project_import.png), the table-generation dialog with a long project name
-// (make_table_long_name.png), the question after a workbook was produced
+// (make_table_long_name.png) and with a name of 13 characters (make_table_project_name.png), the
+// investigation project list with no row chosen (select_project_no_choice.png) and the box of OK
+// without a row (message_no_row_chosen.png), the question before a project is deleted
+// (delete_project_question.png), the question after a workbook was produced
 // (open_workbook_question.png), a message under the program's title (message_program_title.png),
 // and the data tab's re-import of all data from an
 // investigation database: its project list (import_select_project.png) and the one summary at
@@ -115,6 +118,11 @@ int main(int argc, char* argv[])
     longName.show();
     ok = saveFramed(&longName, folder, "make_table_long_name.png") && ok;
     longName.close();
+    g_strCurProjectName = "东湖路跨线桥工程地质勘察";
+    CMakeTableDialog projectName13("g_ZuanKongTJ", *program.messages, frame);
+    projectName13.show();
+    ok = saveFramed(&projectName13, folder, "make_table_project_name.png") && ok;
+    projectName13.close();
     g_strCurProjectName = projectName;
     bool asked = false;
     QTimer::singleShot(500, [&] {
@@ -126,7 +134,7 @@ int main(int argc, char* argv[])
     QtMessageService(frame).messageBox(
         "文件名: " + QDir::homePath().toStdString() + "/Olvenar/program/Output/" + g_strCurProjectCode +
             "/ResTQTJ_BG.xlsx 现在打开吗?",
-        "提示", IMessageService::Buttons::YesNo, IMessageService::Icon::Warning, IMessageService::Answer::Yes);
+        "提示", IMessageService::Buttons::YesNo, IMessageService::Icon::Question, IMessageService::Answer::Yes);
     ok = asked && ok;
     bool titled = false;
     QTimer::singleShot(500, [&] {
@@ -139,6 +147,45 @@ int main(int argc, char* argv[])
                                        kProgramTitle, IMessageService::Buttons::Ok, IMessageService::Icon::Error,
                                        IMessageService::Answer::Ok);
     ok = titled && ok;
+
+    // The investigation project list with no row chosen (the list has the focus), and the box
+    // that OK then gives.
+    {
+        CSelectProjectDialog projects(*program.messages, frame);
+        projects.m_arrProjectCodes = {"KC-2024-01", "KC-2024-02", "KC-2023-11"};
+        projects.m_arrProjectNames = {"东湖路跨线桥工程", "其他工程", "滨江综合楼"};
+        projects.m_arrSourceIndexes = {1, 2, 3};
+        projects.m_arrStandards = {0, 1, 0};
+        projects.show();
+        projects.activateWindow();
+        projects.ProjectList()->setFocus();
+        ok = saveFramed(&projects, folder, "select_project_no_choice.png") && ok;
+        bool refused = false;
+        QTimer::singleShot(500, [&] {
+            if (QWidget* shown = QApplication::activeModalWidget()) {
+                refused = saveFramed(shown, folder, "message_no_row_chosen.png");
+                shown->close();
+            }
+        });
+        QtMessageService(&projects).messageBox("没有选中一条!", kProgramTitle, IMessageService::Buttons::Ok,
+                                               IMessageService::Icon::None, IMessageService::Answer::Ok);
+        ok = refused && ok;
+        projects.close();
+    }
+    // The question before a project is deleted: 否 is the default button.
+    {
+        bool deleting = false;
+        QTimer::singleShot(500, [&] {
+            if (QWidget* shown = QApplication::activeModalWidget()) {
+                deleting = saveFramed(shown, folder, "delete_project_question.png");
+                shown->close();
+            }
+        });
+        QtMessageService(frame).messageBox("删除工程将同时删除与该工程相关的所有信息!\n\n真的删除<P1>工程吗?", "警告",
+                                           IMessageService::Buttons::YesNo, IMessageService::Icon::Error,
+                                           IMessageService::Answer::No);
+        ok = deleting && ok;
+    }
 
     CProjectInitDialog newProject(CProjectInitDialog::NewMode, *program.messages, frame);
     newProject.m_strProjectCode = "工程编号1";
