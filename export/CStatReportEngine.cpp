@@ -10,6 +10,7 @@
 #include "platform/IMessageService.h"
 #include "platform/IProgress.h"
 #include "platform/PordexDispIds.h"
+#include "platform/ProgressMeter.h"
 #include "platform/ReportFileNames.h"
 #include "platform/ReportFolders.h"
 #include "stats/StatTableRegistry.h"
@@ -70,17 +71,6 @@ const CStatReportEngine::ExportKind* findKind(const std::string& table)
             return &kind;
     return nullptr;
 }
-
-// Hides the progress on every way out of an export.
-struct ProgressHider
-{
-    IProgress* progress;
-    ~ProgressHider()
-    {
-        if (progress)
-            progress->HideProgress();
-    }
-};
 }
 
 CStatReportEngine::CStatReportEngine(FeeSession& session, IDesktopOpener& opener)
@@ -253,7 +243,9 @@ bool CStatReportEngine::CreateWordReport()
 
 bool CStatReportEngine::RunReport(const ExportKind& kind, const std::string& tableName)
 {
-    ProgressHider hider{m_session.progress};
+    // The export's steps leave the bar shown for the next; it is hidden however the export ends.
+    ProgressMeter progress(m_session.progress);
+    progress.hideAtEnd();
     if (Status s = CheckReportable(); !s)
         return Refuse(s.message(), Icon::Warning);
     if (Status s = CreateReportComponent(); !s)
@@ -283,8 +275,7 @@ bool CStatReportEngine::RunReport(const ExportKind& kind, const std::string& tab
         }
         made = CallComponent(kind, transfer);
     }
-    if (m_session.progress)
-        m_session.progress->HideProgress();
+    progress.hide();
     // Mend: a report that was not made is said, once, with the component's reason.
     if (!made)
         return Refuse(failure + "\n" + made.message(), Icon::Warning);

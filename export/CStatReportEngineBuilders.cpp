@@ -8,7 +8,6 @@
 #include "db/DepthBands.h"
 #include "export/TransferFile.h"
 #include "platform/AsciiText.h"
-#include "platform/IProgress.h"
 #include "platform/ProgressMeter.h"
 #include "platform/NumberFormat.h"
 #include "platform/ShellServices.h"
@@ -139,18 +138,13 @@ void forEachKey(const std::vector<ReportRow>& rows, std::string (*keyOf)(const R
     }
 }
 
-// The bar over the rows of one export; it stays shown while the component fills the workbook,
-// and the export hides it however it ends.
-struct Progress
+// The rows of an export result: the count its progress bar runs over. Each export's bar stays
+// shown while the component fills the workbook (keepShown), and RunReport hides it however the
+// export ends.
+std::size_t rowCount(const CADORecordset& set)
 {
-    ProgressMeter meter;
-    Progress(IProgress* p, const std::string& text, long count) : meter(p)
-    {
-        meter.start(text, static_cast<std::size_t>(std::max<long>(count, 0)));
-        meter.keepShown();
-    }
-    void step(int position) { meter.position(static_cast<std::size_t>(std::max(position, 0))); }
-};
+    return static_cast<std::size_t>(std::max<long>(set.GetRecordCount(), 0));
+}
 
 // A priced item's groups: one line, or more when a later row would overwrite a filled group
 // with another price (Mend: that row used to replace the earlier one, losing its quantity).
@@ -378,11 +372,12 @@ Status CStatReportEngine::BuildDrillStatText(const std::string& tableName, std::
                       "h.BiaoZhunXuHao=t.BiaoZhunXuHao Order by t.ShunXuHao",
                   CADORecordset::openQuery, {m_session.projectNo}))
         return openFailed(table, set);
-    Progress progress(m_session.progress, boreholes ? "正在生成钻孔Excel文件..." : "正在生成探井Excel文件...",
-                      set.GetRecordCount());
+    ProgressMeter progress(m_session.progress);
+    progress.start(boreholes ? "正在生成钻孔Excel文件..." : "正在生成探井Excel文件...", rowCount(set));
+    progress.keepShown();
     std::vector<ReportRow> rows;
-    for (int position = 1; !set.IsEof(); set.MoveNext(), ++position) {
-        progress.step(position);
+    for (std::size_t position = 1; !set.IsEof(); set.MoveNext(), ++position) {
+        progress.position(position);
         ReportRow row;
         row.nItemNo = integer(set, "TuShiLeiXingXuHao");
         row.strKey1 = bandText(set);
@@ -499,17 +494,18 @@ Status CStatReportEngine::BuildPerHoleStatText(const std::string& tableName, std
                       holeColumn + ", t.ShunXuHao, t.ShenDuHuaFenXuHao",
                   CADORecordset::openQuery, {m_session.projectNo}))
         return openFailed(table, set);
-    Progress progress(m_session.progress, boreholes ? "正在生成钻孔单孔Excel文件..." : "正在生成探井单孔Excel文件...",
-                      set.GetRecordCount());
+    ProgressMeter progress(m_session.progress);
+    progress.start(boreholes ? "正在生成钻孔单孔Excel文件..." : "正在生成探井单孔Excel文件...", rowCount(set));
+    progress.keepShown();
     std::vector<ReportRow> rows;
     std::vector<double> starts;
-    rows.reserve(std::size_t(std::max<long>(set.GetRecordCount(), 0)));
+    rows.reserve(rowCount(set));
     starts.reserve(rows.capacity());
     std::vector<int> holes; // hole numbers in order of first appearance
     std::unordered_set<int> seen;
     LoadHoleCodes(boreholes ? 1 : 2);
-    for (int position = 1; !set.IsEof(); set.MoveNext(), ++position) {
-        progress.step(position);
+    for (std::size_t position = 1; !set.IsEof(); set.MoveNext(), ++position) {
+        progress.position(position);
         ReportRow row;
         row.nItemNo = integer(set, "ShunXuHao");
         row.strKey1 = bandText(set);
@@ -605,11 +601,13 @@ Status CStatReportEngine::BuildSamplingStatText(std::vector<std::string>& lines)
                   "Order by t.QuYangQiXuHao, t.ShunXuHao",
                   CADORecordset::openQuery, {m_session.projectNo}))
         return openFailed("g_QuYangTJ", set);
-    Progress progress(m_session.progress, "正在生成取样Excel文件...", set.GetRecordCount());
+    ProgressMeter progress(m_session.progress);
+    progress.start("正在生成取样Excel文件...", rowCount(set));
+    progress.keepShown();
     std::vector<ReportRow> rows;
     std::vector<std::string> bands;
-    for (int position = 1; !set.IsEof(); set.MoveNext(), ++position) {
-        progress.step(position);
+    for (std::size_t position = 1; !set.IsEof(); set.MoveNext(), ++position) {
+        progress.position(position);
         ReportRow row;
         row.nItemNo = integer(set, "ItemNo");
         row.strKey1 = bandText(set);
@@ -675,10 +673,12 @@ Status CStatReportEngine::BuildLabTestStatText(std::vector<std::string>& lines)
                   "Order by t.ShiNeiXiangMuXuHao, t.ShunXuHao",
                   CADORecordset::openQuery, {m_session.projectNo}))
         return openFailed("g_ShiNeiSYTJ", set);
-    Progress progress(m_session.progress, "正在生成室内试验Excel文件...", set.GetRecordCount());
+    ProgressMeter progress(m_session.progress);
+    progress.start("正在生成室内试验Excel文件...", rowCount(set));
+    progress.keepShown();
     std::vector<ReportRow> rows;
-    for (int position = 1; !set.IsEof(); set.MoveNext(), ++position) {
-        progress.step(position);
+    for (std::size_t position = 1; !set.IsEof(); set.MoveNext(), ++position) {
+        progress.position(position);
         ReportRow row;
         row.nItemNo = integer(set, "ItemNo");
         const int kind = integer(set, "ShiYanLeiXing");
@@ -734,10 +734,12 @@ Status CStatReportEngine::BuildInSituStatText(int kind, std::vector<std::string>
                       "Order by k.XuHao, t.ShunXuHao",
                   CADORecordset::openQuery, {m_session.projectNo}))
         return openFailed(table, set);
-    Progress progress(m_session.progress, kTexts[kind - 1], set.GetRecordCount());
+    ProgressMeter progress(m_session.progress);
+    progress.start(kTexts[kind - 1], rowCount(set));
+    progress.keepShown();
     std::vector<ReportRow> rows;
-    for (int position = 1; !set.IsEof(); set.MoveNext(), ++position) {
-        progress.step(position);
+    for (std::size_t position = 1; !set.IsEof(); set.MoveNext(), ++position) {
+        progress.position(position);
         ReportRow row;
         row.strKey1 = bandText(set) + "," + TransferFile::Field(text(set, "LeiXingMiaoShu1", " ")) + "," +
                       TransferFile::Field(text(set, "LeiXingMiaoShu2", " "));

@@ -14,8 +14,8 @@
 #include "import/ImportRules.h"
 #include "platform/AsciiText.h"
 #include "platform/IMessageService.h"
-#include "platform/IProgress.h"
 #include "platform/NumberFormat.h"
+#include "platform/ProgressMeter.h"
 
 namespace
 {
@@ -91,6 +91,9 @@ void InvestigationImport::RunImportStep(const std::string& title, const std::fun
 
 int InvestigationImport::RunSequence(const std::vector<std::function<void()>>& steps)
 {
+    // Each step shows the bar with a meter of its own; the sequence hides it before its summary.
+    ProgressMeter progress(m_session.progress);
+    progress.hideAtEnd();
     {
         ScopedTransaction transaction(FeeDatabase());
         const CADODataBase& fee = FeeDatabase();
@@ -115,8 +118,7 @@ int InvestigationImport::RunSequence(const std::vector<std::function<void()>>& s
             }
         }
     }
-    if (m_session.progress)
-        m_session.progress->HideProgress();
+    progress.hide();
     const int failed = int(m_arrImportFailures.size());
     ReportImportFailures();
     return failed;

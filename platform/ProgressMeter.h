@@ -69,7 +69,10 @@ public:
     // Leaves the bar shown when this meter ends: the job goes on past the steps it counts (the
     // report component fills the workbook after the rows are built), and the job's owner hides it.
     void keepShown() { m_shown = false; }
-    // Hides the bar now, when this meter showed it.
+    // Makes this meter hide the bar when it ends, though its job's steps show it with meters of
+    // their own that keep it shown (an export, whose rows and component call are steps; the import).
+    void hideAtEnd() { m_shown = true; }
+    // Hides the bar now, when this meter showed it or is to hide it at the end.
     void hide()
     {
         if (m_progress && m_shown)

@@ -105,8 +105,29 @@ TEST(ProgressMeter, HidesTheBarItShowedOnEveryWayOut)
     }
     EXPECT_EQ(recorded.calls, std::vector<std::string>{"text 正在导入一般数据..."});
 
+    // The owner of a job hides the bar that a step's meter left shown, once.
+    recorded.calls.clear();
+    {
+        ProgressMeter job(&recorded, testClock);
+        job.hideAtEnd();
+        {
+            ProgressMeter step(&recorded, testClock);
+            step.start("c", 2);
+            step.keepShown();
+        }
+        EXPECT_EQ(std::count(recorded.calls.begin(), recorded.calls.end(), "hide"), 0);
+        job.hide();
+    }
+    EXPECT_EQ(std::count(recorded.calls.begin(), recorded.calls.end(), "hide"), 1);
+    {
+        ProgressMeter job(&recorded, testClock);
+        job.hideAtEnd();
+    }
+    EXPECT_EQ(std::count(recorded.calls.begin(), recorded.calls.end(), "hide"), 2);
+
     // Without a display nothing is called.
     ProgressMeter none(nullptr, testClock);
+    none.hideAtEnd();
     none.start("x", 5);
     none.position(1);
     none.text("y");
