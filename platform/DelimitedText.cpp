@@ -13,13 +13,16 @@ bool allBlanks(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
+// Mend: a field that holds a separator, a quote or a line break is quoted; written bare, it split
+// into several fields or lines when read back. Every other field (blanks only included) is written
+// as it stands, so files without such characters are the plain files they always were.
 bool needsQuotes(std::string_view field)
 {
     for (char c : field) {
         if (DelimitedText::IsSeparator(c) || c == '"' || c == '\r' || c == '\n')
             return true;
     }
-    return allBlanks(field);
+    return false;
 }
 
 // Where the quoted field that opens with the quote at text[open] ends: just after its closing quote
@@ -163,6 +166,8 @@ Status DelimitedText::Parse(std::string_view bytes, std::vector<Record>& records
                 field.clear();
             else
                 onlyBlankField = false;
+            // Mend: an empty field between two separators is a field of its own; it used to end
+            // the splitting, and the rest of the line, separator included, went into one value.
             record.fields.push_back(std::move(field));
             if (endOfRecord)
                 break;
@@ -188,13 +193,17 @@ std::string DelimitedText::JoinLine(const std::vector<std::string>& fields, std:
 {
     std::string line;
     for (std::size_t k = 0; k < fields.size(); ++k) {
+        // Mend: separators stand only between fields; one after the last field (written when the
+        // last column was hidden) read back as one value too many, and the file did not import.
         if (k > 0)
             line += separator;
         const std::string& field = fields[k];
-        if (field.empty()) {
-            // Mend: a line of one empty field is written as a quoted empty field; " " alone would
-            // read back as a blank line, which is skipped, and the row would be lost.
-            line += fields.size() == 1 ? "\"\"" : " ";
+        if (fields.size() == 1 && allBlanks(field)) {
+            // Mend: a line of one empty (or blank) field is written as a quoted empty field; " "
+            // alone would read back as a blank line, which is skipped, and the row would be lost.
+            line += "\"\"";
+        } else if (field.empty()) {
+            line += " ";
         } else if (needsQuotes(field)) {
             line += '"';
             for (char c : field) {

@@ -16,13 +16,14 @@
 // blanks only is empty (the export writes " " for an empty cell). Fields are not trimmed.
 //
 // Writing: fields joined by the chosen separator (which may be empty: no separator), only between
-// fields; an empty field is written " " (a line of one empty field as "", so that it is no blank
-// line); a field that holds any of the four separators, a quote,
-// a CR or an LF, or that is made of blanks only, is written between double quotes with its
-// quotes doubled. Every line ends in CR LF, as the files made on Windows always did.
+// fields; an empty field is written " " (a line of one empty or blank field as "", so that it is
+// no blank line); a field that holds any of the four separators, a quote, a CR or an LF is
+// written between double quotes with its quotes doubled; any other field, one of blanks only
+// included, is written as it stands (and so reads back empty). Every line ends in CR LF, as the
+// files made on Windows always did.
 //
-//     fields  a | 1,5 | "x" | (empty) | (two blanks)     separator ","
-//     line    a,"1,5","""x""", ,"  "
+//     fields  a | 1,5 | "x" | (empty) | (two blanks) | z     separator ","
+//     line    a,"1,5","""x""", ,  ,z
 
 #include "platform/Status.h"
 

@@ -20,10 +20,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (record.line < 1 || record.fields.empty())
                 std::abort();
         }
-        // What was read is written and read again to the same fields (when GBK can hold it).
+        // What was read is written and read again to the same fields (when GBK can hold it); a
+        // field of blanks only is written as it stands and so reads back empty.
         std::vector<std::vector<std::string>> lines;
-        for (const DelimitedText::Record& record : records)
+        std::vector<std::vector<std::string>> expected;
+        for (const DelimitedText::Record& record : records) {
             lines.push_back(record.fields);
+            expected.push_back(record.fields);
+            for (std::string& field : expected.back()) {
+                if (field.find_first_not_of(' ') == std::string::npos)
+                    field.clear();
+            }
+        }
         std::string bytes;
         // (A GBK text whose first bytes are those of the UTF-8 byte order mark reads as UTF-8.)
         if (DelimitedText::Build(lines, ",", bytes).ok() && bytes.rfind("\xEF\xBB\xBF", 0) != 0) {
@@ -31,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!DelimitedText::Parse(bytes, again).ok() || again.size() != records.size())
                 std::abort();
             for (std::size_t k = 0; k < again.size(); ++k) {
-                if (again[k].fields != records[k].fields)
+                if (again[k].fields != expected[k])
                     std::abort();
             }
         }

@@ -132,9 +132,14 @@ TEST(DelimitedText, ReadsUtf8WithByteOrderMark)
 
 TEST(DelimitedText, WritesSeparatorsOnlyBetweenFieldsAndQuotesWhatNeedsIt)
 {
-    const std::vector<std::string> row = {"a", "1,5", "say \"hi\"", "", "  ", "x;y", "p|q", "t\tu", "l\nm"};
+    const std::vector<std::string> row = {"a", "1,5", "say \"hi\"", "", "  ", "x;y", "p|q", "t\tu", "l\nm", "r\rs"};
     EXPECT_EQ(DelimitedText::JoinLine(row, ","),
-              "a,\"1,5\",\"say \"\"hi\"\"\", ,\"  \",\"x;y\",\"p|q\",\"t\tu\",\"l\nm\"");
+              "a,\"1,5\",\"say \"\"hi\"\"\", ,  ,\"x;y\",\"p|q\",\"t\tu\",\"l\nm\",\"r\rs\"");
+    // A field of blanks only is written as it stands, whatever the separator.
+    for (const char* separator : {",", "\t", "|", ";", ""}) {
+        SCOPED_TRACE(separator);
+        EXPECT_EQ(DelimitedText::JoinLine({"1", "   ", "2"}, separator), std::string("1") + separator + "   " + separator + "2");
+    }
     // No separator at all, and none after the last field whatever the separator.
     EXPECT_EQ(DelimitedText::JoinLine({"a", "b"}, ""), "ab");
     EXPECT_EQ(DelimitedText::JoinLine({"a", "b"}, "\t"), "a\tb");
@@ -162,13 +167,15 @@ TEST(DelimitedText, WrittenFilesReadBackIdentically)
 // blank line that the reader skips.
 TEST(DelimitedText, ALineOfOneEmptyFieldReadsBackAsARecord)
 {
-    const Lines lines = {{"编号"}, {"ZK1"}, {""}, {"ZK3"}};
+    const Lines lines = {{"编号"}, {"ZK1"}, {""}, {"ZK3"}, {"  "}};
     EXPECT_EQ(DelimitedText::JoinLine({""}, ","), "\"\"");
+    EXPECT_EQ(DelimitedText::JoinLine({"  "}, ","), "\"\"");
     std::string bytes;
     ASSERT_TRUE(DelimitedText::Build(lines, ",", bytes).ok());
     std::vector<DelimitedText::Record> records;
     ASSERT_TRUE(DelimitedText::Parse(bytes, records).ok());
-    EXPECT_EQ(fields(records), lines);
+    // A blank cell reads back empty, as it does in a line of several fields.
+    EXPECT_EQ(fields(records), (Lines{{"编号"}, {"ZK1"}, {""}, {"ZK3"}, {""}}));
 }
 
 TEST(DelimitedText, TextGbkCannotHoldIsRefusedWithItsLine)
