@@ -103,6 +103,11 @@ void CChildFrame::resizeEvent(QResizeEvent* event)
 
 void CChildFrame::closeEvent(QCloseEvent* event)
 {
+    // The window stays while its view holds a value it refused.
+    if (m_view && !m_view->CanCloseTable()) {
+        event->ignore();
+        return;
+    }
     if (m_view)
         m_view->CloseTable();
     if (!isMinimized() && width() >= kSmallestStoredSize && height() >= kSmallestStoredSize)

@@ -541,8 +541,25 @@ bool CMainFrame::ActivateTableWindow(const std::string& title)
     return false;
 }
 
+bool CMainFrame::CanCloseAllTables()
+{
+    QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    std::reverse(windows.begin(), windows.end());
+    for (QMdiSubWindow* window : windows) {
+        auto* child = qobject_cast<CChildFrame*>(window);
+        if (child && child->View() && !child->View()->CanCloseTable())
+            return false;
+    }
+    return true;
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // The program stays while a table window holds a value it refused.
+    if (!CanCloseAllTables()) {
+        event->ignore();
+        return;
+    }
     m_mdiArea->closeAllSubWindows();
     QMainWindow::closeEvent(event);
 }

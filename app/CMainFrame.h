@@ -74,6 +74,10 @@ public:
     // window matches.
     bool ActivateTableWindow(const std::string& title);
 
+    // Whether every table window may close (CTQ_MainView::CanCloseTable), the active one first;
+    // stops at the first that refuses, which then keeps its refused value in edit.
+    bool CanCloseAllTables();
+
     // Re-evaluates the enabled and checked state of every action.
     void UpdateCommandUI();
     // Runs a command as if chosen from the menu.

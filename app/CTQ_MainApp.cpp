@@ -374,6 +374,9 @@ void CTQ_MainApp::OnCloseAllTables()
     CMainFrame* frame = m_mainFrame.get();
     if (!frame || g_nOpenTableCount <= 0)
         return;
+    // A window that holds a value it refused keeps every window open.
+    if (!frame->CanCloseAllTables())
+        return;
     g_bCountOpenTables = 0;
     frame->MdiArea()->closeAllSubWindows();
     g_nOpenTableCount = 0;
@@ -467,6 +470,10 @@ void CTQ_MainApp::OnOpenProject()
 
 bool CTQ_MainApp::SelectProject()
 {
+    // The table windows close with the project: one that holds a value it refused keeps the
+    // project, before the dialog makes or opens another.
+    if (CMainFrame* frame = GetMainFrame(); frame && !frame->CanCloseAllTables())
+        return false;
     for (;;) {
         const int savedSource = g_nSourceProjectIndex;
         g_nSourceProjectIndex = -1;

@@ -68,6 +68,7 @@ public:
     void OnOpenStatTable(int id);
     void OnOpenUserTable(int id);
     void OnOpenStandardTable(int id);
+    // Closes every table window; none closes while one holds a value it refused.
     void OnCloseAllTables();
     // How the workspace tabs open a table by its title: the title and its table name become the
     // current ones, then the title's table command opens (or activates and re-queries) its window.
@@ -79,6 +80,7 @@ public:
     // whole import behind the wait cursor, then the project's code and name matched to it.
     void ImportIntoNewProject();
     void OnOpenProject();
+    // The project dialog; false (with no dialog) while a table window holds a value it refused.
     bool SelectProject();
     // After the project dialog chose a project: the import of a created project whose import box
     // was ticked, then the workspace bar.

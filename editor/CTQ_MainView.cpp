@@ -202,6 +202,14 @@ bool CTQ_MainView::ReloadTable()
     return true;
 }
 
+bool CTQ_MainView::CanCloseTable()
+{
+    // Mend: a refused value stops the close; it was shown and then lost with the window.
+    if (!m_grid->storeOpenEditor())
+        return false;
+    return m_controller->CommitBeforeClose();
+}
+
 void CTQ_MainView::CloseTable()
 {
     if (m_resizeTimer->isActive()) {

@@ -94,6 +94,11 @@ public:
     // the same project (template rows in a standard-library window). Captions stay. False when
     // the query failed (the grid is then empty; no message, as before).
     bool ReloadTable();
+    // Asked before the window closes (by itself, with the program, with the project): the text of
+    // an open cell and the row being edited are written. False when the database or the column
+    // refused them: the message was shown, the cell is in edit again with its text as typed (or
+    // the row stays in edit), and the close must not go on.
+    bool CanCloseTable();
     // Before the window closes: commits a pending row edit (a failed commit is shown and the edit
     // dropped; a new row that was never saved is dropped) and closes the recordset.
     void CloseTable();

@@ -190,4 +190,10 @@ void CodedColumns::RefreshTableList()
     // Rebuilt into a scratch list: what counts is the list kept in g_DuiZhao for the other windows.
     std::vector<std::string> scratch;
     m_lists->Build(source, scratch, CodedValueLists::kAllLabItems);
+    // The table's own key column describes its rows by that list: a layer's entry names its grade,
+    // and a new row's entry exists only now.
+    for (int column = 0; column < m_model.columnCount(); ++column) {
+        if (CodedValueLists::IsClassificationKey(m_table, m_model.fieldName(column)))
+            ApplyForColumn(column);
+    }
 }

@@ -191,12 +191,16 @@ std::string RecordsetTableModel::tableName() const
     return m_data ? m_data->updateTable : std::string();
 }
 
+QString RecordsetTableModel::columnCaption(int column) const
+{
+    return m_captions[size_t(column)].isEmpty() ? QString::fromStdString(fieldName(column)) : m_captions[size_t(column)];
+}
+
 bool RecordsetTableModel::convertText(int column, const QString& text, DbValue& out, QString& message) const
 {
     const QString trimmed = text.trimmed();
     const int16_t type = m_data->columns[size_t(column)].adoType;
-    const QString caption = m_captions[size_t(column)].isEmpty() ? QString::fromStdString(fieldName(column))
-                                                                  : m_captions[size_t(column)];
+    const QString caption = columnCaption(column);
     if (trimmed.isEmpty() && (isIntegerType(type) || isRealType(type) || text.isEmpty())) {
         out = DbValue();
         return true;
@@ -223,6 +227,30 @@ bool RecordsetTableModel::convertText(int column, const QString& text, DbValue& 
     return true;
 }
 
+bool RecordsetTableModel::isListValue(int column, const DbValue& value) const
+{
+    auto list = m_valueLists.find(column);
+    if (value.isNull() || list == m_valueLists.end() || !list->second.offers)
+        return true;
+    // A list of descriptions alone (a layer's density, "松散") only suggests words: the column is
+    // free text. A coded list names every value its column holds.
+    bool coded = false;
+    for (const QString& entry : list->second.entries)
+        coded = coded || QString::fromStdString(CodedValueLists::EntryValue(entry.toStdString())) != entry.trimmed();
+    if (!coded)
+        return true;
+    const bool number = value.type() == DbValue::Type::Integer || value.type() == DbValue::Type::Real;
+    const std::string text = QString::fromStdString(value.toText()).trimmed().toStdString();
+    for (const QString& entry : list->second.entries) {
+        const std::string entryValue = CodedValueLists::EntryValue(entry.toStdString());
+        double entryNumber = 0;
+        if (number ? NumberFormat::Parse(entryValue, entryNumber) && entryNumber == value.toDouble()
+                   : entryValue == text)
+            return true;
+    }
+    return false;
+}
+
 bool RecordsetTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
@@ -231,6 +259,12 @@ bool RecordsetTableModel::setData(const QModelIndex& index, const QVariant& valu
     QString message;
     if (!convertText(index.column(), value.toString(), converted, message)) {
         emit dataError(message);
+        return false;
+    }
+    // Mend: a coded cell takes only a value of its list; a typed number outside it was stored
+    // without a word and then named no classification row.
+    if (!isListValue(index.column(), converted)) {
+        emit dataError(QStringLiteral("“%1”的数据必须是下拉列表中的一项。").arg(columnCaption(index.column())));
         return false;
     }
     if (value.toString() == data(index, Qt::EditRole).toString())

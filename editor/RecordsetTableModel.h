@@ -62,7 +62,8 @@ public:
     // Horizontal DisplayRole/EditRole sets a column's caption.
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
     // EditRole: the text the user typed, converted to the column's type, into the row's pending
-    // edit. A text that is not a number for a number column is refused (false, dataError).
+    // edit. A text that is not a number for a number column, and a value outside the list of a
+    // column that offers a coded list, are refused (false, dataError).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Deletes saved rows from the database (and an unsaved appended row from the model).
@@ -140,6 +141,11 @@ signals:
 private:
     int storedRowCount() const;
     bool convertText(int column, const QString& text, DbValue& out, QString& message) const;
+    // The caption of a column, its field name while it has none.
+    QString columnCaption(int column) const;
+    // Whether a coded column offering its list may hold value: a value of the list, or an empty
+    // cell; a column without a list, or with one of descriptions alone, takes any value.
+    bool isListValue(int column, const DbValue& value) const;
     void clearPending();
     // The whole column repaints (its entries changed).
     void emitColumnChanged(int column);

@@ -4,6 +4,7 @@
 #include "editor/ValueListDelegate.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -205,6 +206,11 @@ void TableGridView::keyPressEvent(QKeyEvent* event)
         pasteIntoCurrentCell();
         return;
     }
+    // F4 and Alt+Down open a coded cell's list from the cell itself, not only from its editor.
+    if ((key == Qt::Key_F4 && modifiers == Qt::NoModifier) || (key == Qt::Key_Down && modifiers == Qt::AltModifier)) {
+        if (openValueList())
+            return;
+    }
     if (modifiers == Qt::NoModifier) {
         switch (key) {
         case Qt::Key_Up:
@@ -261,6 +267,33 @@ void TableGridView::keyPressEvent(QKeyEvent* event)
         }
     }
     QTableView::keyPressEvent(event);
+}
+
+bool TableGridView::openValueList()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !(model()->flags(current) & Qt::ItemIsEditable) ||
+        current.data(RecordsetTableModel::ValueListRole).toStringList().isEmpty())
+        return false;
+    if (state() != QAbstractItemView::EditingState)
+        edit(current);
+    auto* combo = qobject_cast<QComboBox*>(openEditor());
+    if (!combo)
+        return false;
+    combo->showPopup();
+    return true;
+}
+
+QWidget* TableGridView::openEditor() const
+{
+    if (state() != QAbstractItemView::EditingState)
+        return nullptr;
+    // The delegate's editors live on the viewport; a released one is hidden until it is deleted.
+    for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!editor->isHidden())
+            return editor;
+    }
+    return nullptr;
 }
 
 void TableGridView::handleTab()
@@ -341,6 +374,26 @@ void TableGridView::commitOpenEditor()
         commitData(editor);
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+bool TableGridView::storeOpenEditor()
+{
+    QWidget* editor = openEditor();
+    const QModelIndex cell = currentIndex();
+    if (!editor || !cell.isValid())
+        return true;
+    const QString typed = ValueListDelegate::EditorText(editor);
+    // The editor is let go before its text is handed over: the message about a refused text takes
+    // the focus, and an editor still open would hand the text over once more as it lost it.
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    m_bValueRefused = false;
+    itemDelegateForIndex(cell)->setModelData(editor, model(), cell);
+    if (!takeRefusal())
+        return true;
+    edit(cell);
+    if (QWidget* again = openEditor())
+        ValueListDelegate::SetEditorText(again, typed);
+    return false;
 }
 
 void TableGridView::cancelGridEdit()

@@ -7,8 +7,8 @@
 // was edited, and a failed commit keeps the row current and in edit. Tab wraps to the first column
 // from the second-to-last one; Home/End go to the first/last row; Insert edits the cell; Shift+Up
 // and Shift+Down grow and shrink a row selection around the current row. Up and Down move between
-// rows from an open editor too (a coded cell's list opens with Alt+Down, F4 or its button), and
-// on the first or last row they write the row as Enter does. Ctrl+V pastes into the current cell
+// rows from an open editor too (a coded cell's list opens with Alt+Down, F4 or its button, in
+// edit or not), and on the first or last row they write the row as Enter does. Ctrl+V pastes into the current cell
 // as if the text were typed. After a refused value or row, the row stays current with the caret
 // on its first column.
 //
@@ -43,6 +43,11 @@ public:
     // Hands the text of a cell editor that is still open to the row's pending edit and closes
     // the editor (before the row is committed by a close, re-query or change of window).
     void commitOpenEditor();
+    // As commitOpenEditor, before the window closes: false when the text was refused; the
+    // message was shown and the cell is in edit again with the text as it was typed.
+    bool storeOpenEditor();
+    // The open cell editor (null when no cell is in edit).
+    QWidget* openEditor() const;
     // The Enter key at the current cell (see above).
     void handleEnter();
     // The Esc key: drops the pending edit of the current row.
@@ -76,6 +81,9 @@ private:
     // Appends an unsaved row (see handleEnter) and returns it, -1 when none could be appended.
     int appendNewRow(int previousRow, int currentColumn);
     void handleTab();
+    // F4, Alt+Down: opens the current coded cell's list, in edit or not; false for a cell without
+    // a list.
+    bool openValueList();
     // Up on the first row, Down on the last: the row's edit is written as Enter writes it.
     void storeCurrentRow();
     // Ctrl+V: the clipboard's first line goes into the current cell as if typed there.

@@ -217,6 +217,26 @@ void TableWindowController::CommitPendingEdit()
         m_model.discardPendingEdit();
 }
 
+bool TableWindowController::CommitBeforeClose()
+{
+    if (m_flushEditor)
+        m_flushEditor();
+    if (!m_model.hasPendingEdit())
+        return true;
+    if (m_model.isNewRow(m_model.pendingRow()) && !m_model.pendingEditedByUser()) {
+        m_model.discardPendingEdit();
+        return true;
+    }
+    if (m_model.commitPendingEdit())
+        return true;
+    const CADORecordset* rows = m_model.recordset();
+    if (rows && rows->GetLastError() == CADORecordset::kErrRowChangedElsewhere) {
+        m_model.discardPendingEdit();
+        return true;
+    }
+    return false;
+}
+
 void TableWindowController::Close()
 {
     // Text still in a cell editor belongs to the row's edit; the window may close without the

@@ -41,6 +41,25 @@ QString ValueListDelegate::StoredValue(const QString& text)
     return QString::fromStdString(CodedValueLists::EntryValue(text.toStdString()));
 }
 
+QString ValueListDelegate::EditorText(const QWidget* editor)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(editor))
+        return combo->currentText();
+    if (const auto* line = qobject_cast<const QLineEdit*>(editor))
+        return line->text();
+    return QString();
+}
+
+void ValueListDelegate::SetEditorText(QWidget* editor, const QString& text)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(text);
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setText(text);
+    }
+}
+
 QWidget* ValueListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                          const QModelIndex& index) const
 {
@@ -71,17 +90,18 @@ void ValueListDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
         return;
     }
     const QString value = index.data(Qt::EditRole).toString();
-    for (int i = 0; i < combo->count(); ++i) {
-        if (StoredValue(combo->itemText(i)) == value) {
-            combo->setCurrentIndex(i);
-            // All selected, so a typed key replaces it, and shown from its start (its number).
-            const int length = int(combo->lineEdit()->text().size());
-            combo->lineEdit()->setSelection(length, -length);
-            return;
-        }
+    int entry = -1;
+    for (int i = 0; i < combo->count() && entry < 0; ++i) {
+        if (StoredValue(combo->itemText(i)) == value)
+            entry = i;
     }
-    combo->setCurrentIndex(-1);
-    combo->setEditText(value);
+    combo->setCurrentIndex(entry);
+    if (entry < 0)
+        combo->setEditText(value);
+    // All selected, so a typed key replaces it as in every other cell (a value outside the list
+    // too: typing 1 over a 7 gave 71), and shown from its start (its number).
+    const int length = int(combo->lineEdit()->text().size());
+    combo->lineEdit()->setSelection(length, -length);
 }
 
 void ValueListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const

@@ -23,4 +23,7 @@ public:
 
     // The value a chosen or typed text stores: the text before its first blank (a TAB counts).
     static QString StoredValue(const QString& text);
+    // The text an editor of this delegate holds as typed, and the same put back into one.
+    static QString EditorText(const QWidget* editor);
+    static void SetEditorText(QWidget* editor, const QString& text);
 };

@@ -16,6 +16,8 @@
 #include "editor/CImageButton.h"
 #include "editor/CTQ_MainView.h"
 #include "editor/RecordsetTableModel.h"
+#include "editor/TableGridView.h"
+#include "editor/ValueListDelegate.h"
 #include "platform/IniFile.h"
 #include "support/RecordingMessageService.h"
 #include "support/ScopedEnv.h"
@@ -24,6 +26,8 @@
 #include <QAction>
 #include <QTabWidget>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QDockWidget>
@@ -466,6 +470,86 @@ private slots:
                  std::vector<std::string>{"ZK7"});
         QVERIFY(messages.shown().empty());
         app.ExitInstance();
+    }
+
+    // Regression: 5.5 typed in 水位深度, Tab, "ZK99X" typed in 是否垂直孔, Alt+F4: the message
+    // came and the program ended, the typed text lost. Every way that closes the table window
+    // (the program, the window, all windows, a project chosen anew) stops at the refused value.
+    void refusedValueKeepsItsWindowOpen_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::newRow("program (Alt+F4)") << 0;
+        QTest::newRow("退出") << int(CommandId::AppExit);
+        QTest::newRow("window's close box") << 1;
+        QTest::newRow("关闭当前表格") << int(CommandId::FileClose);
+        QTest::newRow("关闭所有表格") << int(CommandId::CloseAllTables);
+        QTest::newRow("新建工程") << int(CommandId::NewProject);
+        QTest::newRow("打开工程") << int(CommandId::OpenProject);
+    }
+    void refusedValueKeepsItsWindowOpen()
+    {
+        QFETCH(int, path);
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(m_database.string().c_str(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db,
+                              "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao, "
+                              "ShuiWeiShenDu) VALUES (0, 4, 1, 'ZK1', 1.2)",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+        ProgramRun run;
+        ScriptedDialogs dialogs;
+        run.app.SetDialogRunner([&dialogs](QDialog& d) { return dialogs(d); });
+        QVERIFY(run.start());
+        g_nCurProjectNo = 4;
+        CMainFrame* frame = run.app.GetMainFrame();
+        frame->show();
+        frame->RunCommand(CommandId::DataFirst + 1); // 钻孔表
+        CChildFrame* holes = frame->ActiveChildFrame();
+        QVERIFY(holes);
+        CTQ_MainView* view = holes->View();
+        TableGridView* grid = view->GetGrid();
+        RecordsetTableModel* model = view->GetModel();
+        // From the first cell with the arrow keys, as the user goes.
+        const int depth = model->findField("ShuiWeiShenDu");
+        while (grid->currentIndex().column() < depth)
+            QTest::keyClick(grid, Qt::Key_Right);
+        auto typeKeys = [grid](const char* text) {
+            for (const char* c = text; *c; ++c) {
+                QWidget* editor = grid->openEditor();
+                if (auto* combo = qobject_cast<QComboBox*>(editor))
+                    editor = combo->lineEdit();
+                QTest::keyClick(editor ? editor : grid, *c);
+            }
+        };
+        typeKeys("5.5");
+        QTest::keyClick(grid->openEditor(), Qt::Key_Tab);
+        typeKeys("ZK99X");
+
+        if (path == 0)
+            QVERIFY(!frame->close());
+        else if (path == 1)
+            QVERIFY(!holes->close());
+        else
+            frame->RunCommand(path);
+
+        QCOMPARE(run.messages.texts(), std::vector<std::string>{"“是否垂直孔”的数据必须是数值。"});
+        QVERIFY(frame->isVisible());
+        QCOMPARE(frame->MdiArea()->subWindowList().size(), qsizetype(1));
+        QCOMPARE(frame->ActiveChildFrame(), holes);
+        QCOMPARE(g_nOpenTableCount, 1);
+        QVERIFY(dialogs.shown.empty());
+        QVERIFY(grid->openEditor());
+        QCOMPARE(ValueListDelegate::EditorText(grid->openEditor()), QStringLiteral("ZK99X"));
+        QCOMPARE(model->index(0, depth).data(Qt::EditRole).toString(), QStringLiteral("5.5"));
+
+        // Corrected, the window closes and the row is written.
+        ValueListDelegate::SetEditorText(grid->openEditor(), QStringLiteral("0"));
+        QVERIFY(holes->close());
+        QCOMPARE(Rows(m_database, "SELECT ShuiWeiShenDu || '/' || ShiFouChuiZhi FROM g_ZuanKong WHERE GongChengXuHao = 4"),
+                 std::vector<std::string>{"5.5/0"});
+        QCOMPARE(run.messages.shown().size(), size_t(1));
+        run.exit();
     }
 
     void statisticsWindowsHaveTheProgramsCommands()

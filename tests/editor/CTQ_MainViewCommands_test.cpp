@@ -92,6 +92,7 @@ private slots:
     void batchEditNeedsASelection();
     void batchEditSetsTheChosenFieldsOfTheSelectedRowsOnly();
     void refusedBatchEditKeepsEveryRow();
+    void changedRowsAreDescribedAtOnce();
     void exportedRowsImportIdenticallyIntoAnotherProject_data();
     void exportedRowsImportIdenticallyIntoAnotherProject();
     void brokenLineImportsNothingAndIsNamed();
@@ -241,6 +242,44 @@ void CTQ_MainViewCommandsTest::refusedBatchEditKeepsEveryRow()
     QCOMPARE(w.messages.shown().size(), size_t(1));
     QVERIFY(w.messages.shown().front().text.find("没有修改任何记录") != std::string::npos);
     QCOMPARE(w.db.value("SELECT count(*) FROM g_ZuanKong WHERE ChangDiMiaoShu = '沙漠'"), std::string("0"));
+}
+
+void CTQ_MainViewCommandsTest::changedRowsAreDescribedAtOnce()
+{
+    // Regression: after a batch edit of 土层表 the layers' own column still described them by their
+    // old grade, and imported layers had no description, until the window was opened again.
+    // The layers' list as the window found it in g_DuiZhao.
+    TableWindow w({"INSERT INTO g_DuiZhao (BiaoZhunXuHao, YuMing, BianHao, MingCheng) VALUES "
+                   "(0, 'TuCengLeiXingXuHao', 1, '1  ' || char(9) || '土-[1]-2'), "
+                   "(0, 'TuCengLeiXingXuHao', 2, '2  ' || char(9) || '石-[3-2]-5')"},
+                  {"coded_lists.sql"});
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_TuCeng", "土层表"));
+    QCOMPARE(w.shown(0, "TuCengLeiXingXuHao"), QStringLiteral("1 土-[1]-2"));
+    w.grid().setCurrentIndex(w.index(0, "TuCengBianHao"));
+    w.grid().selectionModel()->select(w.model().index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QVERIFY(w.view.ApplyBatchValues({{"岩土等级", "1"}}));
+    QCOMPARE(w.shown(0, "TuCengLeiXingXuHao"), QStringLiteral("1 土-[1]-1"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("layers.txt"));
+    writeFile(path, gbk("3,1,4, , , , ,2\r\n"));
+    FileChoice choice{path};
+    choice.columnNames = false;
+    w.view.SetDialogRunner(choice);
+    QVERIFY(w.view.ImportFromFile());
+    QCOMPARE(w.model().rowCount(), 3);
+    QCOMPARE(w.shown(2, "TuCengLeiXingXuHao"), QStringLiteral("3 土-[4]-2"));
+
+    // A deleted layer leaves the list at once too.
+    w.grid().clearSelection();
+    w.grid().setCurrentIndex(w.index(1, "TuCengBianHao"));
+    w.grid().selectionModel()->select(w.model().index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w.view.DeleteSelectedRecords();
+    QCOMPARE(w.model().rowCount(), 2);
+    QCOMPARE(w.db.column("SELECT MingCheng FROM g_DuiZhao WHERE YuMing = 'TuCengLeiXingXuHao' ORDER BY BianHao"),
+             (std::vector<std::string>{"1  \t土-[1]-1", "3  \t土-[4]-2"}));
+    QCOMPARE(w.messages.texts().size(), size_t(1)); // the question before the delete
 }
 
 void CTQ_MainViewCommandsTest::exportedRowsImportIdenticallyIntoAnotherProject_data()

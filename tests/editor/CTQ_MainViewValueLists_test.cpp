@@ -46,6 +46,10 @@ private slots:
     void arrowKeysInAClosedListMoveBetweenRows();
     void altDownOrF4OpensTheList_data();
     void altDownOrF4OpensTheList();
+    void altDownOrF4OpensTheListOfACellNotInEdit_data();
+    void altDownOrF4OpensTheListOfACellNotInEdit();
+    void typingReplacesACodedCellAndOnlyListValuesAreTaken_data();
+    void typingReplacesACodedCellAndOnlyListValuesAreTaken();
 };
 
 void CTQ_MainViewValueListsTest::codedColumnShowsItsTextAndStoresTheNumber()
@@ -309,6 +313,99 @@ void CTQ_MainViewValueListsTest::altDownOrF4OpensTheList()
     QApplication::processEvents();
     QCOMPARE(w.cell(0, "ShiFouChuiZhi"), QStringLiteral("0"));
     QCOMPARE(w.grid().currentIndex().row(), 0);
+}
+
+void CTQ_MainViewValueListsTest::altDownOrF4OpensTheListOfACellNotInEdit_data()
+{
+    altDownOrF4OpensTheList_data();
+}
+
+void CTQ_MainViewValueListsTest::altDownOrF4OpensTheListOfACellNotInEdit()
+{
+    // Regression: on a coded cell reached with the arrow keys (current, not in edit) F4 did
+    // nothing and Alt+Down moved to the next row; only F2 and then F4 opened the list.
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    TableWindow w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    w.arrowTo("ShiFouChuiZhi");
+    QVERIFY(!w.grid().openEditor());
+    QTest::keyClick(&w.grid(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    auto* combo = qobject_cast<QComboBox*>(w.grid().openEditor());
+    QVERIFY(combo);
+    QTRY_VERIFY(combo->view()->isVisible());
+    QCOMPARE(w.grid().currentIndex(), w.index(0, "ShiFouChuiZhi"));
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(w.cell(0, "ShiFouChuiZhi"), QStringLiteral("0"));
+    QCOMPARE(w.grid().currentIndex().row(), 0);
+
+    // A cell without a list opens nothing.
+    QTest::keyClick(w.keyTarget(), Qt::Key_Escape);
+    w.arrowTo("ZuanKongBianHao");
+    QTest::keyClick(&w.grid(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!qobject_cast<QComboBox*>(w.grid().openEditor()));
+    QVERIFY(w.messages.shown().empty());
+}
+
+void CTQ_MainViewValueListsTest::typingReplacesACodedCellAndOnlyListValuesAreTaken_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("message");
+    // Regression: over a value outside the list the typed 1 was appended (71) and stored without a word.
+    QTest::newRow("typed over a value outside the list")
+        << "TuShiLeiXing" << QStringLiteral("7") << QStringLiteral("1") << QStringLiteral("1") << QString();
+    QTest::newRow("value outside the list refused")
+        << "TuShiLeiXing" << QStringLiteral("1") << QStringLiteral("71") << QStringLiteral("1")
+        << QStringLiteral("“土石类型”的数据必须是下拉列表中的一项。");
+    QTest::newRow("emptied") << "TuShiLeiXing" << QStringLiteral("1") << QString() << QString() << QString();
+    // A list of descriptions alone only suggests words.
+    QTest::newRow("description column takes free text")
+        << "MiShiDu" << QStringLiteral("松散") << QStringLiteral("稍密~中密") << QStringLiteral("稍密~中密") << QString();
+    // The classification table's own key column offers no list and takes any number.
+    QTest::newRow("key column typed freely")
+        << "TuCengLeiXingXuHao" << QStringLiteral("1") << QStringLiteral("9") << QStringLiteral("9") << QString();
+}
+
+void CTQ_MainViewValueListsTest::typingReplacesACodedCellAndOnlyListValuesAreTaken()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+    const QByteArray name = field.toUtf8();
+    TableWindow w({"UPDATE g_TuCeng SET " + field.toStdString() + " = '" + before.toStdString() +
+                   "' WHERE TuCengBianHao = '1'"},
+                  kListFixtures);
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_TuCeng", "土层表"));
+    w.arrowTo(name.constData());
+    if (typed.isEmpty()) {
+        QTest::keyClick(&w.grid(), Qt::Key_F2);
+        QTest::keyClick(w.keyTarget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w.keyTarget(), Qt::Key_Delete);
+    } else {
+        w.typeKeys(typed);
+    }
+    QCOMPARE(w.editorText(), typed);
+    QTest::keyClick(w.keyTarget(), Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(w.cell(0, name.constData()), message.isEmpty() ? stored : before);
+    if (message.isEmpty()) {
+        QVERIFY(w.messages.shown().empty());
+        QTest::keyClick(&w.grid(), Qt::Key_Down);
+        QCOMPARE(QString::fromStdString(w.db.value("SELECT " + field.toStdString() +
+                                                   " FROM g_TuCeng WHERE TuCengBianHao = '1'")),
+                 stored);
+    } else {
+        QCOMPARE(w.messages.texts(), std::vector<std::string>{message.toStdString()});
+    }
 }
 
 QTEST_MAIN(CTQ_MainViewValueListsTest)

@@ -89,6 +89,8 @@ private slots:
     void refusedValueKeepsTheCaretInItsRow();
     void ctrlVPastesIntoTheCurrentCellAsTyped_data();
     void ctrlVPastesIntoTheCurrentCellAsTyped();
+    void refusedValueStopsTheClose();
+    void refusedRowStopsTheClose();
 };
 
 void CTQ_MainViewTest::loadShowsProjectRowsSortedWithCaptionsAndHiddenColumns()
@@ -962,6 +964,61 @@ void CTQ_MainViewTest::ctrlVPastesIntoTheCurrentCellAsTyped()
         QCOMPARE(w.messages.texts(), std::vector<std::string>{message.toStdString()});
         QCOMPARE(w.grid().currentIndex(), w.model().index(0, w.grid().firstVisibleColumn()));
     }
+}
+
+void CTQ_MainViewTest::refusedValueStopsTheClose()
+{
+    // Regression: 5.5 typed in 水位深度, Tab, "ZK99X" typed in 是否垂直孔, then the window (or the
+    // program) closed: the message came and the window closed, losing what was typed.
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    w.arrowTo("ShuiWeiShenDu");
+    w.typeKeys(QStringLiteral("5.5"));
+    QTest::keyClick(w.keyTarget(), Qt::Key_Tab);
+    QCOMPARE(w.grid().currentIndex(), w.index(0, "ShiFouChuiZhi"));
+    w.typeKeys(QStringLiteral("ZK99X"));
+
+    QVERIFY(!w.view.CanCloseTable());
+    QCOMPARE(w.messages.texts(), std::vector<std::string>{"“是否垂直孔”的数据必须是数值。"});
+    // The cell is in edit again with the text as typed; the row keeps its other edit.
+    QVERIFY(w.grid().openEditor());
+    QCOMPARE(w.grid().currentIndex(), w.index(0, "ShiFouChuiZhi"));
+    QCOMPARE(w.editorText(), QStringLiteral("ZK99X"));
+    QCOMPARE(w.cell(0, "ShuiWeiShenDu"), QStringLiteral("5.5"));
+    QCOMPARE(w.db.value("SELECT ShuiWeiShenDu FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK1'"), std::string("1.2"));
+
+    // Corrected, the close goes on and writes the row.
+    QTest::keyClick(w.keyTarget(), Qt::Key_A, Qt::ControlModifier);
+    w.typeKeys(QStringLiteral("0"));
+    QVERIFY(w.view.CanCloseTable());
+    w.view.CloseTable();
+    QCOMPARE(w.messages.shown().size(), size_t(1));
+    QCOMPARE(w.db.value("SELECT ShuiWeiShenDu || '/' || ShiFouChuiZhi FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK1'"),
+             std::string("5.5/0"));
+}
+
+void CTQ_MainViewTest::refusedRowStopsTheClose()
+{
+    // A row the database refuses (ZK2 takes the number of ZK1) stops the close too, and stays in
+    // edit; Esc gives it up and the close goes on.
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    QTest::keyClick(&w.grid(), Qt::Key_Down);
+    w.arrowTo("ZuanKongXuHao");
+    w.typeKeys(QStringLiteral("1"));
+    QTest::keyClick(w.keyTarget(), Qt::Key_Tab);
+    QVERIFY(!w.view.CanCloseTable());
+    QCOMPARE(w.messages.texts(), std::vector<std::string>{kDuplicateMessage});
+    QVERIFY(w.model().hasPendingEdit());
+    QCOMPARE(w.cell(1, "ZuanKongXuHao"), QStringLiteral("1"));
+
+    QTest::keyClick(&w.grid(), Qt::Key_Escape);
+    QVERIFY(w.view.CanCloseTable());
+    w.view.CloseTable();
+    QCOMPARE(w.db.value("SELECT ZuanKongXuHao FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK2'"), std::string("2"));
+    QCOMPARE(w.messages.shown().size(), size_t(1));
 }
 
 QTEST_MAIN(CTQ_MainViewTest)

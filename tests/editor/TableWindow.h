@@ -8,8 +8,10 @@
 #include "editor/ITableCommands.h"
 #include "editor/RecordsetTableModel.h"
 #include "editor/TableGridView.h"
+#include "editor/ValueListDelegate.h"
 #include "support/RecordingMessageService.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -87,6 +89,39 @@ struct TableWindow
         // The editor commits its text and closes after the key event.
         QApplication::processEvents();
     }
+
+    // Moves the caret along its row to the cell of field with the arrow keys, as the user does
+    // (the cell is current, not in edit).
+    void arrowTo(const char* field)
+    {
+        const int target = column(field);
+        for (int step = 0; step < model().columnCount() && grid().currentIndex().column() != target; ++step)
+            QTest::keyClick(&grid(), grid().currentIndex().column() < target ? Qt::Key_Right : Qt::Key_Left);
+        QCOMPARE(grid().currentIndex().column(), target);
+    }
+
+    // Where the next key goes: the open cell editor (a drop-down's line edit), else the grid.
+    QWidget* keyTarget()
+    {
+        QWidget* editor = grid().openEditor();
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            return combo->lineEdit();
+        return editor ? editor : &grid();
+    }
+
+    // Types text key by key into the current cell: the first key opens its editor, as in the grid.
+    void typeKeys(const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClick(keyTarget(), c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, keyTarget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+
+    // The text of the open cell editor ("" when none is open).
+    QString editorText() { return ValueListDelegate::EditorText(grid().openEditor()); }
 
     EditorTestDatabase db;
     RecordingMessageService messages;
