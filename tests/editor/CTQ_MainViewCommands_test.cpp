@@ -76,6 +76,17 @@ void writeFile(const QString& path, const std::string& bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes.data(), qint64(bytes.size()));
 }
+// Imports a file of the given text (written in GBK) through the import dialog, as the user does.
+bool importText(TableWindow& w, const std::string& utf8, bool columnNames)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("import.txt"));
+    writeFile(path, gbk(utf8));
+    FileChoice choice{path};
+    choice.columnNames = columnNames;
+    w.view.SetDialogRunner(choice);
+    return w.view.ImportFromFile();
+}
 } // namespace
 
 class CTQ_MainViewCommandsTest : public QObject
@@ -261,13 +272,7 @@ void CTQ_MainViewCommandsTest::changedRowsAreDescribedAtOnce()
     QVERIFY(w.view.ApplyBatchValues({{"岩土等级", "1"}}));
     QCOMPARE(w.shown(0, "TuCengLeiXingXuHao"), QStringLiteral("1 土-[1]-1"));
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("layers.txt"));
-    writeFile(path, gbk("3,1,4, , , , ,2\r\n"));
-    FileChoice choice{path};
-    choice.columnNames = false;
-    w.view.SetDialogRunner(choice);
-    QVERIFY(w.view.ImportFromFile());
+    QVERIFY(importText(w, "3,1,4, , , , ,2\r\n", false));
     QCOMPARE(w.model().rowCount(), 3);
     QCOMPARE(w.shown(2, "TuCengLeiXingXuHao"), QStringLiteral("3 土-[4]-2"));
 
@@ -346,13 +351,7 @@ void CTQ_MainViewCommandsTest::captionLineTakenAsDataPointsAtTheCaptionChoice()
     TableWindow w;
     QVERIFY(w.ok);
     QVERIFY(w.load("g_ZuanKong", "钻孔表", 3));
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("holes.txt"));
-    writeFile(path, gbk("钻孔序号,钻孔编号\n1,ZK1\n"));
-    FileChoice choice{path};
-    choice.columnNames = false;
-    w.view.SetDialogRunner(choice);
-    QVERIFY(!w.view.ImportFromFile());
+    QVERIFY(!importText(w, "钻孔序号,钻孔编号\n1,ZK1\n", false));
     QVERIFY(w.messages.shown().front().text.find("可能文件中包含表头信息") != std::string::npos);
 }
 
