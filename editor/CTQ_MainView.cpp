@@ -207,7 +207,7 @@ bool CTQ_MainView::CanCloseTable()
     // Mend: a refused value stops the close; it was shown and then lost with the window.
     if (!m_grid->storeOpenEditor())
         return false;
-    return m_controller->CommitBeforeClose();
+    return m_controller->WritePendingEdit();
 }
 
 void CTQ_MainView::CloseTable()

@@ -365,12 +365,7 @@ void TableGridView::handleEnter()
 
 void TableGridView::commitOpenEditor()
 {
-    if (state() != QAbstractItemView::EditingState)
-        return;
-    // The delegate's editors live on the viewport; a released one is hidden until it is deleted.
-    for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (editor->isHidden())
-            continue;
+    if (QWidget* editor = openEditor()) {
         commitData(editor);
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     }

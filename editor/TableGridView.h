@@ -8,9 +8,9 @@
 // from the second-to-last one; Home/End go to the first/last row; Insert edits the cell; Shift+Up
 // and Shift+Down grow and shrink a row selection around the current row. Up and Down move between
 // rows from an open editor too (a coded cell's list opens with Alt+Down, F4 or its button, in
-// edit or not), and on the first or last row they write the row as Enter does. Ctrl+V pastes into the current cell
-// as if the text were typed. After a refused value or row, the row stays current with the caret
-// on its first column.
+// edit or not), and on the first or last row they write the row as Enter does. Ctrl+V pastes into
+// the current cell as if the text were typed. After a refused value or row, the row stays current
+// with the caret on its first column.
 //
 // An empty table takes its first row from Enter, Down, Insert, F2, a typed character or a click
 // in the grid, as the old grid's new-row line did.

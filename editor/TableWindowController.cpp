@@ -204,20 +204,12 @@ void TableWindowController::SetNewRowDefaults()
 
 void TableWindowController::CommitPendingEdit()
 {
-    if (m_flushEditor)
-        m_flushEditor();
-    if (!m_model.hasPendingEdit())
-        return;
-    if (m_model.isNewRow(m_model.pendingRow()) && !m_model.pendingEditedByUser()) {
-        m_model.discardPendingEdit();
-        return;
-    }
     // The failure was shown (ShowCommitFailure); the edit is dropped so the window can go on.
-    if (!m_model.commitPendingEdit())
+    if (!WritePendingEdit())
         m_model.discardPendingEdit();
 }
 
-bool TableWindowController::CommitBeforeClose()
+bool TableWindowController::WritePendingEdit()
 {
     if (m_flushEditor)
         m_flushEditor();

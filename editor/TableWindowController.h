@@ -100,11 +100,11 @@ public:
     // Writes the row being edited; a new row nobody typed into is dropped, and a refused one is
     // dropped after its message was shown (so the window can go on).
     void CommitPendingEdit();
-    // Before the window may close: the row being edited is written (a new row nobody typed into
-    // is dropped). False when the database refused it: the failure was shown (through the model's
-    // commitFailed) and the edit stays for the user to correct. A row changed by someone else
-    // since it was read can never be written: its edit is dropped and the answer is true.
-    bool CommitBeforeClose();
+    // Writes the row being edited (a new row nobody typed into is dropped). False when the
+    // database refused it: the failure was shown (through the model's commitFailed) and the edit
+    // stays for the user to correct, as before a close. A row changed by someone else since it
+    // was read can never be written: its edit is dropped and the answer is true.
+    bool WritePendingEdit();
     // Before the window closes: the row being edited is written as above, the rows are let go.
     void Close();
 
