@@ -280,6 +280,7 @@ void CTQ_MainViewCommandsTest::changedRowsAreDescribedAtOnce()
     w.grid().clearSelection();
     w.grid().setCurrentIndex(w.index(1, "TuCengBianHao"));
     w.grid().selectionModel()->select(w.model().index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w.messages.script({IMessageService::Answer::Ok});
     w.view.DeleteSelectedRecords();
     QCOMPARE(w.model().rowCount(), 2);
     QCOMPARE(w.db.column("SELECT MingCheng FROM g_DuiZhao WHERE YuMing = 'TuCengLeiXingXuHao' ORDER BY BianHao"),
