@@ -2,7 +2,7 @@
 
 #include "db/CADODataBase.h"
 #include "db/SqliteStatement.h"
-#include "db/TableNameMap.h"
+#include "db/TableCatalogue.h"
 #include "platform/AsciiText.h"
 #include "platform/FileErrorText.h"
 
@@ -75,19 +75,16 @@ bool startsWith(const std::string& text, const std::string& prefix)
 }
 
 // The Chinese name of a related table: the two the program's messages have always named, else the
-// table's title (the user's, not the standard library's), else its database name.
+// table's title in the catalogue (the user's, not the standard library's), else its database
+// name. The catalogue, not the window's title map, so that tqadmin names a table as the window does.
 std::string relatedTableTitle(const std::string& table)
 {
     if (table == "g_YuanWeiCS")
         return "原位测试表";
     if (table == "u_TuZhiFZCD")
         return "土质和岩质复杂程度表";
-    std::string found;
-    for (const auto& [title, name] : g_TableNameByTitle) {
-        if (name == table && (found.empty() || found.rfind("标准", 0) == 0))
-            found = title;
-    }
-    return found.empty() ? table : found;
+    const TableInfo* info = TableCatalogue::Find(table);
+    return info && info->title ? info->title : table;
 }
 } // namespace
 

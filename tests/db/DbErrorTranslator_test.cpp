@@ -4,6 +4,7 @@
 #include "db/DbErrorTranslator.h"
 
 #include "db/CADODataBase.h"
+#include "db/TableNameMap.h"
 #include "support/FeeDatabaseFixture.h"
 #include "support/FixtureDatabase.h"
 #include "support/TempDir.h"
@@ -46,6 +47,25 @@ TEST(DbErrorTranslator, KnownTextsBecomeTheProgramsSentences)
         SCOPED_TRACE(error);
         EXPECT_EQ(DbErrorTranslator::Translate(error), message);
     }
+}
+
+// tqadmin never fills the window's title map: the translator reads the catalogue's titles.
+TEST(DbErrorTranslator, RelatedTableIsNamedByItsTitleWithoutTheTitleMap)
+{
+    const auto filled = std::exchange(g_TableNameByTitle, {});
+    const std::pair<std::string, std::string> cases[] = {
+        {"g_ZuanKong", "钻孔表"},
+        {"u_ZuanKongJJ", "钻孔基价表"}, // the user's title, not the standard library's
+        {"g_NoSuchTable", "g_NoSuchTable"},
+    };
+    for (const auto& [table, title] : cases) {
+        SCOPED_TRACE(table);
+        const std::string error =
+            "You can't add or change a record because a related record is required in table '" + table + "'.";
+        EXPECT_EQ(DbErrorTranslator::Translate(error),
+                  "由于在“" + title + "”中没有相关数据，所以不允许增加或修改当前数据。\n\n请修改输入的数据。");
+    }
+    g_TableNameByTitle = filled;
 }
 
 TEST(DbErrorTranslator, DescriptionIsTakenFromTheKeptError)
