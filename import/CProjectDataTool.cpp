@@ -18,6 +18,7 @@ CProjectDataTool::CProjectDataTool(FeeSession& session)
       m_strSourceRefusal(m_source.m_strSourceRefusal), m_nSourceMode(m_source.m_nSourceMode),
       m_pFolderChooser(m_source.m_pFolderChooser), m_pFileChooser(m_source.m_pFileChooser),
       m_pProjectChooser(m_source.m_pProjectChooser), m_nSourceProjectIndex(m_source.m_nSourceProjectIndex),
+      m_nTargetProjectNo(session.projectNo),
       m_arrLayerDepths(m_import.m_arrLayerDepths), m_mapLayerIndex(m_import.m_mapLayerIndex),
       m_bLayerMapBuilt(m_import.m_bLayerMapBuilt), m_nProjectOpenMode(m_import.m_nProjectOpenMode),
       m_strCurProjectCode(m_import.m_strCurProjectCode), m_strCurProjectName(m_import.m_strCurProjectName),

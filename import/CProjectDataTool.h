@@ -261,6 +261,8 @@ public:
     IFileChooser*& m_pFileChooser;
     IProjectChooser*& m_pProjectChooser;
     int& m_nSourceProjectIndex;
+    // The project the imports write into and the renumbering works on: the session's projectNo.
+    int& m_nTargetProjectNo;
 
     // The import part's state under the same names (see InvestigationImport): the layer map, how
     // the project dialog was opened, the current project's code and name, the failed steps and

@@ -172,3 +172,16 @@ TEST_F(CollarElevation, ReadsLowestAndHighestOfTheSourceProjectToThreeDecimals)
     EXPECT_EQ(0.0, lowest);
     EXPECT_EQ(0.0, highest);
 }
+
+// Owners that renumber or import set the target under its old name; the parts read the session's.
+TEST(CProjectDataTool, TargetProjectIsTheSessionsProject)
+{
+    FeeSession session(g_Databases[2]);
+    session.projectNo = 4;
+    CProjectDataTool tool(session);
+    EXPECT_EQ(4, tool.m_nTargetProjectNo);
+    tool.m_nTargetProjectNo = 9;
+    EXPECT_EQ(9, session.projectNo);
+    session.projectNo = -2;
+    EXPECT_EQ(-2, tool.m_nTargetProjectNo);
+}
