@@ -341,12 +341,19 @@ void CADODataBase::SetBusyTimeout(int milliseconds)
 
 void CADODataBase::ReportError(uint32_t code, const std::string& meaning, const std::string& description)
 {
+    ReportError(code, meaning, description, int(code));
+}
+
+void CADODataBase::ReportError(uint32_t code, const std::string& meaning, const std::string& description,
+                               int sqliteCode)
+{
     char head[64];
     std::snprintf(head, sizeof head, "%08lx", static_cast<unsigned long>(code));
     m_strLastError = "Connection String = " + MaskPassword(m_strConnection) + "\n" + "CADODataBase Error\n\tCode = " +
                      head + "\n\tCode meaning = " + meaning + "\n\tSource = SQLite\n\tDescription = " + description +
                      "\n";
     m_dwLastError = code;
+    m_nSqliteError = sqliteCode;
 }
 
 void CADODataBase::ReportSqliteError(const std::string& sql)

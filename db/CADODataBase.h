@@ -47,6 +47,12 @@ public:
     // "Connection String = <string, password masked>\nCADODataBase Error\n\tCode = ...\n..."
     std::string GetLastErrorString() const { return m_strLastError; }
     uint32_t GetLastError() const { return m_dwLastError; }
+    // SQLite's extended result code of the kept error (SQLITE_CONSTRAINT_UNIQUE, SQLITE_CANTOPEN...),
+    // which tells what failed where the text is only words; 0 when the kept error is not SQLite's
+    // (a recordset's own error kept here) or none was kept.
+    int GetSqliteErrorCode() const { return m_nSqliteError; }
+    // Its primary code (the low byte: SQLITE_CONSTRAINT, SQLITE_CANTOPEN...); 0 as above.
+    int GetSqlitePrimaryErrorCode() const { return m_nSqliteError & 0xff; }
 
     // Runs one action statement with ? parameters bound to params, in order. False with the error
     // kept in this object's last error. Values are always bound, never pasted into the text.
@@ -89,8 +95,12 @@ public:
     // other connection can commit until it ends. False while closed.
     bool HoldsWriteLock() const;
 
-    // Keeps an error of this connection (used by Execute and ScopedTransaction).
+    // Keeps an error of this connection (used by Execute and ScopedTransaction): code is SQLite's
+    // result code, kept as both GetLastError and GetSqliteErrorCode.
     void ReportError(uint32_t code, const std::string& meaning, const std::string& description);
+    // Keeps an error as above with SQLite's result code apart (0 when the error is not SQLite's,
+    // as a recordset's own error that is kept on its connection).
+    void ReportError(uint32_t code, const std::string& meaning, const std::string& description, int sqliteCode);
     // Keeps SQLite's last error of this connection (in Chinese where it is the file's fault: locked,
     // full, damaged...), followed by " (sql)" when sql is given; "数据库未打开。" while closed.
     void ReportSqliteError(const std::string& sql = {});
@@ -112,6 +122,8 @@ private:
     std::string m_strConnection;
     std::string m_strLastError;
     uint32_t m_dwLastError = 0;
+    // SQLite's extended result code of the kept error; 0 when it is not SQLite's.
+    int m_nSqliteError = 0;
     std::string m_dataSource;
     int m_busyTimeoutMs = 5000;
     // The opening of the open connection (ChangeStamp); 0 while closed.

@@ -350,6 +350,8 @@ struct CADORecordset::Cursor
     std::string query;
     std::string lastError;
     uint32_t lastErrorCode = 0;
+    // SQLite's extended result code of the kept error; 0 for the recordset's own errors.
+    int lastSqliteCode = 0;
 
     long rowCount() const { return data ? data->rowCount() : 0; }
     bool onRow() const { return data && pos >= 0 && pos < rowCount() && !currentDeleted; }
@@ -397,11 +399,13 @@ struct CADORecordset::Cursor
                     "\n\tCode meaning = " + meaning + "\n\tSource = " + (code >> 16 == 0x800A || code >> 16 == 0x8004 ? "ADODB.Recordset" : "SQLite") +
                     "\n\tDescription = " + description + "\n";
         lastErrorCode = code;
+        lastSqliteCode = 0;
     }
     void reportSqlite(sqlite3* db)
     {
         int ext = sqlite3_extended_errcode(db);
         reportError(uint32_t(ext), DbErrorTranslator::SqliteCodeMeaning(ext), DbErrorTranslator::SqliteMessage(db));
+        lastSqliteCode = ext;
     }
     // The value of column index of the current row as a read sees it (the pending value while an
     // edit is pending), with its ADO type, in cell. False with the error kept on failure.
@@ -1468,6 +1472,11 @@ std::string CADORecordset::GetLastErrorString() const
 uint32_t CADORecordset::GetLastError() const
 {
     return m_cursor->lastErrorCode;
+}
+
+int CADORecordset::GetSqliteErrorCode() const
+{
+    return m_cursor->lastSqliteCode;
 }
 
 const std::string& CADORecordset::GetQuery() const

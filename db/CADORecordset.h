@@ -11,7 +11,8 @@
 // given to Open is carried out and leaves the recordset closed.
 //
 // Errors: Open, typed reads and writes, Update, Clone, AddNew and Delete keep the error as text and
-// code ("Query = <sql>\nCADORecordset Error\n\tCode = ...") and return false. Nothing is shown,
+// code ("Query = <sql>\nCADORecordset Error\n\tCode = ...", and SQLite's result code beside the
+// text: GetSqliteErrorCode) and return false. Nothing is shown,
 // nothing is thrown. Navigation on a closed recordset is harmless (IsEof is true, counts are 0).
 //
 // Copies share one recordset (as two references to one ADO object do): a Close through either
@@ -167,6 +168,12 @@ public:
 
     std::string GetLastErrorString() const;
     uint32_t GetLastError() const;
+    // SQLite's extended result code of the kept error (SQLITE_CONSTRAINT_UNIQUE, SQLITE_BUSY...),
+    // which tells what failed where the text is only words; 0 when the kept error is the
+    // recordset's own (closed, no current row, a value of the wrong type...) or none was kept.
+    int GetSqliteErrorCode() const;
+    // Its primary code (the low byte: SQLITE_CONSTRAINT, SQLITE_BUSY...); 0 as above.
+    int GetSqlitePrimaryErrorCode() const { return GetSqliteErrorCode() & 0xff; }
     // GetLastError after an Update that found its row changed or deleted by another program: an
     // edited row is found by its rowid and the original values of the fields the edit changes,
     // and nothing is written when they differ. Its description is kRowChangedText.

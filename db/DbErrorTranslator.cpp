@@ -88,43 +88,78 @@ std::string relatedTableTitle(const std::string& table)
 }
 } // namespace
 
-std::string DbErrorTranslator::Translate(const std::string& error)
+std::string DbErrorTranslator::Translate(int sqliteCode, const std::string& description,
+                                         const std::string& relatedTable)
 {
-    static const std::string relatedPrefix = "You can't add or change a record because a related record is required in table '";
-    if (startsWith(error, kDuplicateText))
+    switch (sqliteCode) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
         return kDuplicateMessage;
-    if (startsWith(error, relatedPrefix) && error.size() > relatedPrefix.size() + 2 &&
-        error.compare(error.size() - 2, 2, "'.") == 0) {
-        const std::string table = error.substr(relatedPrefix.size(), error.size() - relatedPrefix.size() - 2);
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return kNullKeyMessage;
+    case SQLITE_CONSTRAINT_CHECK: {
+        // The number columns refuse text and values that are not finite; the check names the column:
+        // "CHECK constraint failed: typeof(ShuLiang) IN ('real', 'integer') AND abs(ShuLiang) < 9e999 OR ShuLiang IS NULL"
+        // (a database made earlier has "IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999").
+        static const std::string typeOf = "typeof(";
+        const auto check = description.find(typeOf);
+        const auto end = check == std::string::npos ? check : description.find(')', check + typeOf.size());
+        if (end == std::string::npos)
+            return description;
+        const std::string column = description.substr(check + typeOf.size(), end - check - typeOf.size());
+        return "字段“" + column + "”的数据必须是数值（整数字段必须是整数）。\n\n请修改输入的数据。";
+    }
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
         // Mend: every related table is named; SQLite's own text ("FOREIGN KEY constraint failed")
         // would otherwise reach the user in English.
-        const std::string title = relatedTableTitle(table);
-        return "由于在“" + title + "”中没有相关数据，所以不允许增加或修改当前数据。\n\n请修改输入的数据。";
+        if (!relatedTable.empty())
+            return "由于在“" + relatedTableTitle(relatedTable) +
+                   "”中没有相关数据，所以不允许增加或修改当前数据。\n\n请修改输入的数据。";
+        return "由于在相关数据表中没有相关数据，所以不允许增加或修改当前数据。\n\n请修改输入的数据。";
+    default:
+        return description;
     }
+}
+
+std::string DbErrorTranslator::Translate(const std::string& error)
+{
+    // The old provider's sentences; the one of a duplicate through a data-access layer has advice of
+    // its own.
+    static const std::string relatedPrefix = "You can't add or change a record because a related record is required in table '";
+    if (startsWith(error, kDuplicateText))
+        return Translate(SQLITE_CONSTRAINT_UNIQUE, error);
+    if (startsWith(error, relatedPrefix) && error.size() > relatedPrefix.size() + 2 &&
+        error.compare(error.size() - 2, 2, "'.") == 0)
+        return Translate(SQLITE_CONSTRAINT_FOREIGNKEY, error,
+                         error.substr(relatedPrefix.size(), error.size() - relatedPrefix.size() - 2));
     if (error == kNullKeyText)
-        return kNullKeyMessage;
+        return Translate(SQLITE_CONSTRAINT_NOTNULL, error);
     if (startsWith(error, kDataAccessDuplicateText))
         return kDataAccessDuplicateMessage;
-    // SQLite's own constraint messages: "UNIQUE constraint failed: t.a, t.b",
-    // "NOT NULL constraint failed: t.a", "FOREIGN KEY constraint failed".
+    // SQLite's own constraint sentences, in a text that comes without its code: "UNIQUE constraint
+    // failed: t.a, t.b", "NOT NULL constraint failed: t.a", "FOREIGN KEY constraint failed".
     if (error.find("UNIQUE constraint failed") != std::string::npos ||
         error.find("PRIMARY KEY constraint failed") != std::string::npos)
-        return kDuplicateMessage;
+        return Translate(SQLITE_CONSTRAINT_UNIQUE, error);
     if (error.find("NOT NULL constraint failed") != std::string::npos)
-        return kNullKeyMessage;
-    // The number columns refuse text and values that are not finite:
-    // "CHECK constraint failed: typeof(ShuLiang) IN ('real', 'integer') AND abs(ShuLiang) < 9e999 OR ShuLiang IS NULL"
-    // (a database made earlier has "IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999").
-    if (const auto check = error.find("CHECK constraint failed: typeof("); check != std::string::npos) {
-        const auto begin = check + std::string("CHECK constraint failed: typeof(").size();
-        const auto end = error.find(')', begin);
-        if (end != std::string::npos)
-            return "字段“" + error.substr(begin, end - begin) + "”的数据必须是数值（整数字段必须是整数）。\n\n请修改输入的数据。";
-    }
-    // Only when the related table could not be found (MissingRelatedTable names it otherwise).
+        return Translate(SQLITE_CONSTRAINT_NOTNULL, error);
+    if (const auto check = error.find("CHECK constraint failed: typeof("); check != std::string::npos &&
+                                                                           error.find(')', check) != std::string::npos)
+        return Translate(SQLITE_CONSTRAINT_CHECK, error.substr(check));
     if (error.find("FOREIGN KEY constraint failed") != std::string::npos)
-        return "由于在相关数据表中没有相关数据，所以不允许增加或修改当前数据。\n\n请修改输入的数据。";
+        return Translate(SQLITE_CONSTRAINT_FOREIGNKEY, error);
     return error;
+}
+
+std::string DbErrorTranslator::TranslateRefusal(CADODataBase* database, const std::string& table, int sqliteCode,
+                                                const std::string& description,
+                                                const std::vector<std::string>& columns,
+                                                const std::vector<DbValue>& row)
+{
+    std::string related;
+    if (sqliteCode == SQLITE_CONSTRAINT_FOREIGNKEY && database && !columns.empty())
+        related = MissingRelatedTable(*database, table, columns, row);
+    return Translate(sqliteCode, description, related);
 }
 
 std::string DbErrorTranslator::Description(const std::string& lastError)
@@ -201,11 +236,6 @@ std::string DbErrorTranslator::MissingRelatedTable(CADODataBase& database, const
             return key.parent;
     }
     return {};
-}
-
-std::string DbErrorTranslator::RelatedRecordRequiredText(const std::string& relatedTable)
-{
-    return "You can't add or change a record because a related record is required in table '" + relatedTable + "'.";
 }
 
 std::string DbErrorTranslator::UserText(const std::string& message)

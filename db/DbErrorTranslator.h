@@ -1,9 +1,11 @@
 #pragma once
 // Database error texts in the Chinese the table editor shows. SQLite's constraint errors (a
-// duplicate key, a null in a key column, a missing related row) and the old provider texts that
-// may still arrive from older data map to the program's fixed sentences; SQLite's texts of a
-// locked, full, read-only or damaged database become Chinese advice; any other text is shown as it
-// is.
+// duplicate key, a null in a key column, a missing related row), told apart by the result code
+// the connection and the recordset keep beside the text (GetSqliteErrorCode), map to the program's
+// fixed sentences; SQLite's failures of a locked, full, read-only or damaged database become
+// Chinese advice when the error is kept (SqliteMessage); any other text is shown as it is. A text
+// that comes without its code (the old provider's sentences, a message composed elsewhere) is
+// recognised by its words.
 //
 // SQLite does not name the table a foreign key points to; MissingRelatedTable finds it by testing
 // the row's values against each foreign key of the table.
@@ -19,8 +21,22 @@ struct sqlite3;
 class DbErrorTranslator
 {
 public:
-    // The Chinese message for a database error text (the rules above); other texts unchanged.
+    // The Chinese message for a database error, decided by SQLite's extended result code kept with
+    // it: a duplicate key (UNIQUE, PRIMARY KEY), a null in a key column (NOT NULL), a number column
+    // given text or a value that is not finite (CHECK on typeof, naming the column), a missing
+    // related row (FOREIGN KEY: in relatedTable, named by its title, when the caller found it).
+    // Any other code, a trigger's refusal included, gives description (the kept error's
+    // Description, in Chinese where it is the file's fault) unchanged.
+    static std::string Translate(int sqliteCode, const std::string& description, const std::string& relatedTable = {});
+    // The same for a text without its code: the old provider's sentences and SQLite's constraint
+    // sentences are recognised by their words; other texts unchanged.
     static std::string Translate(const std::string& error);
+    // Translate for a write of row (columns names its fields) to table that database refused: a
+    // missing related row names the table it belongs in (MissingRelatedTable), looked for only
+    // when database is given and columns are not empty.
+    static std::string TranslateRefusal(CADODataBase* database, const std::string& table, int sqliteCode,
+                                        const std::string& description, const std::vector<std::string>& columns,
+                                        const std::vector<DbValue>& row);
 
     // The error description kept by a recordset or connection ("...\tDescription = <text>\n"),
     // or the whole text when it has no description line.
@@ -32,9 +48,6 @@ public:
     static std::string MissingRelatedTable(CADODataBase& database, const std::string& table,
                                            const std::vector<std::string>& columns,
                                            const std::vector<DbValue>& row);
-
-    // The provider's sentence for a missing related row in relatedTable, which Translate maps.
-    static std::string RelatedRecordRequiredText(const std::string& relatedTable);
 
     // SQLite's text for a failure that is no fault of the data (the database locked by another
     // program or window, the disk full, the file read-only, damaged, unreadable or not a database,

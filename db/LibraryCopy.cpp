@@ -152,9 +152,10 @@ std::string FailureReason(const CADODataBase& db)
     sqlite3* handle = db.Handle();
     const int code = handle ? sqlite3_errcode(handle) : SQLITE_MISUSE;
     if (handle && code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE)
-        return DbErrorTranslator::Translate(DbErrorTranslator::SqliteMessage(handle));
-    return DbErrorTranslator::Translate(DbErrorTranslator::SqliteText(
-        int(db.GetLastError()), DbErrorTranslator::Description(db.GetLastErrorString())));
+        return DbErrorTranslator::Translate(sqlite3_extended_errcode(handle), DbErrorTranslator::SqliteMessage(handle));
+    const int kept = db.GetSqliteErrorCode();
+    return DbErrorTranslator::Translate(
+        kept, DbErrorTranslator::SqliteText(kept, DbErrorTranslator::Description(db.GetLastErrorString())));
 }
 
 Status LibraryCopy::CopyTemplateRows(const std::string& table, int category, int& copied)

@@ -94,7 +94,7 @@ Status ProjectRecords::LoadProjectNumbers(const std::string& code, int& number, 
     if (!rs.Open("Select * from g_GongCheng ORDER BY GongChengXuHao")) {
         // The reason stays on the connection, where the callers of -2 look for it.
         m_session.fee.ReportError(rs.GetLastError(), DbErrorTranslator::SqliteCodeMeaning(int(rs.GetLastError())),
-                                  DbErrorTranslator::Description(rs.GetLastErrorString()));
+                                  DbErrorTranslator::Description(rs.GetLastErrorString()), rs.GetSqliteErrorCode());
         return Status::Error("打开g_GongCheng失败!\n" + FailureReason(m_session.fee));
     }
     // Mend: an empty table gave -2 ("no project") and rows without a number gave -1, which the New

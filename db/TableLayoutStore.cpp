@@ -54,9 +54,12 @@ bool TableLayoutStore::ReadCaptions(CADODataBase& database, const std::string& f
 }
 
 bool TableLayoutStore::SaveWidths(CADODataBase& database, const std::string& configTable,
-                                  const std::string& tableName, const std::string& widths, std::string& error)
+                                  const std::string& tableName, const std::string& widths, std::string& error,
+                                  int* sqliteCode)
 {
     error.clear();
+    if (sqliteCode)
+        *sqliteCode = 0;
     if (!database.IsOpen())
         return false;
     CADORecordset rs(&database);
@@ -65,6 +68,8 @@ bool TableLayoutStore::SaveWidths(CADODataBase& database, const std::string& con
     rs.Edit();
     if (!rs.SetFieldValue("KuanDu", widths) || !rs.Update()) {
         error = rs.GetLastErrorString();
+        if (sqliteCode)
+            *sqliteCode = rs.GetSqliteErrorCode();
         return false;
     }
     return true;

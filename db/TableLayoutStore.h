@@ -39,9 +39,10 @@ public:
                              std::unordered_map<std::string, std::string>& captions);
 
     // Writes widths into KuanDu of tableName's layout row. False when there is no such row (error
-    // empty: nothing to store) or the write fails (error: the recordset's kept error text).
+    // empty: nothing to store) or the write fails (error: the recordset's kept error text; and
+    // SQLite's result code of it in *sqliteCode when given).
     static bool SaveWidths(CADODataBase& database, const std::string& configTable, const std::string& tableName,
-                           const std::string& widths, std::string& error);
+                           const std::string& widths, std::string& error, int* sqliteCode = nullptr);
 
     // The column names of a table, in order; empty when it cannot be read.
     static std::vector<std::string> ColumnNames(CADODataBase& database, const std::string& table);

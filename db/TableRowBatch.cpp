@@ -9,12 +9,15 @@
 
 namespace
 {
-TableRowBatch::Result refused(int index, std::string error)
+// The refusal kept on what failed (the connection or the recordset): its text and SQLite's code.
+template <typename Failed>
+TableRowBatch::Result refused(int index, const Failed& failed)
 {
     TableRowBatch::Result result;
     result.ok = false;
     result.failedIndex = index;
-    result.error = std::move(error);
+    result.error = failed.GetLastErrorString();
+    result.sqliteCode = failed.GetSqliteErrorCode();
     return result;
 }
 } // namespace
@@ -26,16 +29,16 @@ TableRowBatch::Result TableRowBatch::DeleteRows(CADODataBase& database, const st
     // when one delete was refused.
     ScopedTransaction tx(database);
     if (!tx.isActive())
-        return refused(-1, database.GetLastErrorString());
+        return refused(-1, database);
     const std::string sql = "DELETE FROM " + SqliteStatement::QuoteIdentifier(table) + " WHERE _rowid_ = ?";
     int deleted = 0;
     for (std::size_t i = 0; i < rowids.size(); ++i) {
         if (!database.Execute(sql, {DbValue(rowids[i])}))
-            return refused(int(i), database.GetLastErrorString());
+            return refused(int(i), database);
         deleted += sqlite3_changes(database.Handle());
     }
     if (!tx.commit())
-        return refused(-1, database.GetLastErrorString());
+        return refused(-1, database);
     Result done;
     done.rows = deleted;
     return done;
@@ -49,13 +52,13 @@ TableRowBatch::Result TableRowBatch::SetValues(CADODataBase& database, const std
     // the rows before it changed and the rows after it not.
     ScopedTransaction tx(database);
     if (!tx.isActive())
-        return refused(-1, database.GetLastErrorString());
+        return refused(-1, database);
     const std::string sql = "SELECT * FROM " + SqliteStatement::QuoteIdentifier(table) + " WHERE _rowid_ = ?";
     int written = 0;
     for (std::size_t i = 0; i < rowids.size(); ++i) {
         CADORecordset rs(&database);
         if (!rs.Open(sql, CADORecordset::openQuery, {DbValue(rowids[i])}))
-            return refused(int(i), rs.GetLastErrorString());
+            return refused(int(i), rs);
         if (rs.IsEof())
             continue;
         // The row as it would have been written, for the message about a refused row.
@@ -78,7 +81,7 @@ TableRowBatch::Result TableRowBatch::SetValues(CADODataBase& database, const std
         if (!fits)
             rs.CancelUpdate();
         if (!fits || !rs.Update()) {
-            Result result = refused(int(i), rs.GetLastErrorString());
+            Result result = refused(int(i), rs);
             result.fields = std::move(fields);
             result.values = std::move(row);
             return result;
@@ -86,7 +89,7 @@ TableRowBatch::Result TableRowBatch::SetValues(CADODataBase& database, const std
         ++written;
     }
     if (!tx.commit())
-        return refused(-1, database.GetLastErrorString());
+        return refused(-1, database);
     Result done;
     done.rows = written;
     return done;

@@ -23,8 +23,10 @@ public:
         int rows = 0;
         // Position in the rowid list of the row that was refused; -1 when no row is at fault.
         int failedIndex = -1;
-        // The recordset's or connection's error text.
+        // The recordset's or connection's error text, and SQLite's result code beside it
+        // (GetSqliteErrorCode; 0 for a recordset's own error).
         std::string error;
+        int sqliteCode = 0;
         // The refused row's fields and values (as they would have been written), to name a
         // missing related row in the message.
         std::vector<std::string> fields;

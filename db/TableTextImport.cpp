@@ -18,6 +18,15 @@ TableTextImport::Result failure(TableTextImport::Failure kind, int line, std::st
     return result;
 }
 
+// A database refusal, kept on what failed (the connection or the recordset): its text and SQLite's code.
+template <typename Failed>
+TableTextImport::Result refusal(int line, const Failed& failed)
+{
+    TableTextImport::Result result = failure(TableTextImport::Failure::Database, line, failed.GetLastErrorString());
+    result.sqliteCode = failed.GetSqliteErrorCode();
+    return result;
+}
+
 // What is wrong with a value for its column, or "" when it may be stored: text that holds a NUL
 // character, or has more characters than a text column of declared width holds.
 std::string valueFault(const std::string& value, const FieldInfoRecord& column)
@@ -57,10 +66,10 @@ TableTextImport::Result TableTextImport::Run(CADODataBase& database, const Reque
     // and importing the corrected file again, as the message asks, doubled them.
     ScopedTransaction tx(database);
     if (!tx.isActive())
-        return failure(Failure::Database, 0, database.GetLastErrorString());
+        return refusal(0, database);
     CADORecordset rs(&database);
     if (!rs.Open("SELECT * FROM " + SqliteStatement::QuoteIdentifier(request.table) + " WHERE 0"))
-        return failure(Failure::Database, 0, rs.GetLastErrorString());
+        return refusal(0, rs);
 
     std::vector<std::pair<int, DbValue>> fixed;
     for (const auto& [field, value] : request.fixedValues)
@@ -90,7 +99,7 @@ TableTextImport::Result TableTextImport::Run(CADODataBase& database, const Reque
             }
         }
         if (!rs.AddNew())
-            return failure(Failure::Database, record.line, rs.GetLastErrorString());
+            return refusal(record.line, rs);
         bool fits = true;
         for (const auto& [column, value] : fixed)
             fits = fits && column >= 0 && rs.SetValue(column, value);
@@ -103,7 +112,7 @@ TableTextImport::Result TableTextImport::Run(CADODataBase& database, const Reque
             return failure(Failure::Value, record.line, ValueMessage(request.captionLine, record.line));
         }
         if (!rs.Update()) {
-            Result refused = failure(Failure::Database, record.line, rs.GetLastErrorString());
+            Result refused = refusal(record.line, rs);
             for (const auto& [field, value] : request.fixedValues) {
                 refused.fields.push_back(field);
                 refused.values.push_back(value);
@@ -116,7 +125,7 @@ TableTextImport::Result TableTextImport::Run(CADODataBase& database, const Reque
         }
     }
     if (!tx.commit())
-        return failure(Failure::Database, 0, database.GetLastErrorString());
+        return refusal(0, database);
     Result done;
     done.rows = int(records.size());
     return done;

@@ -55,6 +55,8 @@ public:
         // File and Value: the Chinese message for the user, naming the line. Database: the
         // recordset's or connection's error text.
         std::string message;
+        // Database: SQLite's result code of the error (GetSqliteErrorCode); 0 otherwise.
+        int sqliteCode = 0;
         // Database: the fields and values of the row that was refused (to name a missing related row).
         std::vector<std::string> fields;
         std::vector<DbValue> values;

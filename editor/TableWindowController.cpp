@@ -289,10 +289,11 @@ bool TableWindowController::SaveColumnWidths(const std::string& list)
     if (!m_database)
         return false;
     std::string error;
-    if (TableLayoutStore::SaveWidths(*m_database, ConfigTableName(), m_table.tableName, list, error))
+    int code = 0;
+    if (TableLayoutStore::SaveWidths(*m_database, ConfigTableName(), m_table.tableName, list, error, &code))
         return true;
     if (!error.empty())
-        ShowStop(DbErrorTranslator::Translate(DbErrorTranslator::Description(error)));
+        ShowStop(DbErrorTranslator::Translate(code, DbErrorTranslator::Description(error)));
     return false;
 }
 
@@ -300,25 +301,22 @@ bool TableWindowController::SaveColumnWidths(const std::string& list)
 
 std::string TableWindowController::TranslateDbError(const std::string& error) const
 {
+    // The grid's recordset kept the refusal's code beside the text the model shows.
+    const CADORecordset* rows = m_model.recordset();
+    const int code = rows ? rows->GetSqliteErrorCode() : 0;
     if (!m_model.hasPendingEdit())
-        return DescribeRefusal(error, {}, {});
+        return DescribeRefusal(code, error, {}, {});
     std::vector<std::string> fields;
     for (int c = 0; c < m_model.columnCount(); ++c)
         fields.push_back(m_model.fieldName(c));
-    return DescribeRefusal(error, fields, m_model.rowValues(m_model.pendingRow()));
+    return DescribeRefusal(code, error, fields, m_model.rowValues(m_model.pendingRow()));
 }
 
-std::string TableWindowController::DescribeRefusal(const std::string& error, const std::vector<std::string>& fields,
+std::string TableWindowController::DescribeRefusal(int sqliteCode, const std::string& description,
+                                                   const std::vector<std::string>& fields,
                                                    const std::vector<DbValue>& values) const
 {
-    std::string description = error;
-    if (error.find("FOREIGN KEY constraint failed") != std::string::npos && m_database && !fields.empty()) {
-        const std::string related =
-            DbErrorTranslator::MissingRelatedTable(*m_database, m_table.tableName, fields, values);
-        if (!related.empty())
-            description = DbErrorTranslator::RelatedRecordRequiredText(related);
-    }
-    return DbErrorTranslator::Translate(description);
+    return DbErrorTranslator::TranslateRefusal(m_database, m_table.tableName, sqliteCode, description, fields, values);
 }
 
 bool TableWindowController::ShowCommitFailure(const std::string& error)
@@ -371,7 +369,8 @@ TableWindowController::RowsChange TableWindowController::DeleteRows(const std::v
     const TableRowBatch::Result result = TableRowBatch::DeleteRows(*m_database, m_model.tableName(), rowids);
     if (result.ok)
         return RowsChange::Written;
-    ShowStop(DescribeRefusal(DbErrorTranslator::Description(result.error), {}, {}) + "\n\n没有删除任何记录。");
+    ShowStop(DescribeRefusal(result.sqliteCode, DbErrorTranslator::Description(result.error), {}, {}) +
+             "\n\n没有删除任何记录。");
     return RowsChange::Refused;
 }
 
@@ -400,7 +399,8 @@ TableWindowController::ApplyBatchValues(const std::vector<int>& rows, const std:
     const TableRowBatch::Result result = TableRowBatch::SetValues(*m_database, m_model.tableName(), rowids, fields);
     if (result.ok)
         return RowsChange::Written;
-    ShowStop(DescribeRefusal(DbErrorTranslator::Description(result.error), result.fields, result.values) +
+    ShowStop(DescribeRefusal(result.sqliteCode, DbErrorTranslator::Description(result.error), result.fields,
+                             result.values) +
              "\n\n没有修改任何记录。");
     return RowsChange::Refused;
 }
@@ -505,7 +505,9 @@ bool TableWindowController::ImportText(const std::string& bytes, bool captionLin
         return true;
     std::string text = result.message;
     if (result.failure == TableTextImport::Failure::Database)
-        text = DescribeRefusal(DbErrorTranslator::Description(result.message), result.fields, result.values) + "\n\n" +
+        text = DescribeRefusal(result.sqliteCode, DbErrorTranslator::Description(result.message), result.fields,
+                               result.values) +
+               "\n\n" +
                (result.line > 0 ? TableTextImport::LineNote(result.line) : "没有导入任何数据。");
     ShowNote(text);
     return false;

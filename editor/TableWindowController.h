@@ -139,9 +139,10 @@ public:
 
     // ---- Database refusals ----
 
-    // Database error texts (SQLite's constraint messages, and the old provider texts) in the
-    // Chinese the user sees; any other text is returned unchanged. A missing related row is looked
-    // up among the foreign keys of the table, with the values of the row being edited.
+    // The grid's refused write (error: its description) in the Chinese the user sees, told by the
+    // result code the grid's recordset kept (DbErrorTranslator::Translate); any other text is
+    // returned unchanged. A missing related row is looked up among the foreign keys of the table,
+    // with the values of the row being edited.
     std::string TranslateDbError(const std::string& error) const;
     // A refused commit of the row being edited, told once. True when the row was changed by
     // someone else since it was read: the window must then read the rows again.
@@ -194,9 +195,9 @@ private:
     Layout ReadTableLayout() const;
     bool OpenRows(const Layout& layout);
     void SetNewRowDefaults();
-    // A database refusal of a row in the user's words; fields and values name the row (to find a
-    // missing related row).
-    std::string DescribeRefusal(const std::string& error, const std::vector<std::string>& fields,
+    // A database refusal of a row in the user's words, told by SQLite's result code kept with it;
+    // fields and values name the row (to find a missing related row).
+    std::string DescribeRefusal(int sqliteCode, const std::string& description, const std::vector<std::string>& fields,
                                 const std::vector<DbValue>& values) const;
     std::string ConfigTableName() const;
     std::string FieldTableName() const;

@@ -4,12 +4,14 @@
 #include "db/DbErrorTranslator.h"
 
 #include "db/CADODataBase.h"
+#include "db/CADORecordset.h"
 #include "db/TableNameMap.h"
 #include "support/FeeDatabaseFixture.h"
 #include "support/FixtureDatabase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <utility>
@@ -66,6 +68,96 @@ TEST(DbErrorTranslator, RelatedTableIsNamedByItsTitleWithoutTheTitleMap)
                   "由于在“" + title + "”中没有相关数据，所以不允许增加或修改当前数据。\n\n请修改输入的数据。");
     }
     g_TableNameByTitle = filled;
+}
+
+// The code decides, never the words: a trigger's refusal that reads like a constraint stays as it
+// is, and a constraint is known whatever its text says.
+TEST(DbErrorTranslator, ErrorsAreTranslatedByTheirCode)
+{
+    const std::string duplicate = "当前记录存在着重复数据, 当前数据表不允许存在重复的数据。\n\n请修改输入的数据。";
+    const std::string nullKey = "当前记录中与其他数据表相关联的数据有空值,\n这些数据不允许为空值。\n\n请参考提示信息, 修改输入的数据。";
+    struct Case
+    {
+        int code;
+        const char* description;
+        const char* relatedTable;
+        std::string message;
+    };
+    const Case cases[] = {
+        {SQLITE_CONSTRAINT_UNIQUE, "UNIQUE constraint failed: g_ZuanKong.ZuanKongXuHao", "", duplicate},
+        {SQLITE_CONSTRAINT_PRIMARYKEY, "UNIQUE constraint failed: t_Hole.ZKBH", "", duplicate},
+        {SQLITE_CONSTRAINT_UNIQUE, "索引重复", "", duplicate},
+        {SQLITE_CONSTRAINT_NOTNULL, "NOT NULL constraint failed: g_ZuanKong.ZuanKongXuHao", "", nullKey},
+        {SQLITE_CONSTRAINT_CHECK,
+         "CHECK constraint failed: typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999", "",
+         "字段“ShuLiang”的数据必须是数值（整数字段必须是整数）。\n\n请修改输入的数据。"},
+        {SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: ShuLiang >= 0", "", "CHECK constraint failed: ShuLiang >= 0"},
+        {SQLITE_CONSTRAINT_FOREIGNKEY, "FOREIGN KEY constraint failed", "g_ZuanKong",
+         "由于在“钻孔表”中没有相关数据，所以不允许增加或修改当前数据。\n\n请修改输入的数据。"},
+        {SQLITE_CONSTRAINT_FOREIGNKEY, "FOREIGN KEY constraint failed", "",
+         "由于在相关数据表中没有相关数据，所以不允许增加或修改当前数据。\n\n请修改输入的数据。"},
+        // Words that a sentence match would take for a duplicate or a missing row.
+        {SQLITE_CONSTRAINT_TRIGGER, "UNIQUE constraint failed: 已结算的工程不能修改", "",
+         "UNIQUE constraint failed: 已结算的工程不能修改"},
+        {0, "FOREIGN KEY constraint failed 的记录没有当前行", "", "FOREIGN KEY constraint failed 的记录没有当前行"},
+        {SQLITE_BUSY, "数据库正被其他程序或窗口写入", "", "数据库正被其他程序或窗口写入"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        EXPECT_EQ(DbErrorTranslator::Translate(c.code, c.description, c.relatedTable), c.message);
+    }
+}
+
+// The code travels with the text from the database: kept on the recordset and the connection that
+// failed, and 0 for the recordset's own errors.
+TEST(DbErrorTranslator, TheWrappersKeepSqlitesCodeBesideTheText)
+{
+    TempDir dir;
+    ASSERT_TRUE(FixtureDatabase::createFromSql(
+        dir / "t.db", "CREATE TABLE t (a INTEGER UNIQUE, b TEXT NOT NULL);"
+                      "CREATE TRIGGER refuse BEFORE INSERT ON t WHEN new.a = 9 "
+                      "BEGIN SELECT RAISE(ABORT, 'UNIQUE constraint failed: t.a'); END;"
+                      "INSERT INTO t VALUES (1, 'x');"));
+    CADODataBase database;
+    ASSERT_TRUE(database.Open(FixtureDatabase::connectionString(dir / "t.db"))) << database.GetLastErrorString();
+
+    struct Case
+    {
+        int a;
+        const char* b;
+        int code;
+    };
+    const Case cases[] = {{1, "y", SQLITE_CONSTRAINT_UNIQUE}, {2, "", SQLITE_CONSTRAINT_NOTNULL}, {9, "y", SQLITE_CONSTRAINT_TRIGGER}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a);
+        CADORecordset rs(&database);
+        ASSERT_TRUE(rs.Open("SELECT * FROM t"));
+        ASSERT_TRUE(rs.AddNew());
+        rs.SetFieldValue("a", int32_t(c.a));
+        rs.SetFieldValue("b", c.b);
+        EXPECT_FALSE(rs.Update());
+        EXPECT_EQ(rs.GetSqliteErrorCode(), c.code) << rs.GetLastErrorString();
+        EXPECT_EQ(rs.GetSqlitePrimaryErrorCode(), SQLITE_CONSTRAINT);
+
+        EXPECT_FALSE(database.Execute("INSERT INTO t VALUES (?, ?)", {DbValue(c.a), *c.b ? DbValue(c.b) : DbValue()}));
+        EXPECT_EQ(database.GetSqliteErrorCode(), c.code) << database.GetLastErrorString();
+    }
+    // The trigger's words stay the trigger's.
+    CADORecordset rs(&database);
+    ASSERT_TRUE(rs.Open("SELECT * FROM t"));
+    ASSERT_TRUE(rs.AddNew());
+    rs.SetFieldValue("a", int32_t(9));
+    rs.SetFieldValue("b", "y");
+    ASSERT_FALSE(rs.Update());
+    EXPECT_EQ(DbErrorTranslator::TranslateRefusal(&database, "t", rs.GetSqliteErrorCode(),
+                                                  DbErrorTranslator::Description(rs.GetLastErrorString()), {"a", "b"},
+                                                  {9, "y"}),
+              "UNIQUE constraint failed: t.a");
+
+    rs.Close();
+    std::string value;
+    EXPECT_FALSE(rs.GetFieldValue("a", value));
+    EXPECT_EQ(rs.GetSqliteErrorCode(), 0) << rs.GetLastErrorString();
 }
 
 TEST(DbErrorTranslator, DescriptionIsTakenFromTheKeptError)
