@@ -1,6 +1,8 @@
 #pragma once
 // LibraryLookups: library items found by their descriptions, and the renumbering of sequence
-// columns of the session's project; shared by the import, the statistics and the report export.
+// columns of the session's project; used by the import (InvestigationImport) and, through the
+// project data tool, by its callers. The statistics engine keeps look-ups of its own (cached per
+// computation).
 
 #include "db/FeeSession.h"
 #include "platform/Status.h"

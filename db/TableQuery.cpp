@@ -5,6 +5,7 @@
 #include "platform/ListSplitter.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 
 using AsciiText::equalsNoCase;
@@ -53,6 +54,7 @@ bool TableQuery::CheckOrderBy(const std::string& text, const std::vector<std::st
 
 std::string TableQuery::RowQuery(const std::string& table, const std::string& orderBy)
 {
+    assert(IsPlainIdentifier(table));
     std::string sql = "SELECT * FROM " + table + " WHERE GongChengXuHao = ?";
     if (!orderBy.empty())
         sql += " ORDER BY " + orderBy;

@@ -26,6 +26,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 const char* const TableWindowController::kAppTitle = kProgramTitle;
@@ -58,6 +59,7 @@ void TableWindowController::SetDatabase(CADODataBase* database)
 
 void TableWindowController::SetMessageService(IMessageService* messages)
 {
+    assert(messages);
     m_messages = messages;
 }
 

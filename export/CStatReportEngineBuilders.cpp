@@ -14,6 +14,7 @@
 #include "stats/StatTableRegistry.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -319,6 +320,7 @@ std::string CStatReportEngine::GetGradeSymbol(int gradeNumber)
 
 std::string CStatReportEngine::GetHoleCode(int holeNumber, int kind)
 {
+    assert(kind == 1 || kind == 2);
     // Mend: codes are kept per project (and cleared at every export), so that another
     // project's or an edited hole's code never stands in a workbook.
     const std::array<int, 3> key = {m_session.projectNo, kind, holeNumber};

@@ -13,7 +13,8 @@
 // It holds no connection of its own: it works on the session it is given (FeeSession: the fee
 // database, the investigation source, the target project, its categories, the options, the
 // message service and the progress display), which the owner builds for one command and which
-// outlives the tool. It never reads the program's globals, except the two static readers of the
+// outlives the tool. It never reads the program's globals, except the table-command look-ups
+// (the title lists and open flags of db/ProjectCatalogueLists) and the two static readers of the
 // source (GetSourceEdition, LoadInvestigationProjects), which read the program's source connection.
 //
 // Project numbers: -1 marks the template (standard library) rows, -2 means "no project". No routine

@@ -16,6 +16,7 @@
 #include "stats/StatPricing.h"
 #include "stats/StatSupport.h"
 
+#include <cassert>
 #include <cmath>
 
 using namespace statdetail;
@@ -43,6 +44,7 @@ StatPricing::DepthSteps StepsOf(const StatWorkRecord& work)
 double CStatCalculator::GetAdjustCoefficient(const std::string& itemName, const std::string& subName,
                                              StatWorkRecord& work, StatRow* row, StatRowArray* rows, int mode)
 {
+    assert(row || (mode == 1 && work.beyond == 0 && !EqualsNoCase(itemName, "静力触探试验")));
     ComputationScope scope(*this);
     // slots[i - 1] is slot i.
     StatPricing::FactorSlots slots;
