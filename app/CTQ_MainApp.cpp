@@ -437,14 +437,19 @@ void CTQ_MainApp::ImportIntoNewProject()
     g_nSourceProjectIndex = tool.m_nSourceProjectIndex;
     if (frame)
         frame->RefreshWorkspaceBar();
+    bool imported = false;
     {
         WaitCursor wait;
-        tool.RunFullImportSequence();
+        imported = tool.RunFullImportSequence() == 0;
     }
     if (frame) {
         frame->HideProgress();
         frame->RefreshWorkspaceBar();
     }
+    // Mend: after a refused import the renaming question still came and wrote the project
+    // record, which the refusal had just promised to leave as it was.
+    if (!imported)
+        return;
     tool.MatchProjectToInvestigation();
     g_strCurProjectCode = tool.m_strCurProjectCode;
     g_strCurProjectName = tool.m_strCurProjectName;

@@ -373,9 +373,12 @@ int CProjectDataTool::SelectInvestigationProject()
 
 bool CProjectDataTool::ListInvestigationProjects(std::vector<std::string>& codes, std::vector<std::string>& names,
                                                  std::vector<int32_t>& indexes, std::vector<int>& flags,
-                                                 std::vector<std::string>* refusals)
+                                                 std::vector<std::string>* refusals, std::string* why)
 {
-    return m_source.ListInvestigationProjects(codes, names, indexes, flags, refusals).ok();
+    Status listed = m_source.ListInvestigationProjects(codes, names, indexes, flags, refusals);
+    if (!listed && why)
+        *why = listed.message();
+    return listed.ok();
 }
 
 bool CProjectDataTool::LoadInvestigationProjects(std::string& sourceIndex, std::string& standard)

@@ -196,9 +196,11 @@ public:
     int SelectWorkPath();
     int SelectInvestigationDatabase();
     int SelectInvestigationProject();
+    // False when the source holds no project it can list; why (when given) receives the reason
+    // (InvestigationSource::NoProjectText tells it with the file).
     bool ListInvestigationProjects(std::vector<std::string>& codes, std::vector<std::string>& names,
                                    std::vector<int32_t>& indexes, std::vector<int>& flags,
-                                   std::vector<std::string>* refusals = nullptr);
+                                   std::vector<std::string>* refusals = nullptr, std::string* why = nullptr);
     bool ScanWorkPath(const std::string& workPath);
     static bool CheckProjectFolder(const std::string& folder, WorkPathProject& project, std::string* refused = nullptr);
     static std::string ReadIniProjectNumber(const std::string& folder);

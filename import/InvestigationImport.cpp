@@ -85,6 +85,7 @@ void InvestigationImport::RunImportStep(const std::string& title, const std::fun
         // it may have built from values it refused is built again by the next step.
         m_arrImportNotes.resize(notes);
         m_bLayerMapBuilt = 0;
+        m_bStepFailed = true;
         m_arrImportFailures.push_back(title + ": " + result.message());
     }
 }
@@ -94,34 +95,54 @@ int InvestigationImport::RunSequence(const std::vector<std::function<void()>>& s
     // Each step shows the bar with a meter of its own; the sequence hides it before its summary.
     ProgressMeter progress(m_session.progress);
     progress.hideAtEnd();
+    std::string refusal;
     {
         ScopedTransaction transaction(FeeDatabase());
         const CADODataBase& fee = FeeDatabase();
         if (!transaction.isActive()) {
-            m_arrImportFailures.push_back("导入: " + feeError(FeeDatabase()));
+            refusal = "导入: " + feeError(FeeDatabase());
         } else {
-            std::string undone;
             for (const auto& step : steps) {
+                m_bStepFailed = false;
                 step();
-                // Mend: a failure that makes the database undo the whole transaction (a full
-                // disk, ...) took the steps before with it, and the steps after it then wrote
-                // on their own while the summary said that nothing was imported.
+                // Mend: a failed step was undone alone and the steps around it kept their rows,
+                // so the project's old boreholes came to refer to the new layer types and the
+                // summary said the project was unchanged. The first failure undoes the import.
+                if (m_bStepFailed) {
+                    refusal = m_arrImportFailures.empty() ? feeError(FeeDatabase()) : m_arrImportFailures.back();
+                    break;
+                }
+                // A failure that makes the database undo the whole transaction itself (a full
+                // disk, ...) ends the sequence too: no later step may write on its own.
                 if (fee.IsOpen() && !fee.InTransaction()) {
-                    undone = m_arrImportFailures.empty() ? feeError(FeeDatabase()) : m_arrImportFailures.back();
+                    refusal = feeError(FeeDatabase());
                     break;
                 }
             }
-            if (!undone.empty() || !transaction.commit()) {
-                m_arrImportFailures.clear();
-                m_arrImportFailures.push_back("全部数据没有导入，保持导入前的样子: " +
-                                              (undone.empty() ? feeError(FeeDatabase()) : undone));
-            }
+            if (refusal.empty() && !transaction.commit())
+                refusal = "导入: " + feeError(FeeDatabase());
         }
     }
     progress.hide();
-    const int failed = int(m_arrImportFailures.size());
+    if (!refusal.empty()) {
+        // The layer table may have been built from rows the rollback took back.
+        m_bLayerMapBuilt = 0;
+        ReportRefusedImport(refusal);
+        return 1;
+    }
     ReportImportFailures();
-    return failed;
+    return 0;
+}
+
+void InvestigationImport::ReportRefusedImport(const std::string& failure)
+{
+    // What the steps before noted or left out is moot: none of their rows stayed.
+    m_arrImportFailures.clear();
+    m_arrImportNotes.clear();
+    const std::string text = DbErrorTranslator::UserText(
+        "导入勘察数据失败，全部数据没有导入，工程的所有数据保持导入前的样子。\n\n失败的一项：\n" + failure);
+    if (m_session.messages)
+        m_session.messages->messageBox(text, "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
 }
 
 void InvestigationImport::ReportImportFailures()
@@ -135,7 +156,8 @@ void InvestigationImport::ReportImportFailures()
             text += "\n" + line;
     }
     if (!m_arrImportNotes.empty()) {
-        text += text.empty() ? "导入勘察数据时，以下源数据没有导入：\n" : "\n\n以下源数据没有导入：\n";
+        text += text.empty() ? "导入勘察数据时，以下源数据没有导入或没有完整导入：\n"
+                             : "\n\n以下源数据没有导入或没有完整导入：\n";
         for (const std::string& line : m_arrImportNotes)
             text += "\n" + line;
     }
@@ -245,8 +267,9 @@ void InvestigationImport::ImportInvestigationData()
 {
     if (m_nProjectOpenMode != 1 || !m_source.ChooseInvestigationSource())
         return;
-    RunFullImportSequence();
-    MatchProjectToInvestigation();
+    // A refused import leaves the project record as it was too: nothing to match.
+    if (RunFullImportSequence() == 0)
+        MatchProjectToInvestigation();
 }
 
 void InvestigationImport::MatchProjectToInvestigation()

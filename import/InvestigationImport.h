@@ -13,8 +13,10 @@
 //
 // Every importer and clean-up is one step: it runs in a savepoint of the fee database, and a step
 // that fails (a source query, a row the fee database refuses, a "No" to a missing library item)
-// is rolled back to the rows it had and named in m_arrImportFailures; the steps after it still
-// run. The sequences run their steps in one transaction and show one summary at the end.
+// is rolled back to the rows it had and named in m_arrImportFailures. A sequence is one change
+// or none: it runs its steps in one transaction, and the first step that fails ends it and undoes
+// the steps before it too, so that no kept row refers to a replaced one (old boreholes under new
+// layer types). One summary at the end says what was not imported and why.
 
 #include "db/FeeSession.h"
 #include "import/InvestigationSource.h"
@@ -64,8 +66,9 @@ public:
     static std::string NormalizeLayerCode(const std::string& code);
 
     // Whole import for a project just created (New project mode only): the source choice,
-    // RunFullImportSequence, MatchProjectToInvestigation. On cancel or failure of the choice the
-    // investigation-source connection is closed and nothing is imported.
+    // RunFullImportSequence and, when that imported the data, MatchProjectToInvestigation. On
+    // cancel or failure of the choice the investigation-source connection is closed and nothing
+    // is imported.
     void ImportInvestigationData();
     // After an import of a new project: unless the investigation project's code equals the
     // project's (letter case ignored), asks "修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?"
@@ -78,13 +81,15 @@ public:
 
     // Steps 1 to 20: layers, boreholes, test pits, samples, the in-situ and laboratory tests and
     // the depth clean-ups (the last only while the option YW_CUT_MORE is on). The edition
-    // variants follow g_strSourceEdition. The number of steps that failed (0: all went through).
+    // variants follow g_strSourceEdition. 0 when everything was imported; 1 when a step failed
+    // and nothing was (the database as before the call, the summary naming the step and why).
     // With withElevations (the re-import of all data) the first step writes the source's collar
     // elevations into the project record, code and name kept (m_strCurProjectCode/Name), in the
     // same transaction as the rows.
     int RunFullImportSequence(bool withElevations = false);
     // The importers behind one data table title ("钻孔表", "土层表", "取样表", "原位测试表",
-    // "室内试验表", ...); 0 when the title names none (nothing is run), else 1.
+    // "室内试验表", ...), one change or none as the full sequence; 0 when the title names none
+    // (nothing is run), else 1.
     int RunTableImportSequence(const std::string& title);
 
     // -- The steps --
@@ -187,9 +192,14 @@ private:
     // Runs one step in a savepoint of the fee database; a failure rolls it back and is noted in
     // m_arrImportFailures under title.
     void RunImportStep(const std::string& title, const std::function<Status()>& step);
-    // Runs steps in one transaction of the fee database, hides the progress and reports; the
-    // number of steps that failed.
+    // Runs steps in one transaction of the fee database, hides the progress and reports; 1 when a
+    // step failed and the whole transaction was undone, else 0.
     int RunSequence(const std::vector<std::function<void()>>& steps);
+    // Shows that the sequence imported nothing because of failure, and empties both lists.
+    void ReportRefusedImport(const std::string& failure);
+
+    // Set by RunImportStep when its step failed and was rolled back.
+    bool m_bStepFailed = false;
 
     // Answers given to ConfirmMissingItem, by item.
     std::map<std::string, int> m_mapMissingItemAnswers;

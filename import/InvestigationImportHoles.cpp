@@ -65,6 +65,25 @@ private:
     NoCaseMap<int> m_types;
 };
 
+// Mend: holes without a code (ZKBH) were imported without one, and the layers without a code
+// dropped, without a word; the summary says how many of each. Only the first hole of the empty
+// code is imported, as of any code.
+void noteUncoded(InvestigationImport& tool, const char* title, const char* kind, size_t holes, size_t layers)
+{
+    if (holes == 0 && layers == 0)
+        return;
+    const std::string count = std::to_string(holes);
+    std::string note = std::string(title) + ": ";
+    if (holes == 1)
+        note += "1 个" + std::string(kind) + "没有编号(ZKBH)，导入时不带编号";
+    else if (holes > 1)
+        note += count + " 个" + kind + "没有编号(ZKBH)，只导入了其中第一个(不带编号)";
+    if (layers > 0)
+        note += std::string(holes > 0 ? "；" : "") + "没有编号的 " + std::to_string(layers) +
+                " 条土层记录(z_g_TuCeng)没有导入";
+    tool.m_arrImportNotes.push_back(note);
+}
+
 // One depth segment written to a detail table.
 Status addSegment(FeeWriter& fee, const char* table, const char* numberColumn, int project, int number, int layer,
                   double from, double to, int type)
@@ -213,9 +232,11 @@ void InvestigationImport::ImportBoreholes()
         // Only the first hole of a code is imported; its number is kept for the layers.
         NoCaseMap<int> numbers;
         int n = 1;
+        size_t uncoded = 0;
         for (size_t r = 0; r < holes.size(); ++r) {
             progress.position(size_t(n));
             const std::string code = holes.code(r, codeColumn);
+            uncoded += code.empty();
             if (numbers.count(code))
                 continue;
             numbers.emplace(code, n);
@@ -244,11 +265,13 @@ void InvestigationImport::ImportBoreholes()
         const LayerTypes types(FeeDatabase(), TargetProject());
         const int layerHole = layers.column("ZKBH"), bottom = layers.column("TCCDSD"), thickness = layers.column("TCHD");
         int counter = 1;
+        size_t uncodedLayers = 0;
         std::string previous;
         for (size_t r = 0; r < layers.size(); ++r) {
             progress.position(r + 1);
             const std::string code = layers.code(r, layerHole);
             // A layer of a hole that was not imported (or of a hole without a code) is left out.
+            uncodedLayers += code.empty();
             auto hole = code.empty() ? numbers.end() : numbers.find(code);
             if (hole == numbers.end())
                 continue;
@@ -262,6 +285,7 @@ void InvestigationImport::ImportBoreholes()
                 return s;
         }
         progress.hide();
+        noteUncoded(*this, "钻孔表", "钻孔", uncoded, uncodedLayers);
         return Status::Ok();
     });
 }
@@ -305,6 +329,16 @@ void InvestigationImport::ImportTestPits()
         progress.hide();
 
         progress.start("正在从工程勘察库中导入探井明细数据...", layers.size());
-        return writePitSegments(*this, fee, progress, layers, numbers, deep);
+        if (Status s = writePitSegments(*this, fee, progress, layers, numbers, deep); !s)
+            return s;
+        // The layers without a code are told with the pits only when a pit lacks one: else they
+        // are the boreholes' and were told there.
+        size_t uncoded = 0, uncodedLayers = 0;
+        for (size_t r = 0; r < pits.size(); ++r)
+            uncoded += pits.code(r, pits.column("ZKBH")).empty();
+        for (size_t r = 0; uncoded > 0 && r < layers.size(); ++r)
+            uncodedLayers += layers.code(r, layers.column("ZKBH")).empty();
+        noteUncoded(*this, "探井表", "探井", uncoded, uncodedLayers);
+        return Status::Ok();
     });
 }

@@ -119,15 +119,28 @@ std::string InvestigationSource::GetSourceEdition(const CADODataBase& source)
     return editionOf(source);
 }
 
+std::string InvestigationSource::NoProjectText(const std::string& file, const std::string& why)
+{
+    return "不能从数据库 " + file + " 导入: " + why;
+}
+
 Status InvestigationSource::ListInvestigationProjects(std::vector<std::string>& codes, std::vector<std::string>& names,
                                                       std::vector<int32_t>& indexes, std::vector<int>& flags,
                                                       std::vector<std::string>* refusals)
 {
     QueryRows rows(SourceDatabase(), "Select * from x_GongCheng ORDER BY GCBZ,GCSY,rowid");
-    if (!rows.ok())
+    if (!rows.ok()) {
+        // The copy holds the source's tables as they were read: without x_GongCheng the file is
+        // no investigation database (or one of another product), not a damaged one.
+        QueryRows
+            table(SourceDatabase(),
+                  "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'x_GongCheng' COLLATE NOCASE");
+        if (SourceDatabase().IsOpen() && table.ok() && table.integer(0, 0) == 0)
+            return Status::Error("其中没有勘察工程(没有工程表x_GongCheng)");
         return Status::Error("无法读取勘察数据库的工程表(x_GongCheng)");
+    }
     if (rows.empty())
-        return Status::Error("勘察数据库中没有工程");
+        return Status::Error("其中没有勘察工程(工程表x_GongCheng中没有记录)");
     const int code = rows.column("GCBH"), name = rows.column("GCMC");
     const int index = rows.column("GCSY"), flag = rows.column("GCBZ");
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -347,10 +360,17 @@ int InvestigationSource::SelectInvestigationDatabase()
     if (!opened)
         return refuse("\n" + opened.message());
     m_arrProjectFolders.clear();
-    // The list's own reason is not shown: the message stays the one the user has always read.
-    if (!ListInvestigationProjects(m_arrSourceCodes, m_arrSourceNames, m_arrSourceIndexes, m_arrSourceFlags,
-                                   &m_arrSourceRefusals))
-        return refuse("");
+    Status listed = ListInvestigationProjects(m_arrSourceCodes, m_arrSourceNames, m_arrSourceIndexes, m_arrSourceFlags,
+                                              &m_arrSourceRefusals);
+    if (!listed) {
+        // Mend: a file that reads but holds no investigation project was said to fail to
+        // connect; the user now learns which file and that it holds no project.
+        CloseInvestigationSource();
+        if (m_session.messages)
+            m_session.messages->messageBox(NoProjectText(file, listed.message()), "警告", Msg::Buttons::Ok,
+                                           Msg::Icon::Warning);
+        return 0;
+    }
     return 1;
 }
 

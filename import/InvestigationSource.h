@@ -79,10 +79,14 @@ public:
     // The projects of the open source's x_GongCheng (ordered by GCBZ, GCSY) appended to the four
     // lists: code and name trimmed, a null GCBZ as -1. A project whose GCSY is no number from 0
     // to 2147483647 (null, 2^32+7, 7.5) cannot be imported: its index is -1 and refusals (when
-    // given) receives why; "" for the others. An error when the query fails or finds no project.
+    // given) receives why; "" for the others. An error when the query fails or finds no project,
+    // saying which ("其中没有勘察工程(...)" for a source without x_GongCheng or without rows in it).
     Status ListInvestigationProjects(std::vector<std::string>& codes, std::vector<std::string>& names,
                                      std::vector<int32_t>& indexes, std::vector<int>& flags,
                                      std::vector<std::string>* refusals = nullptr);
+    // What the user is told when ListInvestigationProjects refused the database file file for
+    // the reason why.
+    static std::string NoProjectText(const std::string& file, const std::string& why);
     // GCSY and GCBZ of the first x_GongCheng row of source as texts ("" for null). False when the
     // query fails or finds no row.
     static bool LoadInvestigationProjects(const CADODataBase& source, std::string& sourceIndex, std::string& standard);

@@ -329,7 +329,13 @@ Status SourceDatabaseLoader::Load(const std::filesystem::path& file, SqliteHandl
 {
     out.reset();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    // Mend: a folder or a device was said not to exist; it does, but it is no file to read.
+    if (std::filesystem::is_directory(status))
+        return failure(file, "这是一个文件夹，不是数据库文件");
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return failure(file, "这不是普通文件(如设备或管道)，不是数据库文件");
+    if (!std::filesystem::is_regular_file(status))
         return failure(file, "文件不存在");
     switch (DetectKind(file)) {
     case Kind::Sqlite: return loadSqlite(file, out);

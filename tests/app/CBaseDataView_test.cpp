@@ -182,7 +182,10 @@ private slots:
         CBaseDataView* view = program.frame()->BaseDataView();
         chooseSource();
         view->OnMainMenuReimport(CommandId::ReimportSorvigAll);
-        QCOMPARE(program.messages->texts(), std::vector<std::string>{});
+        // Only the note on the source's hole without a code.
+        QCOMPARE(program.messages->texts().size(), size_t(1));
+        QCOMPARE(program.messages->shown()[0].caption, std::string("提示"));
+        QVERIFY(program.messages->texts()[0].find("钻孔表: 1 个钻孔没有编号(ZKBH)") != std::string::npos);
         QCOMPARE(program.count("g_ZuanKong"), 8);
         QCOMPARE(program.count("g_TuCeng"), 8);
         // Only the elevations of the project record change.
@@ -198,6 +201,54 @@ private slots:
         chooseSource();
         view->OnMainMenuReimport(CommandId::ReimportSorvigTable);
         QCOMPARE(program.count("g_TuCeng"), 8);
+    }
+
+    // A re-import that a step refuses leaves every table as it was and says so once: all data from
+    // a source whose layers turned rock and whose borehole step reads text in a depth, one table
+    // from a source with more holes than a borehole number holds.
+    void aRefusedReimportLeavesEveryTableAsItWas()
+    {
+        RunningProgram program;
+        QVERIFY(program.started());
+        QVERIFY(program.openStatisticsProject());
+        TempDir dir;
+        const struct
+        {
+            const char* file;
+            std::string sql;
+            int command;
+            const char* failure;
+        } cases[] = {
+            {"rock.db",
+             "UPDATE z_g_TuCeng SET TCLM = '硬质岩石'; UPDATE z_g_TuCeng SET TCCDSD = 'abc' WHERE ZKBH = 'ZK3';",
+             CommandId::ReimportSorvigAll, "钻孔表: 勘察数据库中的数据有误"},
+            {"many.db",
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32768) "
+             "INSERT INTO z_ZuanKong (GCSY, ZKBH, ZKLX, ZKSFCY, ZKH, ZKV) SELECT 1, 'H' || i, '钻孔', 1, 100 + i, 1 "
+             "FROM n;",
+             CommandId::ReimportSorvigTable, "钻孔表: 钻孔序号 32768 超出了允许的范围"},
+        };
+        CBaseDataView* view = program.frame()->BaseDataView();
+        view->List()->setCurrentRow(1);
+        QCOMPARE(view->List()->currentItem()->text().trimmed(), QString("钻孔表"));
+        for (const auto& c : cases) {
+            const std::filesystem::path source = dir / c.file;
+            QVERIFY(RunningProgram::createImportSource(source));
+            QVERIFY(FixtureDatabase::exec(source, c.sql));
+            const std::vector<std::string> before = FixtureDatabase::allRows(program.database());
+            program.messages->clear();
+            program.answerImportSource(source);
+            view->OnMainMenuReimport(c.command);
+            QCOMPARE(program.messages->texts().size(), size_t(1));
+            const std::string text = program.messages->texts()[0];
+            QVERIFY2(text.rfind("导入勘察数据失败，全部数据没有导入，工程的所有数据保持导入前的样子。", 0) == 0,
+                     text.c_str());
+            QVERIFY2(text.find(c.failure) != std::string::npos, text.c_str());
+            QCOMPARE(program.messages->shown()[0].caption, std::string("警告"));
+            QVERIFY(FixtureDatabase::allRows(program.database()) == before);
+            // Closes the table window the re-import opened again.
+            program.frame()->MdiArea()->closeAllSubWindows();
+        }
     }
 
     // Mend: without an open project every re-import is refused before any source is chosen.

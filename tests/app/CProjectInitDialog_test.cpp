@@ -49,6 +49,11 @@ ScriptedDialogs::Step fillNew(const NewProject& p)
     });
 }
 
+// The note of an import of the holes fixture, whose hole without a code has one layer.
+const std::string kHoleWithoutCode =
+    "导入勘察数据时，以下源数据没有导入或没有完整导入：\n\n钻孔表: 1 个钻孔没有编号(ZKBH)，"
+    "导入时不带编号；没有编号的 1 条土层记录(z_g_TuCeng)没有导入";
+
 std::string count(const std::filesystem::path& db, const std::string& sql)
 {
     const auto rows = Rows(db, sql);
@@ -79,14 +84,15 @@ private:
 
     // An investigation database file with two projects, and the dialogs of an import from it:
     // the New dialog (code P9, import box ticked, database file), the file and the first project.
-    void scriptImportingNewProject()
+    // sql changes the investigation database after its rows are in.
+    void scriptImportingNewProject(const std::string& sql = {})
     {
         const std::filesystem::path source = m_dir / "勘察.db";
         // One test object runs every test: the file of an earlier test goes first.
         std::filesystem::remove(source);
         QVERIFY(FixtureDatabase::create(source, {std::filesystem::path(TQ_SOURCE_DIR) / "schema/source_schema.sql",
                                                  FixtureDatabase::fixture("import_source_holes.sql")}));
-        QVERIFY(FixtureDatabase::exec(source, "INSERT INTO version VALUES ('QUIRN9.0(工勘版)')"));
+        QVERIFY(FixtureDatabase::exec(source, "INSERT INTO version VALUES ('QUIRN9.0(工勘版)');" + sql));
         m_dialogs.push(ScriptedDialogs::Accept<CProjectInitDialog>([](CProjectInitDialog& d) {
             d.CodeEdit()->setText("P9");
             d.NameEdit()->setText("九号工程");
@@ -162,8 +168,34 @@ private slots:
     {
         scriptImportingNewProject();
         m_app->OnNewProject();
-        QCOMPARE(m_messages->texts(), std::vector<std::string>{"修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?"});
+        QCOMPARE(m_messages->texts(),
+                 (std::vector<std::string>{kHoleWithoutCode,
+                                           "修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?"}));
         checkImportedNewProject();
+    }
+
+    // A refused import of a new project leaves it as the dialog made it: no rows, and no question
+    // about taking the investigation project's code and name (which wrote the project record).
+    void newProjectWithARefusedImportKeepsItsOwnRecord()
+    {
+        scriptImportingNewProject("UPDATE z_g_TuCeng SET TCCDSD = 'abc' WHERE ZKBH = 'ZK3';");
+        m_app->OnNewProject();
+        QCOMPARE(m_messages->texts().size(), size_t(1));
+        const std::string text = m_messages->texts()[0];
+        QVERIFY2(text.rfind("导入勘察数据失败，全部数据没有导入，工程的所有数据保持导入前的样子。", 0) == 0,
+                 text.c_str());
+        QVERIFY2(text.find("钻孔表: 勘察数据库中的数据有误") != std::string::npos, text.c_str());
+        QCOMPARE(g_strCurProjectCode, std::string("P9"));
+        QCOMPARE(frame()->StatusPane(2)->text(), QString("P9"));
+        for (const char* table : {"g_TuCeng", "g_ZuanKong", "g_ZuanKongMX", "g_TanJing", "g_TanJingMX"})
+            QCOMPARE(count(m_database, std::string("Select count(*) from ") + table + " Where GongChengXuHao=0"),
+                     std::string("0"));
+        QCOMPARE(Rows(m_database, "Select DISTINCT GCBH, GCMC from g_GongCheng Where GongChengXuHao=0"),
+                 std::vector<std::string>{"P9|九号工程"});
+        QCOMPARE(count(m_database, "Select count(*) from g_GongCheng Where ZhongZhiGaoCheng=101.235"), std::string("0"));
+        QVERIFY(frame()->WorkspaceBar()->isVisible());
+        // The scripted renaming answer was not asked for.
+        m_messages->script({});
     }
 
     // Open with no project turns into New, whose import box imports as the New command does
@@ -172,8 +204,9 @@ private slots:
     {
         scriptImportingNewProject();
         m_app->OnOpenProject();
-        QCOMPARE(m_messages->texts(), (std::vector<std::string>{"没有可打开的工程！",
-                                                                "修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?"}));
+        QCOMPARE(m_messages->texts(),
+                 (std::vector<std::string>{"没有可打开的工程！", kHoleWithoutCode,
+                                           "修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?"}));
         checkImportedNewProject();
     }
 

@@ -231,7 +231,7 @@ int main(int argc, char* argv[])
     frame->BaseDataView()->OnMainMenuReimport(CommandId::ReimportSorvigAll);
     bool summary = false;
     for (const RecordingMessageService::Shown& box : program.messages->shown()) {
-        if (box.text.rfind("导入勘察数据时", 0) != 0)
+        if (box.text.rfind("导入勘察数据", 0) != 0)
             continue;
         // The box as the program shows it, photographed while it waits for its OK.
         QTimer::singleShot(500, [&] {

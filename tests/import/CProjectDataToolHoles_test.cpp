@@ -199,6 +199,59 @@ TEST_F(HolesImportCases, ADeepPitWithoutACodeAddsNoBorehole)
     EXPECT_EQ(column("SELECT count(*) FROM g_TanJing WHERE TanJingBianHao IS NULL"), Strings{"1"});
 }
 
+// Holes and pits without a code are imported without one and their layers are dropped; the
+// summary says so with the counts (it said nothing).
+TEST_F(HolesImportCases, HolesWithoutACodeAreToldWithTheirCounts)
+{
+    const struct
+    {
+        const char* name;
+        std::string sql;
+        // Borehole rows imported without a code.
+        const char* uncoded;
+        Strings notes;
+    } cases[] = {
+        {"the fixture's one hole without a code",
+         "",
+         "1",
+         {"钻孔表: 1 个钻孔没有编号(ZKBH)，导入时不带编号；没有编号的 1 条土层记录(z_g_TuCeng)没有导入"}},
+        {"every hole has a code",
+         "DELETE FROM z_ZuanKong WHERE ZKBH IS NULL; DELETE FROM z_g_TuCeng WHERE ZKBH IS NULL;",
+         "0",
+         {}},
+        {"layers without a code but no such hole",
+         "DELETE FROM z_ZuanKong WHERE ZKBH IS NULL;",
+         "0",
+         {"钻孔表: 没有编号的 1 条土层记录(z_g_TuCeng)没有导入"}},
+        {"three holes and two pits without a code, blanks are none",
+         "INSERT INTO z_ZuanKong (GCSY, ZKBH, ZKLX, ZKSFCY, ZKH, ZKV) VALUES (1, '  ', '钻孔', 1, 20, 1), "
+         "(1, '', '探井', 1, 21, 1), (1, NULL, '取水井孔', 1, 22, 1);"
+         "INSERT INTO z_g_TuCeng (GCSY, ZKBH, TCCDSD, TCHD, TCZCBH) VALUES (1, ' ', 6.0, 6.0, '1');",
+         "1",
+         {"钻孔表: 4 个钻孔没有编号(ZKBH)，只导入了其中第一个(不带编号)；没有编号的 2 条土层记录(z_g_TuCeng)没有导入",
+          "探井表: 2 个探井没有编号(ZKBH)，只导入了其中第一个(不带编号)；没有编号的 2 条土层记录(z_g_TuCeng)没有导入"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_dir / "source.db");
+        openSource(Edition::V9, {"import_source_holes.sql"}, c.sql);
+        tool().ImportSoilLayers();
+        tool().ImportBoreholes();
+        tool().ImportTestPits();
+        EXPECT_EQ(tool().m_arrImportFailures, Strings{});
+        EXPECT_EQ(tool().m_arrImportNotes, c.notes);
+        EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong WHERE GongChengXuHao = 0 AND ZuanKongBianHao IS NULL"),
+                  Strings{c.uncoded});
+        tool().m_arrImportNotes.clear();
+    }
+    // The sequence shows them in its one summary, as information.
+    m_messages.clear();
+    EXPECT_EQ(tool().RunFullImportSequence(), 0);
+    ASSERT_EQ(m_messages.shown().size(), 1u);
+    EXPECT_EQ(m_messages.shown()[0].caption, "提示");
+    EXPECT_NE(m_messages.texts()[0].find("探井表: 2 个探井没有编号(ZKBH)"), std::string::npos) << m_messages.texts()[0];
+}
+
 TEST_F(HolesImportCases, ASegmentWhoseLayerHasNoTypeGetsTypeOne)
 {
     // No layer import before: the layer types of g_TuCeng do not know the codes.

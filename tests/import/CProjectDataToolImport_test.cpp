@@ -4,6 +4,7 @@
 
 #include "db/GlobalConnections.h"
 #include "support/FileBytes.h"
+#include "support/FixtureDatabase.h"
 #include "support/RecordingFileChooser.h"
 #include "support/RecordingProjectChooser.h"
 
@@ -40,44 +41,106 @@ TEST_F(ImportSequence, ImportingTwiceGivesIdenticalTables)
         const Strings first = snapshot();
         tool().RunFullImportSequence();
         EXPECT_EQ(snapshot(), first);
-        EXPECT_EQ(m_messages.shown().size(), 0u) << m_messages.texts().front();
+        // Each run tells only of the fixture's hole without a code.
+        ASSERT_EQ(m_messages.shown().size(), 2u);
+        for (const auto& shown : m_messages.shown()) {
+            EXPECT_EQ(shown.caption, "提示");
+            EXPECT_NE(shown.text.find("钻孔表: 1 个钻孔没有编号(ZKBH)"), std::string::npos) << shown.text;
+        }
+        m_messages.clear();
         std::filesystem::remove(m_dir / "source.db");
     }
     EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong WHERE GongChengXuHao = 0"), Strings{"8"});
     EXPECT_EQ(column("PRAGMA foreign_key_check"), Strings{});
 }
 
-TEST_F(ImportSequence, AFailedStepKeepsItsOldRowsTheOthersGoOnAndOneSummaryNamesIt)
+// An import is one change or none: a step that fails undoes the steps before it too. The layer
+// step used to keep the source's layer types while the borehole step kept the old boreholes,
+// whose segments then named the new types; a refused import must leave every table as it was.
+TEST_F(ImportSequence, ARefusedImportLeavesEveryTableAsItWas)
 {
-    openSource(Edition::V9, {"import_source_holes.sql"});
-    exec("INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao) VALUES (0, 0, 1, 'OLD');"
-         "INSERT INTO g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao, KaiShiShenDu, JieShuShenDu) "
-         "VALUES (0, 0, 1, 1, 0, 4.5);"
-         // The fee database refuses the fourth hole's segments half way through the step.
+    const Strings holes = {"import_source_holes.sql"};
+    const Strings withSamples = {"import_source_holes.sql", "import_source_samples.sql", "import_source_samples_v9.sql"};
+    // 32768 holes: the last one's number does not fit the borehole number column.
+    const std::string manyHoles = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32768) "
+                                  "INSERT INTO z_ZuanKong (GCSY, ZKBH, ZKLX, ZKSFCY, ZKH, ZKV) "
+                                  "SELECT 1, 'H' || i, '钻孔', 1, 100 + i, 1 FROM n;";
+    const struct
+    {
+        const char* name;
+        Strings fixtures;
+        std::string source;
+        std::string fee;
+        std::vector<Answer> answers;
+        std::string failure;
+    } cases[] = {
+        {"soil turned rock, text in a depth",
+         holes,
+         "UPDATE z_g_TuCeng SET TCLM = '硬质岩石', TCJYCD = '坚硬岩'; "
+         "UPDATE z_g_TuCeng SET TCCDSD = 'abc' WHERE ZKBH = 'ZK3';",
+         "",
+         {},
+         "钻孔表: 勘察数据库中的数据有误: 表z_g_TuCeng中ZKBH为ZK3的记录：TCCDSD的值“abc”不是数值"},
+        {"too many holes",
+         holes,
+         "UPDATE z_g_TuCeng SET TCLM = '硬质岩石';" + manyHoles,
+         "",
+         {},
+         "钻孔表: 钻孔序号 32768 超出了允许的范围"},
+        {"the fee database refuses a segment",
+         holes,
+         "",
          "CREATE TRIGGER refuse BEFORE INSERT ON g_ZuanKongMX WHEN NEW.ZuanKongXuHao = 4 "
-         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
-    tool().RunFullImportSequence();
+         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;",
+         {},
+         "钻孔表: 数据库拒绝了对表g_ZuanKongMX的操作: refused by the test"},
+        // A late step: the layers, holes, pits, samples and in-situ tests before it go back too.
+        {"No to a missing laboratory item",
+         withSamples,
+         "",
+         "DELETE FROM u_ShiNeiSYXM WHERE GongChengXuHao = 0 AND ShiYanXiangMuXuHao = 2;",
+         {Answer::No},
+         "室内试验表(样品试验): "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The project holds an earlier import of the unchanged source.
+        std::filesystem::remove(m_dir / "source.db");
+        openSource(Edition::V9, c.fixtures);
+        ASSERT_EQ(tool().RunFullImportSequence(), 0);
+        exec(c.fee);
+        const Strings before = FixtureDatabase::allRows(m_feePath);
+        ASSERT_NE(column("SELECT count(*) FROM g_ZuanKongMX WHERE GongChengXuHao = 0"), Strings{"0"});
 
-    // The old borehole stays; the test-pit step, finding no borehole of the deep pit TJ1, adds one
-    // under the next number with the pit's layers below 3.0 m, as it does without a borehole import.
-    EXPECT_EQ(rows("SELECT ZuanKongXuHao, ZuanKongBianHao FROM g_ZuanKong WHERE GongChengXuHao = 0"),
-              (Strings{"1|OLD", "2|TJ1"}));
-    EXPECT_EQ(rows("SELECT ZuanKongXuHao, CengXuHao, KaiShiShenDu, JieShuShenDu FROM g_ZuanKongMX "
-                   "WHERE GongChengXuHao = 0 ORDER BY ZuanKongXuHao, CengXuHao"),
-              (Strings{"1|1|0.0|4.5", "2|1|3.0|5.0", "2|2|5.0|8.0"}));
-    // The steps before and after it did their work.
-    EXPECT_EQ(column("SELECT count(*) FROM g_TuCeng WHERE GongChengXuHao = 0"), Strings{"8"});
-    EXPECT_EQ(column("SELECT count(*) FROM g_TanJing WHERE GongChengXuHao = 0"), Strings{"2"});
-    ASSERT_EQ(m_messages.shown().size(), 1u);
-    const auto& summary = m_messages.shown().front();
-    EXPECT_EQ(summary.caption, "警告");
-    EXPECT_NE(summary.text.find("钻孔表"), std::string::npos) << summary.text;
-    EXPECT_NE(summary.text.find("refused by the test"), std::string::npos) << summary.text;
-    EXPECT_EQ(summary.text.find("探井表"), std::string::npos) << summary.text;
-    EXPECT_EQ(tool().m_arrImportFailures, Strings{});
-    // The progress bar is hidden at the end of the sequence.
-    ASSERT_FALSE(m_progress.calls.empty());
-    EXPECT_EQ(m_progress.calls.back(), "hide");
+        std::filesystem::remove(m_dir / "source.db");
+        openSource(Edition::V9, c.fixtures, c.source);
+        m_messages.clear();
+        m_messages.script(c.answers);
+        tool().m_strCurProjectCode = "TQ-NEW";
+        EXPECT_EQ(tool().RunFullImportSequence(true), 1);
+        EXPECT_EQ(FixtureDatabase::allRows(m_feePath), before);
+        const std::string summary = m_messages.texts().back();
+        EXPECT_EQ(summary.rfind("导入勘察数据失败，全部数据没有导入，工程的所有数据保持导入前的样子。", 0), 0u)
+            << summary;
+        EXPECT_NE(summary.find(c.failure), std::string::npos) << summary;
+        EXPECT_EQ(m_messages.shown().back().caption, "警告");
+        EXPECT_EQ(tool().m_arrImportFailures, Strings{});
+        ASSERT_FALSE(m_progress.calls.empty());
+        EXPECT_EQ(m_progress.calls.back(), "hide");
+        exec("DROP TRIGGER IF EXISTS refuse");
+        tool().m_strCurProjectCode = "TQ-001";
+    }
+
+    // The soil turned rock imports when nothing refuses it: the layers and the segments agree.
+    std::filesystem::remove(m_dir / "source.db");
+    openSource(Edition::V9, holes, "UPDATE z_g_TuCeng SET TCLM = '硬质岩石';");
+    m_messages.clear();
+    EXPECT_EQ(tool().RunFullImportSequence(true), 0);
+    EXPECT_EQ(column("SELECT DISTINCT TuShiLeiXing FROM g_TuCeng WHERE GongChengXuHao = 0"), Strings{"0"});
+    EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKongMX d LEFT JOIN g_TuCeng t ON t.GongChengXuHao = d.GongChengXuHao "
+                     "AND t.BiaoZhunXuHao = d.BiaoZhunXuHao AND t.TuCengLeiXingXuHao = d.TuCengLeiXingXuHao "
+                     "WHERE d.GongChengXuHao = 0 AND t.TuCengLeiXingXuHao IS NULL"),
+              Strings{"0"});
 }
 
 TEST_F(ImportSequence, AFailureThatUndoesTheWholeTransactionEndsTheSequenceWithNothingWritten)
@@ -171,31 +234,38 @@ TEST_F(ImportSequence, TheProjectRecordTakesCodeNameAndCollarElevations)
 
 // Holes that cannot be read, or a collar elevation that is no finite number: the project keeps
 // its elevations and the summary says that they were not updated (they became 0 and 0, or inf).
+// Holes the borehole step cannot read refuse the whole import, the project record included.
 TEST_F(ImportSequence, ElevationsThatCannotBeReadKeepTheProjectsOwn)
 {
     const struct
     {
         const char* sql;
         const char* why;
+        bool refused;
     } cases[] = {
-        {"UPDATE z_ZuanKong SET ZKBG = 'abc' WHERE ZKBH = 'ZK3'", "孔口高程(ZKBG)的值“abc”不是数值"},
-        {"UPDATE z_ZuanKong SET ZKBG = 1e999 WHERE ZKBH = 'ZK3'", "孔口高程(ZKBG)的值inf不是有限的数值"},
-        {"DROP TABLE z_ZuanKong", "无法读取勘察数据库的钻孔表(z_ZuanKong)"},
+        {"UPDATE z_ZuanKong SET ZKBG = 'abc' WHERE ZKBH = 'ZK3'",
+         "表z_ZuanKong中ZKBH为ZK3的记录：ZKBG的值“abc”不是数值", true},
+        {"UPDATE z_ZuanKong SET ZKBG = 1e999 WHERE ZKBH = 'ZK3'", "孔口高程(ZKBG)的值inf不是有限的数值", false},
+        {"DROP TABLE z_ZuanKong", "钻孔表: 读取勘察数据库失败", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
         std::filesystem::remove(m_dir / "source.db");
         openSource(Edition::V9, {"import_source_holes.sql"}, std::string(c.sql) + ";");
-        exec("UPDATE g_GongCheng SET QiShiGaoCheng = 1.5, ZhongZhiGaoCheng = 2.5 WHERE GongChengXuHao = 0");
+        exec("UPDATE g_GongCheng SET GCBH = 'TQ-001', QiShiGaoCheng = 1.5, ZhongZhiGaoCheng = 2.5 "
+             "WHERE GongChengXuHao = 0");
         m_messages.clear();
         tool().m_strCurProjectCode = "TQ-NEW";
-        tool().RunFullImportSequence(true);
-        // The code and name are written, the elevations are not.
-        EXPECT_EQ(rows("SELECT DISTINCT GCBH, QiShiGaoCheng, ZhongZhiGaoCheng FROM g_GongCheng WHERE GongChengXuHao = 0"),
-                  Strings{"TQ-NEW|1.5|2.5"});
+        EXPECT_EQ(tool().RunFullImportSequence(true), c.refused ? 1 : 0);
+        // The code and name are written with the rows, the elevations are not.
+        EXPECT_EQ(
+            rows("SELECT DISTINCT GCBH, QiShiGaoCheng, ZhongZhiGaoCheng FROM g_GongCheng WHERE GongChengXuHao = 0"),
+            Strings{c.refused ? "TQ-001|1.5|2.5" : "TQ-NEW|1.5|2.5"});
         ASSERT_EQ(m_messages.shown().size(), 1u);
         const std::string summary = m_messages.texts()[0];
-        EXPECT_NE(summary.find("工程高程: 没有更新，工程的起始高程和终止高程保持原值"), std::string::npos) << summary;
+        EXPECT_EQ(summary.find("工程高程: 没有更新，工程的起始高程和终止高程保持原值") != std::string::npos, !c.refused)
+            << summary;
+        EXPECT_EQ(summary.find("全部数据没有导入") != std::string::npos, c.refused) << summary;
         EXPECT_NE(summary.find(c.why), std::string::npos) << summary;
         EXPECT_EQ(summary.find("not an error"), std::string::npos) << summary;
     }
@@ -211,9 +281,9 @@ TEST_F(ImportSequence, ElevationsThatCannotBeReadKeepTheProjectsOwn)
     EXPECT_NE(m_messages.texts()[1].find("工程高程: 没有更新"), std::string::npos) << m_messages.texts()[1];
 }
 
-// Text in a number column of the source ("deep" for a depth) refuses the steps that read it,
-// naming the table, the row and the column; it was stored as 0 without a word. Those steps keep
-// their old rows; blank text reads as no value.
+// Text in a number column of the source ("deep" for a depth) refuses the first step that reads
+// it, naming the table, the row and the column; it was stored as 0 without a word. The import is
+// refused and the project keeps its old rows; blank text reads as no value.
 TEST_F(ImportSequence, TextInANumberColumnOfTheSourceIsRefusedWhereItStands)
 {
     const struct
@@ -222,10 +292,11 @@ TEST_F(ImportSequence, TextInANumberColumnOfTheSourceIsRefusedWhereItStands)
         const char* step;
         const char* named;
     } cases[] = {
-        {"UPDATE z_g_TuCeng SET TCCDSD = 'deep' WHERE ZKBH = 'ZK2' AND TCCDSD = 4.0", "钻孔表: ",
-         "表z_g_TuCeng中ZKBH为ZK2的记录：TCCDSD的值“deep”不是数值"},
-        {"UPDATE z_ZuanKong SET ZKHSBG = '高' WHERE ZKBH = 'TJ1'", "探井表: ",
-         "表z_ZuanKong中ZKBH为TJ1的记录：ZKHSBG的值“高”不是数值"},
+        {"UPDATE z_g_TuCeng SET TCCDSD = 'deep' WHERE ZKBH = 'ZK2' AND TCCDSD = 4.0",
+         "钻孔表: ", "表z_g_TuCeng中ZKBH为ZK2的记录：TCCDSD的值“deep”不是数值"},
+        // The borehole step reads every hole's water level, the pits' included.
+        {"UPDATE z_ZuanKong SET ZKHSBG = '高' WHERE ZKBH = 'TJ1'",
+         "钻孔表: ", "表z_ZuanKong中ZKBH为TJ1的记录：ZKHSBG的值“高”不是数值"},
         {"INSERT INTO z_y_DongTan (GCSY, ZKBH, CY, DTDSD, DTLX) VALUES (1, 'ZK1', 1, '1,5', 1)",
          "原位测试表(动力触探): ", "表z_y_DongTan中ZKBH为ZK1的记录：DTDSD的值“1,5”不是数值"},
     };

@@ -240,16 +240,20 @@ TEST_F(SourceChoice, ADatabaseFileWithoutProjectsOrThatIsNoDatabaseIsRefused)
     // A genuine Access file read through libmdb, which holds no project table.
     const fs::path access = FixtureDatabase::fixture("mdb/DateTestDatabase.mdb");
     const std::string accessBytes = readBytes(access);
-    // A file that reads but holds no project gets the bare message; one that does not read, the
-    // message with the file and why.
+    fs::create_directory(m_dir / "folder.mdb");
+    // Mend: a file that reads but holds no investigation project was told "连接数据库失败!"; it
+    // is now told that it holds none. One that does not read gets the message with the file and why.
     const struct
     {
         fs::path file;
         std::string message;
     } cases[] = {
-        {empty, "连接数据库失败!"},
-        {access, "连接数据库失败!"},
-        {m_dir / "junk.mdb", "连接数据库失败!\n读取勘察数据库 " + (m_dir / "junk.mdb").string() + " 失败: 不是可识别的数据库文件"},
+        {empty, "不能从数据库 " + empty.string() + " 导入: 其中没有勘察工程(工程表x_GongCheng中没有记录)"},
+        {access, "不能从数据库 " + access.string() + " 导入: 其中没有勘察工程(没有工程表x_GongCheng)"},
+        {m_dir / "junk.mdb",
+         "连接数据库失败!\n读取勘察数据库 " + (m_dir / "junk.mdb").string() + " 失败: 不是可识别的数据库文件"},
+        {m_dir / "folder.mdb",
+         "连接数据库失败!\n读取勘察数据库 " + (m_dir / "folder.mdb").string() + " 失败: 这是一个文件夹，不是数据库文件"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.string());
@@ -295,6 +299,11 @@ TEST_F(SourceChoice, AWorkPathNamesItsDamagedDatabasesOnceAndListsTheOtherProjec
 
 // ---- The whole import of a new project ----
 
+// The one note of an import of the holes fixture, whose hole without a code has one layer.
+const std::string kHoleWithoutCode =
+    "导入勘察数据时，以下源数据没有导入或没有完整导入：\n\n钻孔表: 1 个钻孔没有编号(ZKBH)，"
+    "导入时不带编号；没有编号的 1 条土层记录(z_g_TuCeng)没有导入";
+
 class NewProjectImport : public SourceChoice
 {
 protected:
@@ -315,8 +324,10 @@ TEST_F(NewProjectImport, ImportsAndRenamesTheProjectWhenTheUserSaysYes)
     const std::string before = readBytes(m_source);
     m_messages.script({Answer::Yes});
     tool().ImportInvestigationData();
-    EXPECT_EQ(m_messages.texts(), Strings{"修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?"});
-    EXPECT_EQ(m_messages.shown()[0].caption, "信息");
+    EXPECT_EQ(m_messages.texts(),
+              (Strings{kHoleWithoutCode, "修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?"}));
+    EXPECT_EQ(m_messages.shown()[0].caption, "提示");
+    EXPECT_EQ(m_messages.shown()[1].caption, "信息");
     EXPECT_EQ(tool().m_strCurProjectCode, "KC-2024-01");
     EXPECT_EQ(tool().m_strCurProjectName, "滨江花园勘察");
     EXPECT_EQ(rows("SELECT GCBH, GCMC, QiShiGaoCheng, ZhongZhiGaoCheng FROM g_GongCheng WHERE GongChengXuHao = 0"),
@@ -348,7 +359,7 @@ TEST_P(CodeInUse, IsRefusedAndOnlyTheElevationsChange)
          GetParam() + "', '别的工程')");
     m_messages.script({Answer::Yes});
     tool().ImportInvestigationData();
-    EXPECT_EQ(m_messages.texts(), (Strings{"修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?",
+    EXPECT_EQ(m_messages.texts(), (Strings{kHoleWithoutCode, "修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?",
                                            "数据库中有相同的工程编号，修改失败!"}));
     EXPECT_EQ(tool().m_strCurProjectCode, "TQ-001");
     EXPECT_EQ(rows("SELECT GCBH, QiShiGaoCheng FROM g_GongCheng WHERE GongChengXuHao = 0"),
@@ -361,7 +372,7 @@ TEST_F(NewProjectImport, TheSameCodeButForCaseAsksNothingAndChangesNoRecord)
 {
     tool().m_strCurProjectCode = "kc-2024-01";
     tool().ImportInvestigationData();
-    EXPECT_EQ(m_messages.shown().size(), 0u);
+    EXPECT_EQ(m_messages.texts(), Strings{kHoleWithoutCode});
     EXPECT_EQ(column("SELECT DISTINCT QiShiGaoCheng FROM g_GongCheng WHERE GongChengXuHao = 0"), Strings{"0.0"});
     EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong WHERE GongChengXuHao = 0"), Strings{"8"});
 }

@@ -189,13 +189,25 @@ TEST(SourceDatabaseLoader, RefusesWhatIsNoDatabase)
         std::fputs("this is no database, whatever its name says", f);
         std::fclose(f);
     }
-    for (const char* name : {"text.mdb", "missing.mdb"}) {
-        SCOPED_TRACE(name);
+    std::filesystem::create_directory(dir / "folder.mdb");
+    // Each refusal names the file and says what it is; a folder or a device was said not to exist.
+    const struct
+    {
+        std::filesystem::path file;
+        const char* why;
+    } cases[] = {
+        {dir / "text.mdb", "不是可识别的数据库文件"},
+        {dir / "missing.mdb", "文件不存在"},
+        {dir / "folder.mdb", "这是一个文件夹，不是数据库文件"},
+        {"/dev/null", "这不是普通文件(如设备或管道)，不是数据库文件"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
         SqliteHandle raw;
-        Status status = SourceDatabaseLoader::Load(dir / name, raw);
+        Status status = SourceDatabaseLoader::Load(c.file, raw);
         EXPECT_FALSE(status.ok());
         EXPECT_EQ(raw, nullptr);
-        EXPECT_NE(status.message().find(name), std::string::npos) << status.message();
+        EXPECT_EQ(status.message(), "读取勘察数据库 " + c.file.string() + " 失败: " + c.why);
     }
 }
 TEST(SourceDatabaseLoader, RefusesADamagedAccessFileQuietlyInsteadOfCrashingOrHanging)

@@ -139,6 +139,15 @@ std::vector<std::string> rowCounts(const std::filesystem::path& path, const std:
     return sql.empty() ? std::vector<std::string>{} : column(path, sql);
 }
 
+std::vector<std::string> allRows(const std::filesystem::path& path)
+{
+    std::vector<std::string> all;
+    for (const std::string& table : column(path, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+        for (const std::string& row : rows(path, "SELECT rowid, * FROM \"" + table + "\" ORDER BY rowid"))
+            all.push_back(table + ": " + row);
+    return all;
+}
+
 bool damageTable(const std::filesystem::path& path, const std::string& table)
 {
     const std::vector<std::string> pageSize = column(path, "PRAGMA page_size");

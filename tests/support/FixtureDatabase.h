@@ -21,6 +21,9 @@ std::vector<std::string> column(const std::filesystem::path& path, const std::st
 std::vector<std::string> rows(const std::filesystem::path& path, const std::string& sql);
 // The number of rows of every table but skipped (names), as "table|count" in name order.
 std::vector<std::string> rowCounts(const std::filesystem::path& path, const std::vector<std::string>& skipped = {});
+// Every row of every table, as "table: rowid|fields" with tables in name order and rows in rowid
+// order: two dumps are equal exactly when the database holds the same rows under the same rowids.
+std::vector<std::string> allRows(const std::filesystem::path& path);
 // Overwrites the root page of table in the closed database file at path with bytes no page
 // holds, so that reading the table fails as on a damaged disk while the rest of the file reads.
 bool damageTable(const std::filesystem::path& path, const std::string& table);

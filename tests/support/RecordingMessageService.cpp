@@ -6,6 +6,8 @@ IMessageService::Answer RecordingMessageService::messageBox(const std::string& t
     m_shown.push_back({text, caption, buttons, icon, defaultButton});
     if (whileShown)
         whileShown();
+    if (buttons == Buttons::Ok)
+        return Answer::Ok;
     if (m_answers.empty())
         return defaultButton;
     Answer a = m_answers.front();

@@ -20,7 +20,9 @@ public:
         Answer defaultButton;
     };
 
-    // Answers given in order; when the script runs out, the default button is chosen.
+    // Answers given in order to the boxes that offer a choice; a box with only OK takes none (a
+    // note shown before a question leaves the question its answer). When the script runs out,
+    // the default button is chosen.
     void script(std::vector<Answer> answers) { m_answers.assign(answers.begin(), answers.end()); }
 
     Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons, Icon icon,

@@ -1,8 +1,9 @@
 #include "tools/tqadmin/ImportCommand.h"
 
-#include "import/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
 #include "db/QueryRows.h"
+#include "import/CProjectDataTool.h"
+#include "import/InvestigationSource.h"
 #include "stats/CStatCalculator.h"
 #include "tools/tqadmin/ConsoleMessages.h"
 #include "tools/tqadmin/ConsoleProgress.h"
@@ -174,7 +175,13 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     std::vector<std::string> codes, names, refusals;
     std::vector<int32_t> indexes;
     std::vector<int> flags;
-    tool.ListInvestigationProjects(codes, names, indexes, flags, &refusals);
+    std::string why;
+    // Mend: a source without projects was told it had 0 of them and asked to pick one.
+    if (!tool.ListInvestigationProjects(codes, names, indexes, flags, &refusals, &why)) {
+        err << InvestigationSource::NoProjectText(words[2], why) << "\n";
+        tool.CloseInvestigationSource();
+        return kFailed;
+    }
     if (!indexGiven && indexes.size() == 1)
         sourceIndex = indexes.front();
     // Mend: a number that no project of the source has, or a project without a number, was
@@ -200,13 +207,13 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     const bool ok = tool.RunFullImportSequence(true) == 0;
     tool.CloseInvestigationSource();
 
-    // A run with a failed step must not read as a finished import: the steps that failed were
-    // told above and kept their old rows; the counts below are what the tables hold now.
+    // A run with a failed step imported nothing (the step and why were told above); the counts
+    // below are what the tables hold now.
     if (ok)
         out << "已导入勘察工程 " << sourceIndex << " 到工程 " << project << ":\n";
     else
         out << "导入勘察工程 " << sourceIndex << " 到工程 " << project
-            << " 未全部完成(失败的步骤见上面的提示，其原有数据保持不变)，各表现有记录:\n";
+            << " 失败(原因见上面的提示)，全部数据没有导入，工程的数据保持导入前的样子，各表现有记录:\n";
     for (const char* table : kTables) {
         QueryRows count(g_Databases[2],
                         std::string("SELECT count(*) FROM ") + table + " WHERE GongChengXuHao = ?", {project});

@@ -67,6 +67,34 @@ TEST_F(ImportCommandTest, RefusesWhatItCannotUse)
     EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"0"});
 }
 
+// A source that is no file, or a readable database without an investigation project, is told
+// what it is: a folder or a device was "文件不存在", an Access file without x_GongCheng was
+// said to hold 0 projects of which one should be chosen.
+TEST_F(ImportCommandTest, ASourceThatIsNoFileOrHoldsNoProjectIsToldWhatItIs)
+{
+    std::filesystem::create_directory(m_dir / "folder.mdb");
+    const std::filesystem::path empty = makeSource(Edition::V9, {}, "", "empty.db");
+    const std::filesystem::path access = FixtureDatabase::fixture("mdb/DateTestDatabase.mdb");
+    const struct
+    {
+        std::filesystem::path file;
+        std::string told;
+    } cases[] = {
+        {m_dir / "folder.mdb",
+         "读取勘察数据库 " + (m_dir / "folder.mdb").string() + " 失败: 这是一个文件夹，不是数据库文件"},
+        {"/dev/null", "读取勘察数据库 /dev/null 失败: 这不是普通文件(如设备或管道)，不是数据库文件"},
+        {access, "不能从数据库 " + access.string() + " 导入: 其中没有勘察工程(没有工程表x_GongCheng)"},
+        {empty, "不能从数据库 " + empty.string() + " 导入: 其中没有勘察工程(工程表x_GongCheng中没有记录)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        EXPECT_EQ(run({m_feePath.string(), "0", c.file.string(), "--project-index", "1"}), ImportCommand::kFailed);
+        EXPECT_EQ(m_err.str(), c.told + "\n");
+        EXPECT_EQ(g_bDatabaseOpen[0], 0);
+    }
+    EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"0"});
+}
+
 TEST_F(ImportCommandTest, AProjectTheSourceDoesNotHoldIsRefusedAndTheImportedRowsStay)
 {
     ASSERT_EQ(run({m_feePath.string(), "0", m_source.string(), "--project-index", "1"}), ImportCommand::kDone)
@@ -154,15 +182,51 @@ TEST_F(ImportCommandTest, AnImportTheDatabaseUndoesLeavesTheProjectRecordAsItWas
     EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"0"});
 }
 
-TEST_F(ImportCommandTest, AFailedStepIsReportedByTheExitCode)
+// A refused import leaves every table of the fee database as it was, and says so. The layer step
+// used to keep the source's layer types (soil turned rock) while the old boreholes stayed and
+// named them, so the "unchanged" project's borehole statistics changed.
+TEST_F(ImportCommandTest, ARefusedImportLeavesEveryTableAsItWasAndSaysSo)
 {
-    exec("CREATE TRIGGER refuse BEFORE INSERT ON g_TanJing BEGIN SELECT RAISE(ABORT, 'no pits here'); END;");
-    EXPECT_EQ(run({m_feePath.string(), "0", m_source.string(), "--project-index", "1"}), ImportCommand::kFailed);
-    EXPECT_NE(m_err.str().find("探井表: "), std::string::npos) << m_err.str();
-    EXPECT_NE(m_err.str().find("no pits here"), std::string::npos) << m_err.str();
-    EXPECT_EQ(m_out.str().find("已导入勘察工程"), std::string::npos) << m_out.str();
-    EXPECT_NE(m_out.str().find("未全部完成"), std::string::npos) << m_out.str();
-    EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"8"});
+    const Strings args = {m_feePath.string(), "0", m_source.string(), "--project-index", "1"};
+    ASSERT_EQ(run(args), ImportCommand::kDone) << m_err.str();
+    const struct
+    {
+        const char* name;
+        std::string source;
+        std::string fee;
+        const char* failure;
+    } cases[] = {
+        {"soil turned rock, text in a depth",
+         "UPDATE z_g_TuCeng SET TCLM = '硬质岩石'; UPDATE z_g_TuCeng SET TCCDSD = 'abc' WHERE ZKBH = 'ZK3';", "",
+         "钻孔表: 勘察数据库中的数据有误: 表z_g_TuCeng中ZKBH为ZK3的记录：TCCDSD的值“abc”不是数值"},
+        {"too many holes",
+         "UPDATE z_g_TuCeng SET TCLM = '硬质岩石';"
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32768) "
+         "INSERT INTO z_ZuanKong (GCSY, ZKBH, ZKLX, ZKSFCY, ZKH, ZKV) SELECT 1, 'H' || i, '钻孔', 1, 100 + i, 1 FROM "
+         "n;",
+         "", "钻孔表: 钻孔序号 32768 超出了允许的范围"},
+        {"the fee database refuses the pits", "",
+         "CREATE TRIGGER refuse BEFORE INSERT ON g_TanJing BEGIN SELECT RAISE(ABORT, 'no pits here'); END;",
+         "探井表: 数据库拒绝了对表g_TanJing的操作: no pits here"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path source =
+            makeSource(Edition::V9, {"import_source_holes.sql"}, c.source, "refused" + std::to_string(++n) + ".db");
+        if (!c.fee.empty()) {
+            ASSERT_TRUE(FixtureDatabase::exec(m_feePath, c.fee));
+        }
+        const Strings before = FixtureDatabase::allRows(m_feePath);
+        EXPECT_EQ(run({m_feePath.string(), "0", source.string(), "--project-index", "1"}), ImportCommand::kFailed);
+        EXPECT_EQ(FixtureDatabase::allRows(m_feePath), before);
+        EXPECT_NE(m_err.str().find("全部数据没有导入，工程的所有数据保持导入前的样子"), std::string::npos) << m_err.str();
+        EXPECT_NE(m_err.str().find(c.failure), std::string::npos) << m_err.str();
+        EXPECT_EQ(m_out.str().find("已导入勘察工程"), std::string::npos) << m_out.str();
+        EXPECT_NE(m_out.str().find("失败(原因见上面的提示)，全部数据没有导入，工程的数据保持导入前的样子"), std::string::npos)
+            << m_out.str();
+        EXPECT_NE(m_out.str().find("  g_ZuanKong 8\n"), std::string::npos) << m_out.str();
+    }
 }
 
 // The questions a run would ask are answered by --answers: a missing laboratory item asked once
@@ -188,9 +252,9 @@ TEST_F(ImportCommandTest, ScriptedAnswersDecideAMissingItem)
               ImportCommand::kFailed);
     EXPECT_EQ(asked(), 1u) << m_err.str();
     EXPECT_NE(m_err.str().find("室内试验表(样品试验): "), std::string::npos) << m_err.str();
-    // The routine tests' step left the old rows; the test tables' steps wrote theirs.
-    EXPECT_EQ(column("SELECT ShiYanBiaoHao FROM g_ShiNeiSY WHERE ShiYanXiangMuXuHao IN (1, 2)"), Strings{"OLD"});
-    EXPECT_EQ(column("SELECT count(*) FROM g_ShiNeiSY WHERE ShiYanXiangMuXuHao = 34"), Strings{"1"});
+    // "No" refuses the import: the old rows stay, and no step wrote any.
+    EXPECT_EQ(column("SELECT ShiYanBiaoHao FROM g_ShiNeiSY"), Strings{"OLD"});
+    EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"0"});
 
     // Yes: the three density rows (1.95, 1.93 and exactly 0.0001) take the fallback number 2.
     EXPECT_EQ(run({m_feePath.string(), "0", source.string(), "--project-index", "1", "--answers", "yes"}),
