@@ -4,7 +4,9 @@
 
 bool HeapSettings::KeepFreedMemory()
 {
-    // Blocks of 128 KB and more are still mapped on their own and given back when freed: only the
-    // small blocks' heap stops shrinking.
-    return mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024) == 1;
+    // Setting the trim threshold also stops glibc from raising its mapping threshold as large
+    // blocks come and go, so blocks of 128 KB and more (a workbook's compressor state, once per
+    // file it writes) would each be mapped and unmapped afresh. They come from the heap as well,
+    // and are reused like the small ones.
+    return mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024) == 1 && mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024) == 1;
 }

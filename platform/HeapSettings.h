@@ -7,7 +7,8 @@
 
 namespace HeapSettings
 {
-// Keeps up to 64 MB of freed memory at the top of the heap instead of giving it back at once.
+// Keeps up to 64 MB of freed memory at the top of the heap instead of giving it back at once, and
+// takes blocks below 16 MB from the heap rather than from a mapping of their own.
 // Returns false when the allocator refused the setting (the program runs on unchanged).
 bool KeepFreedMemory();
 } // namespace HeapSettings

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,4 +25,28 @@ TEST(HeapSettings, FreedSmallBlocksStayWithTheProcess)
     for (char* block : blocks)
         std::free(block);
     EXPECT_EQ(sbrk(0), grown);
+}
+
+// A large block (a workbook's compressor state is about 270 KB per file it writes) comes from the
+// heap too: freed, it is taken again by the next one instead of a new mapping being made and
+// dropped each time.
+TEST(HeapSettings, FreedLargeBlocksAreReusedFromTheHeap)
+{
+    // glibc's starting threshold, whatever this process's earlier frees have raised it to.
+    ASSERT_EQ(mallopt(M_MMAP_THRESHOLD, 128 * 1024), 1);
+    ASSERT_TRUE(HeapSettings::KeepFreedMemory());
+    // As at a program's start: no free room at the top of the heap for the block.
+    malloc_trim(0);
+    constexpr std::size_t kSize = 300 * 1024;
+    char* first = static_cast<char*>(std::malloc(kSize));
+    ASSERT_NE(first, nullptr);
+    first[0] = 1;
+    const void* top = sbrk(0);
+    EXPECT_LT(static_cast<void*>(first), top); // below the heap's top: not a mapping of its own
+    const auto firstAddress = reinterpret_cast<std::uintptr_t>(first);
+    std::free(first);
+    char* second = static_cast<char*>(std::malloc(kSize));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(second), firstAddress);
+    std::free(second);
 }
