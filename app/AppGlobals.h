@@ -18,7 +18,7 @@ extern int g_bStatSingleHoleFirst;
 extern int g_nSptLayerPosition;
 
 // --- Current project ---
-// GongChengXuHao of the open project; -2 none open; -3 the Open dialog found no project.
+// GongChengXuHao of the open project; -2 none open.
 extern int g_nCurProjectNo;
 extern std::string g_strCurProjectCode;
 extern std::string g_strCurProjectName;

@@ -264,7 +264,6 @@ bool CProjectInitDialog::InitOpenMode(CategoryFlags& categories)
     tool.LoadProjectList(m_projects, usedByAny, m_messages);
     if (m_projects.codes.empty()) {
         m_messages.messageBox("没有可打开的工程！", "警告", Msg::Buttons::Ok, Msg::Icon::Error);
-        g_nCurProjectNo = -3;
         return false;
     }
     for (const std::string& code : m_projects.codes)
@@ -274,6 +273,14 @@ bool CProjectInitDialog::InitOpenMode(CategoryFlags& categories)
     // together, saved on OK, added and deleted category rows of this project unasked.
     tool.GetProjectStandard(m_projects.numbers[0], categories);
     return true;
+}
+
+CProjectInitDialog::Outcome CProjectInitDialog::Run(const DialogRunner& run)
+{
+    // Only Open mode can fail to set up, when there is no project to open.
+    if (!OnInitDialog())
+        return Outcome::NoProjectToOpen;
+    return run(*this) == QDialog::Accepted ? Outcome::Chosen : Outcome::Cancelled;
 }
 
 void CProjectInitDialog::ShowCategories(const CategoryFlags& flags)

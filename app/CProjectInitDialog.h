@@ -8,6 +8,7 @@
 // Choice(), and the command makes it current. Cancel, a refused duplicate code or a refused input
 // leave the open project as it was.
 
+#include "app/DialogRunner.h"
 #include "import/CProjectDataTool.h"
 
 #include <QDialog>
@@ -47,6 +48,16 @@ public:
         int importSource = 0;
     };
 
+    // How the dialog ended.
+    enum class Outcome {
+        // OK: Choice() holds the created or opened project.
+        Chosen,
+        // Cancel, or a refusal that closed the dialog: the open project stays as it was.
+        Cancelled,
+        // Open mode found no project to open ("没有可打开的工程！" shown); the dialog did not run.
+        NoProjectToOpen,
+    };
+
     CProjectInitDialog(Mode mode, IMessageService& messages, QWidget* parent = nullptr);
     ~CProjectInitDialog() override;
 
@@ -57,6 +68,8 @@ public:
     // Sets the controls up for the mode. False in Open mode when there is no project to open
     // ("没有可打开的工程！" shown): the dialog is then to be treated as cancelled.
     bool OnInitDialog();
+    // Sets the controls up and runs the dialog through run.
+    Outcome Run(const DialogRunner& run);
     const ProjectChoice& Choice() const { return m_choice; }
 
     // Controls, for the tests.

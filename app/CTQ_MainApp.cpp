@@ -486,13 +486,14 @@ bool CTQ_MainApp::SelectProject()
         CProjectInitDialog dialog(mode, m_messages, GetMainFrame());
         dialog.m_strProjectCode = "工程编号1";
         dialog.m_strProjectName = "工程名称1";
-        const int result = dialog.OnInitDialog() ? m_runDialog(dialog) : int(QDialog::Rejected);
-        if (result == QDialog::Accepted) {
+        const CProjectInitDialog::Outcome outcome = dialog.Run(m_runDialog);
+        if (outcome == CProjectInitDialog::Outcome::Chosen) {
             CommitProject(dialog.Choice(), mode == CProjectInitDialog::NewMode);
             return true;
         }
         g_nSourceProjectIndex = savedSource;
-        if (mode == CProjectInitDialog::OpenMode && g_nCurProjectNo == -3) {
+        // An Open with no project to open turns into New; no project is open meanwhile.
+        if (outcome == CProjectInitDialog::Outcome::NoProjectToOpen) {
             g_nProjectOpenMode = 1;
             g_nCurProjectNo = -2;
             continue;

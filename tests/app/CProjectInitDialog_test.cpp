@@ -333,6 +333,21 @@ private slots:
         QCOMPARE(g_nProjectOpenMode, 1);
     }
 
+    // The dialog tells its caller that there is nothing to open; it does not run and leaves the
+    // current project number alone.
+    void openDialogWithoutProjectsAnswersNoProjectToOpen()
+    {
+        g_nCurProjectNo = 5;
+        CProjectInitDialog dialog(CProjectInitDialog::OpenMode, *m_messages);
+        int runs = 0;
+        const auto outcome = dialog.Run([&runs](QDialog&) { return ++runs, int(QDialog::Accepted); });
+        QVERIFY(outcome == CProjectInitDialog::Outcome::NoProjectToOpen);
+        QCOMPARE(runs, 0);
+        QCOMPARE(g_nCurProjectNo, 5);
+        QCOMPARE(m_messages->texts(), std::vector<std::string>{"没有可打开的工程！"});
+        g_nCurProjectNo = -2;
+    }
+
     void openingKeepsTheProjectsCategories()
     {
         QVERIFY(createProject({"P1", "一号工程", 0, false}));
