@@ -412,7 +412,8 @@ void CMainFrame::OnOptions()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const StatOptions options = dialog.Options();
-    SetCurrentStatOptions(options);
+    if (m_optionsHandler)
+        m_optionsHandler(options);
     // Mend: a failed write is reported; the options still hold for this run.
     const Status written = options.WriteToIni();
     if (!written.ok() && m_messages)

@@ -10,6 +10,7 @@
 // arrangement and closing the active table window. Before a menu shows, every action asks the
 // enabling rule whether it is enabled.
 
+#include "db/StatOptions.h"
 #include "platform/IMessageService.h"
 #include "platform/IProgress.h"
 
@@ -51,6 +52,9 @@ public:
     // a command is enabled (no answer: enabled).
     void SetCommandHandler(std::function<void(int)> handler) { m_commandHandler = std::move(handler); }
     void SetEnablingRule(std::function<std::optional<bool>(int)> rule) { m_enablingRule = std::move(rule); }
+    // Who puts options chosen in the options dialog in force (the application's session); without
+    // one they are only written to the file.
+    void SetOptionsHandler(std::function<void(const StatOptions&)> handler) { m_optionsHandler = std::move(handler); }
     // Where the frame's own commands report a failure (not owned; null shows nothing).
     void SetMessageService(IMessageService* messages) { m_messages = messages; }
 
@@ -130,6 +134,7 @@ private:
     CSumView* m_sumView = nullptr;
     std::function<void(int)> m_commandHandler;
     std::function<std::optional<bool>(int)> m_enablingRule;
+    std::function<void(const StatOptions&)> m_optionsHandler;
     IMessageService* m_messages = nullptr;
     // Since the progress display was last repainted (invalid: never).
     QElapsedTimer m_progressPainted;

@@ -72,13 +72,61 @@ bool isAutomationSwitch(const QString& arg)
 }
 
 CTQ_MainApp::CTQ_MainApp(IMessageService& messages, QObject* parent)
-    : QObject(parent), m_messages(messages), m_folderChooser(std::make_unique<QtFolderChooser>(m_runDialog)),
+    : QObject(parent), m_messages(messages), m_session(g_Databases[2], &g_EditorDatabase),
+      m_folderChooser(std::make_unique<QtFolderChooser>(m_runDialog)),
       m_fileChooser(std::make_unique<QtFileChooser>(m_runDialog)),
       m_projectChooser(std::make_unique<QtProjectChooser>(m_runDialog, messages)),
       m_desktopOpener(std::make_unique<QtDesktopOpener>()),
       m_reportEngine(std::make_unique<ReportEngineHolder>()),
       m_tableCommands(std::make_unique<TableWindowCommands>(*this))
 {
+    m_session.messages = &m_messages;
+}
+
+void CTQ_MainApp::SetCurrentProject(const CProjectInitDialog::ProjectChoice& project)
+{
+    m_session.projectNo = project.number;
+    m_session.projectCode = project.code;
+    m_session.projectName = project.name;
+    m_session.grade = project.grade;
+    m_session.investment = project.investment;
+    m_session.categories = project.categories;
+    PublishSession();
+}
+
+CProjectInitDialog::ProjectChoice CTQ_MainApp::CurrentProject() const
+{
+    CProjectInitDialog::ProjectChoice project;
+    project.number = m_session.projectNo;
+    project.code = m_session.projectCode;
+    project.name = m_session.projectName;
+    project.grade = m_session.grade;
+    project.investment = m_session.investment;
+    project.categories = m_session.categories;
+    return project;
+}
+
+void CTQ_MainApp::SetOptions(const StatOptions& options)
+{
+    m_session.options.cutInSituBeyondLayer = options.cutInSituBeyondLayer;
+    m_session.options.statSingleHoleFirst = options.statSingleHoleFirst;
+    if (options.sptLayerPosition >= 1 && options.sptLayerPosition <= 3)
+        m_session.options.sptLayerPosition = options.sptLayerPosition;
+    PublishSession();
+}
+
+void CTQ_MainApp::PublishSession()
+{
+    g_nCurProjectNo = m_session.projectNo;
+    g_strCurProjectCode = m_session.projectCode;
+    g_strCurProjectName = m_session.projectName;
+    g_nProjectGrade = m_session.grade;
+    g_dProjectInvestment = m_session.investment;
+    std::copy(m_session.categories.begin(), m_session.categories.end(), g_bStandardSelected);
+    g_bSpecialStandards = m_session.categories[15];
+    g_bCutInSituBeyondLayer = m_session.options.cutInSituBeyondLayer;
+    g_bStatSingleHoleFirst = m_session.options.statSingleHoleFirst;
+    g_nSptLayerPosition = m_session.options.sptLayerPosition;
 }
 
 IFolderChooser& CTQ_MainApp::FolderChooser() const
@@ -171,6 +219,8 @@ bool CTQ_MainApp::InitInstance(const QStringList& args)
     m_mainFrame->SetCommandHandler([this](int id) { OnCommand(id); });
     m_mainFrame->SetMessageService(&m_messages);
     m_mainFrame->SetEnablingRule([this](int id) { return IsCommandEnabled(id); });
+    m_mainFrame->SetOptionsHandler([this](const StatOptions& options) { SetOptions(options); });
+    m_session.progress = m_mainFrame.get();
     m_mainFrame->UpdateCommandUI();
 
     m_bEmbedded = std::any_of(args.begin(), args.end(), isAutomationSwitch);
@@ -206,7 +256,7 @@ bool CTQ_MainApp::OpenProjectDatabase()
 
 void CTQ_MainApp::LoadOptions()
 {
-    SetCurrentStatOptions(StatOptions::ReadFromIni());
+    SetOptions(StatOptions::ReadFromIni());
 }
 
 CMainFrame* CTQ_MainApp::GetMainFrame()
@@ -221,6 +271,7 @@ int CTQ_MainApp::ExitInstance()
     OnCloseAllTables();
     // The table windows close with the frame; their views give their recordsets back first.
     if (m_mainFrame) {
+        m_session.progress = nullptr;
         m_mainFrame->close();
         m_mainFrame.reset();
     }
@@ -451,11 +502,13 @@ void CTQ_MainApp::ImportIntoNewProject()
     if (!imported)
         return;
     tool.MatchProjectToInvestigation();
-    g_strCurProjectCode = tool.m_strCurProjectCode;
-    g_strCurProjectName = tool.m_strCurProjectName;
+    CProjectInitDialog::ProjectChoice project = CurrentProject();
+    project.code = tool.m_strCurProjectCode;
+    project.name = tool.m_strCurProjectName;
+    SetCurrentProject(project);
     if (frame) {
-        frame->SetStatusPaneText(1, g_strCurProjectName);
-        frame->SetStatusPaneText(2, g_strCurProjectCode);
+        frame->SetStatusPaneText(1, m_session.projectName);
+        frame->SetStatusPaneText(2, m_session.projectCode);
     }
 }
 
@@ -495,7 +548,10 @@ bool CTQ_MainApp::SelectProject()
         // An Open with no project to open turns into New; no project is open meanwhile.
         if (outcome == CProjectInitDialog::Outcome::NoProjectToOpen) {
             g_nProjectOpenMode = 1;
-            g_nCurProjectNo = -2;
+            // The project that was open is gone from the table: none is open now.
+            CProjectInitDialog::ProjectChoice none = CurrentProject();
+            none.number = -2;
+            SetCurrentProject(none);
             continue;
         }
         if ((mode == CProjectInitDialog::NewMode && g_nSourceProjectIndex == -1) || g_nCurProjectNo == -2)
@@ -506,17 +562,11 @@ bool CTQ_MainApp::SelectProject()
 
 void CTQ_MainApp::CommitProject(const CProjectInitDialog::ProjectChoice& choice, bool created)
 {
-    // The current project changes only here, once the dialog has created or opened one.
-    g_nCurProjectNo = choice.number;
-    g_strCurProjectCode = choice.code;
-    g_strCurProjectName = choice.name;
-    g_nProjectGrade = choice.grade;
-    g_dProjectInvestment = choice.investment;
-    std::copy(choice.categories.begin(), choice.categories.end(), g_bStandardSelected);
-    g_bSpecialStandards = choice.categories[15];
+    // The dialog's project becomes the current one here, once the dialog has created or opened it.
+    SetCurrentProject(choice);
     if (CMainFrame* frame = GetMainFrame()) {
-        frame->SetStatusPaneText(1, g_strCurProjectName);
-        frame->SetStatusPaneText(2, g_strCurProjectCode);
+        frame->SetStatusPaneText(1, m_session.projectName);
+        frame->SetStatusPaneText(2, m_session.projectCode);
     }
     OnCloseAllTables();
     if (created) {

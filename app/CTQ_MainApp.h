@@ -11,6 +11,7 @@
 
 #include "app/CProjectInitDialog.h"
 #include "app/DialogRunner.h"
+#include "db/FeeSession.h"
 
 #include <QObject>
 #include <QStringList>
@@ -20,7 +21,6 @@
 
 class CMainFrame;
 class CProjectDataTool;
-struct FeeSession;
 class CStatReportEngine;
 class ReportEngineHolder;
 class IDesktopOpener;
@@ -109,6 +109,20 @@ public:
     IFileChooser& FileChooser() const;
     IProjectChooser& ProjectChooser() const;
     IDesktopOpener& DesktopOpener() const;
+    // The open project, kept for the whole run: the fee and editor connections, the investigation
+    // source while it is open and its edition, the current project (number, code, name, grade,
+    // investment, categories), the options in force, the application's message service and the
+    // main frame's progress. Commands work on it, or on a copy with another message or progress
+    // service; they change the project and the options only through the two setters below.
+    FeeSession& Session() { return m_session; }
+    const FeeSession& Session() const { return m_session; }
+    // Makes a project current (number -2: none): its number, code, name, grade, investment and
+    // categories (entry 15 the professions flag); the import fields of project are not used.
+    void SetCurrentProject(const CProjectInitDialog::ProjectChoice& project);
+    // The current project as SetCurrentProject takes it.
+    CProjectInitDialog::ProjectChoice CurrentProject() const;
+    // Puts options in force (BG_POS only when it is 1, 2 or 3; otherwise it stays).
+    void SetOptions(const StatOptions& options);
     // The session of one command on the current project: the program's connections, the project
     // with the categories its records hold, the options in force, the application's message
     // service and the main frame's progress.
@@ -127,8 +141,12 @@ private:
     // Makes the dialog's project the current one: globals, status panes, table windows closed.
     void CommitProject(const CProjectInitDialog::ProjectChoice& choice, bool created);
     void CreateTableWindow();
+    // Writes the session's project and options into the globals that mirror them
+    // (g_nCurProjectNo, g_strCurProjectCode, ..., the option globals): the one place that does.
+    void PublishSession();
 
     IMessageService& m_messages;
+    FeeSession m_session;
     DialogRunner m_runDialog = RunDialogModal;
     std::unique_ptr<IFolderChooser> m_folderChooser;
     std::unique_ptr<IFileChooser> m_fileChooser;

@@ -65,10 +65,12 @@ public:
     {
         if (!m_started || !execFixture("stats_project.sql"))
             return false;
-        g_nCurProjectNo = 1;
+        CProjectInitDialog::ProjectChoice project = app->CurrentProject();
+        project.number = 1;
+        project.code = "P1";
+        project.name = "手算工程";
+        app->SetCurrentProject(project);
         g_nProjectOpenMode = 2;
-        g_strCurProjectCode = "P1";
-        g_strCurProjectName = "手算工程";
         return true;
     }
 #if defined(TQ_TEMPLET_DIR) && defined(TQ_PORDEX_LIBRARY)
