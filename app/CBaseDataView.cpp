@@ -3,7 +3,6 @@
 #include "app/AppGlobals.h"
 #include "app/CMainFrame.h"
 #include "app/CTQ_MainApp.h"
-#include "app/ProgramSession.h"
 #include "import/CProjectDataTool.h"
 #include "db/ProjectCatalogueLists.h"
 #include "platform/IMessageService.h"
@@ -94,7 +93,7 @@ void CBaseDataView::OpenTableView(const std::string& title)
 
 bool CBaseDataView::RefuseWithoutProject() const
 {
-    if (g_nCurProjectNo >= 0)
+    if (m_pApp && m_pApp->Session().projectNo >= 0)
         return false;
     // Mend: without a project the re-import wrote the investigation rows under project number -2,
     // where no project shows them and the next re-import silently deletes them.
@@ -114,9 +113,9 @@ bool CBaseDataView::ChooseSource(FeeSession& session)
     return true;
 }
 
-std::optional<FeeSession> CBaseDataView::MakeSession() const
+FeeSession* CBaseDataView::ImportSession() const
 {
-    return m_pApp ? m_pApp->MakeSession() : CurrentProjectSession(nullptr, nullptr);
+    return m_pApp ? m_pApp->ImportSession() : nullptr;
 }
 
 void CBaseDataView::SetImportSource(CProjectDataTool& tool) const
@@ -130,7 +129,7 @@ void CBaseDataView::OnReimportTable()
 {
     if (RefuseWithoutProject())
         return;
-    std::optional<FeeSession> session = MakeSession();
+    FeeSession* session = ImportSession();
     if (!session || !ChooseSource(*session))
         return;
     const std::string title = GetSelectedTableName();
@@ -149,7 +148,7 @@ void CBaseDataView::OnReimportAll()
 {
     if (RefuseWithoutProject())
         return;
-    std::optional<FeeSession> session = MakeSession();
+    FeeSession* session = ImportSession();
     if (!session || !ChooseSource(*session))
         return;
     const std::string title = GetSelectedTableName();

@@ -65,8 +65,9 @@ private:
     // The source and project choice before a re-import (in no-project mode a confirmation);
     // false when the re-import must stop. The source opens on session.
     bool ChooseSource(FeeSession& session);
-    // The session of one re-import: the program's, with the application's messages and frame.
-    std::optional<FeeSession> MakeSession() const;
+    // The session of one re-import: the application's (ImportSession); null without an application
+    // or when the project's records cannot be read.
+    FeeSession* ImportSession() const;
     // How the tool chooses the source: this tab's choice of a work folder or a database file.
     void SetImportSource(CProjectDataTool& tool) const;
     // Refuses with a message while no project is open.

@@ -1,7 +1,6 @@
 #include "app/CProjectInitDialog.h"
 
 #include "app/AppGlobals.h"
-#include "app/ProgramSession.h"
 #include "editor/WaitCursor.h"
 #include "platform/IMessageService.h"
 #include "platform/IProgress.h"
@@ -62,9 +61,14 @@ private:
     QLabel* m_label;
 };
 
-CProjectInitDialog::CProjectInitDialog(Mode mode, IMessageService& messages, QWidget* parent)
-    : QDialog(parent), m_mode(mode), m_messages(messages)
+CProjectInitDialog::CProjectInitDialog(Mode mode, IMessageService& messages, const FeeSession& program,
+                                       QWidget* parent)
+    : QDialog(parent), m_mode(mode), m_messages(messages), m_session(program)
 {
+    // The dialog's own work shows no progress and chooses no category of the session.
+    m_session.messages = &m_messages;
+    m_session.progress = nullptr;
+    m_session.categories.fill(0);
     setWindowTitle("选择并初始化数据");
     setWindowIcon(QApplication::windowIcon());
     BuildControls();
@@ -236,7 +240,7 @@ void CProjectInitDialog::InitNewMode(CategoryFlags& categories)
     SetNumber(m_temperatureEdit, 20.0);
     SetNumber(m_investmentEdit, 200.0);
     double minimum = 0, maximum = 0;
-    FeeSession session = ProgramSession(&m_messages, nullptr);
+    FeeSession session = m_session;
     CProjectDataTool tool(session);
     tool.m_nSourceProjectIndex = g_nSourceProjectIndex;
     tool.GetCollarElevationRange(&minimum, &maximum);
@@ -258,7 +262,7 @@ bool CProjectInitDialog::InitOpenMode(CategoryFlags& categories)
     m_importCheck->hide();
     m_bremikRadio->hide();
     m_sorvigRadio->hide();
-    FeeSession session = ProgramSession(&m_messages, nullptr);
+    FeeSession session = m_session;
     CProjectDataTool tool(session);
     CategoryFlags usedByAny{};
     tool.LoadProjectList(m_projects, usedByAny, m_messages);
@@ -329,7 +333,7 @@ void CProjectInitDialog::OnSelchangeProject(int index)
         return;
     ShowEntry(index);
     CategoryFlags flags{};
-    FeeSession session = ProgramSession(&m_messages, nullptr);
+    FeeSession session = m_session;
     CProjectDataTool(session).GetProjectStandard(m_projects.numbers[size_t(index)], flags);
     ShowCategories(flags);
 }
@@ -341,8 +345,8 @@ void CProjectInitDialog::OnDeleteProject()
         return;
     const auto i = size_t(index);
     const int number = m_projects.numbers[i];
-    if (number == g_nCurProjectNo || number <= -1) {
-        if (g_nCurProjectNo != -2)
+    if (number == m_session.projectNo || number <= -1) {
+        if (m_session.projectNo != -2)
             warn(m_messages, "不能删除当前工程!");
         return;
     }
@@ -351,7 +355,7 @@ void CProjectInitDialog::OnDeleteProject()
     if (m_messages.messageBox(question, "警告", Msg::Buttons::YesNo, Msg::Icon::Error, Msg::Answer::No) != Msg::Answer::Yes)
         return;
     // Mend: the entry leaves the list only when the project was really deleted.
-    FeeSession session = ProgramSession(&m_messages, nullptr);
+    FeeSession session = m_session;
     if (!CProjectDataTool(session).DeleteProjectCompletely(number, m_messages))
         return;
     auto erase = [i](auto& list) { list.erase(list.begin() + std::ptrdiff_t(i)); };
@@ -424,7 +428,7 @@ void CProjectInitDialog::accept()
         m_choice.number = m_projects.numbers[size_t(index)];
         m_choice.code = m_projects.codes[size_t(index)];
         // Mend: a failed save is reported (nothing of it is kept); the project is opened all the same.
-        FeeSession session = ProgramSession(&m_messages, nullptr);
+        FeeSession session = m_session;
         if (!CProjectDataTool(session).SaveProjectRecords(m_choice.number, site.temperature, site.minimum, site.maximum,
                                                             site.investment, m_choice.grade, flags))
             warn(m_messages, "保存工程信息失败!");
@@ -461,7 +465,7 @@ bool CProjectInitDialog::CreateProject(const CategoryFlags& flags, const SiteVal
         warn(m_messages, usable.message());
         return false;
     }
-    FeeSession session = ProgramSession(&m_messages, nullptr);
+    FeeSession session = m_session;
     CProjectDataTool tool(session);
     int found = 0;
     const int number = tool.LoadProjectNumbers(m_choice.code, found);

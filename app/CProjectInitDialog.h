@@ -58,7 +58,9 @@ public:
         NoProjectToOpen,
     };
 
-    CProjectInitDialog(Mode mode, IMessageService& messages, QWidget* parent = nullptr);
+    // program: the program's session (its connections, source and current project); the dialog
+    // works on a copy of it.
+    CProjectInitDialog(Mode mode, IMessageService& messages, const FeeSession& program, QWidget* parent = nullptr);
     ~CProjectInitDialog() override;
 
     // Preset before OnInitDialog ("工程编号1" and "工程名称1" by the project command).
@@ -129,6 +131,7 @@ private:
 
     Mode m_mode;
     IMessageService& m_messages;
+    FeeSession m_session;
     ProjectList m_projects;
     ProjectChoice m_choice;
 

@@ -99,7 +99,7 @@ void CSumView::OnMakeStatistics()
     if (name.empty())
         return;
     CMainFrame* frame = m_pApp->GetMainFrame();
-    StatisticsCommand::ComputeOne(name, m_pApp->Messages(), frame);
+    StatisticsCommand::ComputeOne(m_pApp->Session(), name, m_pApp->Messages(), frame);
     if (frame)
         frame->RefreshWorkspaceBar();
     g_bWaitBeforeActivate = 1;

@@ -10,7 +10,6 @@
 #include "app/CMoneyView.h"
 #include "app/CSumView.h"
 #include "app/CTQ_MainDoc.h"
-#include "app/ProgramSession.h"
 #include "app/StatisticsCommand.h"
 #include "app/ReportEngineHolder.h"
 #include "app/TableWindowCommands.h"
@@ -23,6 +22,7 @@
 #include "import/CProjectDataTool.h"
 #include "export/CStatReportEngine.h"
 #include "db/GlobalConnections.h"
+#include "db/ProjectCatalogueSql.h"
 #include "db/TableNameMap.h"
 #include "editor/CTQ_MainView.h"
 #include "editor/WaitCursor.h"
@@ -457,9 +457,18 @@ void CTQ_MainApp::FinishProjectChoice()
         frame->ShowWorkspaceBar(true);
 }
 
-std::optional<FeeSession> CTQ_MainApp::MakeSession() const
+FeeSession* CTQ_MainApp::ImportSession()
 {
-    return CurrentProjectSession(&m_messages, m_pMainFrameCache ? m_pMainFrameCache : m_mainFrame.get());
+    // The categories as the project's records hold them, not as a dialog last left them; the
+    // professions flag, which the records do not keep, stays.
+    FeeSession read = m_session;
+    if (Status status = StatisticsCommand::ReadCategories(read); !status) {
+        m_messages.messageBox(status.message(), ProjectCatalogueSql::kAppTitle, Msg::Buttons::Ok, Msg::Icon::Warning);
+        return nullptr;
+    }
+    std::copy_n(read.categories.begin(), 15, m_session.categories.begin());
+    PublishSession();
+    return &m_session;
 }
 
 void CTQ_MainApp::SetImportSource(CProjectDataTool& tool, int sourceMode) const
@@ -467,8 +476,8 @@ void CTQ_MainApp::SetImportSource(CProjectDataTool& tool, int sourceMode) const
     tool.m_nSourceMode = sourceMode;
     tool.m_nSourceProjectIndex = g_nSourceProjectIndex;
     tool.m_nProjectOpenMode = g_nProjectOpenMode;
-    tool.m_strCurProjectCode = g_strCurProjectCode;
-    tool.m_strCurProjectName = g_strCurProjectName;
+    tool.m_strCurProjectCode = m_session.projectCode;
+    tool.m_strCurProjectName = m_session.projectName;
     tool.m_pFolderChooser = m_folderChooser.get();
     tool.m_pFileChooser = m_fileChooser.get();
     tool.m_pProjectChooser = m_projectChooser.get();
@@ -477,7 +486,7 @@ void CTQ_MainApp::SetImportSource(CProjectDataTool& tool, int sourceMode) const
 void CTQ_MainApp::ImportIntoNewProject()
 {
     CMainFrame* frame = GetMainFrame();
-    std::optional<FeeSession> session = MakeSession();
+    FeeSession* session = ImportSession();
     if (!session)
         return;
     CProjectDataTool tool(*session);
@@ -536,7 +545,7 @@ bool CTQ_MainApp::SelectProject()
         const int savedSource = g_nSourceProjectIndex;
         g_nSourceProjectIndex = -1;
         const auto mode = g_nProjectOpenMode == 2 ? CProjectInitDialog::OpenMode : CProjectInitDialog::NewMode;
-        CProjectInitDialog dialog(mode, m_messages, GetMainFrame());
+        CProjectInitDialog dialog(mode, m_messages, m_session, GetMainFrame());
         dialog.m_strProjectCode = "工程编号1";
         dialog.m_strProjectName = "工程名称1";
         const CProjectInitDialog::Outcome outcome = dialog.Run(m_runDialog);
@@ -554,7 +563,7 @@ bool CTQ_MainApp::SelectProject()
             SetCurrentProject(none);
             continue;
         }
-        if ((mode == CProjectInitDialog::NewMode && g_nSourceProjectIndex == -1) || g_nCurProjectNo == -2)
+        if ((mode == CProjectInitDialog::NewMode && g_nSourceProjectIndex == -1) || m_session.projectNo == -2)
             return false;
         return true;
     }
@@ -599,7 +608,7 @@ void CTQ_MainApp::OnAppAbout()
 
 void CTQ_MainApp::OnStatAllTables()
 {
-    const auto results = StatisticsCommand::ComputeAll(GetMainFrame());
+    const auto results = StatisticsCommand::ComputeAll(m_session, GetMainFrame());
     bool warning = false;
     const std::string summary = StatisticsCommand::Summary(results, warning);
     m_messages.messageBox(summary, warning ? "警告" : "信息", Msg::Buttons::Ok,
@@ -608,13 +617,14 @@ void CTQ_MainApp::OnStatAllTables()
 
 void CTQ_MainApp::OnFeeReport()
 {
-    FeeSession session(g_Databases[2]);
-    if (!TableWindowCommands::ReportSession(*this, session, "没有生成勘察报告!"))
+    const std::optional<FeeSession> session = TableWindowCommands::ReportSession(*this, "没有生成勘察报告!");
+    if (!session)
         return;
-    CStatReportEngine& engine = m_reportEngine->Renew(session, *m_desktopOpener);
+    CStatReportEngine& engine = m_reportEngine->Renew(*session, *m_desktopOpener);
     engine.m_bWithMoney = 0;
-    engine.SetProject(g_strCurProjectCode, g_strCurProjectName);
-    engine.SetFeeContext(g_nProjectGrade, g_dProjectInvestment, g_bSpecialStandards);
+    engine.SetProject(m_session.projectCode, m_session.projectName);
+    // The professions flag is the dialog's choice, which the records do not keep.
+    engine.SetFeeContext(m_session.grade, m_session.investment, m_session.categories[15]);
     WaitCursor wait;
     engine.CreateWordReport();
 }

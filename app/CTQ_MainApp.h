@@ -123,10 +123,11 @@ public:
     CProjectInitDialog::ProjectChoice CurrentProject() const;
     // Puts options in force (BG_POS only when it is 1, 2 or 3; otherwise it stays).
     void SetOptions(const StatOptions& options);
-    // The session of one command on the current project: the program's connections, the project
-    // with the categories its records hold, the options in force, the application's message
-    // service and the main frame's progress.
-    std::optional<FeeSession> MakeSession() const;
+    // The session of an import into the current project: the application's own, its categories
+    // first read again from the project's records (the professions flag stays). Null when the
+    // project table cannot be read: that is shown once, and the command stops there rather than
+    // go on without categories and be refused a second time.
+    FeeSession* ImportSession();
     // How an import into the current project chooses its source: sourceMode 0 a work folder, any
     // other value a database file; the investigation project chosen last, the open mode, the
     // project's code and name, and the choosers.

@@ -1,8 +1,6 @@
 #include "app/StatisticsCommand.h"
 
-#include "app/AppGlobals.h"
-#include "import/CProjectDataTool.h"
-#include "db/GlobalConnections.h"
+#include "db/ProjectRecords.h"
 #include "platform/AsciiText.h"
 #include "platform/IMessageService.h"
 #include "stats/CStatCalculator.h"
@@ -11,21 +9,20 @@
 
 #include <algorithm>
 
-Status StatisticsCommand::CurrentSession(FeeSession& session, IProgress* progress)
+Status StatisticsCommand::ReadCategories(FeeSession& session)
 {
-    session.projectNo = g_nCurProjectNo;
-    session.options = CurrentStatOptions();
-    session.progress = progress;
     // Mend: a project table that cannot be read stops the command with the reason; read as "no
     // categories" it was told as a project without work categories.
     session.categories.fill(0);
-    return CProjectDataTool(session).ReadProjectStandard(session.projectNo, session.categories);
+    return ProjectRecords(session).ReadProjectStandard(session.projectNo, session.categories);
 }
 
-bool StatisticsCommand::ComputeOne(const std::string& tableName, IMessageService& messages, IProgress* progress)
+bool StatisticsCommand::ComputeOne(const FeeSession& program, const std::string& tableName, IMessageService& messages,
+                                   IProgress* progress)
 {
-    FeeSession session(g_Databases[2]);
-    Status status = CurrentSession(session, progress);
+    FeeSession session = program;
+    session.progress = progress;
+    Status status = ReadCategories(session);
     CStatCalculator calculator(session);
     if (status) {
         WaitCursor wait;
@@ -46,10 +43,11 @@ bool StatisticsCommand::ComputeOne(const std::string& tableName, IMessageService
     return true;
 }
 
-std::vector<StatisticsCommand::Result> StatisticsCommand::ComputeAll(IProgress* progress)
+std::vector<StatisticsCommand::Result> StatisticsCommand::ComputeAll(const FeeSession& program, IProgress* progress)
 {
-    FeeSession session(g_Databases[2]);
-    const Status ready = CurrentSession(session, progress);
+    FeeSession session = program;
+    session.progress = progress;
+    const Status ready = ReadCategories(session);
     CStatCalculator calculator(session);
     WaitCursor wait;
     std::vector<Result> results;

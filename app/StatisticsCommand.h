@@ -1,8 +1,8 @@
 #pragma once
 // StatisticsCommand: what every statistics command of the shell does before and after the engine
-// computes ("全部数据统计", the statistics tab's "生成统计表"): the calculator is given the current
-// project, the work categories its records choose and the options in force, the tables are
-// computed, and a failure is told once.
+// computes ("全部数据统计", the statistics tab's "生成统计表"): the calculator works on a copy of the
+// program's session (the current project and the options in force) with the work categories the
+// project's records choose, the tables are computed, and a failure is told once.
 
 #include "platform/Status.h"
 #include "stats/CStatCalculator.h"
@@ -17,16 +17,18 @@ class IProgress;
 class StatisticsCommand
 {
 public:
-    // The session of a statistics command: the program's fee database and the current project
-    // (g_nCurProjectNo) with the work categories its records hold, the options of this run and the
-    // progress display (null: none). A project table that cannot be read is an error that says
-    // so, not a project without categories.
-    static Status CurrentSession(FeeSession& session, IProgress* progress);
+    // Sets the session's work categories to those the records of its project hold (none when it
+    // has no records). A project table that cannot be read is an error that says so, not a
+    // project without categories.
+    static Status ReadCategories(FeeSession& session);
 
-    // Computes one statistics table of the current project. A failure is shown once (caption
-    // "警告"); the table then keeps its rows. A computation that met items it could not price, or
-    // priced from an empty price, says so (caption "警告"). True when it was computed.
-    static bool ComputeOne(const std::string& tableName, IMessageService& messages, IProgress* progress);
+    // Computes one statistics table of the program's current project (program: the program's
+    // session; the command works on a copy with the progress display given, null: none). A
+    // failure is shown once (caption "警告"); the table then keeps its rows. A computation that
+    // met items it could not price, or priced from an empty price, says so (caption "警告"). True
+    // when it was computed.
+    static bool ComputeOne(const FeeSession& program, const std::string& tableName, IMessageService& messages,
+                           IProgress* progress);
 
     struct Result
     {
@@ -43,7 +45,7 @@ public:
     };
     // Computes every table of the statistics registry in its order (each per-hole table before its
     // summary), each whatever the others gave, and returns what each gave.
-    static std::vector<Result> ComputeAll(IProgress* progress);
+    static std::vector<Result> ComputeAll(const FeeSession& program, IProgress* progress);
     // The one message that ends "全部数据统计": which tables failed and why (tables that failed for
     // the same reason named together), then which tables hold items that could not be priced or
     // were priced from an empty price. warning is set when any failed or any such item was met.

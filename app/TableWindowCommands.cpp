@@ -1,19 +1,17 @@
 #include "app/TableWindowCommands.h"
 
-#include "app/AppGlobals.h"
 #include "app/CMainFrame.h"
 #include "app/CMakeTableDialog.h"
 #include "app/CTQ_MainApp.h"
 #include "app/StatisticsCommand.h"
 #include "editor/WaitCursor.h"
 #include "app/ReportEngineHolder.h"
-#include "db/GlobalConnections.h"
 #include "platform/IMessageService.h"
 
 bool TableWindowCommands::ComputeStatistics(const std::string& tableName)
 {
     CMainFrame* frame = m_app.GetMainFrame();
-    const bool computed = StatisticsCommand::ComputeOne(tableName, m_app.Messages(), frame);
+    const bool computed = StatisticsCommand::ComputeOne(m_app.Session(), tableName, m_app.Messages(), frame);
     RefreshWorkspace();
     return computed;
 }
@@ -31,18 +29,20 @@ void TableWindowCommands::RefreshWorkspace()
         frame->RefreshWorkspaceBar();
 }
 
-bool TableWindowCommands::ReportSession(CTQ_MainApp& app, FeeSession& session, const std::string& failure)
+std::optional<FeeSession> TableWindowCommands::ReportSession(CTQ_MainApp& app, const std::string& failure)
 {
-    const Status read = StatisticsCommand::CurrentSession(session, app.GetMainFrame());
+    FeeSession session = app.Session();
+    session.progress = app.GetMainFrame();
     session.messages = &app.Messages();
+    const Status read = StatisticsCommand::ReadCategories(session);
     // Mend: a project table that cannot be read is told as such; read as "no categories" the report
     // was refused as one of a project without work categories. Without a project the engine says so.
     if (!read && session.projectNo >= 0) {
         app.Messages().messageBox(failure + "\n" + read.message(), "警告", IMessageService::Buttons::Ok,
                                   IMessageService::Icon::Error);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return session;
 }
 
 void TableWindowCommands::MakeTable(CTQ_MainApp& app, ReportEngineHolder& holder, const std::string& tableName)
@@ -53,10 +53,10 @@ void TableWindowCommands::MakeTable(CTQ_MainApp& app, ReportEngineHolder& holder
         return;
     if (frame)
         frame->RefreshWorkspaceBar();
-    FeeSession session(g_Databases[2]);
-    if (!ReportSession(app, session, "没有生成Excel文件!"))
+    const std::optional<FeeSession> session = ReportSession(app, "没有生成Excel文件!");
+    if (!session)
         return;
-    CStatReportEngine& engine = holder.Renew(session, app.DesktopOpener());
+    CStatReportEngine& engine = holder.Renew(*session, app.DesktopOpener());
     engine.m_bWithMoney = dialog.WithMoney();
     engine.m_strTechLead = dialog.TechLead();
     engine.m_strTeam = dialog.CrewName();

@@ -8,6 +8,7 @@
 
 #include "db/FeeSession.h"
 
+#include <optional>
 #include <string>
 
 class CTQ_MainApp;
@@ -26,11 +27,11 @@ public:
     // then the export with the heading, on an engine that holder renews for the command's session.
     // Nothing happens when the dialog is cancelled. Shared with the statistics tab.
     static void MakeTable(CTQ_MainApp& app, ReportEngineHolder& holder, const std::string& tableName);
-    // Fills session (on the fee database) for a report command: the current project with the
-    // categories its records hold, the options in force, the application's messages and the main
-    // frame. False when the project's records cannot be read, told once after failure (the
-    // report's "nothing made" text).
-    static bool ReportSession(CTQ_MainApp& app, FeeSession& session, const std::string& failure);
+    // The session of a report command: a copy of the application's (the current project, the
+    // options in force, the application's messages) with the main frame's progress and the
+    // categories the project's records hold. None when the project's records cannot be read,
+    // told once after failure (the report's "nothing made" text).
+    static std::optional<FeeSession> ReportSession(CTQ_MainApp& app, const std::string& failure);
 
 private:
     CTQ_MainApp& m_app;

@@ -290,7 +290,7 @@ private slots:
         QVERIFY(createProject({"P2", "二号工程"}));
         const std::string rows = count(m_database, "Select count(*) from u_KanChaLX Where GongChengXuHao=0");
         QtMessageService boxes;
-        CProjectInitDialog dialog(CProjectInitDialog::OpenMode, boxes, frame());
+        CProjectInitDialog dialog(CProjectInitDialog::OpenMode, boxes, m_app->Session(), frame());
         QVERIFY(dialog.OnInitDialog());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -338,7 +338,7 @@ private slots:
     void openDialogWithoutProjectsAnswersNoProjectToOpen()
     {
         g_nCurProjectNo = 5;
-        CProjectInitDialog dialog(CProjectInitDialog::OpenMode, *m_messages);
+        CProjectInitDialog dialog(CProjectInitDialog::OpenMode, *m_messages, m_app->Session());
         int runs = 0;
         const auto outcome = dialog.Run([&runs](QDialog&) { return ++runs, int(QDialog::Accepted); });
         QVERIFY(outcome == CProjectInitDialog::Outcome::NoProjectToOpen);
@@ -371,7 +371,7 @@ private slots:
         // project dialog only the field-work and laboratory boxes can be changed.
         QVERIFY(createProject({"P1", "一号工程"}));
         execSql("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC) VALUES (0, 7, 'P1', '一号工程')");
-        CProjectInitDialog dialog(CProjectInitDialog::OpenMode, *m_messages);
+        CProjectInitDialog dialog(CProjectInitDialog::OpenMode, *m_messages, m_app->Session());
         QVERIFY(dialog.OnInitDialog());
         QVERIFY(dialog.CategoryCheck(7)->isChecked());
         for (int category = 2; category <= 14; ++category)
@@ -428,7 +428,7 @@ private slots:
 
     void inputChecksKeepTheDialogOpen()
     {
-        CProjectInitDialog dialog(CProjectInitDialog::NewMode, *m_messages);
+        CProjectInitDialog dialog(CProjectInitDialog::NewMode, *m_messages, m_app->Session());
         dialog.m_strProjectCode = "工程编号1";
         dialog.m_strProjectName = "工程名称1";
         QVERIFY(dialog.OnInitDialog());
@@ -486,7 +486,7 @@ private slots:
             {"工程😀", "含有字符“😀”（U+1F600），GBK 编码中没有这个字符"},
         };
         for (const auto& c : cases) {
-            CProjectInitDialog dialog(CProjectInitDialog::NewMode, *m_messages);
+            CProjectInitDialog dialog(CProjectInitDialog::NewMode, *m_messages, m_app->Session());
             dialog.m_strProjectCode = "工程编号1";
             dialog.m_strProjectName = "工程名称1";
             QVERIFY(dialog.OnInitDialog());

@@ -38,8 +38,10 @@ bool openFeeProject(RunningProgram& program)
 {
     if (!program.openStatisticsProject() || !program.exec(kFeeFixture))
         return false;
-    g_nProjectGrade = 0;
-    g_dProjectInvestment = 300;
+    CProjectInitDialog::ProjectChoice project = program.app->CurrentProject();
+    project.grade = 0;
+    project.investment = 300;
+    program.app->SetCurrentProject(project);
     return program.installReports();
 }
 }

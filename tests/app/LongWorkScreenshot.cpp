@@ -99,15 +99,16 @@ int main(int argc, char* argv[])
     QTest::qWait(500);
 
     PicturingProgress progress(frame, QDir(folder).filePath("progress_statistics.png"));
-    StatisticsCommand::ComputeAll(&progress);
+    StatisticsCommand::ComputeAll(program.app->Session(), &progress);
 
     // A workbook made with no program on this desktop that opens it: the real box, pictured with
     // the whole screen, then answered "否".
     bool offered = false;
     QtMessageService boxes;
-    FeeSession session(g_Databases[2]);
-    if (!TableWindowCommands::ReportSession(*program.app, session, "没有生成Excel文件!"))
+    std::optional<FeeSession> reportSession = TableWindowCommands::ReportSession(*program.app, "没有生成Excel文件!");
+    if (!reportSession)
         return 1;
+    FeeSession& session = *reportSession;
     session.messages = &boxes;
     session.progress = frame;
     CStatReportEngine engine(session, program.app->DesktopOpener());

@@ -84,7 +84,7 @@ int main(int argc, char* argv[])
     frame->SetStatusPaneText(1, g_strCurProjectName);
     frame->SetStatusPaneText(2, g_strCurProjectCode);
     frame->ShowWorkspaceBar(true);
-    StatisticsCommand::ComputeOne("g_ZuanKongTJ", *program.messages, frame);
+    StatisticsCommand::ComputeOne(program.app->Session(), "g_ZuanKongTJ", *program.messages, frame);
     frame->SumView()->OpenStatTable("钻孔统计表");
 
     bool ok = true;
@@ -187,7 +187,7 @@ int main(int argc, char* argv[])
         ok = deleting && ok;
     }
 
-    CProjectInitDialog newProject(CProjectInitDialog::NewMode, *program.messages, frame);
+    CProjectInitDialog newProject(CProjectInitDialog::NewMode, *program.messages, program.app->Session(), frame);
     newProject.m_strProjectCode = "工程编号1";
     newProject.m_strProjectName = "工程名称1";
     newProject.OnInitDialog();

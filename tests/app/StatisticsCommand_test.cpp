@@ -82,7 +82,7 @@ private slots:
         RunningProgram program;
         QVERIFY(program.openStatisticsProject());
         RecordingProgress progress;
-        const auto results = StatisticsCommand::ComputeAll(&progress);
+        const auto results = StatisticsCommand::ComputeAll(program.app->Session(), &progress);
         QStringList order;
         for (const auto& result : results)
             order << QString::fromStdString(result.tableName);
@@ -107,7 +107,9 @@ private slots:
     {
         RunningProgram program;
         QVERIFY(program.openStatisticsProject());
-        g_nCurProjectNo = -2;
+        CProjectInitDialog::ProjectChoice none = program.app->CurrentProject();
+        none.number = -2;
+        program.app->SetCurrentProject(none);
         program.frame()->RunCommand(CommandId::StatAllTables);
         QCOMPARE(program.messages->texts(),
                  std::vector<std::string>{"全部数据统计未能完成，统计表均保持原有数据：\n\n钻孔单孔统计表、钻孔统计表、"
@@ -125,7 +127,7 @@ private slots:
         RunningProgram program;
         QVERIFY(program.openStatisticsProject());
         QVERIFY(program.exec("ALTER TABLE g_GongCheng RENAME TO g_GongCheng_hidden"));
-        QVERIFY(!StatisticsCommand::ComputeOne("g_ZuanKongDKTJ", *program.messages, nullptr));
+        QVERIFY(!StatisticsCommand::ComputeOne(program.app->Session(), "g_ZuanKongDKTJ", *program.messages, nullptr));
         program.frame()->RunCommand(CommandId::StatAllTables);
         const auto texts = program.messages->texts();
         QCOMPARE(texts.size(), std::size_t(2));
@@ -148,11 +150,13 @@ private slots:
         QVERIFY(program.openStatisticsProject());
         // The fixture project has both categories: without its field-work record only the laboratory is left.
         QVERIFY(program.exec("DELETE FROM g_GongCheng WHERE GongChengXuHao = 1 AND BiaoZhunXuHao = 0"));
-        g_bStandardSelected[0] = 1;
-        QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongDKTJ", *program.messages, nullptr));
+        CProjectInitDialog::ProjectChoice project = program.app->CurrentProject();
+        project.categories[0] = 1;
+        program.app->SetCurrentProject(project);
+        QVERIFY(StatisticsCommand::ComputeOne(program.app->Session(), "g_ZuanKongDKTJ", *program.messages, nullptr));
         QCOMPARE(program.count("g_ZuanKongDKTJ"), 0);
         QVERIFY(program.exec("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH) VALUES (1, 0, 'P1')"));
-        QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongDKTJ", *program.messages, nullptr));
+        QVERIFY(StatisticsCommand::ComputeOne(program.app->Session(), "g_ZuanKongDKTJ", *program.messages, nullptr));
         QVERIFY(program.count("g_ZuanKongDKTJ") > 0);
         QVERIFY(program.messages->texts().empty());
     }
@@ -163,8 +167,8 @@ private slots:
     {
         RunningProgram program;
         QVERIFY(program.openStatisticsProject());
-        QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongDKTJ", *program.messages, nullptr));
-        QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongTJ", *program.messages, nullptr));
+        QVERIFY(StatisticsCommand::ComputeOne(program.app->Session(), "g_ZuanKongDKTJ", *program.messages, nullptr));
+        QVERIFY(StatisticsCommand::ComputeOne(program.app->Session(), "g_ZuanKongTJ", *program.messages, nullptr));
         const double computed =
             std::stod(program.rows("SELECT SUM(ShuLiang) FROM g_ZuanKongTJ WHERE GongChengXuHao=1")[0]);
         QVERIFY(program.exec("UPDATE g_ZuanKongDKTJ SET ShuLiang = ShuLiang * 2 WHERE GongChengXuHao=1"));
@@ -196,7 +200,7 @@ private slots:
     {
         RunningProgram program;
         QVERIFY(program.openStatisticsProject());
-        QVERIFY(StatisticsCommand::ComputeOne("g_QuYangTJ", *program.messages, nullptr));
+        QVERIFY(StatisticsCommand::ComputeOne(program.app->Session(), "g_QuYangTJ", *program.messages, nullptr));
         QCOMPARE(program.messages->texts(),
                  std::vector<std::string>{"取样统计表已统计。\n\n以下统计表有未能计价的内容，相应费用不足：\n"
                                           "取样统计表：2项没有对应的基价，1项按空单价（0元）计价"});
@@ -252,20 +256,24 @@ private slots:
     {
         RunningProgram program;
         QVERIFY(program.openStatisticsProject());
-        QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongDKTJ", *program.messages, nullptr));
-        QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongTJ", *program.messages, nullptr));
+        QVERIFY(StatisticsCommand::ComputeOne(program.app->Session(), "g_ZuanKongDKTJ", *program.messages, nullptr));
+        QVERIFY(StatisticsCommand::ComputeOne(program.app->Session(), "g_ZuanKongTJ", *program.messages, nullptr));
         const auto computed = program.rows("SELECT SUM(ShuLiang) FROM g_ZuanKongTJ WHERE GongChengXuHao=1");
         // Every per-hole quantity doubled by hand.
         QVERIFY(program.exec("UPDATE g_ZuanKongDKTJ SET ShuLiang = ShuLiang * 2 WHERE GongChengXuHao=1"));
 
-        g_bStatSingleHoleFirst = 0;
-        QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongTJ", *program.messages, nullptr));
+        StatOptions options0 = program.app->Session().options;
+        options0.statSingleHoleFirst = 0;
+        program.app->SetOptions(options0);
+        QVERIFY(StatisticsCommand::ComputeOne(program.app->Session(), "g_ZuanKongTJ", *program.messages, nullptr));
         const double doubled =
             std::stod(program.rows("SELECT SUM(ShuLiang) FROM g_ZuanKongTJ WHERE GongChengXuHao=1")[0]);
         QCOMPARE(doubled, 2 * std::stod(computed[0]));
 
-        g_bStatSingleHoleFirst = 1;
-        QVERIFY(StatisticsCommand::ComputeOne("g_ZuanKongTJ", *program.messages, nullptr));
+        StatOptions options1 = program.app->Session().options;
+        options1.statSingleHoleFirst = 1;
+        program.app->SetOptions(options1);
+        QVERIFY(StatisticsCommand::ComputeOne(program.app->Session(), "g_ZuanKongTJ", *program.messages, nullptr));
         QCOMPARE(program.rows("SELECT SUM(ShuLiang) FROM g_ZuanKongTJ WHERE GongChengXuHao=1"), computed);
         QVERIFY(program.messages->texts().empty());
     }

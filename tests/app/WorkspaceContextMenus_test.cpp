@@ -146,7 +146,11 @@ const MenuCase kCases[] = {
     {"基本数据: 重新导入所有数据", 0, 0, {"重新导入所有数据(&A)"},
      [](RunningProgram& program) { return program.count("g_TuCeng") == 8; }, scriptImportSource},
     {"基本数据: 重新导入, no project", 0, 0, {"重新导入所有数据(&A)"}, messageShown("没有打开的工程，不能导入数据！"),
-     [](RunningProgram&) { g_nCurProjectNo = -2; }},
+     [](RunningProgram& program) {
+         CProjectInitDialog::ProjectChoice none = program.app->CurrentProject();
+         none.number = -2;
+         program.app->SetCurrentProject(none);
+     }},
     {"基本数据: 详细", 0, 1, {kStyles, "详细(&D)"}, style(0, Style::Report),
      [](RunningProgram& program) { program.frame()->BaseDataView()->SetStyle(Style::List); }},
 };
