@@ -4,6 +4,7 @@
 #include "db/CADORecordset.h"
 #include "db/LibraryCopy.h"
 #include "db/ProjectCatalogueSql.h"
+#include "db/RecordsetReads.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqliteStatement.h"
 
@@ -13,27 +14,10 @@
 #include <functional>
 
 using namespace ProjectCatalogueSql;
+using namespace RecordsetReads;
 
 namespace
 {
-// The item number of the first row that matches; -1 when none does or the query fails.
-// Mend: the descriptions were pasted into the SQL text, so an item with a quote in its name was
-// never found; they are bound now, and compared without regard to letter case as Jet compared them.
-int findItem(CADODataBase& db, const char* withSecond, const char* firstOnly, const char* keyField,
-             const std::string& d1, const std::string& d2, int32_t project, int category)
-{
-    const std::string first = TrimBlanks(d1);
-    const std::string second = TrimBlanks(d2);
-    CADORecordset rs(&db);
-    bool opened = second.empty()
-                      ? rs.Open(firstOnly, CADORecordset::openQuery, {project, category, first})
-                      : rs.Open(withSecond, CADORecordset::openQuery, {project, category, first, second});
-    if (!opened || rs.GetRecordCount() == 0)
-        return -1;
-    rs.MoveFirst();
-    return IntOr(rs, keyField, -1);
-}
-
 // Keeps SQLite's last error on the connection, where callers of the facade look for it, and says why.
 Status failed(CADODataBase& db)
 {
@@ -123,23 +107,88 @@ Status renumbered(CADODataBase& db, int project, const std::function<Status()>& 
 }
 } // namespace
 
+namespace
+{
+// An item table and its columns.
+struct ItemTable
+{
+    const char* table;
+    const char* numberColumn;
+    const char* description1;
+    // nullptr: the item has one description.
+    const char* description2;
+};
+
+const ItemTable& tableOf(LibraryLookups::Item item)
+{
+    static const ItemTable tables[] = {
+        {"u_ShiNeiSYXM", "ShiYanXiangMuXuHao", "XiangMuMiaoShu1", "XiangMuMiaoShu2"},
+        {"u_KanChaLX", "XuHao", "LeiXingMiaoShu1", "LeiXingMiaoShu2"},
+        {"u_QuYangQi", "QuYangQiXuHao", "XiangMuMingCheng", nullptr},
+    };
+    return tables[static_cast<int>(item)];
+}
+
+// The statement of a look-up: "Select * from u_KanChaLX Where GongChengXuHao=? AND
+// BiaoZhunXuHao=? AND LeiXingMiaoShu1=? COLLATE NOCASE ORDER BY rowid", with the second
+// description when asked for, and without the collation clause for ColumnCollation.
+std::string itemQuery(const ItemTable& table, bool withSecond, LibraryLookups::Matching matching)
+{
+    const char* compare = matching == LibraryLookups::Matching::IgnoreCase ? "=? COLLATE NOCASE" : "=?";
+    std::string sql = std::string("Select * from ") + table.table + " Where GongChengXuHao=? AND BiaoZhunXuHao=? AND " +
+                      table.description1 + compare;
+    if (withSecond)
+        sql += std::string(" AND ") + table.description2 + compare;
+    // The first row as they were added.
+    return sql + " ORDER BY rowid";
+}
+} // namespace
+
+const char* LibraryLookups::NumberColumn(Item item)
+{
+    return tableOf(item).numberColumn;
+}
+
+// Mend: the descriptions were pasted into the SQL text, so an item with a quote in its name was
+// never found; they are bound now.
+int LibraryLookups::OpenItem(CADORecordset& recordset, Item item, const std::string& d1, const std::string& d2,
+                             int32_t project, int category, Matching matching)
+{
+    const ItemTable& table = tableOf(item);
+    const std::string first = TrimBlanks(d1);
+    const std::string second = table.description2 ? TrimBlanks(d2) : std::string();
+    const std::string sql = itemQuery(table, !second.empty(), matching);
+    const bool opened = second.empty()
+                            ? recordset.Open(sql, CADORecordset::openQuery, {project, category, first})
+                            : recordset.Open(sql, CADORecordset::openQuery, {project, category, first, second});
+    if (!opened || recordset.IsEof())
+        return -1;
+    return recordset.FindField(table.numberColumn);
+}
+
+namespace
+{
+// The item's number as the project data tool reads it; -1 when there is none.
+int findNumber(LibraryLookups::Item item, CADODataBase& db, const std::string& d1, const std::string& d2,
+               int32_t project, int category)
+{
+    CADORecordset rs(&db);
+    if (LibraryLookups::OpenItem(rs, item, d1, d2, project, category, LibraryLookups::Matching::IgnoreCase) < 0)
+        return -1;
+    return IntOr(rs, LibraryLookups::NumberColumn(item), -1);
+}
+} // namespace
+
+// Letter case is ignored as Jet ignored it, also in a database whose columns lack the collation.
 int LibraryLookups::FindLabTestItem(const std::string& d1, const std::string& d2, int32_t project, int category)
 {
-    return findItem(m_session.fee, "Select * from u_ShiNeiSYXM Where GongChengXuHao=? AND BiaoZhunXuHao=? AND \t\t\t"
-                    "XiangMuMiaoShu1=? COLLATE NOCASE AND XiangMuMiaoShu2=? COLLATE NOCASE ORDER BY rowid",
-                    "Select * from u_ShiNeiSYXM Where GongChengXuHao=? AND BiaoZhunXuHao=? AND \t\t\t"
-                    "XiangMuMiaoShu1=? COLLATE NOCASE ORDER BY rowid",
-                    "ShiYanXiangMuXuHao", d1, d2, project, category);
+    return findNumber(Item::LabTest, m_session.fee, d1, d2, project, category);
 }
 
 int LibraryLookups::FindInvestigationType(const std::string& d1, const std::string& d2, int32_t project,
                                           int category)
 {
-    return findItem(m_session.fee, "Select * from u_KanChaLX Where GongChengXuHao=? AND BiaoZhunXuHao=? AND \t\t\t"
-                    "LeiXingMiaoShu1=? COLLATE NOCASE AND LeiXingMiaoShu2=? COLLATE NOCASE ORDER BY rowid",
-                    "Select * from u_KanChaLX Where GongChengXuHao=? AND BiaoZhunXuHao=? AND \t\t\t"
-                    "LeiXingMiaoShu1=? COLLATE NOCASE ORDER BY rowid",
-                    "XuHao", d1, d2, project, category);
+    return findNumber(Item::InvestigationType, m_session.fee, d1, d2, project, category);
 }
 
 namespace

@@ -5,6 +5,7 @@
 #include "db/DbErrorTranslator.h"
 #include "db/LibraryCopy.h"
 #include "db/ProjectCatalogueSql.h"
+#include "db/RecordsetReads.h"
 #include "db/SameProjectCode.h"
 #include "db/ScopedTransaction.h"
 #include "platform/ProgressMeter.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 
 using namespace ProjectCatalogueSql;
+using namespace RecordsetReads;
 
 namespace
 {

@@ -6,6 +6,7 @@
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/DepthBands.h"
+#include "db/RecordsetReads.h"
 #include "export/TransferFile.h"
 #include "platform/AsciiText.h"
 #include "platform/ProgressMeter.h"
@@ -21,6 +22,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+using namespace RecordsetReads;
+
 namespace
 {
 const char* const kGrades[7] = {"Ⅰ", "Ⅱ", "Ⅲ", "Ⅳ", "Ⅴ", "Ⅵ", "Ⅶ"};
@@ -35,37 +38,13 @@ int gradeIndex(const std::string& symbol)
     return -1;
 }
 
-double number(CADORecordset& set, const char* field)
-{
-    double value = 0;
-    if (set.IsFieldNull(field) || !set.GetFieldValue(field, value))
-        return 0;
-    return value;
-}
-
-int32_t integer(CADORecordset& set, const char* field, int32_t fallback = 0)
-{
-    int32_t value = fallback;
-    if (set.IsFieldNull(field) || !set.GetFieldValue(field, value))
-        return fallback;
-    return value;
-}
-
-std::string text(CADORecordset& set, const char* field, const std::string& fallback = {})
-{
-    std::string value;
-    if (set.IsFieldNull(field) || !set.GetFieldValue(field, value))
-        return fallback;
-    return value;
-}
-
 // The band of the record as the user reads it ("0.0≤D＜10.0", "20.0＜D").
 std::string bandText(CADORecordset& set)
 {
-    const double start = number(set, "ShenDuQiShiZhi");
-    const double end = number(set, "ShenDuZhongZhiZhi");
-    std::string band = DepthBands::BandText(start, DepthBands::IsInclusiveSymbol(text(set, "QiShiFuHao")), end,
-                                            DepthBands::IsInclusiveSymbol(text(set, "ZhongZhiFuHao")));
+    const double start = DoubleOr(set, "ShenDuQiShiZhi", 0.0);
+    const double end = DoubleOr(set, "ShenDuZhongZhiZhi", 0.0);
+    std::string band = DepthBands::BandText(start, DepthBands::IsInclusiveSymbol(TextOr(set, "QiShiFuHao", "")), end,
+                                            DepthBands::IsInclusiveSymbol(TextOr(set, "ZhongZhiFuHao", "")));
     if (band.empty()) // a bound without a sign: its bounds, neutrally
         band = NumberFormat::Fixed(start, 1) + "～" + NumberFormat::Fixed(end, 1);
     return band;
@@ -102,9 +81,9 @@ Status categoryMissing(int category)
 // stored JinE is not used).
 void readPrices(CADORecordset& set, ReportRow& row)
 {
-    row.dQuantity = number(set, "ShuLiang");
-    row.dCoefficient = number(set, "XiShu");
-    row.dUnitPrice = number(set, "DanJia");
+    row.dQuantity = DoubleOr(set, "ShuLiang", 0.0);
+    row.dCoefficient = DoubleOr(set, "XiShu", 0.0);
+    row.dUnitPrice = DoubleOr(set, "DanJia", 0.0);
     row.dAmount = row.dQuantity * row.dCoefficient * row.dUnitPrice;
 }
 
@@ -313,7 +292,7 @@ std::string CStatReportEngine::GetGradeSymbol(int gradeNumber)
         return {};
     std::string symbol;
     for (; !set.IsEof(); set.MoveNext())
-        symbol = text(set, "JiBieFuHao");
+        symbol = TextOr(set, "JiBieFuHao", "");
     m_gradeSymbols[key] = symbol;
     return symbol;
 }
@@ -352,7 +331,7 @@ void CStatReportEngine::ReadHoleCodes(int kind, std::optional<int> holeNumber)
     if (!set.Open(sql, CADORecordset::openQuery, params))
         return;
     for (; !set.IsEof(); set.MoveNext())
-        m_HoleCodes[{m_session.projectNo, kind, integer(set, "HoleNo")}] = text(set, "Code");
+        m_HoleCodes[{m_session.projectNo, kind, IntOr(set, "HoleNo", 0)}] = TextOr(set, "Code", "");
 }
 
 Status CStatReportEngine::BuildDrillStatText(const std::string& tableName, std::vector<std::string>& lines)
@@ -381,11 +360,11 @@ Status CStatReportEngine::BuildDrillStatText(const std::string& tableName, std::
     for (std::size_t position = 1; !set.IsEof(); set.MoveNext(), ++position) {
         progress.position(position);
         ReportRow row;
-        row.nItemNo = integer(set, "TuShiLeiXingXuHao");
+        row.nItemNo = IntOr(set, "TuShiLeiXingXuHao", 0);
         row.strKey1 = bandText(set);
         row.strKey2 = GetGradeSymbol(row.nItemNo);
         readPrices(set, row);
-        row.nOrder = integer(set, "ShunXuHao");
+        row.nOrder = IntOr(set, "ShunXuHao", 0);
         rows.push_back(row);
     }
     // Mend: rows of a grade without a column used to be left out of the workbook without a word.
@@ -509,10 +488,10 @@ Status CStatReportEngine::BuildPerHoleStatText(const std::string& tableName, std
     for (std::size_t position = 1; !set.IsEof(); set.MoveNext(), ++position) {
         progress.position(position);
         ReportRow row;
-        row.nItemNo = integer(set, "ShunXuHao");
+        row.nItemNo = IntOr(set, "ShunXuHao", 0);
         row.strKey1 = bandText(set);
-        row.strKey2 = GetGradeSymbol(integer(set, "TuShiLeiXingXuHao"));
-        row.nHoleNo = integer(set, "HoleNo");
+        row.strKey2 = GetGradeSymbol(IntOr(set, "TuShiLeiXingXuHao", 0));
+        row.nHoleNo = IntOr(set, "HoleNo", 0);
         row.strKey3 = GetHoleCode(row.nHoleNo, boreholes ? 1 : 2);
         readPrices(set, row);
         // Mend: holes are told apart by their number; two holes with the same code text (or
@@ -520,7 +499,7 @@ Status CStatReportEngine::BuildPerHoleStatText(const std::string& tableName, std
         if (seen.insert(row.nHoleNo).second)
             holes.push_back(row.nHoleNo);
         rows.push_back(row);
-        starts.push_back(number(set, "ShenDuQiShiZhi"));
+        starts.push_back(DoubleOr(set, "ShenDuQiShiZhi", 0.0));
     }
 
     SortByStartWithinGrade(rows, starts);
@@ -611,12 +590,12 @@ Status CStatReportEngine::BuildSamplingStatText(std::vector<std::string>& lines)
     for (std::size_t position = 1; !set.IsEof(); set.MoveNext(), ++position) {
         progress.position(position);
         ReportRow row;
-        row.nItemNo = integer(set, "ItemNo");
+        row.nItemNo = IntOr(set, "ItemNo", 0);
         row.strKey1 = bandText(set);
-        const int kind = integer(set, "TuShiFenLei");
+        const int kind = IntOr(set, "TuShiFenLei", 0);
         const char* kindText = kind == 1 ? "取土" : kind == 2 ? "取石" : kind == 3 ? "取水" : "";
-        const double d1 = number(set, "QiJuZhiJingStartValue"), d2 = number(set, "QiJuZhiJingEndValue");
-        const double l1 = number(set, "StartLength"), l2 = number(set, "EndLength");
+        const double d1 = DoubleOr(set, "QiJuZhiJingStartValue", 0.0), d2 = DoubleOr(set, "QiJuZhiJingEndValue", 0.0);
+        const double l1 = DoubleOr(set, "StartLength", 0.0), l2 = DoubleOr(set, "EndLength", 0.0);
         const auto set_ = [](double v) { return std::fabs(v) > 0.001; };
         const auto f1 = [](double v) { return NumberFormat::Fixed(v, 1); };
         // Mend: every sampler gets its two size fields, also for size combinations outside the
@@ -630,12 +609,12 @@ Status CStatReportEngine::BuildSamplingStatText(std::vector<std::string>& lines)
             length = "L=" + f1(l1) + "～" + f1(l2) + "mm";
         else if (set_(l1) || set_(l2))
             length = "L=" + f1(set_(l1) ? l1 : l2) + "mm";
-        row.strKey2 = std::string(kindText) + "," + TransferFile::Field(text(set, "XiangMuMingCheng")) + "," +
+        row.strKey2 = std::string(kindText) + "," + TransferFile::Field(TextOr(set, "XiangMuMingCheng", "")) + "," +
                       diameter + "," + length + ",";
         readPrices(set, row);
         row.dQuantity = std::trunc(row.dQuantity); // a count of samples or tests
         row.dAmount = row.dQuantity * row.dCoefficient * row.dUnitPrice;
-        row.nOrder = integer(set, "ShunXuHao");
+        row.nOrder = IntOr(set, "ShunXuHao", 0);
         if (!containsNoCase(bands, row.strKey1))
             bands.push_back(row.strKey1);
         rows.push_back(row);
@@ -682,18 +661,18 @@ Status CStatReportEngine::BuildLabTestStatText(std::vector<std::string>& lines)
     for (std::size_t position = 1; !set.IsEof(); set.MoveNext(), ++position) {
         progress.position(position);
         ReportRow row;
-        row.nItemNo = integer(set, "ItemNo");
-        const int kind = integer(set, "ShiYanLeiXing");
+        row.nItemNo = IntOr(set, "ItemNo", 0);
+        const int kind = IntOr(set, "ShiYanLeiXing", 0);
         // Mend: the rock tests (4 physical and mechanical, 5 chemical) belong to the rock samples
         // as their preparation (3) does; they had no category, and the workbook's 岩样 stopped at
         // its first such row instead of standing over all of them.
         const char* kindText = kind == 1 ? "土工" : kind == 2 ? "水质" : kind >= 3 && kind <= 5 ? "岩样" : "";
-        row.strKey2 = std::string(kindText) + "," + TransferFile::Field(text(set, "XiangMuMiaoShu1")) + "," +
-                      TransferFile::Field(text(set, "XiangMuMiaoShu2")) + ",";
+        row.strKey2 = std::string(kindText) + "," + TransferFile::Field(TextOr(set, "XiangMuMiaoShu1", "")) + "," +
+                      TransferFile::Field(TextOr(set, "XiangMuMiaoShu2", "")) + ",";
         readPrices(set, row);
         row.dQuantity = std::trunc(row.dQuantity); // a count of samples or tests
         row.dAmount = row.dQuantity * row.dCoefficient * row.dUnitPrice;
-        row.nOrder = integer(set, "ShunXuHao");
+        row.nOrder = IntOr(set, "ShunXuHao", 0);
         rows.push_back(row);
     }
     MergeReportRows(rows);
@@ -743,12 +722,12 @@ Status CStatReportEngine::BuildInSituStatText(int kind, std::vector<std::string>
     for (std::size_t position = 1; !set.IsEof(); set.MoveNext(), ++position) {
         progress.position(position);
         ReportRow row;
-        row.strKey1 = bandText(set) + "," + TransferFile::Field(text(set, "LeiXingMiaoShu1", " ")) + "," +
-                      TransferFile::Field(text(set, "LeiXingMiaoShu2", " "));
-        row.nItemNo = integer(set, "TuShiLeiXingXuHao");
+        row.strKey1 = bandText(set) + "," + TransferFile::Field(TextOr(set, "LeiXingMiaoShu1", " ")) + "," +
+                      TransferFile::Field(TextOr(set, "LeiXingMiaoShu2", " "));
+        row.nItemNo = IntOr(set, "TuShiLeiXingXuHao", 0);
         row.strKey2 = GetGradeSymbol(row.nItemNo);
         readPrices(set, row);
-        row.nOrder = integer(set, "ShunXuHao", -1);
+        row.nOrder = IntOr(set, "ShunXuHao", -1);
         rows.push_back(row);
     }
     // Mend: rows of a grade without a column used to be left out of the workbook without a word.

@@ -7,6 +7,7 @@
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/DbErrorTranslator.h"
+#include "db/RecordsetReads.h"
 #include "export/TransferFile.h"
 #include "platform/IMessageService.h"
 #include "platform/IProgress.h"
@@ -19,6 +20,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+using namespace RecordsetReads;
 
 namespace
 {
@@ -124,11 +127,8 @@ Status CStatReportEngine::GetTableSum(int k, int pass, double& sum)
         return Status::Error("统计结果表 g_TJResult 无法读取，数据库已损坏或不完整：\n" +
                              DbErrorTranslator::UserText(set.GetLastErrorString()));
     sum = 0;
-    for (; !set.IsEof(); set.MoveNext()) {
-        double value = 0;
-        if (!set.IsFieldNull("dSum") && set.GetFieldValue("dSum", value))
-            sum += value;
-    }
+    for (; !set.IsEof(); set.MoveNext())
+        sum += DoubleOr(set, "dSum", 0.0);
     return Status::Ok();
 }
 
@@ -145,10 +145,7 @@ double CStatReportEngine::GetTechRatio(int grade, int category, bool& found)
     if (!opened || set.IsEof())
         return 1.0;
     found = true;
-    double ratio = 0;
-    if (!set.IsFieldNull("JiShuBiLi"))
-        set.GetFieldValue("JiShuBiLi", ratio);
-    return ratio;
+    return DoubleOr(set, "JiShuBiLi", 0.0);
 }
 
 double CStatReportEngine::GetFloatCoefficient(double investment, std::string* row)
@@ -164,8 +161,7 @@ double CStatReportEngine::GetFloatCoefficient(double investment, std::string* ro
         // null used to keep the row before's value, so a stale rate could raise the fee.
         double values[4] = {};
         for (int i = 0; i < 4; ++i)
-            if (!set.IsFieldNull(columns[i]))
-                set.GetFieldValue(columns[i], values[i]);
+            values[i] = DoubleOr(set, columns[i], 0.0);
         const bool open = std::fabs(values[1] + 1) < 0.001;
         if (investment >= values[0] && (open || investment < values[1])) {
             if (row)

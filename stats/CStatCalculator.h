@@ -21,6 +21,7 @@
 #include "platform/Status.h"
 #include "db/CADODataBase.h"
 #include "db/FeeSession.h"
+#include "db/LibraryLookups.h"
 #include "stats/StatPricing.h"
 #include "stats/StatRow.h"
 
@@ -134,7 +135,8 @@ public:
     // codes could not be read. "ZK10-1" belongs to ZK10, never to ZK1.
     int LoadHoleNumbers(const std::string& code);
     // QuYangQiXuHao of the sampler named (blanks trimmed) in the project and category: the first
-    // such row as stored; -1 when there is none.
+    // such row as stored, the name compared as its column's collation compares (LibraryLookups,
+    // Matching::ColumnCollation); -1 when there is none.
     int GetSamplerIndex(const std::string& name, int project, int category);
     // 1 when the laboratory test code asks for an extra price on this item, else 0; count receives
     // the number of extra prices (1 unless the code gives another). The first of these texts found
@@ -199,8 +201,11 @@ public:
     // texts that are not empty; the last row decides: ZengJiaJiJia1 for item 1 with "现场试验",
     // else ZengJiaJiJia1 + ZengJiaJiJia2. 1.0 when there is no row.
     double GetLabExtraPrice(int testItemNo, const std::string& text1, const std::string& text2);
-    // XuHao of the project's u_KanChaLX row of the category with these descriptions (the second
-    // one only when not empty), -1 when none.
+    // XuHao of the project's first u_KanChaLX row of the category with these descriptions (blanks
+    // trimmed; the second one only when not empty), compared as the columns' collation compares
+    // them (LibraryLookups, Matching::ColumnCollation: without regard to case in a database built
+    // by this program, exactly where a column lacks the collation); -1 when none. A number that
+    // cannot be read fails the computation (StatFieldReader). Cached per computation.
     int FindInvestigationType(const std::string& text1, const std::string& text2, int category);
     // ShiYanXiangMuXuHao of the project's u_ShiNeiSYXM row likewise, -1 when none.
     int FindLabTestItem(const std::string& text1, const std::string& text2, int category);
@@ -279,6 +284,10 @@ private:
     void CountUnpriced(const std::string& table, int pass, long unmatchedItems, long emptyPrices);
     // Reads the hole codes and old-hole flags of the project once per computation (LoadHoleNumbers).
     bool ReadHoleFlags(std::string& error);
+    // The number of the library item (LibraryLookups::OpenItem with the columns' collation), read
+    // and checked by StatFieldReader (a failure is kept as the computation's); -1 when none.
+    int FindLibraryNumber(LibraryLookups::Item item, const std::string& text1, const std::string& text2, int project,
+                          int category);
     // FindInvestigationType without the memo of the last look-up.
     int FindInvestigationTypeOnce(const std::string& text1, const std::string& text2, int category);
     // Additional laboratory price (GetLabExtraPrice), or nothing when no row fits.

@@ -1,7 +1,8 @@
 // The additional adjustment coefficient of a statistics row and the library look-ups behind it:
 // elevation (u_GaoChengXS), temperature (u_QiWenXS), the special coefficients of an
 // investigation type (u_YTKTYYWFJTZXS with its depth bands) and the additional laboratory prices
-// (u_ShiNeiSYZJJJ).
+// (u_ShiNeiSYZJJJ); and the engine's cached look-ups of items by their descriptions (types,
+// laboratory items, samplers), which go through LibraryLookups.
 //
 // Factors add their surcharges, they do not multiply: twenty slots start at 1.0, each factor that
 // applies overwrites its slot, and the coefficient is (sum of the slots) - 20 + 1. Night work 1.2
@@ -9,6 +10,7 @@
 
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
+#include "db/LibraryLookups.h"
 #include "platform/NumberFormat.h"
 #include "stats/CStatCalculator.h"
 #include "db/DepthBands.h"
@@ -307,35 +309,20 @@ std::optional<double> CStatCalculator::FindLabExtraPrice(int testItemNo, const s
     return result;
 }
 
-namespace
+// The statistics compare the descriptions as the columns' collation does, as they always have.
+int CStatCalculator::FindLibraryNumber(LibraryLookups::Item item, const std::string& text1, const std::string& text2,
+                                       int project, int category)
 {
-// The number, or -1; readError receives the failure of a value that cannot be read.
-int FindFirstNumber(CADODataBase& database, const char* table, const char* column1, const char* column2,
-                    const char* resultColumn, int project, int category, const std::string& text1,
-                    const std::string& text2, std::string& readError)
-{
-    // Mend: the texts are bound; pasted into the statement, a quote in them broke the query.
-    std::string sql = std::string("Select * from ") + table + " Where GongChengXuHao=? AND BiaoZhunXuHao=? AND " +
-                      column1 + "=?";
-    std::vector<DbValue> params{project, category, text1};
-    if (!text2.empty()) {
-        sql += std::string(" AND ") + column2 + "=?";
-        params.emplace_back(text2);
-    }
-    // The first row as they were added, as the project data tool's look-ups take it.
-    sql += " ORDER BY rowid";
-    CADORecordset recordset(&database);
-    if (!recordset.Open(sql, CADORecordset::openQuery, params) || recordset.IsEof())
-        return -1;
-    const int field = recordset.FindField(resultColumn);
+    CADORecordset recordset(&m_database);
+    const int field = LibraryLookups::OpenItem(recordset, item, text1, text2, project, category,
+                                               LibraryLookups::Matching::ColumnCollation);
     if (field < 0)
         return -1;
     StatFieldReader reader(recordset, field);
     const int number = reader.Int(field, -1);
-    readError = reader.Error();
+    KeepReadError(reader);
     return number;
 }
-} // namespace
 
 int CStatCalculator::FindInvestigationType(const std::string& text1, const std::string& text2, int category)
 {
@@ -355,10 +342,8 @@ int CStatCalculator::FindInvestigationTypeOnce(const std::string& text1, const s
     auto key = std::make_tuple(category, Trim(text1), Trim(text2));
     if (const auto found = cache.investigationTypes.find(key); found != cache.investigationTypes.end())
         return found->second;
-    std::string readError;
-    const int number = FindFirstNumber(m_database, "u_KanChaLX", "LeiXingMiaoShu1", "LeiXingMiaoShu2", "XuHao",
-                                       m_session.projectNo, category, std::get<1>(key), std::get<2>(key), readError);
-    KeepReadError(readError);
+    const int number = FindLibraryNumber(LibraryLookups::Item::InvestigationType, std::get<1>(key), std::get<2>(key),
+                                         m_session.projectNo, category);
     cache.investigationTypes.emplace(std::move(key), number);
     return number;
 }
@@ -370,11 +355,8 @@ int CStatCalculator::FindLabTestItem(const std::string& text1, const std::string
     auto key = std::make_tuple(category, Trim(text1), Trim(text2));
     if (const auto found = cache.labTestItems.find(key); found != cache.labTestItems.end())
         return found->second;
-    std::string readError;
-    const int number = FindFirstNumber(m_database, "u_ShiNeiSYXM", "XiangMuMiaoShu1", "XiangMuMiaoShu2",
-                                       "ShiYanXiangMuXuHao", m_session.projectNo, category, std::get<1>(key),
-                                       std::get<2>(key), readError);
-    KeepReadError(readError);
+    const int number = FindLibraryNumber(LibraryLookups::Item::LabTest, std::get<1>(key), std::get<2>(key),
+                                         m_session.projectNo, category);
     cache.labTestItems.emplace(std::move(key), number);
     return number;
 }

@@ -230,16 +230,7 @@ int CStatCalculator::LoadHoleNumbers(const std::string& code)
 
 int CStatCalculator::GetSamplerIndex(const std::string& name, int project, int category)
 {
-    CADORecordset recordset(&m_database);
-    if (!recordset.Open("Select QuYangQiXuHao from u_QuYangQi Where GongChengXuHao=? AND BiaoZhunXuHao=? AND "
-                        "XiangMuMingCheng=? ORDER BY rowid",
-                        CADORecordset::openQuery, {project, category, Trim(name)}) ||
-        recordset.IsEof())
-        return -1;
-    StatFieldReader reader(recordset, 0);
-    const int number = reader.Int(0, -1);
-    KeepReadError(reader);
-    return number;
+    return FindLibraryNumber(LibraryLookups::Item::Sampler, Trim(name), "", project, category);
 }
 
 // One pass of the sampling statistics.

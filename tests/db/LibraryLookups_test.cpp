@@ -4,6 +4,7 @@
 #include "db/GlobalConnections.h"
 
 #include "db/CatalogueDatabase.h"
+#include "support/FixtureDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,20 @@ TEST_F(ItemLookUp, InvestigationTypesMatchTrimmedTextsWithoutLetterCase)
         SCOPED_TRACE(std::string(c.d1) + "/" + c.d2);
         EXPECT_EQ(c.expected, m_tool.FindInvestigationType(c.d1, c.d2, c.project, c.category));
     }
+}
+
+// The project data tool ignores letter case also in a database whose description columns were
+// made without NOCASE (the statistics then compare case for case: tests/stats).
+TEST_F(ItemLookUp, LetterCaseIsIgnoredAlsoWhereTheColumnsDoNotIgnoreIt)
+{
+    g_Databases[2].Close();
+    for (const char* table : {"u_KanChaLX", "u_ShiNeiSYXM"})
+        ASSERT_TRUE(FixtureDatabase::withoutNoCase(m_path, table));
+    ASSERT_TRUE(g_Databases[2].Open(FixtureDatabase::connectionString(m_path))) << g_Databases[2].GetLastErrorString();
+    EXPECT_EQ(0u, count("SELECT * FROM u_ShiNeiSYXM WHERE XiangMuMiaoShu2 = 'cu'")); // the column counts case now
+    EXPECT_EQ(30, m_tool.FindLabTestItem("三轴压缩", "cu", -1, 1));
+    EXPECT_EQ(30, m_tool.FindLabTestItem("三轴压缩", "CU", -1, 1));
+    EXPECT_EQ(9, m_tool.FindInvestigationType("X'Y型", "z'w", -1, 0));
 }
 
 TEST_F(ItemLookUp, UnreadableLibraryGivesNoItem)

@@ -279,6 +279,39 @@ TEST_F(CoefficientTest, TypeLookUpsIgnoreBlanksAndLetterCase)
     EXPECT_EQ(m_calculator.FindLabTestItem("标准固结", "中速法", 1), -1);
 }
 
+// The statistics compare descriptions as the library's columns do: without regard to case in a
+// database built now (NOCASE columns), case for case in one whose columns were made without it.
+TEST_F(CoefficientTest, LookUpsCompareDescriptionsAsTheirColumnsDo)
+{
+    exec("INSERT INTO u_KanChaLX VALUES (1, 0, 8, 'CPT', 'Single');"
+         "INSERT INTO u_ShiNeiSYXM (GongChengXuHao, BiaoZhunXuHao, ShiYanXiangMuXuHao, XiangMuMiaoShu1, "
+         "XiangMuMiaoShu2) VALUES (1, 1, 30, '三轴压缩', 'CU');"
+         "INSERT INTO u_QuYangQi (GongChengXuHao, BiaoZhunXuHao, QuYangQiXuHao, XiangMuMingCheng) "
+         "VALUES (1, 0, 4, 'Shelby');");
+    struct Case
+    {
+        const char* what;
+        // The number found for descriptions that differ from the library's only in letter case.
+        int otherCase;
+    };
+    const Case cases[] = {{"built now", 0}, {"columns made without NOCASE", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherCase < 0) {
+            for (const char* table : {"u_KanChaLX", "u_ShiNeiSYXM", "u_QuYangQi"})
+                ASSERT_TRUE(FixtureDatabase::withoutNoCase(m_path, table));
+        }
+        auto found = [&](int number) { return c.otherCase < 0 ? -1 : number; };
+        EXPECT_EQ(m_calculator.FindInvestigationType("CPT", "Single", 0), 8);
+        EXPECT_EQ(m_calculator.FindInvestigationType("cpt", "Single", 0), found(8));
+        EXPECT_EQ(m_calculator.FindInvestigationType("CPT", "single", 0), found(8));
+        EXPECT_EQ(m_calculator.FindLabTestItem("三轴压缩", "CU", 1), 30);
+        EXPECT_EQ(m_calculator.FindLabTestItem("三轴压缩", "cu", 1), found(30));
+        EXPECT_EQ(m_calculator.GetSamplerIndex(" Shelby ", 1, 0), 4);
+        EXPECT_EQ(m_calculator.GetSamplerIndex("SHELBY", 1, 0), found(4));
+    }
+}
+
 TEST_F(CoefficientTest, ProjectConditionsUseTheElevationThatIsThere)
 {
     struct Case

@@ -175,6 +175,22 @@ bool damageTable(const std::filesystem::path& path, const std::string& table)
     return true;
 }
 
+bool withoutNoCase(const std::filesystem::path& path, const std::string& table)
+{
+    const std::vector<std::string> definition =
+        column(path, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = '" + table + "'");
+    if (definition.size() != 1) {
+        ADD_FAILURE() << "no table " << table << " in " << path;
+        return false;
+    }
+    std::string created = definition[0];
+    const std::string collation = " COLLATE NOCASE";
+    for (std::size_t at; (at = created.find(collation)) != std::string::npos;)
+        created.erase(at, collation.size());
+    return exec(path, "BEGIN; ALTER TABLE " + table + " RENAME TO old_table; " + created + "; INSERT INTO " + table +
+                          " SELECT * FROM old_table; DROP TABLE old_table; COMMIT;");
+}
+
 bool staleIndex(const std::filesystem::path& path, const std::string& index, const std::string& sql)
 {
     const std::vector<std::string> definition =

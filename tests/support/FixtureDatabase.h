@@ -31,6 +31,10 @@ bool damageTable(const std::filesystem::path& path, const std::string& table);
 // rows sql adds are missing from the index (as after a crash or a program that wrote the table
 // without it): queries through the index find fewer rows, the file otherwise reads.
 bool staleIndex(const std::filesystem::path& path, const std::string& index, const std::string& sql);
+// Rebuilds table in the closed database file at path as a fee database made without the text
+// columns' COLLATE NOCASE would hold it: the same columns, constraints and rows, but its texts
+// compared exactly (letter case counting).
+bool withoutNoCase(const std::filesystem::path& path, const std::string& table);
 // A connection string in the format the program writes, naming path.
 std::string connectionString(const std::filesystem::path& path);
 // The path of a file in tests/fixtures.
