@@ -2,6 +2,7 @@
 
 #include "db/CADODataBase.h"
 #include "db/DbErrorTranslator.h"
+#include "db/PreparedInsert.h"
 #include "db/SqliteStatement.h"
 #include "platform/AsciiText.h"
 
@@ -59,26 +60,19 @@ Status FeeWriter::insert(const std::string& table, const std::vector<std::string
         key += "," + c;
     auto found = m_inserts.find(key);
     if (found == m_inserts.end()) {
-        std::string sql = "INSERT INTO " + SqliteStatement::QuoteIdentifier(table) + " (";
-        std::string marks;
-        for (size_t i = 0; i < columns.size(); ++i) {
-            sql += (i ? ", " : "") + SqliteStatement::QuoteIdentifier(columns[i]);
-            marks += i ? ", ?" : "?";
-        }
-        sql += ") VALUES (" + marks + ")";
-        if (!m_db)
-            return failed(sql);
-        auto statement = std::make_unique<SqliteStatement>(m_db, sql);
+        std::vector<std::string> quoted;
+        quoted.reserve(columns.size());
+        for (const std::string& c : columns)
+            quoted.push_back(SqliteStatement::QuoteIdentifier(c));
+        auto statement = std::make_unique<PreparedInsert>(m_db, SqliteStatement::QuoteIdentifier(table), quoted);
         if (!statement->ok())
-            return failed(sql);
+            return failed(statement->sql());
         found = m_inserts.emplace(key, std::move(statement)).first;
     }
     for (DbValue& v : values)
         if (v.type() == DbValue::Type::Text && v.text().empty())
             v = DbValue();
-    SqliteStatement& statement = *found->second;
-    statement.reset();
-    if (!statement.bind(values) || statement.step() != SQLITE_DONE)
+    if (!found->second->Run(values))
         return failed("INSERT INTO " + table);
     return Status::Ok();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // FeeWriter: how an import step writes the fee database. Action statements run with bound values;
-// each kind of insert is prepared once and run per row. Texts follow the recordset's rule: an
-// empty text is written as null. A failure comes back as a Status carrying SQLite's reason (a
-// refused key or constraint included), for the import summary.
+// each kind of insert is prepared once and run per row (a PreparedInsert, through which the
+// statistics write their rows too). Texts follow the recordset's rule: an empty text is written as
+// null. A failure comes back as a Status carrying SQLite's reason (a refused key or constraint
+// included), for the import summary.
 
 #include "db/DbValue.h"
 #include "platform/Status.h"
@@ -13,7 +14,7 @@
 #include <vector>
 
 class CADODataBase;
-class SqliteStatement;
+class PreparedInsert;
 struct sqlite3;
 
 class FeeWriter
@@ -37,5 +38,5 @@ private:
     Status failed(const std::string& sql) const;
 
     sqlite3* m_db;
-    std::map<std::string, std::unique_ptr<SqliteStatement>> m_inserts;
+    std::map<std::string, std::unique_ptr<PreparedInsert>> m_inserts;
 };

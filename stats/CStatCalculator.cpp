@@ -7,8 +7,8 @@
 
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
+#include "db/PreparedInsert.h"
 #include "db/ScopedTransaction.h"
-#include "db/SqliteStatement.h"
 #include "platform/NumberFormat.h"
 #include "db/DepthBands.h"
 #include "stats/StatLookupCache.h"
@@ -314,28 +314,28 @@ bool CStatCalculator::AppendStatRows(const std::string& table, const StatTableLa
         SoilRock,
         Type
     };
-    std::vector<std::pair<const char*, Field>> kept;
+    std::vector<Field> kept;
+    std::vector<std::string> columns{"GongChengXuHao", "BiaoZhunXuHao", "ShunXuHao"};
     for (const auto& [column, field] : {std::pair{layout.itemColumn, Field::Item},
                                         std::pair{layout.gradeColumn, Field::Grade},
                                         std::pair{layout.depthColumn, Field::Depth},
                                         std::pair{layout.soilRockColumn, Field::SoilRock},
                                         std::pair{layout.typeColumn, Field::Type}})
-        if (column)
-            kept.emplace_back(column, field);
-    std::string sql = "INSERT INTO " + table + " (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, ";
-    std::string values = "(?,?,?,";
-    for (const auto& column : kept) {
-        sql += std::string(column.first) + ", ";
-        values += "?,";
-    }
-    sql += "ShuLiang, DanJia, XiShu, JinE) VALUES " + values + "?,?,?,?)";
+        if (column) {
+            columns.emplace_back(column);
+            kept.push_back(field);
+        }
+    for (const char* column : {"ShuLiang", "DanJia", "XiShu", "JinE"})
+        columns.emplace_back(column);
 
-    // One statement prepared for all rows: a large project writes tens of thousands of them.
-    SqliteStatement insert(m_database, sql);
+    // One statement prepared for all rows: a large project writes tens of thousands of them. The
+    // names are the layout's own constants.
+    PreparedInsert insert(m_database, table, columns);
     if (!insert.ok()) {
-        error = DatabaseError(m_database, sql);
+        error = DatabaseError(m_database, insert.sql());
         return false;
     }
+    std::vector<DbValue> values(columns.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const StatRow& row = rows[i];
         // Pieces below a millimetre are not worth a row (and their amount is left out of the sum).
@@ -349,35 +349,37 @@ bool CStatCalculator::AppendStatRows(const std::string& table, const StatTableLa
             return false;
         }
         sum += figures.amount;
-        int column = 0;
-        auto bind = [&](const DbValue& value) { return insert.bindAt(++column, value); };
-        bool bound = bind(m_session.projectNo) && bind(category) && bind(static_cast<int>(i + 1));
-        for (const auto& keptColumn : kept) {
-            switch (keptColumn.second) {
+        auto value = values.begin();
+        *value++ = m_session.projectNo;
+        *value++ = category;
+        *value++ = static_cast<int>(i + 1);
+        for (Field field : kept) {
+            switch (field) {
             case Field::Item:
-                bound = bound && bind(row.itemNo);
+                *value++ = row.itemNo;
                 break;
             case Field::Grade:
-                bound = bound && bind(row.gradeNo);
+                *value++ = row.gradeNo;
                 break;
             case Field::Depth:
-                bound = bound && bind(row.depthNo);
+                *value++ = row.depthNo;
                 break;
             case Field::SoilRock:
-                bound = bound && bind(row.soilRock);
+                *value++ = row.soilRock;
                 break;
             case Field::Type:
-                bound = bound && bind(layout.typeValue);
+                *value++ = layout.typeValue;
                 break;
             }
         }
-        bound = bound && bind(figures.quantity) && bind(figures.unitPrice) && bind(figures.coefficient) &&
-                bind(figures.amount);
-        if (!bound || !insert.stepDone()) {
-            error = DatabaseError(m_database, sql);
+        *value++ = figures.quantity;
+        *value++ = figures.unitPrice;
+        *value++ = figures.coefficient;
+        *value++ = figures.amount;
+        if (!insert.Run(values)) {
+            error = DatabaseError(m_database, insert.sql());
             return false;
         }
-        insert.reset();
     }
     return true;
 }

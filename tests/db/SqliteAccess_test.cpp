@@ -1,8 +1,10 @@
 // The small ways into SQLite that db/ gives the rest of the program: the in-memory copy an
 // investigation source is read into, the connection that scripts build a database file with, and
-// what a connection tells of its transaction and its last failure.
+// what a connection tells of its transaction and its last failure, and the one prepared insert that
+// bulk writes go through.
 #include "db/CADODataBase.h"
 #include "db/FeeWriter.h"
+#include "db/PreparedInsert.h"
 #include "db/PrivateCopy.h"
 #include "db/QueryRows.h"
 #include "db/ScriptDatabase.h"
@@ -162,4 +164,34 @@ TEST(CADODataBaseState, TellsItsTransactionAndWhetherTheLastCallFailed)
     EXPECT_FALSE(db.InTransaction());
     EXPECT_FALSE(db.LastCallFailed());
 }
+TEST(PreparedInsert, RunsOnePreparedStatementPerRowWithTheValuesAsGiven)
+{
+    CADODataBase closed;
+    PreparedInsert none(closed, "t", {"a"});
+    EXPECT_FALSE(none.ok());
+    EXPECT_FALSE(none.Run(std::vector<DbValue>{DbValue(1)}));
+
+    CADODataBase db;
+    ASSERT_TRUE(db.OpenPrivateCopy(PrivateCopy().release(), "/data/source.mdb"));
+    ASSERT_TRUE(db.Execute("CREATE TABLE t (a INTEGER PRIMARY KEY, \"b c\" TEXT, d REAL)"));
+    // Names go in as given: the caller quotes what is not its own constant.
+    PreparedInsert insert(db, "t", {"a", SqliteStatement::QuoteIdentifier("b c"), "d"});
+    ASSERT_TRUE(insert.ok());
+    EXPECT_EQ(insert.sql(), "INSERT INTO t (a, \"b c\", d) VALUES (?,?,?)");
+
+    EXPECT_TRUE(insert.Run(std::vector<DbValue>{DbValue(1), DbValue(""), DbValue(2.5)}));
+    EXPECT_TRUE(insert.Run(std::vector<DbValue>{DbValue(2), DbValue("x"), DbValue()}));
+    // A row of another width is refused before anything is bound; a refused row leaves SQLite's
+    // reason on the connection, and the statement runs on for the next row.
+    EXPECT_FALSE(insert.Run(std::vector<DbValue>{DbValue(3), DbValue("y")}));
+    EXPECT_FALSE(insert.Run(std::vector<DbValue>{DbValue(1), DbValue("again"), DbValue(1.0)}));
+    EXPECT_NE(db.SqliteMessage().find("UNIQUE"), std::string::npos) << db.SqliteMessage();
+    EXPECT_TRUE(insert.Run(std::vector<DbValue>{DbValue(3), DbValue("z"), DbValue(3.0)}));
+
+    // An empty text stays an empty text (FeeWriter::insert makes it null before it runs the row).
+    EXPECT_EQ(firstColumn(db.Handle(), "SELECT a || '|' || typeof(\"b c\") || '|' || ifnull(d, 'null') FROM t "
+                                       "ORDER BY a"),
+              (std::vector<std::string>{"1|text|2.5", "2|text|null", "3|text|3.0"}));
+}
+
 } // namespace

@@ -318,6 +318,20 @@ TEST_F(CStatCalculatorTest, AFailureMidPassKeepsEveryPreviousRowAndIsReported)
     EXPECT_NE(boreholeRows(), expectedBoreholeRows);
 }
 
+// A statistics row the database refuses is reported with the database's reason and the statement
+// that wrote it, the table's columns in the order they are written.
+TEST_F(CStatCalculatorTest, ARefusedRowIsReportedWithItsStatement)
+{
+    exec("CREATE TRIGGER injected BEFORE INSERT ON g_QuYangTJ BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+    Status status = m_calculator.ComputeTable("g_QuYangTJ");
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.message().find("injected failure (INSERT INTO g_QuYangTJ (GongChengXuHao, BiaoZhunXuHao, "
+                                    "ShunXuHao, QuYangQiXuHao, ShenDuXuHao, ShuLiang, DanJia, XiShu, JinE) VALUES "
+                                    "(?,?,?,?,?,?,?,?,?))"),
+              std::string::npos)
+        << status.message();
+}
+
 TEST_F(CStatCalculatorTest, SummaryRecomputesThePerHoleTableOnlyWhenAskedOrEmpty)
 {
     StatOptions options;
