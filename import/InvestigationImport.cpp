@@ -215,7 +215,7 @@ Steps operator+(Steps a, const Steps& b)
 
 int InvestigationImport::RunFullImportSequence(bool withElevations)
 {
-    const bool edition9 = InvestigationSource::IsEdition9(g_strSourceEdition);
+    const bool edition9 = InvestigationSource::IsEdition9(m_session.sourceEdition);
     Steps steps;
     // Mend: the elevations were written in a transaction of their own before the import, so an
     // import that failed as a whole (or was killed) left the old rows under new elevations.
@@ -234,7 +234,7 @@ int InvestigationImport::RunFullImportSequence(bool withElevations)
 
 int InvestigationImport::RunTableImportSequence(const std::string& title)
 {
-    const bool edition9 = InvestigationSource::IsEdition9(g_strSourceEdition);
+    const bool edition9 = InvestigationSource::IsEdition9(m_session.sourceEdition);
     auto is = [&](std::initializer_list<const char*> titles) {
         for (const char* t : titles)
             if (AsciiText::equalsNoCase(title, t))

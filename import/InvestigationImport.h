@@ -81,8 +81,8 @@ public:
 
     // Steps 1 to 20: layers, boreholes, test pits, samples, the in-situ and laboratory tests and
     // the depth clean-ups (the last only while the option YW_CUT_MORE is on). The edition
-    // variants follow g_strSourceEdition. 0 when everything was imported; 1 when a step failed
-    // and nothing was (the database as before the call, the summary naming the step and why).
+    // variants follow the session's sourceEdition. 0 when everything was imported; 1 when a step
+    // failed and nothing was (the database as before the call, the summary naming the step and why).
     // With withElevations (the re-import of all data) the first step writes the source's collar
     // elevations into the project record, code and name kept (m_strCurProjectCode/Name), in the
     // same transaction as the rows.

@@ -39,7 +39,7 @@ std::optional<double> depthOf(const QueryRows& rows, size_t r, int column)
 // double- and multi-bridge readings are merged into the private copy first, as the import does.
 Status cptReadings(InvestigationImport& tool, std::vector<CptReading>& out)
 {
-    if (InvestigationSource::IsEdition9(g_strSourceEdition) && (!tool.DeleteMergedCptRows() || !tool.MergeCptSourceRows()))
+    if (InvestigationSource::IsEdition9(tool.Session().sourceEdition) && (!tool.DeleteMergedCptRows() || !tool.MergeCptSourceRows()))
         tool.m_arrImportNotes.push_back("静力触探: 没有合并 z_y_JingTanSQ 中的双桥、多桥读数");
     QueryRows
         rows(tool.SourceDatabase(),

@@ -201,7 +201,7 @@ Status writeSegments(InvestigationImport& tool, FeeWriter& fee, const InSituMeth
                      const std::vector<Taken>& taken, const NoCaseMap<std::pair<int, int>>& tests,
                      const std::vector<std::string>& keys)
 {
-    const bool edition9 = InvestigationSource::IsEdition9(g_strSourceEdition);
+    const bool edition9 = InvestigationSource::IsEdition9(tool.Session().sourceEdition);
     const int holeColumn = readings.column("ZKBH");
     const int depthColumn = readings.column(method.depthColumn), length = readings.column("BGYZCD");
     std::vector<InSituRules::Reading> chain;

@@ -24,8 +24,6 @@
 #include <filesystem>
 #include <memory>
 
-std::string g_strSourceEdition;
-
 namespace fs = std::filesystem;
 
 namespace
@@ -96,7 +94,7 @@ Status InvestigationSource::OpenInvestigationSource(const std::string& file)
     m_session.source = OpenSourceConnection(std::move(copy), file);
     if (!m_session.source)
         return Status::Error("连接数据库失败!");
-    g_strSourceEdition = GetSourceEdition(*m_session.source);
+    m_session.sourceEdition = GetSourceEdition(*m_session.source);
     return Status::Ok();
 }
 

@@ -44,7 +44,7 @@ public:
     explicit InvestigationSource(FeeSession& session) : m_session(session) {}
 
     // Opens the investigation source on file: its private copy becomes the session's source (the
-    // program's source connection, flag set) and g_strSourceEdition its edition. A source open
+    // program's source connection, flag set) and the session's sourceEdition its edition. A source open
     // before is closed first. On failure the source stays closed and the error says why.
     Status OpenInvestigationSource(const std::string& file);
     // Closes the investigation source when it is open; the session then has none.
@@ -153,6 +153,3 @@ private:
     FeeSession& m_session;
 };
 
-// The edition of the investigation source opened last ("" before the first); the importers pick
-// their edition variants by it.
-extern std::string g_strSourceEdition;

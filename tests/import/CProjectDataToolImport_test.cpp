@@ -332,7 +332,7 @@ TEST_F(ImportSequence, TheEditionIsToldWithoutRegardToCase)
     EXPECT_FALSE(CProjectDataTool::IsEdition9("QUIRN8.0(工勘版)"));
     EXPECT_FALSE(CProjectDataTool::IsEdition9(""));
     openSource(Edition::Older, {});
-    EXPECT_EQ(g_strSourceEdition, "QUIRN8.0(工勘版)");
+    EXPECT_EQ(session().sourceEdition, "QUIRN8.0(工勘版)");
 }
 
 TEST_F(ImportSequence, AMissingItemIsAskedOncePerItem)

@@ -178,7 +178,7 @@ TEST_F(SourceChoice, TheChosenFolderOpensItsOwnDatabaseAndGivesTheEdition)
     EXPECT_EQ(tool().m_nSourceProjectIndex, 8);
     EXPECT_EQ(g_Databases[0].DataSourcePath(), (m_workPath / "x2" / "Data" / "project.mdb").string());
     EXPECT_EQ(g_bDatabaseOpen[0], 1);
-    EXPECT_EQ(g_strSourceEdition, "QUIRN9.0(工勘版)");
+    EXPECT_EQ(session().sourceEdition, "QUIRN9.0(工勘版)");
 
     m_projects.script({std::nullopt});
     EXPECT_EQ(tool().SelectInvestigationProject(), 2);

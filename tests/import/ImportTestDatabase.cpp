@@ -47,7 +47,7 @@ void ImportTestDatabase::SetUp()
     std::filesystem::copy_file(templatePath(), m_feePath);
     ASSERT_TRUE(g_Databases[2].Open(FixtureDatabase::connectionString(m_feePath))) << g_Databases[2].GetLastErrorString();
     g_bDatabaseOpen[2] = 1;
-    g_strSourceEdition.clear();
+    m_session.sourceEdition.clear();
     m_session.projectNo = kProject;
     m_tool.m_nSourceProjectIndex = 1;
     m_session.categories[0] = m_session.categories[1] = 1;

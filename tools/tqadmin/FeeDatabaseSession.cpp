@@ -2,6 +2,7 @@
 
 #include "db/CADORecordset.h"
 #include "db/GlobalConnections.h"
+#include "db/ProjectRecords.h"
 
 #include <charconv>
 
@@ -36,27 +37,26 @@ bool FeeDatabaseSession::ParseInt(const std::string& text, int& value)
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
-bool FeeDatabaseSession::ResolveProject(const std::string& numberOrCode, int& project, std::ostream& err)
+bool FeeDatabaseSession::ResolveProject(FeeSession& session, const std::string& numberOrCode, int& project,
+                                        std::ostream& err)
 {
-    FeeSession session(g_Databases[2]); // a look-up: no option is read
-    CProjectDataTool tool(session);
     project = -2;
-    int byCode = 0;
-    const int codeProject = tool.LoadProjectNumbers(numberOrCode, byCode);
+    int codeProject = -2;
+    bool byCode = false;
     // Mend: a table that could not be read (a full disk, a damaged file) was reported as a
     // missing project.
-    if (!byCode && codeProject == -2) {
-        err << CProjectDataTool::ProjectTableReadError(g_Databases[2].GetLastErrorString()) << "\n";
+    if (!ProjectRecords(session).LoadProjectNumbers(numberOrCode, codeProject, byCode)) {
+        err << ProjectRecords::ProjectTableReadError(session.fee.GetLastErrorString()) << "\n";
         return false;
     }
     int number = -2;
     std::string numberCode;
     bool numberExists = false;
     if (ParseInt(numberOrCode, number)) {
-        CADORecordset rs(&g_Databases[2]);
+        CADORecordset rs(&session.fee);
         if (!rs.Open("Select GCBH from g_GongCheng Where GongChengXuHao=? ORDER BY BiaoZhunXuHao, rowid",
                      CADORecordset::openQuery, {number})) {
-            err << CProjectDataTool::ProjectTableReadError(rs.GetLastErrorString()) << "\n";
+            err << ProjectRecords::ProjectTableReadError(rs.GetLastErrorString()) << "\n";
             return false;
         }
         numberExists = rs.GetRecordCount() > 0;
@@ -84,15 +84,13 @@ bool FeeDatabaseSession::ResolveProject(const std::string& numberOrCode, int& pr
     return true;
 }
 
-bool FeeDatabaseSession::FindProject(const std::string& numberOrCode, int& project, CategoryFlags& flags,
-                                     std::ostream& err)
+bool FeeDatabaseSession::FindProject(FeeSession& session, const std::string& numberOrCode, int& project,
+                                     CategoryFlags& flags, std::ostream& err)
 {
-    if (!ResolveProject(numberOrCode, project, err))
+    if (!ResolveProject(session, numberOrCode, project, err))
         return false;
-    FeeSession session(g_Databases[2]); // a look-up: no option is read
-    CProjectDataTool tool(session);
     flags.fill(0);
-    if (Status read = tool.ReadProjectStandard(project, flags); !read) {
+    if (Status read = ProjectRecords(session).ReadProjectStandard(project, flags); !read) {
         err << read.message() << "\n";
         return false;
     }

@@ -3,7 +3,7 @@
 // program's own fee database (g_Databases[2]) for the duration of one command, the session that
 // command hands to the core, and whole-number arguments.
 
-#include "import/CProjectDataTool.h"
+#include "db/CategoryFlags.h"
 #include "db/FeeSession.h"
 
 #include <ostream>
@@ -22,8 +22,9 @@ public:
 
     bool isOpen() const { return m_open; }
 
-    // The session of the command: the fee database, no investigation source, no project, no
-    // category chosen, the options of QUIRN6.INI, messages and progress (either may be null).
+    // The session of the command, the one way a command gets one: the fee database, no
+    // investigation source, no project, no category chosen, the options of QUIRN6.INI, messages
+    // and progress (either may be null).
     static FeeSession Session(IMessageService* messages = nullptr, IProgress* progress = nullptr);
 
     // The whole number text stands for, with nothing else around it.
@@ -34,12 +35,14 @@ public:
     // count). A number that no project has names the project whose code it is. False, with the
     // reason written to err, when no project answers to the text, when the project table cannot
     // be read, or when the text is the number of one project and the code of another (both named).
-    static bool ResolveProject(const std::string& numberOrCode, int& project, std::ostream& err);
+    // The project table is read through the command's session.
+    static bool ResolveProject(FeeSession& session, const std::string& numberOrCode, int& project, std::ostream& err);
 
     // The project a command names by number or code (GCBH), with its chosen work categories.
     // False, with the reason written to err, when there is no such project or it has no
     // project record.
-    static bool FindProject(const std::string& numberOrCode, int& project, CategoryFlags& flags, std::ostream& err);
+    static bool FindProject(FeeSession& session, const std::string& numberOrCode, int& project, CategoryFlags& flags,
+                            std::ostream& err);
 
 private:
     bool m_open = false;

@@ -2,7 +2,10 @@
 
 #include "db/GlobalConnections.h"
 #include "db/QueryRows.h"
-#include "import/CProjectDataTool.h"
+#include "db/LibraryLookups.h"
+#include "db/ProjectCatalogueSql.h"
+#include "db/ProjectRecords.h"
+#include "import/InvestigationImport.h"
 #include "import/InvestigationSource.h"
 #include "stats/CStatCalculator.h"
 #include "tools/tqadmin/ConsoleMessages.h"
@@ -150,24 +153,29 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     }
     ConsoleMessages messages(err, Answer::Yes, arguments.answers);
     FeeSession session = FeeDatabaseSession::Session(&messages);
-    CProjectDataTool tool(session);
     int project = -2;
-    if (!FeeDatabaseSession::ResolveProject(words[1], project, err))
+    if (!FeeDatabaseSession::ResolveProject(session, words[1], project, err))
         return kFailed;
+    ProjectRecords records(session);
     ProjectList projects;
     CategoryFlags used{};
-    tool.LoadProjectList(projects, used, messages);
+    IMessageService& boxes = messages;
+    if (Status listed = records.LoadProjectList(projects, used); !listed)
+        boxes.messageBox(listed.message(), ProjectCatalogueSql::kAppTitle);
     size_t row = 0;
     while (row < projects.numbers.size() && projects.numbers[row] != project)
         ++row;
     CategoryFlags categories{};
-    tool.GetProjectStandard(project, categories);
+    if (Status read = records.ReadProjectStandard(project, categories); !read)
+        boxes.messageBox(read.message(), ProjectCatalogueSql::kAppTitle, IMessageService::Buttons::Ok,
+                         IMessageService::Icon::Warning);
     if (project < 0 || row == projects.numbers.size() || (!categories[0] && !categories[1])) {
         err << "工程 " << words[1] << " 不存在，或没有野外或室内试验类别。\n";
         return kFailed;
     }
 
-    Status opened = tool.OpenInvestigationSource(words[2]);
+    InvestigationSource source(session);
+    Status opened = source.OpenInvestigationSource(words[2]);
     if (!opened) {
         err << opened.message() << "\n";
         return kFailed;
@@ -175,11 +183,10 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     std::vector<std::string> codes, names, refusals;
     std::vector<int32_t> indexes;
     std::vector<int> flags;
-    std::string why;
     // Mend: a source without projects was told it had 0 of them and asked to pick one.
-    if (!tool.ListInvestigationProjects(codes, names, indexes, flags, &refusals, &why)) {
-        err << InvestigationSource::NoProjectText(words[2], why) << "\n";
-        tool.CloseInvestigationSource();
+    if (Status listed = source.ListInvestigationProjects(codes, names, indexes, flags, &refusals); !listed) {
+        err << InvestigationSource::NoProjectText(words[2], listed.message()) << "\n";
+        source.CloseInvestigationSource();
         return kFailed;
     }
     if (!indexGiven && indexes.size() == 1)
@@ -191,7 +198,7 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     const bool known = sourceIndex >= 0 && std::find(indexes.begin(), indexes.end(), sourceIndex) != indexes.end();
     if (!known) {
         tellSourceProjects(err, sourceIndex, indexGiven, codes, names, indexes, refusals);
-        tool.CloseInvestigationSource();
+        source.CloseInvestigationSource();
         return kFailed;
     }
 
@@ -201,11 +208,13 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     if (arguments.cut >= 0)
         session.options.cutInSituBeyondLayer = arguments.cut;
     session.progress = &progress;
-    tool.m_nSourceProjectIndex = int(sourceIndex);
-    tool.m_strCurProjectCode = projects.codes[row];
-    tool.m_strCurProjectName = projects.names[row];
-    const bool ok = tool.RunFullImportSequence(true) == 0;
-    tool.CloseInvestigationSource();
+    source.m_nSourceProjectIndex = int(sourceIndex);
+    LibraryLookups lookups(session);
+    InvestigationImport importer(session, source, lookups);
+    importer.m_strCurProjectCode = projects.codes[row];
+    importer.m_strCurProjectName = projects.names[row];
+    const bool ok = importer.RunFullImportSequence(true) == 0;
+    source.CloseInvestigationSource();
 
     // A run with a failed step imported nothing (the step and why were told above); the counts
     // below are what the tables hold now.

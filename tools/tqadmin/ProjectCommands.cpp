@@ -1,7 +1,9 @@
 #include "tools/tqadmin/ProjectCommands.h"
 
 #include "db/GlobalConnections.h"
-#include "import/CProjectDataTool.h"
+#include "db/ProjectCatalogueSql.h"
+#include "db/ProjectRecords.h"
+#include "import/InvestigationSource.h"
 #include "platform/AsciiText.h"
 #include "platform/IMessageService.h"
 #include "platform/ReportFolders.h"
@@ -99,10 +101,10 @@ int ProjectCommands::RunNew(const std::vector<std::string>& args, std::ostream& 
     }
     ConsoleMessages messages(err, reinit ? IMessageService::Answer::Yes : IMessageService::Answer::No);
     FeeSession session = FeeDatabaseSession::Session(&messages);
-    CProjectDataTool tool(session);
-    int found = 0;
-    const int number = tool.LoadProjectNumbers(code, found);
-    if (number < 0) {
+    ProjectRecords records(session);
+    int number = -2;
+    bool found = false;
+    if (!records.LoadProjectNumbers(code, number, found) || number < 0) {
         err << "打开g_GongCheng失败!\n";
         return kFailed;
     }
@@ -116,9 +118,12 @@ int ProjectCommands::RunNew(const std::vector<std::string>& args, std::ostream& 
     values.name = name;
     values.grade = grade;
     // Without an investigation source the elevations stay 0, as in the dialog.
-    tool.GetCollarElevationRange(&values.minElevation, &values.maxElevation);
+    if (double lowest = 0, highest = 0; InvestigationSource(session).ReadCollarElevationRange(lowest, highest)) {
+        values.minElevation = lowest;
+        values.maxElevation = highest;
+    }
     int created = -2;
-    Status status = tool.CreateProject(values, categories, found != 0, nullptr, created);
+    Status status = records.CreateProject(values, categories, found, nullptr, created);
     // Mend: the number was printed whatever the result, so a failed creation still named a project.
     if (!status.ok()) {
         err << status.message() << "\n";
@@ -145,17 +150,20 @@ int ProjectCommands::RunDelete(const std::vector<std::string>& args, std::ostrea
         err << "连接概算数据库错误!\n" << g_Databases[2].GetLastErrorString();
         return kFailed;
     }
+    ConsoleMessages messages(err, IMessageService::Answer::No);
+    FeeSession session = FeeDatabaseSession::Session(&messages);
     int project = -2;
     std::ostringstream why;
     // NUMBER is a number: the project whose code merely reads like it is not deleted.
-    if (!FeeDatabaseSession::ResolveProject(args[1], project, why) || project != number) {
+    if (!FeeDatabaseSession::ResolveProject(session, args[1], project, why) || project != number) {
         err << "删除工程失败！\n" << (project != number && why.str().empty() ? "工程 " + args[1] + " 不存在。\n" : why.str());
         return kFailed;
     }
-    ConsoleMessages messages(err, IMessageService::Answer::No);
-    FeeSession session = FeeDatabaseSession::Session(&messages);
-    CProjectDataTool tool(session);
-    return tool.DeleteProjectCompletely(number, messages) ? kDone : kFailed;
+    if (Status deleted = ProjectRecords(session).DeleteProjectCompletely(number); !deleted) {
+        static_cast<IMessageService&>(messages).messageBox(deleted.message(), ProjectCatalogueSql::kAppTitle);
+        return kFailed;
+    }
+    return kDone;
 }
 
 const char* ProjectCommands::UsageNew()

@@ -1,7 +1,7 @@
 #include "tools/tqadmin/ReportCommand.h"
 
 #include "db/CADORecordset.h"
-#include "import/CProjectDataTool.h"
+#include "db/ProjectRecords.h"
 #include "db/GlobalConnections.h"
 #include "export/CStatReportEngine.h"
 #include "platform/FileErrorText.h"
@@ -61,7 +61,7 @@ bool readProjectRecord(int project, const std::string& given, ProjectRecord& rec
     CADORecordset set(&g_Databases[2]);
     if (!set.Open("Select GCBH, GCMC, YTDengJi, TouZeE from g_GongCheng Where GongChengXuHao=? Order by BiaoZhunXuHao",
                   CADORecordset::openQuery, {project})) {
-        err << CProjectDataTool::ProjectTableReadError(set.GetLastErrorString()) << "\n";
+        err << ProjectRecords::ProjectTableReadError(set.GetLastErrorString()) << "\n";
         return false;
     }
     if (set.IsEof()) {
@@ -165,18 +165,17 @@ int ReportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
         err << "连接概算数据库错误!\n" << g_Databases[2].GetLastErrorString() << "\n";
         return kFailed;
     }
-    int project = -2;
-    CategoryFlags flags{};
-    if (!FeeDatabaseSession::FindProject(args[1], project, flags, err))
-        return kFailed;
-    ProjectRecord record;
-    if (!readProjectRecord(project, args[1], record, err))
-        return kFailed;
-
     ReportAnswers messages(err);
     NoOpener opener;
     ConsoleProgress progress(out);
     FeeSession session = FeeDatabaseSession::Session(&messages, &progress);
+    int project = -2;
+    CategoryFlags flags{};
+    if (!FeeDatabaseSession::FindProject(session, args[1], project, flags, err))
+        return kFailed;
+    ProjectRecord record;
+    if (!readProjectRecord(project, args[1], record, err))
+        return kFailed;
     session.projectNo = project;
     session.categories = flags;
     CStatReportEngine engine(session, opener);

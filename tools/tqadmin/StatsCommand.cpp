@@ -1,6 +1,5 @@
 #include "tools/tqadmin/StatsCommand.h"
 
-#include "import/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
 #include "tools/tqadmin/ConsoleProgress.h"
 #include "tools/tqadmin/FeeDatabaseSession.h"
@@ -46,13 +45,12 @@ int StatsCommand::Run(const std::vector<std::string>& args, std::ostream& out, s
         return kFailed;
     }
 
-    int project = -2;
-    CategoryFlags flags{};
-    if (!FeeDatabaseSession::FindProject(args[1], project, flags, err))
-        return kFailed;
-
     ConsoleProgress progress(out);
     FeeSession session = FeeDatabaseSession::Session(nullptr, &progress);
+    int project = -2;
+    CategoryFlags flags{};
+    if (!FeeDatabaseSession::FindProject(session, args[1], project, flags, err))
+        return kFailed;
     session.projectNo = project;
     session.categories = flags;
     CStatCalculator calculator(session);

@@ -302,13 +302,14 @@ TEST_F(ProjectCommandsTest, ANumberNamesOneExistingProjectOrIsRefused)
         {"B", -2, "工程 B 不存在。"},
     };
     {
-        FeeDatabaseSession session(m_path.string());
-        ASSERT_TRUE(session.isOpen());
+        FeeDatabaseSession database(m_path.string());
+        ASSERT_TRUE(database.isOpen());
+        FeeSession session = FeeDatabaseSession::Session();
         for (const Case& c : cases) {
             SCOPED_TRACE(c.text);
             std::ostringstream err;
             int project = -5;
-            EXPECT_EQ(c.project != -2, FeeDatabaseSession::ResolveProject(c.text, project, err));
+            EXPECT_EQ(c.project != -2, FeeDatabaseSession::ResolveProject(session, c.text, project, err));
             if (c.project != -2) {
                 EXPECT_EQ(c.project, project);
             }
