@@ -3,7 +3,9 @@
 #include "app/AppGlobals.h"
 #include "app/CMainFrame.h"
 #include "app/CTQ_MainApp.h"
-#include "import/CProjectDataTool.h"
+#include "db/LibraryLookups.h"
+#include "import/InvestigationImport.h"
+#include "import/InvestigationSource.h"
 #include "db/ProjectCatalogueLists.h"
 #include "platform/IMessageService.h"
 #include "editor/WaitCursor.h"
@@ -103,13 +105,12 @@ bool CBaseDataView::RefuseWithoutProject() const
     return true;
 }
 
-bool CBaseDataView::ChooseSource(FeeSession& session)
+bool CBaseDataView::ChooseSource(InvestigationSource& source)
 {
-    CProjectDataTool tool(session);
-    SetImportSource(tool);
-    if (!tool.ChooseInvestigationSource())
+    SetImportSource(source);
+    if (!source.ChooseInvestigationSource())
         return false;
-    g_nSourceProjectIndex = tool.m_nSourceProjectIndex;
+    g_nSourceProjectIndex = source.m_nSourceProjectIndex;
     return true;
 }
 
@@ -118,11 +119,26 @@ FeeSession* CBaseDataView::ImportSession() const
     return m_pApp ? m_pApp->ImportSession() : nullptr;
 }
 
-void CBaseDataView::SetImportSource(CProjectDataTool& tool) const
+void CBaseDataView::SetImportSource(InvestigationSource& source) const
 {
     // The view's choice: 1 a work folder, 0 a database file.
     if (m_pApp)
-        m_pApp->SetImportSource(tool, m_nImportSource == 1 ? 0 : 1);
+        m_pApp->SetImportSource(source, m_nImportSource == 1 ? 0 : 1);
+}
+
+void CBaseDataView::RunReimport(FeeSession& session, InvestigationSource& source, const std::string* title)
+{
+    LibraryLookups lookups(session);
+    InvestigationImport importer(session, source, lookups);
+    if (m_pApp)
+        m_pApp->SetImportTarget(importer);
+    if (CMainFrame* frame = m_pApp ? m_pApp->GetMainFrame() : nullptr; frame && !title)
+        frame->RefreshWorkspaceBar();
+    WaitCursor wait;
+    if (title)
+        importer.RunTableImportSequence(*title);
+    else
+        importer.RunFullImportSequence(true);
 }
 
 void CBaseDataView::OnReimportTable()
@@ -130,17 +146,15 @@ void CBaseDataView::OnReimportTable()
     if (RefuseWithoutProject())
         return;
     FeeSession* session = ImportSession();
-    if (!session || !ChooseSource(*session))
+    if (!session)
+        return;
+    InvestigationSource source(*session);
+    if (!ChooseSource(source))
         return;
     const std::string title = GetSelectedTableName();
     if (title.empty() || LookupTableName(title).empty())
         return;
-    CProjectDataTool tool(*session);
-    SetImportSource(tool);
-    {
-        WaitCursor wait;
-        tool.RunTableImportSequence(title);
-    }
+    RunReimport(*session, source, &title);
     FinishReimport(title);
 }
 
@@ -149,17 +163,13 @@ void CBaseDataView::OnReimportAll()
     if (RefuseWithoutProject())
         return;
     FeeSession* session = ImportSession();
-    if (!session || !ChooseSource(*session))
+    if (!session)
+        return;
+    InvestigationSource source(*session);
+    if (!ChooseSource(source))
         return;
     const std::string title = GetSelectedTableName();
-    CProjectDataTool tool(*session);
-    SetImportSource(tool);
-    if (CMainFrame* frame = m_pApp ? m_pApp->GetMainFrame() : nullptr)
-        frame->RefreshWorkspaceBar();
-    {
-        WaitCursor wait;
-        tool.RunFullImportSequence(true);
-    }
+    RunReimport(*session, source, nullptr);
     FinishReimport(title);
 }
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-class CProjectDataTool;
 struct FeeSession;
+class InvestigationSource;
 class CTQ_MainApp;
 
 class CBaseDataView : public WorkspaceListView
@@ -62,14 +62,17 @@ private:
     // The database name of a data table title; "%s打开失败!" when the title map lacks it. Empty for
     // any other title.
     std::string LookupTableName(const std::string& title) const;
-    // The source and project choice before a re-import (in no-project mode a confirmation);
-    // false when the re-import must stop. The source opens on session.
-    bool ChooseSource(FeeSession& session);
+    // The source and project choice before a re-import; false when the re-import must stop. The
+    // source opens on the source part's session.
+    bool ChooseSource(InvestigationSource& source);
     // The session of one re-import: the application's (ImportSession); null without an application
     // or when the project's records cannot be read.
     FeeSession* ImportSession() const;
-    // How the tool chooses the source: this tab's choice of a work folder or a database file.
-    void SetImportSource(CProjectDataTool& tool) const;
+    // How the source part chooses the source: this tab's choice of a work folder or a database file.
+    void SetImportSource(InvestigationSource& source) const;
+    // The re-import's sequence (the one table's, or all data when title is null) on the source
+    // chosen, behind the wait cursor.
+    void RunReimport(FeeSession& session, InvestigationSource& source, const std::string* title);
     // Refuses with a message while no project is open.
     bool RefuseWithoutProject() const;
     void FinishReimport(const std::string& title);

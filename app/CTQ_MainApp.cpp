@@ -19,7 +19,10 @@
 #include "app/QtFolderChooser.h"
 #include "app/QtProjectChooser.h"
 #include "platform/ProcessGuard.h"
+#include "db/LibraryLookups.h"
 #include "import/CProjectDataTool.h"
+#include "import/InvestigationImport.h"
+#include "import/InvestigationSource.h"
 #include "export/CStatReportEngine.h"
 #include "db/GlobalConnections.h"
 #include "db/ProjectCatalogueSql.h"
@@ -471,16 +474,20 @@ FeeSession* CTQ_MainApp::ImportSession()
     return &m_session;
 }
 
-void CTQ_MainApp::SetImportSource(CProjectDataTool& tool, int sourceMode) const
+void CTQ_MainApp::SetImportSource(InvestigationSource& source, int sourceMode) const
 {
-    tool.m_nSourceMode = sourceMode;
-    tool.m_nSourceProjectIndex = g_nSourceProjectIndex;
-    tool.m_nProjectOpenMode = g_nProjectOpenMode;
-    tool.m_strCurProjectCode = m_session.projectCode;
-    tool.m_strCurProjectName = m_session.projectName;
-    tool.m_pFolderChooser = m_folderChooser.get();
-    tool.m_pFileChooser = m_fileChooser.get();
-    tool.m_pProjectChooser = m_projectChooser.get();
+    source.m_nSourceMode = sourceMode;
+    source.m_nSourceProjectIndex = g_nSourceProjectIndex;
+    source.m_pFolderChooser = m_folderChooser.get();
+    source.m_pFileChooser = m_fileChooser.get();
+    source.m_pProjectChooser = m_projectChooser.get();
+}
+
+void CTQ_MainApp::SetImportTarget(InvestigationImport& importer) const
+{
+    importer.m_nProjectOpenMode = g_nProjectOpenMode;
+    importer.m_strCurProjectCode = m_session.projectCode;
+    importer.m_strCurProjectName = m_session.projectName;
 }
 
 void CTQ_MainApp::ImportIntoNewProject()
@@ -489,18 +496,21 @@ void CTQ_MainApp::ImportIntoNewProject()
     FeeSession* session = ImportSession();
     if (!session)
         return;
-    CProjectDataTool tool(*session);
-    SetImportSource(tool, m_nImportSource);
+    InvestigationSource source(*session);
+    SetImportSource(source, m_nImportSource);
     // The choice runs with the normal cursor; the import behind the wait cursor.
-    if (g_nProjectOpenMode != 1 || !tool.ChooseInvestigationSource())
+    if (g_nProjectOpenMode != 1 || !source.ChooseInvestigationSource())
         return;
-    g_nSourceProjectIndex = tool.m_nSourceProjectIndex;
+    g_nSourceProjectIndex = source.m_nSourceProjectIndex;
     if (frame)
         frame->RefreshWorkspaceBar();
+    LibraryLookups lookups(*session);
+    InvestigationImport importer(*session, source, lookups);
+    SetImportTarget(importer);
     bool imported = false;
     {
         WaitCursor wait;
-        imported = tool.RunFullImportSequence() == 0;
+        imported = importer.RunFullImportSequence() == 0;
     }
     if (frame) {
         frame->HideProgress();
@@ -510,10 +520,10 @@ void CTQ_MainApp::ImportIntoNewProject()
     // record, which the refusal had just promised to leave as it was.
     if (!imported)
         return;
-    tool.MatchProjectToInvestigation();
+    importer.MatchProjectToInvestigation();
     CProjectInitDialog::ProjectChoice project = CurrentProject();
-    project.code = tool.m_strCurProjectCode;
-    project.name = tool.m_strCurProjectName;
+    project.code = importer.m_strCurProjectCode;
+    project.name = importer.m_strCurProjectName;
     SetCurrentProject(project);
     if (frame) {
         frame->SetStatusPaneText(1, m_session.projectName);

@@ -20,7 +20,8 @@
 #include <optional>
 
 class CMainFrame;
-class CProjectDataTool;
+class InvestigationImport;
+class InvestigationSource;
 class CStatReportEngine;
 class ReportEngineHolder;
 class IDesktopOpener;
@@ -129,9 +130,11 @@ public:
     // go on without categories and be refused a second time.
     FeeSession* ImportSession();
     // How an import into the current project chooses its source: sourceMode 0 a work folder, any
-    // other value a database file; the investigation project chosen last, the open mode, the
-    // project's code and name, and the choosers.
-    void SetImportSource(CProjectDataTool& tool, int sourceMode) const;
+    // other value a database file; the investigation project chosen last and the choosers.
+    void SetImportSource(InvestigationSource& source, int sourceMode) const;
+    // What an import writes into besides the session's project: the open mode and the project's
+    // code and name (which the import of a new project may change to the investigation project's).
+    void SetImportTarget(InvestigationImport& importer) const;
 
     // What the last New project dialog chose for the investigation import.
     int m_bImportTicked = 0;
