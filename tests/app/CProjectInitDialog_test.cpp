@@ -8,6 +8,7 @@
 #include "app/CSelectProjectDialog.h"
 #include "app/CTQ_MainApp.h"
 #include "app/CommandIds.h"
+#include "db/CADODataBase.h"
 #include "editor/QtMessageService.h"
 #include "support/FixtureDatabase.h"
 #include "support/KeyOnNextBox.h"
@@ -172,6 +173,23 @@ private slots:
                  (std::vector<std::string>{kHoleWithoutCode,
                                            "修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?"}));
         checkImportedNewProject();
+    }
+
+    // The project the import renamed is the program's session, which the globals mirror; the
+    // source it came from stays open on the session, with its edition, for the next command.
+    void theImportedProjectAndItsSourceAreTheSessions()
+    {
+        scriptImportingNewProject();
+        m_app->OnNewProject();
+        const FeeSession& session = m_app->Session();
+        QCOMPARE(session.projectNo, 0);
+        QCOMPARE(session.projectCode, std::string("KC-2024-01"));
+        QCOMPARE(session.projectName, std::string("滨江花园勘察"));
+        QCOMPARE(g_nCurProjectNo, session.projectNo);
+        QCOMPARE(g_strCurProjectCode, session.projectCode);
+        QCOMPARE(g_strCurProjectName, session.projectName);
+        QVERIFY(session.source && session.source->IsOpen());
+        QCOMPARE(session.sourceEdition, std::string("QUIRN9.0(工勘版)"));
     }
 
     // A refused import of a new project leaves it as the dialog made it: no rows, and no question
