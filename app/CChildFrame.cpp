@@ -2,7 +2,6 @@
 
 #include "app/AppGlobals.h"
 #include "app/CTQ_MainDoc.h"
-#include "import/CProjectDataTool.h"
 #include "db/ProjectCatalogueLists.h"
 #include "editor/CTQ_MainView.h"
 #include "platform/IMessageService.h"
@@ -121,9 +120,9 @@ void CChildFrame::DestroyWindow()
     if (m_bDestroyed)
         return;
     m_bDestroyed = true;
-    const int id = CProjectDataTool::FindTableCommandId(windowTitle().toStdString());
-    if (int* flag = TableOpenFlag(id))
-        *flag = 0;
+    if (m_document)
+        if (int* flag = TableOpenFlag(m_document->Table().commandId))
+            *flag = 0;
     if (g_bCountOpenTables == 1 && g_nOpenTableCount > 0)
         --g_nOpenTableCount;
 }

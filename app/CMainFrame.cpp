@@ -515,12 +515,12 @@ void CMainFrame::RefreshWorkspaceBar()
     m_workspaceBar->update();
 }
 
-bool CMainFrame::ActivateTableWindow(const std::string& title)
+bool CMainFrame::ActivateTableWindow(const std::string& title, bool standardTitles)
 {
     const QString wanted = q(title);
     for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::StackingOrder)) {
         QString text = window->windowTitle();
-        if (g_bStandardTitles == 1) {
+        if (standardTitles) {
             if (!text.contains("标准"))
                 continue;
             text = "标准" + text.mid(2);

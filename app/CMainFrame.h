@@ -73,10 +73,9 @@ public:
     void ShowWorkspaceBar(bool show);
     void RefreshWorkspaceBar();
 
-    // Brings the open window of a table to the front and re-queries it. While a standard command is
-    // handled (g_bStandardTitles) only windows whose title holds "标准" can match. False when no
-    // window matches.
-    bool ActivateTableWindow(const std::string& title);
+    // Brings the open window of a table to the front and re-queries it. For a standard command
+    // (standardTitles) only windows whose title holds "标准" can match. False when no window matches.
+    bool ActivateTableWindow(const std::string& title, bool standardTitles);
 
     // Whether every table window may close (CTQ_MainView::CanCloseTable), the active one first;
     // stops at the first that refuses, which then keeps its refused value in edit.

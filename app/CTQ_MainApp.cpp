@@ -369,40 +369,44 @@ void CTQ_MainApp::OpenWorkspaceTable(const std::string& title)
         return;
     g_CurrentTableName = LookupWorkspaceTable(title);
     g_CurrentTableTitle = title;
-    const int id = CProjectDataTool::FindTableCommandId(title);
+    const int id = TableCommand::FindId(title);
     if (CommandId::IsTableCommand(id))
         OnCommand(id);
 }
 
-void CTQ_MainApp::OnOpenBaseTable(int id) { OpenTable(id, 0); }
-void CTQ_MainApp::OnOpenStatTable(int id) { OpenTable(id, 0); }
-void CTQ_MainApp::OnOpenUserTable(int id) { OpenTable(id, 0); }
-void CTQ_MainApp::OnOpenStandardTable(int id) { OpenTable(id, 1); }
+void CTQ_MainApp::OnOpenBaseTable(int id) { OpenTable(id); }
+void CTQ_MainApp::OnOpenStatTable(int id) { OpenTable(id); }
+void CTQ_MainApp::OnOpenUserTable(int id) { OpenTable(id); }
+void CTQ_MainApp::OnOpenStandardTable(int id) { OpenTable(id); }
 
-void CTQ_MainApp::OpenTable(int id, int standardTitles)
+void CTQ_MainApp::OpenTable(int id)
 {
-    g_bStandardTitles = standardTitles;
-    g_CurrentTableTitle = CProjectDataTool::GetTableTitle(id);
-    if (CProjectDataTool::IsTableOpen(id)) {
+    const std::optional<TableCommand::Entry> table = TableCommand::EntryOf(id);
+    if (!table)
+        return;
+    // The window goes by the command's entry; the globals only mirror it for whoever looks.
+    g_bStandardTitles = table->IsStandard() ? 1 : 0;
+    g_CurrentTableTitle = table->title;
+    if (TableCommand::IsOpen(id)) {
         if (CMainFrame* frame = GetMainFrame())
-            frame->ActivateTableWindow(g_CurrentTableTitle);
+            frame->ActivateTableWindow(table->title, table->IsStandard());
         return;
     }
-    CreateTableWindow();
+    CreateTableWindow(*table);
 }
 
-void CTQ_MainApp::CreateTableWindow()
+void CTQ_MainApp::CreateTableWindow(const TableCommand::Entry& command)
 {
     CMainFrame* mainFrame = GetMainFrame();
     if (!mainFrame)
         return;
-    auto document = std::make_unique<CTQ_MainDoc>(m_messages);
+    auto document = std::make_unique<CTQ_MainDoc>(m_messages, command);
     document->OnNewDocument();
     CTQ_MainView::TableRequest table;
     table.tableName = document->GetTableName();
     table.title = document->GetTitle();
     table.projectNo = g_nCurProjectNo;
-    table.showTemplateRows = g_bShowTemplateRows != 0;
+    table.showTemplateRows = command.IsStandard();
     // The window keeps the choice itself; the hand-over flag is spent.
     g_bShowTemplateRows = 0;
 

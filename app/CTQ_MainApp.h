@@ -12,6 +12,7 @@
 #include "app/CProjectInitDialog.h"
 #include "app/DialogRunner.h"
 #include "db/FeeSession.h"
+#include "db/ProjectCatalogueLists.h"
 
 #include <QObject>
 #include <QStringList>
@@ -141,10 +142,12 @@ public:
     int m_nImportSource = 0;
 
 private:
-    void OpenTable(int id, int standardTitles);
+    // A table command: activates (and re-queries) the open window of its table, else opens one.
+    void OpenTable(int id);
     // Makes the dialog's project the current one: globals, status panes, table windows closed.
     void CommitProject(const CProjectInitDialog::ProjectChoice& choice, bool created);
-    void CreateTableWindow();
+    // A new table window for the command: its document, frame and view, the table loaded.
+    void CreateTableWindow(const TableCommand::Entry& command);
     // Writes the session's project and options into the globals that mirror them
     // (g_nCurProjectNo, g_strCurProjectCode, ..., the option globals): the one place that does.
     void PublishSession();

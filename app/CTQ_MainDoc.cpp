@@ -1,27 +1,24 @@
 #include "app/CTQ_MainDoc.h"
 
 #include "app/AppGlobals.h"
-#include "import/CProjectDataTool.h"
-#include "db/ProjectCatalogueLists.h"
 #include "db/TableNameMap.h"
 #include "platform/IMessageService.h"
 #include "platform/ProgramTitle.h"
 
 bool CTQ_MainDoc::OnNewDocument()
 {
-    m_strTitle = g_CurrentTableTitle;
-    BindTable(m_strTitle);
+    m_strTitle = m_table.title;
+    BindTable();
     return true;
 }
 
-void CTQ_MainDoc::BindTable(const std::string& title)
+void CTQ_MainDoc::BindTable()
 {
-    const int id = CProjectDataTool::FindTableCommandId(title);
-    m_strTableName = LookupTableName(title);
+    m_strTableName = LookupTableName(m_strTitle);
     g_CurrentTableName = m_strTableName;
-    if (int* flag = TableOpenFlag(id)) {
+    if (int* flag = TableOpenFlag(m_table.commandId)) {
         *flag = 1;
-        if (id >= TableCommand::StandardFirst && id < TableCommand::StandardFirst + TableCommand::StandardCount)
+        if (m_table.IsStandard())
             g_bShowTemplateRows = 1;
     }
 }

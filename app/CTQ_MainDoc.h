@@ -1,8 +1,10 @@
 #pragma once
-// CTQ_MainDoc: the document of one table window. It knows the window's title and binds itself to
-// the database table of that title: the table name, the open flag of the table's command and, for
-// a standard-library table, that the window shows the template rows. It holds no rows; the view
+// CTQ_MainDoc: the document of one table window. It is made for one table command and binds
+// itself to that command's table: the table name of its title, the command's open flag and, for a
+// standard-library command, that the window shows the template rows. It holds no rows; the view
 // (the table editor) reads them.
+
+#include "db/ProjectCatalogueLists.h"
 
 #include <string>
 
@@ -11,22 +13,28 @@ class IMessageService;
 class CTQ_MainDoc
 {
 public:
-    explicit CTQ_MainDoc(IMessageService& messages) : m_messages(messages) {}
+    CTQ_MainDoc(IMessageService& messages, TableCommand::Entry table)
+        : m_messages(messages), m_table(std::move(table))
+    {
+    }
 
-    // Takes g_CurrentTableTitle as the document's title and binds the table of that title.
+    // Takes the command's title as the document's title and binds its table.
     bool OnNewDocument();
-    // Sets g_CurrentTableName from title and the open flag of its command; a standard command also
-    // sets g_bShowTemplateRows. A title missing from the title map is reported as "%s打开失败!" and
-    // gives an empty table name.
-    void BindTable(const std::string& title);
+    // The table name of the title (g_CurrentTableName mirrors it) and the command's open flag; a
+    // standard command also sets g_bShowTemplateRows. A title missing from the title map is
+    // reported as "%s打开失败!" and gives an empty table name.
+    void BindTable();
     // The database table of title: its entry in the title map; "" with the message above when missing.
     std::string LookupTableName(const std::string& title);
 
+    // The command the window was opened with.
+    const TableCommand::Entry& Table() const { return m_table; }
     const std::string& GetTitle() const { return m_strTitle; }
     const std::string& GetTableName() const { return m_strTableName; }
 
 private:
     IMessageService& m_messages;
+    TableCommand::Entry m_table;
     std::string m_strTitle;
     std::string m_strTableName;
 };

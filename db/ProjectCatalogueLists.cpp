@@ -63,17 +63,23 @@ int FindId(const std::string& title)
     return NotFound;
 }
 
-std::string Title(int commandId)
+std::optional<Entry> EntryOf(int commandId)
 {
     if (commandId >= DataFirst && commandId < DataFirst + DataCount)
-        return g_DataTableItems[size_t(commandId - DataFirst)].text;
+        return Entry{commandId, Range::Data, g_DataTableItems[size_t(commandId - DataFirst)].text};
     if (commandId >= StatFirst && commandId < StatFirst + StatCount)
-        return g_StatTableItems[size_t(commandId - StatFirst)].text;
+        return Entry{commandId, Range::Statistics, g_StatTableItems[size_t(commandId - StatFirst)].text};
     if (commandId >= UserFirst && commandId < UserFirst + UserCount)
-        return g_UserTableItems[size_t(commandId - UserFirst)].text;
+        return Entry{commandId, Range::User, g_UserTableItems[size_t(commandId - UserFirst)].text};
     if (commandId >= StandardFirst && commandId < StandardFirst + StandardCount)
-        return g_StandardTableItems[size_t(commandId - StandardFirst)].text;
-    return {};
+        return Entry{commandId, Range::Standard, g_StandardTableItems[size_t(commandId - StandardFirst)].text};
+    return std::nullopt;
+}
+
+std::string Title(int commandId)
+{
+    const std::optional<Entry> entry = EntryOf(commandId);
+    return entry ? entry->title : std::string();
 }
 
 int IsOpen(int commandId)

@@ -11,6 +11,7 @@
 #include "db/CContentItems.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace TableCommand
@@ -56,4 +57,27 @@ int FindId(const std::string& title);
 std::string Title(int commandId);
 // The open flag of a command id (1 while its window is open); 1 when the id lies in no range.
 int IsOpen(int commandId);
+
+// The four ranges of table commands.
+enum class Range
+{
+    Data,
+    Statistics,
+    User,
+    Standard,
+};
+
+// What a table command opens: the command, its range and the title of its window.
+struct Entry
+{
+    int commandId = NotFound;
+    Range range = Range::Data;
+    std::string title;
+
+    // A standard-library window: it shows the template rows, and an open one is found among the
+    // windows whose title holds 标准.
+    bool IsStandard() const { return range == Range::Standard; }
+};
+// The entry of a command id; none when the id lies in no range.
+std::optional<Entry> EntryOf(int commandId);
 } // namespace TableCommand

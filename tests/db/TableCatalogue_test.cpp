@@ -191,6 +191,49 @@ TEST(TableCatalogue, CommandTitleListsKeepTheirOrder)
         EXPECT_EQ(item.id, k++);
 }
 
+// What a table window is opened with: the command's range and title, at both ends of each range,
+// and nothing for the ids between the ranges.
+TEST(TableCatalogue, CommandEntriesGiveRangeAndTitle)
+{
+    using TableCommand::Range;
+    struct Case
+    {
+        int id;
+        bool found;
+        Range range;
+        const char* title;
+        bool standard;
+    };
+    const Case cases[] = {
+        {32775, true, Range::Data, "土层表", false},
+        {32784, true, Range::Data, "室内试验表", false},
+        {32795, true, Range::User, "浮动系数表", false},
+        {32821, true, Range::User, "岩石化学分析基价表", false},
+        {32822, true, Range::Statistics, "钻孔单孔统计表", false},
+        {32831, true, Range::Statistics, "室内试验统计表", false},
+        {32834, true, Range::Standard, "标准浮动系数表", true},
+        {32860, true, Range::Standard, "标准岩石化学分析基价表", true},
+        {32774, false, Range::Data, "", false},
+        {32785, false, Range::Data, "", false},
+        {32832, false, Range::Data, "", false},
+        {32833, false, Range::Data, "", false},
+        {TableCommand::NotFound, false, Range::Data, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::optional<TableCommand::Entry> entry = TableCommand::EntryOf(c.id);
+        ASSERT_EQ(entry.has_value(), c.found);
+        EXPECT_EQ(TableCommand::Title(c.id), c.title);
+        if (!entry)
+            continue;
+        EXPECT_EQ(entry->commandId, c.id);
+        EXPECT_EQ(entry->range, c.range);
+        EXPECT_EQ(entry->title, c.title);
+        EXPECT_EQ(entry->IsStandard(), c.standard);
+        EXPECT_EQ(TableCommand::FindId(entry->title), c.id);
+    }
+}
+
 // Each subset a reader used to list itself, as it listed it.
 TEST(TableCatalogue, LaboratorySubsetsAreTheOldLists)
 {
