@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "app/CTQ_MainDoc.h"
 #include "db/ProjectCatalogueLists.h"
+#include "db/TableNameMap.h"
 #include "editor/CTQ_MainView.h"
 #include "platform/IMessageService.h"
 #include "platform/IniFile.h"
@@ -68,8 +69,12 @@ void CChildFrame::OnActivateFrame()
 {
     if (m_document)
         g_CurrentTableTitle = m_document->GetTitle();
-    if (m_view)
-        m_view->OnActivateView();
+    if (!m_view)
+        return;
+    m_view->OnActivateView();
+    // The active window's table, kept for whoever looks.
+    if (const std::string& table = m_view->GetTableRequest().tableName; !table.empty())
+        g_CurrentTableName = table;
 }
 
 void CChildFrame::OnDeactivateFrame()

@@ -65,6 +65,14 @@ QString instanceLockPath()
     return QDir(QDir::tempPath()).filePath(QString("TQ_Main-%1.lock").arg(getuid()));
 }
 
+// The session the table windows restore their standard rows on: the program's fee connection
+// (each window copies its rows into its own project).
+FeeSession& tableWindowSession()
+{
+    static FeeSession session(g_Databases[2]);
+    return session;
+}
+
 bool isAutomationSwitch(const QString& arg)
 {
     QString name = arg;
@@ -407,13 +415,18 @@ void CTQ_MainApp::CreateTableWindow(const TableCommand::Entry& command)
     table.title = document->GetTitle();
     table.projectNo = g_nCurProjectNo;
     table.showTemplateRows = command.IsStandard();
+    // The system tables' names as start-up looked them up (the request's own before start-up).
+    if (!g_strConfigTableName.empty())
+        table.configTable = g_strConfigTableName;
+    if (!g_strFieldTableName.empty())
+        table.fieldTable = g_strFieldTableName;
     // The window keeps the choice itself; the hand-over flag is spent.
     g_bShowTemplateRows = 0;
 
     auto* frame = new CChildFrame(std::move(document));
     frame->SetMessageService(&m_messages);
     frame->PreCreateWindow();
-    auto* view = new CTQ_MainView;
+    auto* view = new CTQ_MainView(g_EditorDatabase, tableWindowSession());
     view->SetMessageService(&m_messages);
     view->SetCommands(m_tableCommands.get());
     view->SetDialogRunner(m_runDialog);

@@ -4,6 +4,7 @@
 // statement. Goal: load under 500 ms and under 100 MB.
 
 #include "db/CADODataBase.h"
+#include "db/FeeSession.h"
 #include "editor/CTQ_MainView.h"
 #include "editor/RecordsetTableModel.h"
 #include "editor/TableGridView.h"
@@ -142,8 +143,8 @@ void BM_LoadTable50k(benchmark::State& state)
     double firstLoad = 0;
     int rows = 0;
     for (auto _ : state) {
-        CTQ_MainView view;
-        view.SetDatabase(&db.connection);
+        FeeSession fee(db.connection);
+        CTQ_MainView view(db.connection, fee);
         view.SetMessageService(&messages);
         view.resize(1200, 800);
         view.LoadTable(benchTable());
@@ -171,8 +172,8 @@ void BM_ScrollTopToBottom50k(benchmark::State& state)
         return;
     }
     SilentMessages messages;
-    CTQ_MainView view;
-    view.SetDatabase(&db.connection);
+    FeeSession fee(db.connection);
+    CTQ_MainView view(db.connection, fee);
     view.SetMessageService(&messages);
     view.resize(1200, 800);
     view.show();

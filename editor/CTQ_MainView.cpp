@@ -1,6 +1,5 @@
 #include "editor/CTQ_MainView.h"
 
-#include "db/TableNameMap.h"
 #include "editor/CColorLabel.h"
 #include "editor/CImageButton.h"
 #include "editor/CValueListBox.h"
@@ -44,7 +43,7 @@ const ButtonInfo kButtons[6] = {
 };
 } // namespace
 
-CTQ_MainView::CTQ_MainView(QWidget* parent) : QWidget(parent)
+CTQ_MainView::CTQ_MainView(CADODataBase& editor, FeeSession& fee, QWidget* parent) : QWidget(parent)
 {
     m_valueList = new CValueListBox(this);
     m_valueList->SetFontSize(9);
@@ -64,7 +63,7 @@ CTQ_MainView::CTQ_MainView(QWidget* parent) : QWidget(parent)
     m_grid->setItemDelegate(new ValueListDelegate(m_grid));
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_defaultMessages = std::make_unique<QtMessageService>(this);
-    m_controller = std::make_unique<TableWindowController>(*m_model);
+    m_controller = std::make_unique<TableWindowController>(*m_model, editor, fee);
     m_controller->SetMessageService(m_defaultMessages.get());
     // Text still in a cell editor belongs to the row being written.
     m_controller->SetEditorFlush([this] { m_grid->commitOpenEditor(); });
@@ -131,11 +130,6 @@ CTQ_MainView::~CTQ_MainView() = default;
 void CTQ_MainView::SetMessageService(IMessageService* messages)
 {
     m_controller->SetMessageService(messages ? messages : m_defaultMessages.get());
-}
-
-void CTQ_MainView::SetDatabase(CADODataBase* database)
-{
-    m_controller->SetDatabase(database);
 }
 
 void CTQ_MainView::SetCommands(ITableCommands* commands)
@@ -222,8 +216,6 @@ void CTQ_MainView::CloseTable()
 void CTQ_MainView::OnActivateView()
 {
     CommitPendingEdit();
-    if (!m_controller->Table().tableName.empty())
-        g_CurrentTableName = m_controller->Table().tableName;
 }
 
 void CTQ_MainView::OnDeactivateView()

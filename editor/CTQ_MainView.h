@@ -7,8 +7,7 @@
 // The shell's child frame creates one view per table window, calls LoadTable once, ReloadTable
 // when the open window is activated again by its table command, OnActivateView when the window
 // becomes active, OnDeactivateView when another window does, and CloseTable before the window
-// closes. The view owns its recordset on the editor's connection (g_EditorDatabase unless
-// SetDatabase names another) until CloseTable.
+// closes. The view owns its recordset on the editor connection it is built with until CloseTable.
 //
 // The window's commands: delete the selected rows, select all, the batch edit, delimited text
 // import and export, and, by the kind of table, the statistics, workbook and template-restore
@@ -40,6 +39,7 @@
 
 class CADODataBase;
 class CColorLabel;
+struct FeeSession;
 class CImageButton;
 class CValueListBox;
 class IMessageService;
@@ -68,13 +68,13 @@ public:
         IDC_BUTTON_RESULT = 1008,     // "成果表(&X)"
     };
 
-    explicit CTQ_MainView(QWidget* parent = nullptr);
+    // editor: the connection the window reads and writes; fee: the session whose fee connection
+    // restores the standard rows. Neither is owned; both must outlive the view.
+    CTQ_MainView(CADODataBase& editor, FeeSession& fee, QWidget* parent = nullptr);
     ~CTQ_MainView() override;
 
     // Where messages go (not owned; must outlive the view). Null restores the QMessageBox default.
     void SetMessageService(IMessageService* messages);
-    // The connection the view reads and writes (not owned); g_EditorDatabase by default.
-    void SetDatabase(CADODataBase* database);
     // The program's statistics, workbook and workspace commands (not owned; null: the statistics
     // and workbook buttons stay disabled).
     void SetCommands(ITableCommands* commands);
@@ -102,8 +102,7 @@ public:
     // Before the window closes: commits a pending row edit (a failed commit is shown and the edit
     // dropped; a new row that was never saved is dropped) and closes the recordset.
     void CloseTable();
-    // The window became the active table window: commits a pending row edit (a failure is shown)
-    // and sets g_CurrentTableName to this view's table. The shell keeps g_CurrentTableTitle.
+    // The window became the active table window: commits a pending row edit (a failure is shown).
     void OnActivateView();
     // Another window became active: the row edit left in this one is committed (a failure is
     // shown and the edit dropped), so that what the user typed is stored when they move on.

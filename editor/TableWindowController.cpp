@@ -3,12 +3,10 @@
 #include "db/BatchEditFields.h"
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
-#include "import/CProjectDataTool.h"
 #include "db/DbErrorTranslator.h"
-#include "db/GlobalConnections.h"
+#include "db/LibraryCopy.h"
 #include "db/ScopedTransaction.h"
 #include "db/TableCatalogue.h"
-#include "db/TableNameMap.h"
 #include "db/TableQuery.h"
 #include "db/TableRowBatch.h"
 #include "db/TableTextImport.h"
@@ -41,8 +39,8 @@ std::string fileErrorText(const std::string& path, int systemError)
 }
 } // namespace
 
-TableWindowController::TableWindowController(RecordsetTableModel& model)
-    : m_model(model), m_database(&g_EditorDatabase), m_columns(model)
+TableWindowController::TableWindowController(RecordsetTableModel& model, CADODataBase& editor, FeeSession& fee)
+    : m_model(model), m_editor(editor), m_fee(fee), m_columns(model)
 {
 }
 
@@ -50,11 +48,6 @@ TableWindowController::~TableWindowController()
 {
     // The model must let go of the recordset before the recordset goes.
     m_model.setRecordset(nullptr);
-}
-
-void TableWindowController::SetDatabase(CADODataBase* database)
-{
-    m_database = database ? database : &g_EditorDatabase;
 }
 
 void TableWindowController::SetMessageService(IMessageService* messages)
@@ -73,16 +66,6 @@ void TableWindowController::ShowNote(const std::string& text)
     Messages().messageBox(text, "提示", IMessageService::Buttons::Ok, IMessageService::Icon::Warning);
 }
 
-std::string TableWindowController::ConfigTableName() const
-{
-    return g_strConfigTableName.empty() ? std::string("u_PeiZhi") : g_strConfigTableName;
-}
-
-std::string TableWindowController::FieldTableName() const
-{
-    return g_strFieldTableName.empty() ? std::string("g_ZiDuan") : g_strFieldTableName;
-}
-
 int TableWindowController::TableProjectNo() const
 {
     return m_table.showTemplateRows ? -1 : m_table.projectNo;
@@ -98,14 +81,14 @@ int TableWindowController::IsLabTestTable(const std::string& table)
 bool TableWindowController::Load(const TableRequest& table, Layout& layout)
 {
     m_table = table;
-    m_columns.Reset(m_database, m_messages, table.tableName, table.projectNo);
+    m_columns.Reset(&m_editor, m_messages, table.tableName, table.projectNo);
     // Mend: the captions follow the table's own category; the old global still held the
     // category of whatever table had last started a new row.
     const int category = table.category >= 0 ? table.category : IsLabTestTable(table.tableName);
     if (!ReadFieldCaptions(category))
         ShowStop("数据表格表头映射失败!");
     layout = ReadTableLayout();
-    if (!m_database || !m_database->IsOpen() || (m_database == &g_EditorDatabase && !g_bEditorDatabaseOpen)) {
+    if (!m_editor.IsOpen()) {
         ShowStop("数据库打开失败!");
         return false;
     }
@@ -119,15 +102,15 @@ bool TableWindowController::Load(const TableRequest& table, Layout& layout)
 bool TableWindowController::Requery(Layout& layout)
 {
     layout = ReadTableLayout();
-    return m_database && m_database->IsOpen() && OpenRows(layout);
+    return m_editor.IsOpen() && OpenRows(layout);
 }
 
 bool TableWindowController::ReadFieldCaptions(int category)
 {
     m_fieldCaptions.clear();
-    if (!m_database || !m_database->IsOpen())
+    if (!m_editor.IsOpen())
         return true;
-    if (!TableLayoutStore::ReadCaptions(*m_database, FieldTableName(), category, m_fieldCaptions)) {
+    if (!TableLayoutStore::ReadCaptions(m_editor, m_table.fieldTable, category, m_fieldCaptions)) {
         ShowStop("数据库字段表打开失败!");
         return false;
     }
@@ -136,13 +119,13 @@ bool TableWindowController::ReadFieldCaptions(int category)
 
 TableWindowController::Layout TableWindowController::ReadTableLayout() const
 {
-    return m_database ? TableLayoutStore::ReadLayout(*m_database, ConfigTableName(), m_table.tableName) : Layout();
+    return TableLayoutStore::ReadLayout(m_editor, m_table.configTable, m_table.tableName);
 }
 
 bool TableWindowController::OpenRows(const Layout& layout)
 {
     m_model.setRecordset(nullptr);
-    m_recordset = std::make_unique<CADORecordset>(m_database);
+    m_recordset = std::make_unique<CADORecordset>(&m_editor);
     if (!TableQuery::IsPlainIdentifier(m_table.tableName)) {
         m_recordset.reset();
         return false;
@@ -152,7 +135,7 @@ bool TableWindowController::OpenRows(const Layout& layout)
     // failing or running whatever SQL the text held.
     std::string orderBy;
     if (!ListSplitter::Trim(layout.order).empty()) {
-        const std::vector<std::string> names = TableLayoutStore::ColumnNames(*m_database, m_table.tableName);
+        const std::vector<std::string> names = TableLayoutStore::ColumnNames(m_editor, m_table.tableName);
         if (!names.empty())
             TableQuery::CheckOrderBy(layout.order, names, orderBy);
     }
@@ -288,11 +271,9 @@ std::string TableWindowController::WidthList(const std::vector<double>& points)
 
 bool TableWindowController::SaveColumnWidths(const std::string& list)
 {
-    if (!m_database)
-        return false;
     std::string error;
     int code = 0;
-    if (TableLayoutStore::SaveWidths(*m_database, ConfigTableName(), m_table.tableName, list, error, &code))
+    if (TableLayoutStore::SaveWidths(m_editor, m_table.configTable, m_table.tableName, list, error, &code))
         return true;
     if (!error.empty())
         ShowStop(DbErrorTranslator::Translate(code, DbErrorTranslator::Description(error)));
@@ -318,7 +299,7 @@ std::string TableWindowController::DescribeRefusal(int sqliteCode, const std::st
                                                    const std::vector<std::string>& fields,
                                                    const std::vector<DbValue>& values) const
 {
-    return DbErrorTranslator::TranslateRefusal(m_database, m_table.tableName, sqliteCode, description, fields, values);
+    return DbErrorTranslator::TranslateRefusal(&m_editor, m_table.tableName, sqliteCode, description, fields, values);
 }
 
 bool TableWindowController::ShowCommitFailure(const std::string& error)
@@ -368,7 +349,7 @@ TableWindowController::RowsChange TableWindowController::DeleteRows(const std::v
         return RowsChange::None;
     // From the last selected row to the first, as the grid always deleted them.
     std::reverse(rowids.begin(), rowids.end());
-    const TableRowBatch::Result result = TableRowBatch::DeleteRows(*m_database, m_model.tableName(), rowids);
+    const TableRowBatch::Result result = TableRowBatch::DeleteRows(m_editor, m_model.tableName(), rowids);
     if (result.ok)
         return RowsChange::Written;
     ShowStop(DescribeRefusal(result.sqliteCode, DbErrorTranslator::Description(result.error), {}, {}) +
@@ -378,7 +359,7 @@ TableWindowController::RowsChange TableWindowController::DeleteRows(const std::v
 
 std::vector<BatchEditFields::Field> TableWindowController::BatchFields() const
 {
-    return BatchEditFields::Read(*m_database, ConfigTableName(), m_table.tableName, m_fieldCaptions, m_messages);
+    return BatchEditFields::Read(m_editor, m_table.configTable, m_table.tableName, m_fieldCaptions, m_messages);
 }
 
 TableWindowController::RowsChange
@@ -398,7 +379,7 @@ TableWindowController::ApplyBatchValues(const std::vector<int>& rows, const std:
         return RowsChange::None;
     // Mend: every selected row is written in one transaction; a refused row left the rows before
     // it changed and the rest not.
-    const TableRowBatch::Result result = TableRowBatch::SetValues(*m_database, m_model.tableName(), rowids, fields);
+    const TableRowBatch::Result result = TableRowBatch::SetValues(m_editor, m_model.tableName(), rowids, fields);
     if (result.ok)
         return RowsChange::Written;
     ShowStop(DescribeRefusal(result.sqliteCode, DbErrorTranslator::Description(result.error), result.fields,
@@ -502,7 +483,7 @@ bool TableWindowController::ImportText(const std::string& bytes, bool captionLin
     // import stamped the current project into them and they vanished from the window.
     request.fixedValues.emplace_back("GongChengXuHao", DbValue(TableProjectNo()));
 
-    const TableTextImport::Result result = TableTextImport::Run(*m_database, request, bytes);
+    const TableTextImport::Result result = TableTextImport::Run(m_editor, request, bytes);
     if (result.ok())
         return true;
     std::string text = result.message;
@@ -531,16 +512,19 @@ bool TableWindowController::RestoreStandardRows()
     CommitPendingEdit();
     const std::string& table = m_table.tableName;
     // Mend: the copy goes to the window's project; the tool was built without one and copied nowhere.
-    FeeSession session(g_Databases[2]);
+    FeeSession session(m_fee.fee);
     session.projectNo = m_table.projectNo;
-    CProjectDataTool tool(session);
+    LibraryCopy library(session);
     bool restored = false;
     {
         // A table of two categories (u_JiShuBL) takes both or neither.
-        ScopedTransaction tx(g_Databases[2]);
+        ScopedTransaction tx(session.fee);
         restored = tx.isActive();
-        for (int category : TableCatalogue::RestoreCategories(table))
-            restored = restored && tool.CopyTemplateRows(table, category, nullptr) == 1;
+        for (int category : TableCatalogue::RestoreCategories(table)) {
+            // A category without template rows restores nothing, which is no restore either.
+            int copied = 0;
+            restored = restored && library.CopyTemplateRows(table, category, copied).ok() && copied > 0;
+        }
         restored = restored && tx.commit();
     }
     // Mend: a restore that did not happen is told; the old program said nothing.

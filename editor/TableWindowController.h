@@ -9,7 +9,8 @@
 //
 // It holds no widget: the window (CTQ_MainView) turns the grid's selection into row numbers, runs
 // the dialogs, keeps the current cell and the selection across a re-query, and places the controls.
-// Every message goes through the message service it is given; nothing here throws.
+// Every message goes through the message service it is given; nothing here throws. It reads no
+// program state: the window's creator gives it the connections and what the window shows.
 
 #include "db/BatchEditFields.h"
 #include "db/DbValue.h"
@@ -26,6 +27,7 @@
 
 class CADODataBase;
 class CADORecordset;
+struct FeeSession;
 class IMessageService;
 class RecordsetTableModel;
 
@@ -35,13 +37,13 @@ public:
     // What a table window shows; the shell fills it from the table command.
     struct TableRequest
     {
-        // Database name of the table ("g_ZuanKong"); the shell also keeps it in g_CurrentTableName.
+        // Database name of the table ("g_ZuanKong").
         std::string tableName;
         // Chinese title of the table window ("钻孔表", "标准钻孔基价表"); a title containing "标准"
         // marks a standard-library window, one containing "统计" a statistics window.
         std::string title;
-        // Project whose rows the window shows and writes (g_nViewProjectNo, copied from
-        // g_nCurProjectNo when the window is opened).
+        // Project whose rows the window shows and writes: the shell's current project when the
+        // window is opened.
         int projectNo = -2;
         // A standard-library window: shows and edits the template rows (project number -1), at
         // the first load and at every re-query.
@@ -49,6 +51,10 @@ public:
         // Category (BiaoZhunXuHao) of the g_ZiDuan captions; -1 takes it from the table itself:
         // 1 for the laboratory tables, else 0.
         int category = -1;
+        // The layout table (u_PeiZhi) and the caption table (g_ZiDuan) of the database; the shell
+        // gives the names it looked up at start-up.
+        std::string configTable = "u_PeiZhi";
+        std::string fieldTable = "g_ZiDuan";
     };
     using Layout = TableLayoutStore::Layout;
 
@@ -68,15 +74,14 @@ public:
     // Caption of the load and write messages: the application's title.
     static const char* const kAppTitle;
 
-    // model shows the rows the controller reads (not owned; must outlive it).
-    explicit TableWindowController(RecordsetTableModel& model);
+    // model shows the rows the controller reads; editor is the connection the window reads and
+    // writes; fee is the session whose fee connection restores the standard rows. None is owned;
+    // all must outlive the controller.
+    TableWindowController(RecordsetTableModel& model, CADODataBase& editor, FeeSession& fee);
     ~TableWindowController();
     TableWindowController(const TableWindowController&) = delete;
     TableWindowController& operator=(const TableWindowController&) = delete;
 
-    // The connection the window reads and writes (not owned); null gives g_EditorDatabase.
-    void SetDatabase(CADODataBase* database);
-    CADODataBase* Database() const { return m_database; }
     // Where messages go (not owned; must outlive the controller and must not be null).
     void SetMessageService(IMessageService* messages);
     IMessageService& Messages() const { return *m_messages; }
@@ -199,12 +204,11 @@ private:
     // fields and values name the row (to find a missing related row).
     std::string DescribeRefusal(int sqliteCode, const std::string& description, const std::vector<std::string>& fields,
                                 const std::vector<DbValue>& values) const;
-    std::string ConfigTableName() const;
-    std::string FieldTableName() const;
     int TableProjectNo() const;
 
     RecordsetTableModel& m_model;
-    CADODataBase* m_database = nullptr;
+    CADODataBase& m_editor;
+    FeeSession& m_fee;
     IMessageService* m_messages = nullptr;
     std::function<void()> m_flushEditor;
     TableRequest m_table;

@@ -427,6 +427,22 @@ private slots:
         run.exit();
     }
 
+    // The globals of the table being shown follow the window the user goes back to.
+    void activatedWindowIsTheCurrentTable()
+    {
+        ProgramRun run;
+        QVERIFY(run.start());
+        CMainFrame* frame = run.app.GetMainFrame();
+        frame->RunCommand(CommandId::DataFirst + 1); // 钻孔表
+        frame->RunCommand(CommandId::StatFirst + 1); // 钻孔统计表
+        QCOMPARE(g_CurrentTableName, std::string("g_ZuanKongTJ"));
+        frame->RunCommand(CommandId::DataFirst + 1);
+        QCOMPARE(frame->ActiveChildFrame()->windowTitle(), QString("钻孔表"));
+        QCOMPARE(g_CurrentTableName, std::string("g_ZuanKong"));
+        QCOMPARE(g_CurrentTableTitle, std::string("钻孔表"));
+        run.exit();
+    }
+
     void standardAndUserWindowOfOneTableStayApart()
     {
         ProgramRun run;

@@ -199,8 +199,7 @@ void CTQ_MainViewTest::captionsFollowTheTablesOwnCategory()
 
     // Another window of the same view kind, a category-0 table: its own captions, and none for a
     // field without a caption row.
-    CTQ_MainView second;
-    second.SetDatabase(&w.db.database());
+    CTQ_MainView second(w.db.database(), w.fee);
     second.SetMessageService(&w.messages);
     CTQ_MainView::TableRequest request{"g_ZuanKong", "钻孔表", 1, false, -1};
     QVERIFY(second.LoadTable(request));

@@ -8,6 +8,7 @@
 
 #include "EditorTestDatabase.h"
 
+#include "db/FeeSession.h"
 #include "editor/CTQ_MainView.h"
 #include "editor/RecordsetTableModel.h"
 #include "editor/TableGridView.h"
@@ -61,9 +62,9 @@ int main(int argc, char* argv[])
     }
 
     RecordingMessageService messages;
-    CTQ_MainView view;
+    FeeSession fee(db.database());
+    CTQ_MainView view(db.database(), fee);
     view.setWindowTitle(QString::fromUtf8(levels ? "土层表" : "钻孔表"));
-    view.SetDatabase(&db.database());
     view.SetMessageService(&messages);
     view.resize(1100, 640);
     view.show();

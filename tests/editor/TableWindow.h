@@ -4,6 +4,8 @@
 
 #include "EditorTestDatabase.h"
 
+#include "db/FeeSession.h"
+#include "db/GlobalConnections.h"
 #include "editor/CTQ_MainView.h"
 #include "editor/ITableCommands.h"
 #include "editor/RecordsetTableModel.h"
@@ -41,12 +43,11 @@ struct TableWindow
 {
     explicit TableWindow(const std::vector<std::string>& setupSql = {},
                          const std::vector<std::string>& fixtures = {"editor_rows.sql"})
-        : db(fixtures)
+        : db(fixtures), view(db.database(), fee)
     {
         for (const std::string& sql : setupSql)
             ok = ok && db.exec(sql);
         ok = ok && db.ok();
-        view.SetDatabase(&db.database());
         view.SetMessageService(&messages);
         view.SetCommands(&commands);
         view.resize(1000, 600);
@@ -126,6 +127,9 @@ struct TableWindow
     EditorTestDatabase db;
     RecordingMessageService messages;
     RecordingTableCommands commands;
+    // The standard rows are restored on the program's fee connection, as in the program (a test
+    // opens it on this database when it restores).
+    FeeSession fee{g_Databases[2]};
     CTQ_MainView view;
     bool ok = true;
 };

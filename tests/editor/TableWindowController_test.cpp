@@ -4,6 +4,7 @@
 
 #include "EditorTestDatabase.h"
 
+#include "db/FeeSession.h"
 #include "editor/RecordsetTableModel.h"
 #include "editor/TableWindowController.h"
 #include "support/RecordingMessageService.h"
@@ -21,12 +22,11 @@ struct Controller
 {
     explicit Controller(const std::vector<std::string>& setupSql = {},
                         const std::vector<std::string>& fixtures = {"editor_rows.sql"})
-        : db(fixtures), controller(model)
+        : db(fixtures), fee(db.database()), controller(model, db.database(), fee)
     {
         for (const std::string& sql : setupSql)
             ok = ok && db.exec(sql);
         ok = ok && db.ok();
-        controller.SetDatabase(&db.database());
         controller.SetMessageService(&messages);
     }
 
@@ -56,6 +56,7 @@ struct Controller
     EditorTestDatabase db;
     RecordingMessageService messages;
     RecordsetTableModel model;
+    FeeSession fee;
     TableWindowController controller;
     bool ok = true;
 };
@@ -80,6 +81,7 @@ private slots:
     void widthListsReadAndWriteWholePoints();
     void buttonsOfferedFollowTheKindOfTable_data();
     void buttonsOfferedFollowTheKindOfTable();
+    void restoreCopiesOnTheSessionItWasGiven();
 };
 
 void TableWindowControllerTest::loadReadsTheWindowsRowsCaptionsAndDefaults_data()
@@ -371,6 +373,23 @@ void TableWindowControllerTest::buttonsOfferedFollowTheKindOfTable()
     c.load(table.toStdString(), "表", 1, templates);
     QCOMPARE(c.controller.IsStatisticsTable(), statistics);
     QCOMPARE(c.controller.CanRestoreStandardRows(), restore);
+}
+
+// The restore runs on the fee connection of the session the controller was built with (here the
+// test's own database), not on a connection of the program's, and into the window's project.
+void TableWindowControllerTest::restoreCopiesOnTheSessionItWasGiven()
+{
+    Controller c({"INSERT INTO u_ZuanKongJJ (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, ShenDuXuHao, TuShiHuaFen, "
+                  "TuShiLeiBie, ShouFeiJiJia) VALUES (1, 0, 2, 1, 1, 2, 999.0)"});
+    QVERIFY(c.ok);
+    c.fee.projectNo = 7;
+    QVERIFY(c.load("u_ZuanKongJJ", "钻孔基价表"));
+    QVERIFY(c.controller.RestoreStandardRows());
+    QVERIFY(c.messages.shown().empty());
+    QCOMPARE(c.db.column("SELECT ShunXuHao || ':' || ShouFeiJiJia FROM u_ZuanKongJJ WHERE GongChengXuHao = 1 "
+                         "ORDER BY ShunXuHao"),
+             (std::vector<std::string>{"1:71.0", "2:84.0", "3:160.0"}));
+    QCOMPARE(c.db.value("SELECT count(*) FROM u_ZuanKongJJ WHERE GongChengXuHao = 7"), std::string("0"));
 }
 
 QTEST_GUILESS_MAIN(TableWindowControllerTest)
