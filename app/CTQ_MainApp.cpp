@@ -65,14 +65,6 @@ QString instanceLockPath()
     return QDir(QDir::tempPath()).filePath(QString("TQ_Main-%1.lock").arg(getuid()));
 }
 
-// The session the table windows restore their standard rows on: the program's fee connection
-// (each window copies its rows into its own project).
-FeeSession& tableWindowSession()
-{
-    static FeeSession session(g_Databases[2]);
-    return session;
-}
-
 bool isAutomationSwitch(const QString& arg)
 {
     QString name = arg;
@@ -426,7 +418,9 @@ void CTQ_MainApp::CreateTableWindow(const TableCommand::Entry& command)
     auto* frame = new CChildFrame(std::move(document));
     frame->SetMessageService(&m_messages);
     frame->PreCreateWindow();
-    auto* view = new CTQ_MainView(g_EditorDatabase, tableWindowSession());
+    // The window reads and writes through the session's editor connection and restores the
+    // standard rows on its fee connection (into the window's own project).
+    auto* view = new CTQ_MainView(*m_session.editor, m_session);
     view->SetMessageService(&m_messages);
     view->SetCommands(m_tableCommands.get());
     view->SetDialogRunner(m_runDialog);
