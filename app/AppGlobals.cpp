@@ -53,20 +53,3 @@ void ResetAppGlobals()
     g_strAdminPassword = g_szDefaultAdminPassword;
     g_bStandardUnlocked = 0;
 }
-
-StatOptions CurrentStatOptions()
-{
-    StatOptions options;
-    options.cutInSituBeyondLayer = g_bCutInSituBeyondLayer;
-    options.statSingleHoleFirst = g_bStatSingleHoleFirst;
-    options.sptLayerPosition = g_nSptLayerPosition;
-    return options;
-}
-
-void SetCurrentStatOptions(const StatOptions& options)
-{
-    g_bCutInSituBeyondLayer = options.cutInSituBeyondLayer;
-    g_bStatSingleHoleFirst = options.statSingleHoleFirst;
-    if (options.sptLayerPosition >= 1 && options.sptLayerPosition <= 3)
-        g_nSptLayerPosition = options.sptLayerPosition;
-}

@@ -1,9 +1,8 @@
 #pragma once
-// The program-wide state that the application shell keeps: the current project, the options,
-// the open-table bookkeeping and the administrator lock. Only the shell reads and writes these;
-// the core receives the values it needs as arguments.
-
-#include "db/StatOptions.h"
+// The program-wide state that the application shell keeps: the current project and the options
+// (mirrors of the application's session, written only by CTQ_MainApp::PublishSession), the
+// open-table bookkeeping and the administrator lock. The core reads none of these: it works on
+// the session.
 
 #include <string>
 
@@ -62,8 +61,3 @@ extern int g_bStandardUnlocked;
 
 // Puts every value above back to its start-up value (for tests that start the program twice).
 void ResetAppGlobals();
-
-// The three statistics options as the globals above hold them, for a computation ...
-StatOptions CurrentStatOptions();
-// ... and set from options read or chosen (BG_POS only when it is 1, 2 or 3).
-void SetCurrentStatOptions(const StatOptions& options);

@@ -4,7 +4,7 @@
 // (table windows, report component, connections, process guard), and handles the application's
 // commands: the table commands of the four ranges, close-all, New and Open project, all
 // statistics, the fee report (on the engine it keeps for the run), the administrator lock and
-// About.
+// About. It keeps the open project as the one session its commands work on (Session()).
 //
 // Every message goes through the IMessageService given at construction, and every modal dialog
 // through the dialog runner, so the whole start-up and every command run headless in tests.
