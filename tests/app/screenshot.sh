@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program with the README's run command on a virtual screen, opens the 基本数据 menu,
 # opens the 土层表 window from it, and takes two screenshots: <out>/shell_menu.png and
-# <out>/shell_table.png. Needs xvfb-run, xdotool and ImageMagick's import.
+# <out>/shell_table.png. Needs xvfb-run, xdotool and ImageMagick's import; openbox when present
+# (without a window manager the windows have no frames and focus goes astray).
 # Usage: tests/app/screenshot.sh [output folder]   (settings and data go to a fresh folder)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -14,6 +15,7 @@ unset TQ_REGISTRY_FILE TQ_WINDOWS_DIR QT_QPA_PLATFORM
 
 xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
   set -euo pipefail
+  if command -v openbox >/dev/null; then openbox & sleep 1; fi
   scripts/run.sh > "'"$out"'/run.log" 2>&1 &
   program=$!
   window=$(timeout 600 xdotool search --sync --onlyvisible --name "^Olvenar" | head -1)
