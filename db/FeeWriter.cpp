@@ -55,6 +55,21 @@ Status FeeWriter::execute(const std::string& sql, const std::vector<DbValue>& pa
 
 Status FeeWriter::insert(const std::string& table, const std::vector<std::string>& columns, std::vector<DbValue> values)
 {
+    if (!m_lastInsert || table != m_lastTable || columns != m_lastColumns) {
+        if (Status s = prepareInsert(table, columns); !s)
+            return s;
+    }
+    for (DbValue& v : values)
+        if (v.type() == DbValue::Type::Text && v.text().empty())
+            v = DbValue();
+    if (!m_lastInsert->Run(values))
+        return failed("INSERT INTO " + table);
+    return Status::Ok();
+}
+
+Status FeeWriter::prepareInsert(const std::string& table, const std::vector<std::string>& columns)
+{
+    m_lastInsert = nullptr;
     std::string key = table;
     for (const std::string& c : columns)
         key += "," + c;
@@ -69,11 +84,9 @@ Status FeeWriter::insert(const std::string& table, const std::vector<std::string
             return failed(statement->sql());
         found = m_inserts.emplace(key, std::move(statement)).first;
     }
-    for (DbValue& v : values)
-        if (v.type() == DbValue::Type::Text && v.text().empty())
-            v = DbValue();
-    if (!found->second->Run(values))
-        return failed("INSERT INTO " + table);
+    m_lastTable = table;
+    m_lastColumns = columns;
+    m_lastInsert = found->second.get();
     return Status::Ok();
 }
 

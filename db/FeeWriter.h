@@ -36,7 +36,14 @@ public:
 
 private:
     Status failed(const std::string& sql) const;
+    // Finds or prepares the insert into table of columns and makes it the last one.
+    Status prepareInsert(const std::string& table, const std::vector<std::string>& columns);
 
     sqlite3* m_db;
     std::map<std::string, std::unique_ptr<PreparedInsert>> m_inserts;
+    // The insert run last with its table and columns: rows of one kind mostly follow each other,
+    // and comparing the names is cheaper than forming the key of m_inserts per row.
+    std::string m_lastTable;
+    std::vector<std::string> m_lastColumns;
+    PreparedInsert* m_lastInsert = nullptr;
 };

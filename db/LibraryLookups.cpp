@@ -42,20 +42,34 @@ int64_t integerOr(const DbValue& value, int64_t fallback)
 // Numbers the rows (given by rowid, in order) first from above + 1 upwards, then from 1, so that
 // no two rows ever share a number: 5, 9, 12 become 13, 14, 15 and then 1, 2, 3.
 // Mend: the numbers were written as 16-bit values, so a first pass above 32767 failed halfway.
-Status numberTwice(CADODataBase& db, const std::string& table, const std::string& column,
-                 const std::vector<int64_t>& rowids, int64_t above)
+// Only the rows whose number changes (numbers: each row's number now) are written: a row that
+// has its number already was written twice to come back to it, its detail rows following it each
+// time (a project's thousands of in-situ segments).
+Status numberTwice(CADODataBase& db, const std::string& table, const std::vector<int64_t>& rowids,
+                   const std::vector<DbValue>& numbers, const std::string& column, int64_t above)
 {
+    std::vector<std::pair<int64_t, int64_t>> moved;
+    for (size_t i = 0; i < rowids.size(); ++i) {
+        const int64_t number = int64_t(i) + 1;
+        if (numbers[i].type() != DbValue::Type::Integer || numbers[i].integer() != number)
+            moved.emplace_back(rowids[i], number);
+    }
+    if (moved.empty())
+        return Status::Ok();
     SqliteStatement update(db.Handle(),
                            "UPDATE " + QuoteIdentifier(table) + " SET " + QuoteIdentifier(column) + " = ? WHERE rowid = ?");
     if (!update.ok())
         return failed(db);
-    for (int64_t start : {above + 1, int64_t(1)}) {
-        int64_t number = start;
-        for (int64_t rowid : rowids) {
-            update.reset();
-            if (!update.bind({number++, rowid}) || update.step() != SQLITE_DONE)
-                return failed(db);
-        }
+    int64_t number = above + 1;
+    for (const auto& [rowid, final] : moved) {
+        update.reset();
+        if (!update.bind({number++, rowid}) || update.step() != SQLITE_DONE)
+            return failed(db);
+    }
+    for (const auto& [rowid, final] : moved) {
+        update.reset();
+        if (!update.bind({final, rowid}) || update.step() != SQLITE_DONE)
+            return failed(db);
     }
     return Status::Ok();
 }
@@ -209,14 +223,16 @@ Status renumberColumn(CADODataBase& db, int project, const std::string& table, c
 
     // rowid last: rows with equal order values keep the order they were added in.
     std::vector<int64_t> rowids;
-    if (Status read =
-            readRows(db, "Select rowid from " + source + " Where GongchengXuhao=? Order by " + orderBy + ", rowid",
-                     {project}, rowids, nullptr);
+    std::vector<DbValue> numbers;
+    if (Status read = readRows(db,
+                               "Select rowid, " + QuoteIdentifier(column) + " from " + source +
+                                   " Where GongchengXuhao=? Order by " + orderBy + ", rowid",
+                               {project}, rowids, &numbers);
         !read)
         return read;
     if (rowids.empty())
         return Status::Ok();
-    return numberTwice(db, table, column, rowids, above);
+    return numberTwice(db, table, rowids, numbers, column, above);
 }
 
 // RenumberColumnByGroup inside its transaction.
@@ -265,7 +281,7 @@ Status renumberColumnByGroup(CADODataBase& db, int project, const std::string& t
         int64_t largest = -1;
         for (const DbValue& value : numbers)
             largest = std::max(largest, integerOr(value, -1));
-        if (Status numbered = numberTwice(db, table, numberColumn, rowids, largest); !numbered)
+        if (Status numbered = numberTwice(db, table, rowids, numbers, numberColumn, largest); !numbered)
             return numbered;
     }
     return Status::Ok();

@@ -115,17 +115,17 @@ const DbValue& QueryRows::value(size_t row, int column) const
 {
     if (row >= m_rows.size() || column < 0 || size_t(column) >= m_rows[row].size())
         return kNull;
-    if (refuse(row, column))
+    const DbValue& v = m_rows[row][size_t(column)];
+    // Only text in a number column, while a check is alive, can be refused.
+    if (t_check && (v.type() == DbValue::Type::Text || v.type() == DbValue::Type::Blob) &&
+        m_numberColumns[size_t(column)] && refuse(row, column))
         return kNull;
-    return m_rows[row][size_t(column)];
+    return v;
 }
 
 bool QueryRows::refuse(size_t row, int column) const
 {
     const DbValue& v = m_rows[row][size_t(column)];
-    const bool text = v.type() == DbValue::Type::Text || v.type() == DbValue::Type::Blob;
-    if (!t_check || !m_numberColumns[size_t(column)] || !text)
-        return false;
     if (!t_check->m_refusal.empty())
         return true;
     // Mend: such a value was read as 0 and stored without a word (a depth "deep" as 0 m).

@@ -66,7 +66,8 @@ public:
     long long integer(size_t row, int column, long long nullValue = 0) const;
 
 private:
-    // Keeps the refusal of value (row, column) in the active check; false when it is a value.
+    // Keeps the refusal of value (row, column), text in a number column, in the active check;
+    // false when it is a value.
     bool refuse(size_t row, int column) const;
 
     bool m_ok = false;

@@ -11,6 +11,7 @@
 #include "db/QueryRows.h"
 #include "db/SameProjectCode.h"
 #include "db/ScopedTransaction.h"
+#include "db/SqliteStatement.h"
 #include "import/ImportRules.h"
 #include "platform/AsciiText.h"
 #include "platform/IMessageService.h"
@@ -90,11 +91,97 @@ void InvestigationImport::RunImportStep(const std::string& title, const std::fun
     }
 }
 
+namespace
+{
+std::string sourceRowsKey(const std::string& sql, const std::vector<DbValue>& params)
+{
+    std::string key = sql;
+    for (const DbValue& p : params)
+        key += '\x1f' + std::to_string(int(p.type())) + ':' + p.toText();
+    return key;
+}
+} // namespace
+
+std::shared_ptr<const QueryRows> InvestigationImport::SourceRows(const std::string& sql,
+                                                                 const std::vector<DbValue>& params)
+{
+    if (!m_bShareSourceRows)
+        return std::make_shared<const QueryRows>(SourceDatabase(), sql, params);
+    const std::string key = sourceRowsKey(sql, params);
+    if (auto found = m_mapSourceRows.find(key); found != m_mapSourceRows.end())
+        return found->second;
+    auto rows = std::make_shared<const QueryRows>(SourceDatabase(), sql, params);
+    if (rows->ok())
+        m_mapSourceRows.emplace(key, rows);
+    return rows;
+}
+
+std::string InvestigationImport::SourceLayersSql()
+{
+    if (m_bShareSourceRows && !m_strSourceLayersSql.empty())
+        return m_strSourceLayersSql;
+    // Only the columns the steps read, and the codes that name a refused value, of those the
+    // table has (a column it lacks reads as null, as with "*"): the layer table is the source's
+    // largest, and its other columns would be read and kept for nothing.
+    std::string columns;
+    const QueryRows names(SourceDatabase(), "SELECT name FROM pragma_table_info('z_g_TuCeng')");
+    for (const char* wanted : {"ZKBH", "TCCDSD", "TCHD", "TCZCBH", "TCYCBH", "TCCYCBH", "QYBH", "GCBH"})
+        for (size_t r = 0; r < names.size(); ++r)
+            if (AsciiText::equalsNoCase(names.text(r, 0), wanted))
+                columns += ", " + SqliteStatement::QuoteIdentifier(names.text(r, 0));
+    std::string sql = "Select rowid AS tq_rowid" + (names.ok() ? columns : std::string(", *")) +
+                      " from z_g_TuCeng Where GCSY=? Order By GCSY, trim(ZKBH) COLLATE NOCASE, TCCDSD, rowid";
+    if (m_bShareSourceRows)
+        m_strSourceLayersSql = sql;
+    return sql;
+}
+
+std::shared_ptr<const QueryRows> InvestigationImport::SourceLayerRows()
+{
+    return SourceRows(SourceLayersSql(), {SourceProjectIndex()});
+}
+
+std::shared_ptr<const QueryRows> InvestigationImport::SourceHoleRows()
+{
+    return SourceRows("Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 Order By ZKH,ZKV,rowid",
+                      {SourceProjectIndex()});
+}
+
+bool InvestigationImport::SourceLayerRowsRead() const
+{
+    return m_bShareSourceRows && !m_strSourceLayersSql.empty() &&
+           m_mapSourceRows.count(sourceRowsKey(m_strSourceLayersSql, {SourceProjectIndex()}));
+}
+
+void InvestigationImport::ForgetSourceRows(const std::string& table)
+{
+    const std::string name = AsciiText::toLower(table);
+    for (auto it = m_mapSourceRows.begin(); it != m_mapSourceRows.end();)
+        it = AsciiText::toLower(it->first).find(name) != std::string::npos ? m_mapSourceRows.erase(it) : std::next(it);
+}
+
 int InvestigationImport::RunSequence(const std::vector<std::function<void()>>& steps)
 {
     // Each step shows the bar with a meter of its own; the sequence hides it before its summary.
     ProgressMeter progress(m_session.progress);
     progress.hideAtEnd();
+    // The steps share what they read of the source while the sequence runs, and only then.
+    struct ShareSourceRows
+    {
+        InvestigationImport& tool;
+        explicit ShareSourceRows(InvestigationImport& t) : tool(t)
+        {
+            tool.m_mapSourceRows.clear();
+            tool.m_strSourceLayersSql.clear();
+            tool.m_bShareSourceRows = true;
+        }
+        ~ShareSourceRows()
+        {
+            tool.m_bShareSourceRows = false;
+            tool.m_mapSourceRows.clear();
+            tool.m_strSourceLayersSql.clear();
+        }
+    } share(*this);
     std::string refusal;
     {
         ScopedTransaction transaction(FeeDatabase());

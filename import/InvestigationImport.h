@@ -25,11 +25,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CADODataBase;
+class DbValue;
 class LibraryLookups;
+class QueryRows;
 
 // Layer type numbers (TuCengLeiXingXuHao) by normalised layer code, the codes compared without
 // regard to letter case, as the layer import makes one layer type of "8-A" and "8-a".
@@ -133,6 +136,24 @@ public:
     // layers that, followed by "-", begins the test's name.
     double GetTestHoleLayerBottom(int testNumber);
 
+    // The rows of sql with params on the investigation source. While a sequence runs, a query is
+    // read once and its rows are shared by every step that asks for it again; only the cone
+    // merge writes to the source, and it drops what was read of its table. Outside a sequence
+    // every call reads anew. A query that fails is never kept.
+    std::shared_ptr<const QueryRows> SourceRows(const std::string& sql, const std::vector<DbValue>& params);
+    // The source project's layer rows (z_g_TuCeng), the rows of one hole together (codes trimmed,
+    // letter case ignored) in order of bottom depth: their rowid as "tq_rowid" in front, then those
+    // of ZKBH, TCCDSD, TCHD, the three layer numbers, QYBH and GCBH that the table has. What the
+    // borehole, test-pit and in-situ steps read of the layers, and the layer step of their codes.
+    std::shared_ptr<const QueryRows> SourceLayerRows();
+    // The source project's holes that take part (z_ZuanKong, ZKSFCY 1, every column) in order of
+    // ZKH, ZKV: what the borehole and in-situ steps read of the holes.
+    std::shared_ptr<const QueryRows> SourceHoleRows();
+    // True while a sequence runs, the steps sharing what they read of the source.
+    bool SourceRowsShared() const { return m_bShareSourceRows; }
+    // True when this sequence has read SourceLayerRows and that worked.
+    bool SourceLayerRowsRead() const;
+
     // Fills m_arrLayerDepths from the source project's layers (one record per hole, codes trimmed
     // and grouped without regard to case, layers by bottom depth) and m_mapLayerIndex from the
     // target project's field-work layer types. True when both found rows.
@@ -200,6 +221,16 @@ private:
 
     // Set by RunImportStep when its step failed and was rolled back.
     bool m_bStepFailed = false;
+
+    // What SourceRows has read in the sequence being run, by query and parameters; sharing only
+    // while m_bShareSourceRows (set by RunSequence).
+    std::map<std::string, std::shared_ptr<const QueryRows>> m_mapSourceRows;
+    bool m_bShareSourceRows = false;
+    // The query of SourceLayerRows in the sequence being run ("" before it is formed).
+    std::string m_strSourceLayersSql;
+    std::string SourceLayersSql();
+    // Drops the rows read of the tables whose names (letter case ignored) contain table.
+    void ForgetSourceRows(const std::string& table);
 
     // Answers given to ConfirmMissingItem, by item.
     std::map<std::string, int> m_mapMissingItemAnswers;

@@ -300,6 +300,10 @@ void InvestigationImport::TruncateInSituBelowLayers()
         std::vector<DetailRow> rows;
         if (Status s = detailRows(*this, "g_YuanWeiMX1", "YuanWeiXuHao", rows); !s)
             return s;
+        // Without segments there is nothing to cut. The bottoms are read all the same unless this
+        // sequence has read the layers already, which shows that reading them cannot fail.
+        if (rows.empty() && SourceLayerRowsRead())
+            return Status::Ok();
         // The layers and the test names are read once: a project may have thousands of tests.
         const HoleBottoms holes(SourceDatabase(), SourceProjectIndex());
         if (!holes.ok())

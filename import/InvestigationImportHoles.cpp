@@ -11,6 +11,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/ProgressMeter.h"
 
+#include <memory>
 #include <unordered_map>
 
 namespace
@@ -23,22 +24,15 @@ Status sourceFailure(const QueryRows& rows)
     return Status::Error("读取勘察数据库失败: " + rows.error());
 }
 
-// The layer rows of a source project, the rows of one hole together in order of bottom depth.
-// Mend: codes equal but for letter case or blanks now sort together, so the segments of one hole
-// are numbered on as one run and never twice from 1.
-QueryRows sourceLayers(const CADODataBase& source, int sourceIndex)
-{
-    return QueryRows(source,
-                     "Select * from z_g_TuCeng Where GCSY=? Order By GCSY, trim(ZKBH) COLLATE NOCASE, TCCDSD, rowid",
-                     {sourceIndex});
-}
-
 // The target project's field-work layer types by layer code (the first row of a code counts; a
 // null type is 1).
 class LayerTypes
 {
 public:
-    LayerTypes(const CADODataBase& fee, int project)
+    // layers: the source rows whose types are asked for.
+    LayerTypes(const CADODataBase& fee, int project, const QueryRows& layers)
+        : m_main(layers.column("TCZCBH")), m_sub(layers.column("TCYCBH")), m_subSub(layers.column("TCCYCBH")),
+          m_textNumbers(layers.isTextColumn(m_main))
     {
         QueryRows rows(fee,
                        "Select TuCengBianHao, TuCengLeiXingXuHao from g_TuCeng Where BiaoZhunXuHao=0 AND "
@@ -51,18 +45,25 @@ public:
 
     // The type of the layer of source row r. Mend: a code without a layer type took the type of
     // the segment before (or none); it is type 1, as a layer type without a number is.
-    int of(const QueryRows& layers, size_t r) const
+    int of(const QueryRows& layers, size_t r)
     {
-        const int main = layers.column("TCZCBH");
-        const std::string code = InvestigationImport::NormalizeLayerCode(
-            ImportRules::LayerCode(layers.value(r, main), layers.value(r, layers.column("TCYCBH")),
-                                   layers.value(r, layers.column("TCCYCBH")), layers.isTextColumn(main)));
-        auto found = m_types.find(code);
-        return found == m_types.end() ? 1 : found->second;
+        std::string raw = ImportRules::LayerCode(layers.value(r, m_main), layers.value(r, m_sub),
+                                                 layers.value(r, m_subSub), m_textNumbers);
+        // A source has few layer codes and many segments: each raw code is looked up once.
+        if (auto known = m_byRawCode.find(raw); known != m_byRawCode.end())
+            return known->second;
+        auto found = m_types.find(InvestigationImport::NormalizeLayerCode(raw));
+        const int type = found == m_types.end() ? 1 : found->second;
+        m_byRawCode.emplace(std::move(raw), type);
+        return type;
     }
 
 private:
+    // The layer number columns of the source rows.
+    int m_main, m_sub, m_subSub;
+    bool m_textNumbers;
     NoCaseMap<int> m_types;
+    std::unordered_map<std::string, int> m_byRawCode;
 };
 
 // Mend: holes without a code (ZKBH) were imported without one, and the layers without a code
@@ -84,18 +85,23 @@ void noteUncoded(InvestigationImport& tool, const char* title, const char* kind,
     tool.m_arrImportNotes.push_back(note);
 }
 
-// One depth segment written to a detail table.
-Status addSegment(FeeWriter& fee, const char* table, const char* numberColumn, int project, int number, int layer,
-                  double from, double to, int type)
+// One depth segment written to a detail table: of a pit (g_TanJingMX) or of a borehole
+// (g_ZuanKongMX).
+Status addSegment(FeeWriter& fee, bool pit, int project, int number, int layer, double from, double to, int type)
 {
     if (Status s = FeeWriter::checkSmallInt(layer, "层序号"); !s)
         return s;
-    return fee.insert(table,
-                      {"BiaoZhunXuHao", "GongChengXuHao", numberColumn, "CengXuHao", "KaiShiShenDu", "JieShuShenDu",
-                       "TuCengLeiXingXuHao"},
+    // The column lists are made once: a project has tens of thousands of segments.
+    auto columns = [](const char* numberColumn) {
+        return std::vector<std::string>{"BiaoZhunXuHao", "GongChengXuHao", numberColumn,        "CengXuHao",
+                                        "KaiShiShenDu",  "JieShuShenDu",   "TuCengLeiXingXuHao"};
+    };
+    static const std::vector<std::string> holeColumns = columns("ZuanKongXuHao"), pitColumns = columns("TanJingXuHao");
+    return fee.insert(pit ? "g_TanJingMX" : "g_ZuanKongMX", pit ? pitColumns : holeColumns,
                       {0, project, number, layer, NumberFormat::RoundDecimal(from, 3),
                        NumberFormat::RoundDecimal(to, 3), type});
 }
+
 // A deep pit (hole deeper than the pit) whose code has no borehole yet gets one: its layers below
 // the pit depth are borehole detail under that number.
 struct DeepPit
@@ -169,7 +175,7 @@ Status writePits(InvestigationImport& tool, FeeWriter& fee, ProgressMeter& progr
 Status writePitSegments(InvestigationImport& tool, FeeWriter& fee, ProgressMeter& progress, const QueryRows& layers,
                         const NoCaseMap<int>& numbers, const NoCaseMap<DeepPit>& deep)
 {
-    const LayerTypes types(tool.FeeDatabase(), tool.TargetProject());
+    LayerTypes types(tool.FeeDatabase(), tool.TargetProject(), layers);
     const int layerHole = layers.column("ZKBH"), bottom = layers.column("TCCDSD"), thickness = layers.column("TCHD");
     int pitCounter = 1, holeCounter = 1;
     std::string previous;
@@ -193,10 +199,10 @@ Status writePitSegments(InvestigationImport& tool, FeeWriter& fee, ProgressMeter
             below == deep.end() ? std::vector<ImportRules::PitSegment>{{true, from, to}}
                                 : ImportRules::SplitPitLayer(from, to, below->second.pitDepth);
         for (const ImportRules::PitSegment& piece : pieces) {
-            Status s = piece.inPit ? addSegment(fee, "g_TanJingMX", "TanJingXuHao", tool.TargetProject(), pit->second,
-                                                pitCounter++, piece.from, piece.to, type)
-                                   : addSegment(fee, "g_ZuanKongMX", "ZuanKongXuHao", tool.TargetProject(),
-                                                below->second.hole, holeCounter++, piece.from, piece.to, type);
+            Status s = piece.inPit ? addSegment(fee, true, tool.TargetProject(), pit->second, pitCounter++, piece.from,
+                                                piece.to, type)
+                                   : addSegment(fee, false, tool.TargetProject(), below->second.hole, holeCounter++,
+                                                piece.from, piece.to, type);
             if (!s)
                 return s;
         }
@@ -210,11 +216,14 @@ void InvestigationImport::ImportBoreholes()
     RunImportStep("钻孔表", [this]() -> Status {
         if (!m_session.categories[0])
             return Status::Ok();
-        QueryRows layers = sourceLayers(SourceDatabase(), SourceProjectIndex());
+        // Mend: codes equal but for letter case or blanks now sort together, so the segments of
+        // one hole are numbered on as one run and never twice from 1.
+        const std::shared_ptr<const QueryRows> layerRows = SourceLayerRows();
+        const QueryRows& layers = *layerRows;
         if (!layers.ok())
             return sourceFailure(layers);
-        QueryRows holes(SourceDatabase(), "Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 Order By ZKH,ZKV,rowid",
-                        {SourceProjectIndex()});
+        const std::shared_ptr<const QueryRows> holeRows = SourceHoleRows();
+        const QueryRows& holes = *holeRows;
         if (!holes.ok())
             return sourceFailure(holes);
         FeeWriter fee(FeeDatabase());
@@ -262,7 +271,7 @@ void InvestigationImport::ImportBoreholes()
         progress.hide();
 
         progress.start("正在从工程勘察库中导入钻孔明细数据...", layers.size());
-        const LayerTypes types(FeeDatabase(), TargetProject());
+        LayerTypes types(FeeDatabase(), TargetProject(), layers);
         const int layerHole = layers.column("ZKBH"), bottom = layers.column("TCCDSD"), thickness = layers.column("TCHD");
         int counter = 1;
         size_t uncodedLayers = 0;
@@ -279,7 +288,7 @@ void InvestigationImport::ImportBoreholes()
                 counter = 1;
             previous = code;
             const double to = layers.number(r, bottom);
-            if (Status s = addSegment(fee, "g_ZuanKongMX", "ZuanKongXuHao", TargetProject(), hole->second, counter++,
+            if (Status s = addSegment(fee, false, TargetProject(), hole->second, counter++,
                                       to - layers.number(r, thickness), to, types.of(layers, r));
                 !s)
                 return s;
@@ -309,7 +318,9 @@ void InvestigationImport::ImportTestPits()
             return sourceFailure(pits);
         // The layers are read only for a project with pits: most have none, and the layer table
         // is the source's largest.
-        QueryRows layers = pits.empty() ? QueryRows() : sourceLayers(SourceDatabase(), SourceProjectIndex());
+        const std::shared_ptr<const QueryRows> layerRows =
+            pits.empty() ? std::make_shared<const QueryRows>() : SourceLayerRows();
+        const QueryRows& layers = *layerRows;
         if (!pits.empty() && !layers.ok())
             return sourceFailure(layers);
         FeeWriter fee(FeeDatabase());

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 namespace
@@ -52,17 +53,16 @@ struct InSituMethod
 class SourceHoles
 {
 public:
-    SourceHoles(const CADODataBase& source, int sourceIndex)
-        : m_rows(source, "Select * from z_ZuanKong Where GCSY=? AND ZKSFCY=1 Order By ZKH,ZKV,rowid", {sourceIndex})
+    explicit SourceHoles(InvestigationImport& tool) : m_rows(tool.SourceHoleRows())
     {
-        const int code = m_rows.column("ZKBH");
-        for (size_t r = 0; r < m_rows.size(); ++r) {
-            const std::string hole = m_rows.code(r, code);
+        const int code = m_rows->column("ZKBH");
+        for (size_t r = 0; r < m_rows->size(); ++r) {
+            const std::string hole = m_rows->code(r, code);
             if (!hole.empty())
                 m_first.emplace(hole, r);
         }
     }
-    const QueryRows& rows() const { return m_rows; }
+    const QueryRows& rows() const { return *m_rows; }
     // The hole row of a code; -1 when the code has no participating hole.
     long find(const std::string& hole) const
     {
@@ -71,7 +71,7 @@ public:
     }
 
 private:
-    QueryRows m_rows;
+    std::shared_ptr<const QueryRows> m_rows;
     NoCaseMap<size_t> m_first;
 };
 
@@ -241,7 +241,7 @@ Status importInSitu(InvestigationImport& tool, const InSituMethod& method)
                        {tool.SourceProjectIndex()});
     if (!readings.ok())
         return sourceFailure(readings);
-    const SourceHoles holes(tool.SourceDatabase(), tool.SourceProjectIndex());
+    const SourceHoles holes(tool);
     if (!holes.rows().ok())
         return sourceFailure(holes.rows());
 
@@ -356,12 +356,14 @@ void InvestigationImport::ImportCptTestsMerged()
 
 Status InvestigationImport::DeleteMergedCptRows()
 {
+    ForgetSourceRows("z_y_JingTan");
     FeeWriter source(SourceDatabase());
     return source.execute("Delete from z_y_JingTan Where (JTLX=2 or JTLX=3) and GCSY=?", {SourceProjectIndex()});
 }
 
 Status InvestigationImport::MergeCptSourceRows()
 {
+    ForgetSourceRows("z_y_JingTan");
     const CADODataBase& copy = SourceDatabase();
     QueryRows target(copy, "SELECT name FROM pragma_table_info('z_y_JingTan')");
     QueryRows merged(copy, "SELECT name FROM pragma_table_info('z_y_JingTanSQ')");

@@ -168,6 +168,41 @@ TEST_F(Renumbering, DetailRowsFollowTheirRenumberedTests)
                    "ORDER BY YuanWeiXuHao, CengXuHao"));
 }
 
+// A row that has its number already is not written: the others move above the old maximum and
+// then to their number, past the numbers that stay, and detail rows follow only their own test.
+TEST_F(Renumbering, RowsThatKeepTheirNumberAreNotWritten)
+{
+    exec("INSERT INTO t_Seq (GongChengXuHao, BiaoZhunXuHao, Ord, Seq) VALUES "
+         "(7, 0, 1, 1), (7, 0, 2, 2), (7, 0, 3, 3);");
+    ASSERT_TRUE(m_tool.RenumberColumn("t_Seq", "Seq", "Ord"));
+    ASSERT_TRUE(m_tool.RenumberColumnByGroup("t_Seq", "", "Ord", "Seq"));
+    EXPECT_EQ((Strings{"1", "2", "3"}), sequence());
+    EXPECT_EQ(Strings{}, logged());
+
+    // 1 and 4 stay; 3 and 2 change places and 9 becomes 5, by way of 10, 11 and 12.
+    exec("DELETE FROM t_Seq; INSERT INTO t_Seq (GongChengXuHao, BiaoZhunXuHao, Ord, Seq) VALUES "
+         "(7, 0, 1, 1), (7, 0, 2, 3), (7, 0, 3, 2), (7, 0, 4, 4), (7, 0, 5, 9);");
+    ASSERT_TRUE(m_tool.RenumberColumn("t_Seq", "Seq", "Ord"));
+    EXPECT_EQ((Strings{"1", "2", "3", "4", "5"}), sequence());
+    EXPECT_EQ((Strings{"10", "11", "12", "2", "3", "5"}), logged());
+
+    exec("INSERT INTO g_YuanWeiCS (BiaoZhunXuHao, GongChengXuHao, XuHao, YuanWeiXuHao, YuanWeiBianHao) VALUES "
+         "(0, 7, 5, 1, 'ZK1'), (0, 7, 5, 3, 'ZK2'), (0, 7, 5, 2, 'ZK3');"
+         "INSERT INTO g_YuanWeiMX1 (BiaoZhunXuHao, GongChengXuHao, XuHao, YuanWeiXuHao, CengXuHao) VALUES "
+         "(0, 7, 5, 1, 1), (0, 7, 5, 3, 1), (0, 7, 5, 2, 1), (0, 7, 5, 2, 2);"
+         "CREATE TABLE t_Moved (Old INTEGER, New INTEGER);"
+         "CREATE TRIGGER g_YuanWeiMX1_log AFTER UPDATE OF YuanWeiXuHao ON g_YuanWeiMX1 BEGIN "
+         "INSERT INTO t_Moved VALUES (OLD.YuanWeiXuHao, NEW.YuanWeiXuHao); END;");
+    ASSERT_TRUE(m_tool.RenumberColumn("g_YuanWeiCS", "YuanWeiXuHao", "XuHao,YuanWeiBianHao"));
+    EXPECT_EQ(
+        (Strings{"ZK1|1", "ZK2|2", "ZK3|3"}),
+        rows("SELECT YuanWeiBianHao, YuanWeiXuHao FROM g_YuanWeiCS WHERE GongChengXuHao = 7 ORDER BY YuanWeiXuHao"));
+    EXPECT_EQ((Strings{"1|1", "2|1", "3|1", "3|2"}),
+              rows("SELECT YuanWeiXuHao, CengXuHao FROM g_YuanWeiMX1 WHERE GongChengXuHao = 7 "
+                   "ORDER BY YuanWeiXuHao, CengXuHao"));
+    EXPECT_EQ(Strings{}, column("SELECT Old FROM t_Moved WHERE Old = 1 OR New = 1"));
+}
+
 TEST_F(Renumbering, FailedWriteKeepsTheOldNumbers)
 {
     exec("INSERT INTO t_Seq (GongChengXuHao, BiaoZhunXuHao, Grp, Ord, Seq) VALUES "
