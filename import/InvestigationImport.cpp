@@ -129,8 +129,17 @@ std::string InvestigationImport::SourceLayersSql()
         for (size_t r = 0; r < names.size(); ++r)
             if (AsciiText::equalsNoCase(names.text(r, 0), wanted))
                 columns += ", " + SqliteStatement::QuoteIdentifier(names.text(r, 0));
+    // When no hole code has blanks at its ends (and every one is text), the codes are their own
+    // trimmed codes and the rows come in the order of the table's index of code and depth, if it
+    // has one, without being sorted.
+    const QueryRows untrimmed(SourceDatabase(),
+                              "Select EXISTS (Select 1 from z_g_TuCeng Where GCSY=? AND ZKBH IS NOT NULL AND "
+                              "(typeof(ZKBH) <> 'text' OR length(ZKBH) <> length(trim(ZKBH))))",
+                              {SourceProjectIndex()});
+    const bool trimmed = untrimmed.ok() && untrimmed.size() == 1 && untrimmed.integer(0, 0, 1) == 0;
     std::string sql = "Select rowid AS tq_rowid" + (names.ok() ? columns : std::string(", *")) +
-                      " from z_g_TuCeng Where GCSY=? Order By GCSY, trim(ZKBH) COLLATE NOCASE, TCCDSD, rowid";
+                      " from z_g_TuCeng Where GCSY=? Order By GCSY, " +
+                      (trimmed ? "ZKBH COLLATE NOCASE" : "trim(ZKBH) COLLATE NOCASE") + ", TCCDSD, rowid";
     if (m_bShareSourceRows)
         m_strSourceLayersSql = sql;
     return sql;

@@ -31,6 +31,10 @@ const char* const kOddLayers =
     "(1, 'A1', 4.0, 1.0, 7, 1, 0, NULL, NULL),"
     "(1, 'A1', NULL, 1.0, 6, NULL, NULL, NULL, NULL);";
 
+// Every hole code without blanks at its ends ("zk7 " becomes "zk7", " zk1 " "zk1"): the layers
+// then come in the order of the source's index of hole code and depth.
+const char* const kTrimmedCodes = "UPDATE z_g_TuCeng SET ZKBH = trim(ZKBH); UPDATE z_ZuanKong SET ZKBH = trim(ZKBH);";
+
 // 1,200 layers of hole ZK1, one code per layer but for six codes first met at stored rows 1,
 // 500, 501, 502, 900 and 1,200: the layer step reads the first row of a code whole, a few hundred
 // rows at a time.
@@ -70,6 +74,9 @@ protected:
     }
 
     // The full sequence, or its steps one by one in its order, on a source made afresh.
+    // What kOddLayers gives (after the fixture's holes).
+    void expectOddLayers();
+
     Run run(Edition edition, const Strings& fixtures, const std::string& sql, bool asSequence)
     {
         restoreFeeDatabase();
@@ -142,6 +149,7 @@ TEST_F(SequenceAndSteps, TheSequenceWritesRowForRowWhatItsStepsWriteAlone)
         {"layers out of order, with readings", Edition::V9, v9, kOddLayers},
         {"layers out of order, integer layer numbers", Edition::Older, older, kOddLayers},
         {"holes and layers only", Edition::V9, holes, kOddLayers},
+        {"hole codes without blanks", Edition::V9, v9, std::string(kOddLayers) + kTrimmedCodes},
         {"codes first met far apart", Edition::V9, v9, kManyLayers},
         {"no layers", Edition::V9, v9, "DELETE FROM z_g_TuCeng;"},
     };
@@ -161,8 +169,17 @@ TEST_F(SequenceAndSteps, TheSequenceWritesRowForRowWhatItsStepsWriteAlone)
 // of each hole by bottom depth (a layer without a bottom first, equal bottoms in stored order).
 TEST_F(SequenceAndSteps, LayersStoredOutOfOrderAreNumberedAndCutAsTheyAreMeant)
 {
-    openSource(Edition::V9, {"import_source_holes.sql"}, kOddLayers);
-    ASSERT_EQ(tool().RunFullImportSequence(), 0);
+    for (const std::string& sql : {std::string(kOddLayers), std::string(kOddLayers) + kTrimmedCodes}) {
+        SCOPED_TRACE(sql);
+        std::filesystem::remove(m_dir / "source.db");
+        openSource(Edition::V9, {"import_source_holes.sql"}, sql);
+        ASSERT_EQ(tool().RunFullImportSequence(), 0);
+        expectOddLayers();
+    }
+}
+
+void SequenceAndSteps::expectOddLayers()
+{
     EXPECT_EQ(rows("SELECT TuCengLeiXingXuHao, TuCengBianHao, TuShiLeiXing, MiShiDu FROM g_TuCeng "
                    "WHERE GongChengXuHao = 0 AND TuCengLeiXingXuHao > 8 ORDER BY TuCengLeiXingXuHao"),
               (Strings{"9|8|1|密实", "10|7-1|1|可塑", "11|6|1|稍密"}));
