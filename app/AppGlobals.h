@@ -1,14 +1,17 @@
 #pragma once
-// The program-wide state that the application shell keeps: the current project and the options
-// (mirrors of the application's session, written only by CTQ_MainApp::PublishSession), the
-// open-table bookkeeping and the administrator lock. The core reads none of these: it works on
-// the session.
+// The program-wide state of the application shell. The current project's values and the three
+// options are mirrors of the application's session (CTQ_MainApp::Session()), written only by
+// CTQ_MainApp::PublishSession; set the session, never these. The rest is the shell's own: the
+// second-instance flag, the project command's mode and source choice, the table windows'
+// bookkeeping (its table-command values mirror the command run last) and the
+// administrator lock. The core and the table editor read none of these.
 
 #include <string>
 
 // --- Start-up and options ---
 // Set when start-up found another instance; exit then skips the process guard.
 extern int g_bSecondInstance;
+// Mirrors of the session's options:
 // Option YW_CUT_MORE: after an import, cut in-situ segments below the deepest layer of their hole.
 extern int g_bCutInSituBeyondLayer;
 // Option ALL_TJ_DK: recompute the single-hole table before its summary table.
@@ -17,14 +20,11 @@ extern int g_bStatSingleHoleFirst;
 extern int g_nSptLayerPosition;
 
 // --- Current project ---
+// Mirrors of the session's project:
 // GongChengXuHao of the open project; -2 none open.
 extern int g_nCurProjectNo;
 extern std::string g_strCurProjectCode;
 extern std::string g_strCurProjectName;
-// 1 New, 2 Open; 3 until the first project command.
-extern int g_nProjectOpenMode;
-// GCSY of the investigation project chosen for import; -1 none.
-extern int g_nSourceProjectIndex;
 // 0 甲级, 1 乙级, 2 丙级.
 extern int g_nProjectGrade;
 // Investment in units of 10,000 yuan.
@@ -33,17 +33,25 @@ extern double g_dProjectInvestment;
 extern int g_bStandardSelected[16];
 // 1 when the profession categories 7..14 were taken from the project dialog (same as entry 15).
 extern int g_bSpecialStandards;
+// The shell's own, kept by the project commands:
+// 1 New, 2 Open; 3 until the first project command.
+extern int g_nProjectOpenMode;
+// GCSY of the investigation project chosen for import; -1 none.
+extern int g_nSourceProjectIndex;
 
 // --- Table windows ---
-// 1 while a standard base-price command is handled.
+// Whether the table command run last is a standard base-price one. A mirror of its entry,
+// which the windows go by; nothing reads it.
 extern int g_bStandardTitles;
-// Set when a standard table is bound; the table editor then shows the template rows.
+// Set while a standard table is bound, cleared once its window is made; nothing reads it: the
+// window's request says whether it shows the template rows.
 extern int g_bShowTemplateRows;
 // Table windows opened and not yet closed.
 extern int g_nOpenTableCount;
 // 0 while the close-all command closes the windows (their own bookkeeping then leaves the count alone).
 extern int g_bCountOpenTables;
-// Title of the table being opened or activated.
+// Title of the table opened or activated last; the statistics tab's commands fall back on it
+// when no row of the tab is selected.
 extern std::string g_CurrentTableTitle;
 // Set by re-import and statistics commands; the next activation of a table window waits once.
 extern int g_bWaitBeforeActivate;

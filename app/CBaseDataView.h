@@ -2,7 +2,8 @@
 // CBaseDataView: the first tab of the workspace bar, "基本数据". It lists the ten data tables of
 // the current project, opens a table's window on a double click, and carries the re-import
 // commands that overwrite one data table (with the tables imported together with it) or all of
-// them with an investigation project read through the project data tool's import methods.
+// them with an investigation project, through the source and import parts (InvestigationSource,
+// InvestigationImport) on the application's session.
 //
 // The main menu's four re-import commands reach it through the application object; its pop-up
 // menu commands are its own.

@@ -31,8 +31,9 @@ public:
     // The application whose commands open the windows, and whose message service and desktop
     // serve the tab's report engine.
     void SetApplication(CTQ_MainApp* app);
-    // The engine of the tab's last "生成表格", kept until the next one made a workbook: it holds
-    // that workbook's heading values. Null before the first.
+    // The engine of the tab's last "生成表格", kept until the next one renews it (once that one's
+    // dialog is confirmed and the project's records read): it holds that workbook's heading
+    // values. Null before the first.
     CStatReportEngine* Engine() const;
 
     // Opens, or brings to the front and re-queries, the window of a statistics table by its

@@ -3,8 +3,8 @@
 // connections to the fee database, the table-title map, the main frame, the options), ends it
 // (table windows, report component, connections, process guard), and handles the application's
 // commands: the table commands of the four ranges, close-all, New and Open project, all
-// statistics, the fee report (on the engine it keeps for the run), the administrator lock and
-// About. It keeps the open project as the one session its commands work on (Session()).
+// statistics, the fee report (on an engine it keeps until the next fee report), the
+// administrator lock and About. It keeps the open project as the one session its commands work on (Session()).
 //
 // Every message goes through the IMessageService given at construction, and every modal dialog
 // through the dialog runner, so the whole start-up and every command run headless in tests.
@@ -115,7 +115,9 @@ public:
     // source while it is open and its edition, the current project (number, code, name, grade,
     // investment, categories), the options in force, the application's message service and the
     // main frame's progress. Commands work on it, or on a copy with another message or progress
-    // service; they change the project and the options only through the two setters below.
+    // service or the categories read from the project's records; they change the project and the
+    // options only through SetCurrentProject and SetOptions, the categories also through
+    // ImportSession. Opening the investigation source sets its source and edition.
     FeeSession& Session() { return m_session; }
     const FeeSession& Session() const { return m_session; }
     // Makes a project current (number -2: none): its number, code, name, grade, investment and
@@ -144,7 +146,8 @@ public:
 private:
     // A table command: activates (and re-queries) the open window of its table, else opens one.
     void OpenTable(int id);
-    // Makes the dialog's project the current one: globals, status panes, table windows closed.
+    // Makes the dialog's project the current one: the session (and its mirrors), the status panes,
+    // the table windows closed.
     void CommitProject(const CProjectInitDialog::ProjectChoice& choice, bool created);
     // A new table window for the command: its document, frame and view, the table loaded.
     void CreateTableWindow(const TableCommand::Entry& command);

@@ -18,8 +18,9 @@ class StatisticsCommand
 {
 public:
     // Sets the session's work categories to those the records of its project hold (none when it
-    // has no records). A project table that cannot be read is an error that says so, not a
-    // project without categories.
+    // has no records); the professions flag (entry 15), which the records do not keep, is cleared.
+    // A project table that cannot be read is an error that says so, not a project without
+    // categories.
     static Status ReadCategories(FeeSession& session);
 
     // Computes one statistics table of the program's current project (program: the program's

@@ -1,8 +1,9 @@
 #pragma once
 // FeeSession: the open project as the core sees it. The program (CTQ_MainApp) keeps one for its
 // whole run and updates it in one place when a project is opened, created or closed and when the
-// options change; its commands pass it on by reference (or a copy that differs only in its
-// message or progress service). tqadmin builds one per command. The core objects keep the
+// options change; its commands pass it on by reference, or a copy that differs in its message or
+// progress service or in the categories it reads from the project's records. tqadmin builds one
+// per command. The core objects keep the
 // reference for their lifetime and reach the databases, the project and the user only through it.
 
 #include "db/CategoryFlags.h"

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers shared by the project data tool's source files: trimming and comparing texts, quoting
-// names for SQL text (their field reads with a fallback are RecordsetReads).
+// Helpers shared by the project data tool's db parts and facade: trimming and comparing texts,
+// quoting names for SQL text, the program's caption (their field reads with a fallback are
+// RecordsetReads). The application and tqadmin take the caption from here too.
 
 #include "db/SqliteStatement.h"
 #include "platform/AsciiText.h"

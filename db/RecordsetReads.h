@@ -1,7 +1,7 @@
 #pragma once
 // Field reads of a recordset's current row with the value to use when the field is null or cannot
 // be read as asked (a missing field, text that is no number, a whole number beyond 32 bits): the
-// project data tool's parts and the report export read their rows this way. The conversion is the
+// project records, the library look-ups and the report export read their rows this way. The conversion is the
 // recordset's own (GetFieldValue: a real read as a whole number is rounded); a failed read leaves
 // its reason on the recordset, as GetFieldValue does.
 //

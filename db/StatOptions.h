@@ -1,8 +1,9 @@
 #pragma once
 // StatOptions: the three options of QUIRN6.INI section "TQ_KC" that steer the statistics and the
 // investigation import, and the one place that reads and writes them. Start-up reads them into
-// the program's option globals, the options dialog shows what the file holds, the options command
-// writes the user's choice back, and every computation is handed them (tqadmin reads the file).
+// the application's session (whose option globals mirror them), the options dialog shows what the
+// file holds, the options command writes the user's choice back and puts it into the session, and
+// every computation is handed them with its session (tqadmin reads the file for each command).
 
 #include "platform/Status.h"
 

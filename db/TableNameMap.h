@@ -6,7 +6,8 @@
 #include <unordered_map>
 
 extern std::unordered_map<std::string, std::string> g_TableNameByTitle;
-// Database name of the table being shown or worked on.
+// Database name of the table the shell opened or activated last. Nothing in the program reads it:
+// the table windows go by their own request.
 extern std::string g_CurrentTableName;
 // Names of the configuration, field-caption and coded-value tables, looked up at start-up.
 extern std::string g_strConfigTableName;

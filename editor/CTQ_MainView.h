@@ -4,10 +4,12 @@
 // (g_ZiDuan), its layout (u_PeiZhi: hidden fields, sort, column widths, info lines), an info
 // label, the coded-value list pane and the row of six command buttons below the grid.
 //
-// The shell's child frame creates one view per table window, calls LoadTable once, ReloadTable
-// when the open window is activated again by its table command, OnActivateView when the window
-// becomes active, OnDeactivateView when another window does, and CloseTable before the window
-// closes. The view owns its recordset on the editor connection it is built with until CloseTable.
+// The application creates one view per table window and calls LoadTable once; the main frame
+// calls ReloadTable when the open window is activated again by its table command; the window's
+// child frame calls OnActivateView when the window becomes active, OnDeactivateView when another
+// window does, and CanCloseTable and CloseTable before the window closes (the main frame asks
+// every window's CanCloseTable before closing them all). The view owns its recordset on the
+// editor connection it is built with until CloseTable.
 //
 // The window's commands: delete the selected rows, select all, the batch edit, delimited text
 // import and export, and, by the kind of table, the statistics, workbook and template-restore

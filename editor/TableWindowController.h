@@ -39,8 +39,9 @@ public:
     {
         // Database name of the table ("g_ZuanKong").
         std::string tableName;
-        // Chinese title of the table window ("钻孔表", "标准钻孔基价表"); a title containing "标准"
-        // marks a standard-library window, one containing "统计" a statistics window.
+        // Chinese title of the table window ("钻孔表", "标准钻孔基价表"). A statistics table's
+        // title (StatTableRegistry) makes an edit recompute the row's amount; whether the window
+        // shows the template rows is showTemplateRows, not the title.
         std::string title;
         // Project whose rows the window shows and writes: the shell's current project when the
         // window is opened.

@@ -74,8 +74,9 @@ public:
     // The project code and name the report is headed and filed by (the current project's, or
     // what the user typed in the table-generation dialog).
     void SetProject(const std::string& code, const std::string& name);
-    // The fee report's project data (the shell's g_nProjectGrade, g_dProjectInvestment and
-    // g_bSpecialStandards): grade 0 甲级, 1 乙级, 2 丙级; investment in 10,000 yuan.
+    // The fee report's project data (the program gives its session's grade, investment and
+    // professions flag; tqadmin the project's record): grade 0 甲级, 1 乙级, 2 丙级; investment in
+    // 10,000 yuan.
     void SetFeeContext(int projectGrade, double investment, int specialStandards)
     {
         m_nProjectGrade = projectGrade;

@@ -1,6 +1,7 @@
 #pragma once
 // The project subcommands of tqadmin, for checks and tests: they create and delete a project
-// through the project data tool exactly as the project dialog does.
+// through the project records part (ProjectRecords), which the project dialog's project data tool
+// forwards to, so both do it the same way.
 //
 //   tqadmin project-new DB CODE NAME [--categories 0,1] [--grade 0|1|2] [--reinit]
 //       Creates the project CODE named NAME with the chosen work categories (default 0,1) and
