@@ -20,7 +20,6 @@
 #include "app/QtProjectChooser.h"
 #include "platform/ProcessGuard.h"
 #include "db/LibraryLookups.h"
-#include "import/CProjectDataTool.h"
 #include "import/InvestigationImport.h"
 #include "import/InvestigationSource.h"
 #include "export/CStatReportEngine.h"

@@ -1,8 +1,10 @@
 #pragma once
-// CADORecordset: the one way the program reads and writes table rows. A caller builds one on the
-// stack over a connection, opens it with a SQL text, walks it, reads typed values, and for writes
-// calls AddNew or Edit, sets typed values and calls Update. The same object is the data source of
-// the table editor's grid.
+// CADORecordset: how the program reads and writes table rows: the rows a user sees and edits,
+// and those the statistics, the report export and the project records read (the import reads
+// through QueryRows and writes through FeeWriter, and the statistics write their rows through
+// PreparedInsert). A caller builds one on the stack over a connection, opens it with a SQL
+// text, walks it, reads typed values, and for writes calls AddNew or Edit, sets typed values and
+// calls Update. The same object is the data source of the table editor's grid.
 //
 // It is a client-side cursor: Open runs the statement, reads all rows into memory and finalises
 // the statement, so counts are exact and no database lock is held between user events. A SELECT

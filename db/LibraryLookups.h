@@ -1,9 +1,9 @@
 #pragma once
 // LibraryLookups: library items found by their descriptions, and the renumbering of sequence
-// columns of the session's project. The look-ups are shared by the statistics engine (its item,
-// type and sampler look-ups, which it caches per computation), the import (InvestigationImport)
-// and, through the project data tool, its callers; each caller keeps its way of comparing the
-// descriptions (Matching).
+// columns of the session's project. The look-ups are shared by the statistics engine (OpenItem:
+// its item, type and sampler look-ups, which it caches per computation) and the import
+// (InvestigationImport, which also renumbers through it); the project data tool forwards its
+// look-up methods here. Each caller keeps its way of comparing the descriptions (Matching).
 
 #include "db/FeeSession.h"
 #include "platform/Status.h"

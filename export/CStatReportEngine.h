@@ -139,8 +139,9 @@ public:
     std::string GetGradeSymbol(int gradeNumber);
     // The hole code of a hole of kind 1 (borehole) or 2 (test pit) of the engine's project.
     std::string GetHoleCode(int holeNumber, int kind);
-    // Reads the codes of all holes of the kind of the engine's project into the cache at once, so
-    // that a per-hole export asks the database once instead of once per hole.
+    // Reads the codes of all holes of kind 1 (boreholes) or 2 (test pits) of the engine's project
+    // into the cache at once, so that a per-hole export asks the database once instead of once per
+    // hole.
     void LoadHoleCodes(int kind);
 
     // The header line of a workbook's transfer file (without its line end).

@@ -312,6 +312,7 @@ std::string CStatReportEngine::GetHoleCode(int holeNumber, int kind)
 
 void CStatReportEngine::LoadHoleCodes(int kind)
 {
+    assert(kind == 1 || kind == 2);
     ReadHoleCodes(kind, std::nullopt);
 }
 
