@@ -82,10 +82,13 @@ public:
     // whole import behind the wait cursor, then the project's code and name matched to it.
     void ImportIntoNewProject();
     void OnOpenProject();
-    // The project dialog; false (with no dialog) while a table window holds a value it refused.
+    // The project dialog; an Open with no project to open turns into New. True when a project was
+    // chosen, or when Open was cancelled with a project open; false when New, or Open without a
+    // project open, was cancelled, and (with no dialog) while a table window holds a value it
+    // refused.
     bool SelectProject();
-    // After the project dialog chose a project: the import of a created project whose import box
-    // was ticked, then the workspace bar.
+    // After SelectProject answered true: the import of a created project whose import box was
+    // ticked, then the workspace bar.
     void FinishProjectChoice();
     void OnAdminUnlock();
     void OnAdminLock();
