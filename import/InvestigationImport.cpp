@@ -156,6 +156,14 @@ std::shared_ptr<const QueryRows> InvestigationImport::SourceHoleRows()
                       {SourceProjectIndex()});
 }
 
+std::shared_ptr<const QueryRows> InvestigationImport::SourceReadingRows(const std::string& table,
+                                                                        const std::string& depthColumn)
+{
+    return SourceRows("Select * from " + table + " Where GCSY=? AND CY=1 Order By GCSY, trim(ZKBH) COLLATE NOCASE, " +
+                          depthColumn + ", rowid",
+                      {SourceProjectIndex()});
+}
+
 bool InvestigationImport::SourceLayerRowsRead() const
 {
     return m_bShareSourceRows && !m_strSourceLayersSql.empty() &&

@@ -149,6 +149,10 @@ public:
     // The source project's holes that take part (z_ZuanKong, ZKSFCY 1, every column) in order of
     // ZKH, ZKV: what the borehole and in-situ steps read of the holes.
     std::shared_ptr<const QueryRows> SourceHoleRows();
+    // The source project's readings of an in-situ table (every column) that take part (CY 1),
+    // hole by hole (codes trimmed, letter case ignored) in order of depthColumn: what the in-situ
+    // steps and the clean-ups read of them.
+    std::shared_ptr<const QueryRows> SourceReadingRows(const std::string& table, const std::string& depthColumn);
     // True while a sequence runs, the steps sharing what they read of the source.
     bool SourceRowsShared() const { return m_bShareSourceRows; }
     // True when this sequence has read SourceLayerRows and that worked.

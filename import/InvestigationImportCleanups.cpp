@@ -15,6 +15,7 @@
 #include "platform/ProgressMeter.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -41,10 +42,8 @@ Status cptReadings(InvestigationImport& tool, std::vector<CptReading>& out)
 {
     if (InvestigationSource::IsEdition9(tool.Session().sourceEdition) && (!tool.DeleteMergedCptRows() || !tool.MergeCptSourceRows()))
         tool.m_arrImportNotes.push_back("静力触探: 没有合并 z_y_JingTanSQ 中的双桥、多桥读数");
-    QueryRows
-        rows(tool.SourceDatabase(),
-             "Select * from z_y_JingTan Where GCSY=? AND CY=1 Order By GCSY, trim(ZKBH) COLLATE NOCASE, JTDSD, rowid",
-             {tool.SourceProjectIndex()});
+    const std::shared_ptr<const QueryRows> read = tool.SourceReadingRows("z_y_JingTan", "JTDSD");
+    const QueryRows& rows = *read;
     if (!rows.ok())
         return sourceFailure(rows);
     const int hole = rows.column("ZKBH"), depth = rows.column("JTDSD"), kind = rows.column("JTLX");
@@ -179,11 +178,8 @@ void InvestigationImport::SplitInSituSegmentsByProbes()
     RunImportStep("原位测试明细表(无读数分段)", [this]() -> Status {
         if (!m_session.categories[0])
             return Status::Ok();
-        QueryRows
-            dptRows(SourceDatabase(),
-                    "Select * from z_y_DongTan Where GCSY=? AND CY=1 Order By GCSY, trim(ZKBH) COLLATE NOCASE, DTDSD, "
-                    "rowid",
-                    {SourceProjectIndex()});
+        const std::shared_ptr<const QueryRows> dptRead = SourceReadingRows("z_y_DongTan", "DTDSD");
+        const QueryRows& dptRows = *dptRead;
         if (!dptRows.ok())
             return sourceFailure(dptRows);
         std::vector<DptReading> dpt;

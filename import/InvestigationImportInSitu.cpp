@@ -235,10 +235,8 @@ Status importInSitu(InvestigationImport& tool, const InSituMethod& method)
         return Status::Ok();
     if (!tool.m_bLayerMapBuilt)
         tool.m_bLayerMapBuilt = tool.BuildLayerDepthMap() ? 1 : 0;
-    QueryRows readings(tool.SourceDatabase(),
-                       "Select * from " + method.table + " Where GCSY=? AND CY=1 Order By trim(ZKBH) COLLATE NOCASE, " +
-                           method.depthColumn + ", rowid",
-                       {tool.SourceProjectIndex()});
+    const std::shared_ptr<const QueryRows> readingRows = tool.SourceReadingRows(method.table, method.depthColumn);
+    const QueryRows& readings = *readingRows;
     if (!readings.ok())
         return sourceFailure(readings);
     const SourceHoles holes(tool);
