@@ -404,7 +404,7 @@ void CTQ_MainApp::CreateTableWindow(const TableCommand::Entry& command)
     CTQ_MainView::TableRequest table;
     table.tableName = document->GetTableName();
     table.title = document->GetTitle();
-    table.projectNo = g_nCurProjectNo;
+    table.projectNo = m_session.projectNo;
     table.showTemplateRows = command.IsStandard();
     // The system tables' names as start-up looked them up (the request's own before start-up).
     if (!g_strConfigTableName.empty())
@@ -606,7 +606,7 @@ void CTQ_MainApp::CommitProject(const CProjectInitDialog::ProjectChoice& choice,
 
 void CTQ_MainApp::OnAdminUnlock()
 {
-    CAdminLoginDialog dialog(g_Databases[2], m_messages, GetMainFrame());
+    CAdminLoginDialog dialog(m_session.fee, m_messages, GetMainFrame());
     dialog.SetDialogRunner(m_runDialog);
     m_runDialog(dialog);
     if (CMainFrame* frame = GetMainFrame())

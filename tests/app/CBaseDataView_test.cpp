@@ -261,7 +261,9 @@ private slots:
         for (int project : {-2, -3}) {
             for (int id : {CommandId::ReimportBremikTable, CommandId::ReimportBremikAll,
                            CommandId::ReimportSorvigTable, CommandId::ReimportSorvigAll}) {
-                g_nCurProjectNo = project;
+                CProjectInitDialog::ProjectChoice none = program.app->CurrentProject();
+                none.number = project;
+                program.app->SetCurrentProject(none);
                 program.messages->clear();
                 view->OnMainMenuReimport(id);
                 QCOMPARE(program.messages->texts(),

@@ -355,15 +355,19 @@ private slots:
     // current project number alone.
     void openDialogWithoutProjectsAnswersNoProjectToOpen()
     {
-        g_nCurProjectNo = 5;
+        CProjectInitDialog::ProjectChoice current = m_app->CurrentProject();
+        current.number = 5;
+        m_app->SetCurrentProject(current);
         CProjectInitDialog dialog(CProjectInitDialog::OpenMode, *m_messages, m_app->Session());
         int runs = 0;
         const auto outcome = dialog.Run([&runs](QDialog&) { return ++runs, int(QDialog::Accepted); });
         QVERIFY(outcome == CProjectInitDialog::Outcome::NoProjectToOpen);
         QCOMPARE(runs, 0);
+        QCOMPARE(m_app->Session().projectNo, 5);
         QCOMPARE(g_nCurProjectNo, 5);
         QCOMPARE(m_messages->texts(), std::vector<std::string>{"没有可打开的工程！"});
-        g_nCurProjectNo = -2;
+        current.number = -2;
+        m_app->SetCurrentProject(current);
     }
 
     void openingKeepsTheProjectsCategories()

@@ -49,6 +49,17 @@
 
 using namespace ShellTestSupport;
 
+namespace
+{
+// Makes project `number` the open one, as the project dialog's choice does.
+void OpenProjectNumber(CTQ_MainApp& app, int number)
+{
+    CProjectInitDialog::ProjectChoice project = app.CurrentProject();
+    project.number = number;
+    app.SetCurrentProject(project);
+}
+} // namespace
+
 class CTQ_MainAppTest : public QObject
 {
     Q_OBJECT
@@ -468,7 +479,7 @@ private slots:
         RecordingMessageService messages;
         CTQ_MainApp app(messages);
         QVERIFY(app.InitInstance());
-        g_nCurProjectNo = 4;
+        OpenProjectNumber(app, 4);
         CMainFrame* frame = app.GetMainFrame();
         frame->RunCommand(CommandId::DataFirst + 1); // 钻孔表
         CChildFrame* holes = frame->ActiveChildFrame();
@@ -517,7 +528,7 @@ private slots:
         ScriptedDialogs dialogs;
         run.app.SetDialogRunner([&dialogs](QDialog& d) { return dialogs(d); });
         QVERIFY(run.start());
-        g_nCurProjectNo = 4;
+        OpenProjectNumber(run.app, 4);
         CMainFrame* frame = run.app.GetMainFrame();
         frame->show();
         frame->RunCommand(CommandId::DataFirst + 1); // 钻孔表
@@ -573,7 +584,7 @@ private slots:
         RecordingMessageService messages;
         CTQ_MainApp app(messages);
         QVERIFY(app.InitInstance());
-        g_nCurProjectNo = 4;
+        OpenProjectNumber(app, 4);
         CMainFrame* frame = app.GetMainFrame();
         frame->RunCommand(CommandId::StatFirst);
         CChildFrame* child = frame->ActiveChildFrame();
@@ -591,7 +602,7 @@ private slots:
         CMainFrame* frame = app.GetMainFrame();
         frame->UpdateCommandUI();
         QVERIFY(!frame->Action(CommandId::ViewTableInfo)->isEnabled());
-        g_nCurProjectNo = 4;
+        OpenProjectNumber(app, 4);
         frame->RunCommand(CommandId::DataFirst + 9); // 室内试验表
         CChildFrame* child = frame->ActiveChildFrame();
         QVERIFY(child);
