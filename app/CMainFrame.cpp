@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -96,6 +97,7 @@ bool CMainFrame::OnCreate()
     });
 
     CreateMenus();
+    menuBar()->installEventFilter(this);
     CreateToolBar();
     CreateStatusBar();
     SetStatusPaneText(1, g_strCurProjectName);
@@ -104,6 +106,29 @@ bool CMainFrame::OnCreate()
     ShowWorkspaceBar(false);
     UpdateCommandUI();
     return true;
+}
+
+CTQ_MainView* CMainFrame::FocusedTableView() const
+{
+    CChildFrame* child = ActiveChildFrame();
+    QWidget* focus = QApplication::focusWidget();
+    if (!child || !focus || (focus != child && !child->isAncestorOf(focus)))
+        return nullptr;
+    return child->View();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // A menu letter that a button of the focused table window has too (基本数据 and 批量处理
+    // share B): the window's own button goes first, as in a form; the menu opens only when the
+    // window has no enabled button of that letter. The view does the same when the turn is its.
+    if (watched == menuBar() && event->type() == QEvent::Shortcut) {
+        const auto* shortcut = static_cast<QShortcutEvent*>(event);
+        if (shortcut->isAmbiguous())
+            if (CTQ_MainView* view = FocusedTableView(); view && view->PressMnemonic(shortcut->key()))
+                return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QMenu* CMainFrame::AddPopup(const QString& text)

@@ -25,6 +25,7 @@
 
 class CBaseDataView;
 class CChildFrame;
+class CTQ_MainView;
 class CMoneyView;
 class CSumView;
 class QAction;
@@ -102,6 +103,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateMenus();
@@ -115,6 +117,8 @@ private:
     void OnOptions();
     void OnChildInfoCommand(int id);
     void TileWindows(Qt::Orientation orientation);
+    // The view of the table window that holds the focus (null when the focus is elsewhere).
+    CTQ_MainView* FocusedTableView() const;
     void Repaint();
     bool ProgressRepaintDue() const;
     // Repaints the frame when a progress repaint is due.

@@ -14,6 +14,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QResizeEvent>
+#include <QShortcutEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -88,6 +89,7 @@ void CTQ_MainView::CreateButtons()
         button->SetIcon(info.icon);
         button->SetColor(CImageButton::BTNST_COLOR_FG_IN, QColor(0, 0, 255));
         button->SetTooltipText(QString::fromUtf8(info.tooltip));
+        button->installEventFilter(this);
         m_buttons[i] = button;
     }
     connect(GetButton(IDC_BUTTON_BATCH), &QPushButton::clicked, this, &CTQ_MainView::OnButtonBatch);
@@ -404,8 +406,29 @@ void CTQ_MainView::SetShowLookupInfo(bool show)
     LayoutControls();
 }
 
+bool CTQ_MainView::PressMnemonic(const QKeySequence& key)
+{
+    for (CImageButton* button : m_buttons) {
+        if (button->isEnabled() && button->isVisible() && button->shortcut() == key) {
+            // What Qt does for a button's own, unambiguous mnemonic.
+            button->animateClick();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CTQ_MainView::eventFilter(QObject* watched, QEvent* event)
 {
+    // A button's letter that the main menu has too (批量处理 and 基本数据 share B) reaches its
+    // owners in turn, as an ambiguous shortcut; in the window holding the focus its own button
+    // goes first, so the button is pressed whichever turn this is. The main frame does the same
+    // when the turn is the menu's.
+    if (event->type() == QEvent::Shortcut && std::find(m_buttons.begin(), m_buttons.end(), watched) != m_buttons.end()) {
+        const auto* shortcut = static_cast<QShortcutEvent*>(event);
+        if (shortcut->isAmbiguous() && PressMnemonic(shortcut->key()))
+            return true;
+    }
     // The value list pane empties when it loses the focus; the next cell move fills it again.
     if (watched == m_valueList && event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)

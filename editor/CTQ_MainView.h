@@ -47,6 +47,7 @@ class CValueListBox;
 class IMessageService;
 class ITableCommands;
 class QDialog;
+class QKeySequence;
 class QMenu;
 class QTimer;
 class RecordsetTableModel;
@@ -182,6 +183,9 @@ public:
     // A command button by id (null for an unknown id). The button handlers are connected by the
     // code that implements them; the view itself only places the buttons and enables them.
     CImageButton* GetButton(int id) const;
+    // Alt+letter while the focus is in this window: the enabled button whose mnemonic it is gets
+    // pressed, as a click would press it. False when no enabled button of the window has it.
+    bool PressMnemonic(const QKeySequence& key);
 
     RecordsetTableModel* GetModel() const { return m_model; }
     TableGridView* GetGrid() const { return m_grid; }
