@@ -71,16 +71,17 @@ void CChildFrame::OnActivateFrame()
         g_CurrentTableTitle = m_document->GetTitle();
     if (!m_view)
         return;
-    m_view->OnActivateView();
+    // Mend: activation commits nothing. What was typed here was stored when the window was left;
+    // an edit still here was refused then and waits for the user, whom the old commit told again
+    // and then dropped the edit.
     // The active window's table, kept for whoever looks.
     if (const std::string& table = m_view->GetTableRequest().tableName; !table.empty())
         g_CurrentTableName = table;
 }
 
-void CChildFrame::OnDeactivateFrame()
+bool CChildFrame::OnDeactivateFrame()
 {
-    if (m_view)
-        m_view->OnDeactivateView();
+    return !m_view || m_view->CanLeaveTable();
 }
 
 void CChildFrame::StoreSize(int cx, int cy)
@@ -108,7 +109,7 @@ void CChildFrame::resizeEvent(QResizeEvent* event)
 void CChildFrame::closeEvent(QCloseEvent* event)
 {
     // The window stays while its view holds a value it refused.
-    if (m_view && !m_view->CanCloseTable()) {
+    if (m_view && !m_view->CanLeaveTable()) {
         event->ignore();
         return;
     }

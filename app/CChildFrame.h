@@ -39,8 +39,9 @@ public:
     void OnLookupInfo();
     // The window became the active table window.
     void OnActivateFrame();
-    // Another table window became active.
-    void OnDeactivateFrame();
+    // Another table window is becoming active: what was typed here is stored first. False when
+    // the view refused it (CTQ_MainView::CanLeaveTable): this window must stay the active one.
+    bool OnDeactivateFrame();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

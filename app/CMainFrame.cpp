@@ -16,10 +16,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QScreen>
@@ -29,6 +31,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QToolBar>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -67,7 +70,12 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     setObjectName("DremorKanChaAppClass");
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The table windows close as the frame's widgets go: none of them is asked or activated then.
+    if (m_mdiArea)
+        disconnect(m_mdiArea, nullptr, this, nullptr);
+}
 
 bool CMainFrame::OnCreate()
 {
@@ -81,10 +89,26 @@ bool CMainFrame::OnCreate()
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         auto* activated = qobject_cast<CChildFrame*>(window);
-        // Another table window took over: the row edit left in the one the user left is stored.
-        // (None active means only that the program lost the focus, to a message box, say.)
-        if (window && m_lastActiveChild && m_lastActiveChild != activated)
-            m_lastActiveChild->OnDeactivateFrame();
+        // Another table window takes over (Ctrl+Tab, a click, a table command): what was typed in
+        // the one the user leaves is stored first. (None active means only that the program lost
+        // the focus, to a message box, say.)
+        if (window && m_lastActiveChild && m_lastActiveChild != activated) {
+            // The message about a refused value makes windows come and go meanwhile.
+            if (m_bLeavingChild)
+                return;
+            m_bLeavingChild = true;
+            const bool left = m_lastActiveChild->OnDeactivateFrame();
+            m_bLeavingChild = false;
+            // A way that eventFilter did not stop: the refused value's window is made the active
+            // one again, on top.
+            if (!left) {
+                if (CChildFrame* back = m_lastActiveChild) {
+                    m_mdiArea->setActiveSubWindow(back);
+                    back->raise();
+                }
+                return;
+            }
+        }
         if (window)
             m_lastActiveChild = activated;
         if (auto* child = activated) {
@@ -98,6 +122,9 @@ bool CMainFrame::OnCreate()
 
     CreateMenus();
     menuBar()->installEventFilter(this);
+    // Ctrl+Tab and clicks are looked at before they reach the table windows, whose area would
+    // switch windows (WayToAnotherTableWindow).
+    qApp->installEventFilter(this);
     CreateToolBar();
     CreateStatusBar();
     SetStatusPaneText(1, g_strCurProjectName);
@@ -117,8 +144,37 @@ CTQ_MainView* CMainFrame::FocusedTableView() const
     return child->View();
 }
 
+bool CMainFrame::WayToAnotherTableWindow(QObject* watched, QEvent* event) const
+{
+    CChildFrame* active = ActiveChildFrame();
+    if (!active)
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return watched->isWidgetType() && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+               (key->modifiers() & Qt::ControlModifier) && active->isAncestorOf(static_cast<QWidget*>(watched)) &&
+               m_mdiArea->subWindowList().size() > 1;
+    }
+    // A click is looked at as the window system hands it to the frame's window, before the widget
+    // under it takes the focus (which activates its table window).
+    if ((event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) ||
+        watched != static_cast<QObject*>(windowHandle()))
+        return false;
+    const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    for (QWidget* w = QApplication::widgetAt(at); w; w = w->parentWidget()) {
+        if (auto* child = qobject_cast<CChildFrame*>(w))
+            return child != active && child->mdiArea() == m_mdiArea;
+    }
+    return false;
+}
+
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // Mend: a refused value keeps its window the active one, the value in edit in its cell; the
+    // other window came anyway after the message, and the value was lost. The way to the other
+    // window is stopped before the area changes anything.
+    if (WayToAnotherTableWindow(watched, event) && !CanLeaveTables())
+        return true;
     // A menu letter that a button of the focused table window has too (基本数据 and 批量处理
     // share B): the window's own button goes first, as in a form; the menu opens only when the
     // window has no enabled button of that letter. The view does the same when the turn is its.
@@ -346,6 +402,15 @@ void CMainFrame::RunCommand(int id)
 void CMainFrame::OnCommand(int id)
 {
     using namespace CommandId;
+    // Mend: a command stores what was typed in the table windows first, and a refused value
+    // cancels it (its cell stays in edit); the re-imports and the other commands went on after
+    // the message, and the value was lost. Only the commands that change what is shown leave a
+    // cell in edit as it is.
+    const bool showsOnly = id == ViewToolbar || id == ViewStatusBar || id == ViewTableInfo || id == ViewLookupInfo ||
+                           id == TableInfoToggle || id == LookupInfoToggle || id == ChildNoAction ||
+                           id == WindowCascade || id == WindowTileHorz || id == WindowTileVert || id == AppAbout;
+    if (!showsOnly && !CanLeaveTables())
+        return;
     switch (id) {
     case Options: OnOptions(); break;
     case AppExit: close(); break;
@@ -567,13 +632,13 @@ bool CMainFrame::ActivateTableWindow(const std::string& title, bool standardTitl
     return false;
 }
 
-bool CMainFrame::CanCloseAllTables()
+bool CMainFrame::CanLeaveTables()
 {
     QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
     std::reverse(windows.begin(), windows.end());
     for (QMdiSubWindow* window : windows) {
         auto* child = qobject_cast<CChildFrame*>(window);
-        if (child && child->View() && !child->View()->CanCloseTable())
+        if (child && child->View() && !child->View()->CanLeaveTable())
             return false;
     }
     return true;
@@ -582,7 +647,7 @@ bool CMainFrame::CanCloseAllTables()
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // The program stays while a table window holds a value it refused.
-    if (!CanCloseAllTables()) {
+    if (!CanLeaveTables()) {
         event->ignore();
         return;
     }

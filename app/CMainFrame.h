@@ -9,6 +9,11 @@
 // the frame itself handles the options command, the bars' show and hide commands, the window
 // arrangement and closing the active table window. Before a menu shows, every action asks the
 // enabling rule whether it is enabled.
+//
+// A table window is left only once what was typed in it is stored (CanLeaveTables): before a
+// command runs (all but those that only change what is shown), before another table window
+// becomes active, and before the windows close. A refused value cancels the command, keeps its
+// window the active one or keeps the windows open, and stays in edit in its cell.
 
 #include "db/StatOptions.h"
 #include "platform/IMessageService.h"
@@ -78,9 +83,9 @@ public:
     // (standardTitles) only windows whose title holds "标准" can match. False when no window matches.
     bool ActivateTableWindow(const std::string& title, bool standardTitles);
 
-    // Whether every table window may close (CTQ_MainView::CanCloseTable), the active one first;
-    // stops at the first that refuses, which then keeps its refused value in edit.
-    bool CanCloseAllTables();
+    // Whether the user may leave every table window (CTQ_MainView::CanLeaveTable), the active
+    // one first; stops at the first that refuses, which then keeps its refused value in edit.
+    bool CanLeaveTables();
 
     // Re-evaluates the enabled and checked state of every action.
     void UpdateCommandUI();
@@ -119,6 +124,9 @@ private:
     void TileWindows(Qt::Orientation orientation);
     // The view of the table window that holds the focus (null when the focus is elsewhere).
     CTQ_MainView* FocusedTableView() const;
+    // Whether event would make another table window the active one: Ctrl+Tab (or Ctrl+Shift+Tab)
+    // in the active one, a click in another.
+    bool WayToAnotherTableWindow(QObject* watched, QEvent* event) const;
     void Repaint();
     bool ProgressRepaintDue() const;
     // Repaints the frame when a progress repaint is due.
@@ -145,4 +153,6 @@ private:
     bool m_progressMoved = false;
     // The table window that was active last (null once it closed).
     QPointer<CChildFrame> m_lastActiveChild;
+    // Set while the window the user is leaving stores what was typed in it.
+    bool m_bLeavingChild = false;
 };

@@ -364,7 +364,8 @@ std::string CTQ_MainApp::LookupWorkspaceTable(const std::string& title)
 
 void CTQ_MainApp::OpenWorkspaceTable(const std::string& title)
 {
-    if (!GetMainFrame())
+    // As a command of the menus: what was typed in the table windows is stored first.
+    if (!GetMainFrame() || !GetMainFrame()->CanLeaveTables())
         return;
     g_CurrentTableName = LookupWorkspaceTable(title);
     g_CurrentTableTitle = title;
@@ -439,7 +440,7 @@ void CTQ_MainApp::OnCloseAllTables()
     if (!frame || g_nOpenTableCount <= 0)
         return;
     // A window that holds a value it refused keeps every window open.
-    if (!frame->CanCloseAllTables())
+    if (!frame->CanLeaveTables())
         return;
     g_bCountOpenTables = 0;
     frame->MdiArea()->closeAllSubWindows();
@@ -559,7 +560,7 @@ bool CTQ_MainApp::SelectProject()
 {
     // The table windows close with the project: one that holds a value it refused keeps the
     // project, before the dialog makes or opens another.
-    if (CMainFrame* frame = GetMainFrame(); frame && !frame->CanCloseAllTables())
+    if (CMainFrame* frame = GetMainFrame(); frame && !frame->CanLeaveTables())
         return false;
     for (;;) {
         const int savedSource = g_nSourceProjectIndex;

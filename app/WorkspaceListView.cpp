@@ -1,5 +1,6 @@
 #include "app/WorkspaceListView.h"
 
+#include "app/CMainFrame.h"
 #include "platform/AsciiText.h"
 #include "res/AppIcons.h"
 
@@ -11,6 +12,8 @@
 #include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 WorkspaceListView::WorkspaceListView(const QString& caption, int columnWidth, Style& style, QWidget* parent)
     : QWidget(parent), m_style(style)
@@ -126,8 +129,23 @@ QAction* WorkspaceListView::AddCommand(QMenu& menu, const QString& text, int id,
 {
     QAction* action = menu.addAction(text);
     action->setData(id);
-    // Queued to this view, not to the menu: the call still comes when the menu is gone.
-    connect(action, &QAction::triggered, this, [command = std::move(command)] { command(); }, Qt::QueuedConnection);
+    const std::vector<int> styles = StyleCommandIds();
+    const bool showsOnly = std::find(styles.begin(), styles.end(), id) != styles.end();
+    // Queued to this view, not to the menu: the call still comes when the menu is gone. A command
+    // on the tables first stores what was typed in the table windows, as the main menu's do.
+    connect(
+        action, &QAction::triggered, this,
+        [this, showsOnly, command = std::move(command)] {
+            for (QWidget* w = parentWidget(); w && !showsOnly; w = w->parentWidget()) {
+                if (auto* frame = qobject_cast<CMainFrame*>(w)) {
+                    if (!frame->CanLeaveTables())
+                        return;
+                    break;
+                }
+            }
+            command();
+        },
+        Qt::QueuedConnection);
     return action;
 }
 

@@ -198,12 +198,16 @@ bool CTQ_MainView::ReloadTable()
     return true;
 }
 
-bool CTQ_MainView::CanCloseTable()
+bool CTQ_MainView::CanLeaveTable()
 {
-    // Mend: a refused value stops the close; it was shown and then lost with the window.
+    // Mend: a refused value stops the close, the change of window or the command; it was shown
+    // and then lost with the window, or dropped as the other window came.
     if (!m_grid->storeOpenEditor())
         return false;
-    return m_controller->WritePendingEdit();
+    if (m_controller->WritePendingEdit())
+        return true;
+    m_grid->editRefusedRow();
+    return false;
 }
 
 void CTQ_MainView::CloseTable()
@@ -213,16 +217,6 @@ void CTQ_MainView::CloseTable()
         FlushColumnResizes();
     }
     m_controller->Close();
-}
-
-void CTQ_MainView::OnActivateView()
-{
-    CommitPendingEdit();
-}
-
-void CTQ_MainView::OnDeactivateView()
-{
-    CommitPendingEdit();
 }
 
 void CTQ_MainView::CommitPendingEdit()

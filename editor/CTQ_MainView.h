@@ -5,11 +5,12 @@
 // label, the coded-value list pane and the row of six command buttons below the grid.
 //
 // The application creates one view per table window and calls LoadTable once; the main frame
-// calls ReloadTable when the open window is activated again by its table command; the window's
-// child frame calls OnActivateView when the window becomes active, OnDeactivateView when another
-// window does, and CanCloseTable and CloseTable before the window closes (the main frame asks
-// every window's CanCloseTable before closing them all). The view owns its recordset on the
-// editor connection it is built with until CloseTable.
+// calls ReloadTable when the open window is activated again by its table command. Every way out
+// of the window asks CanLeaveTable first, and does not go on when it answers false: the window's
+// child frame before the window closes (then CloseTable) and when another window is made active,
+// the main frame before closing all windows and before a command of the menus, the toolbar or the
+// workspace, and the window's own buttons before their command. The view owns its recordset on
+// the editor connection it is built with until CloseTable.
 //
 // The window's commands: delete the selected rows, select all, the batch edit, delimited text
 // import and export, and, by the kind of table, the statistics, workbook and template-restore
@@ -97,19 +98,15 @@ public:
     // the same project (template rows in a standard-library window). Captions stay. False when
     // the query failed (the grid is then empty; no message, as before).
     bool ReloadTable();
-    // Asked before the window closes (by itself, with the program, with the project): the text of
-    // an open cell and the row being edited are written. False when the database or the column
-    // refused them: the message was shown, the cell is in edit again with its text as typed (or
-    // the row stays in edit), and the close must not go on.
-    bool CanCloseTable();
+    // Asked before the user leaves the window (it closes, with the program or the project;
+    // another window becomes active; a command runs): the text of an open cell and the row being
+    // edited are written. False when the column or the database refused them: the message was
+    // shown, the refused cell is current and in edit again with its text as typed, and whatever
+    // asked must not go on.
+    bool CanLeaveTable();
     // Before the window closes: commits a pending row edit (a failed commit is shown and the edit
     // dropped; a new row that was never saved is dropped) and closes the recordset.
     void CloseTable();
-    // The window became the active table window: commits a pending row edit (a failure is shown).
-    void OnActivateView();
-    // Another window became active: the row edit left in this one is committed (a failure is
-    // shown and the edit dropped), so that what the user typed is stored when they move on.
-    void OnDeactivateView();
 
     // ---- Delete, select all, batch edit ----
 

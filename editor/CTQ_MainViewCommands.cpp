@@ -66,6 +66,8 @@ void CTQ_MainView::OnSelectAll()
 
 void CTQ_MainView::OnButtonBatch()
 {
+    if (!CanLeaveTable())
+        return;
     m_grid->setFocus();
     if (!m_grid->currentIndex().isValid())
         return;
@@ -100,6 +102,8 @@ bool CTQ_MainView::ApplyBatchValues(const std::map<std::string, std::string>& va
 
 void CTQ_MainView::OnButtonExport()
 {
+    if (!CanLeaveTable())
+        return;
     const size_t selected = m_grid->selectedRowList().size();
     const CADORecordset* rows = m_controller->Rows();
     const long stored = rows ? rows->GetRecordCount() : 0;
@@ -121,7 +125,8 @@ bool CTQ_MainView::ExportToFile(bool selectedOnly)
 
 void CTQ_MainView::OnButtonImport()
 {
-    ImportFromFile();
+    if (CanLeaveTable())
+        ImportFromFile();
 }
 
 bool CTQ_MainView::ImportFromFile()
@@ -146,9 +151,8 @@ bool CTQ_MainView::ImportFromFile()
 
 void CTQ_MainView::OnButtonStatistics()
 {
-    if (!m_commands)
+    if (!m_commands || !CanLeaveTable())
         return;
-    CommitPendingEdit();
     m_commands->ComputeStatistics(m_controller->Table().tableName);
     // The rows just written are read at once (no wait: a commit is visible when it returns).
     ReloadTable();
@@ -156,15 +160,14 @@ void CTQ_MainView::OnButtonStatistics()
 
 void CTQ_MainView::OnButtonResultTable()
 {
-    if (!m_commands)
+    if (!m_commands || !CanLeaveTable())
         return;
-    CommitPendingEdit();
     m_commands->MakeResultTable(m_controller->Table().tableName);
 }
 
 void CTQ_MainView::OnButtonDefault()
 {
-    if (!m_controller->ConfirmRestore())
+    if (!CanLeaveTable() || !m_controller->ConfirmRestore())
         return;
     WaitCursor wait;
     RestoreStandardTable();

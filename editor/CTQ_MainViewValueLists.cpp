@@ -50,7 +50,8 @@ void CTQ_MainView::OnValueListDblClk()
     const QModelIndex current = m_grid->currentIndex();
     if (!item || !current.isValid() || m_nCurrentColumn < 0)
         return;
-    m_grid->commitOpenEditor();
+    // The chosen entry replaces whatever the cell's editor still held.
+    m_grid->discardOpenEditor();
     m_model->setData(m_model->index(current.row(), m_nCurrentColumn), ValueListDelegate::StoredValue(item->text()),
                      Qt::EditRole);
 }

@@ -223,6 +223,14 @@ bool RecordsetTableModel::convertText(int column, const QString& text, DbValue& 
         out = DbValue(int64_t(number));
         return true;
     }
+    // A text longer than its column's declared width is refused here, as the text import
+    // refuses it: SQLite itself would keep it whole.
+    const int32_t width = m_data->columns[size_t(column)].definedSize;
+    const qsizetype length = text.toUcs4().size();
+    if (type == adVarWChar && width > 0 && length > width) {
+        message = QStringLiteral("“%1”的数据有%2个字符，超过该字段可以保存的%3个字符。").arg(caption).arg(length).arg(width);
+        return false;
+    }
     out = DbValue(text.toStdString());
     return true;
 }
@@ -288,6 +296,10 @@ bool RecordsetTableModel::setValue(int row, int column, const DbValue& newValue,
     m_pendingRow = row;
     m_pendingValues[column] = newValue;
     m_pendingUserEdit = m_pendingUserEdit || userEdit;
+    if (userEdit) {
+        std::erase(m_pendingUserColumns, column);
+        m_pendingUserColumns.push_back(column);
+    }
     const QModelIndex cell = index(row, column);
     emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
     // A new kind (soil to rock) describes the row's coded cells of that kind anew.
@@ -315,6 +327,7 @@ int RecordsetTableModel::appendRow()
     m_pendingNew = true;
     m_pendingUserEdit = false;
     m_pendingValues.clear();
+    m_pendingUserColumns.clear();
     for (const auto& [column, value] : m_newRowDefaults) {
         if (column >= 0 && column < columnCount())
             m_pendingValues[column] = value;
@@ -375,6 +388,7 @@ void RecordsetTableModel::discardPendingEdit()
         // The edit is gone before the row goes, so nobody tries to write it while it is removed.
         m_pendingRow = -1;
         m_pendingValues.clear();
+        m_pendingUserColumns.clear();
         m_pendingUserEdit = false;
         beginRemoveRows(QModelIndex(), row, row);
         m_pendingNew = false;
@@ -505,4 +519,27 @@ void RecordsetTableModel::clearPending()
     m_pendingNew = false;
     m_pendingUserEdit = false;
     m_pendingValues.clear();
+    m_pendingUserColumns.clear();
+}
+
+int RecordsetTableModel::refusedColumn() const
+{
+    // SQLite names the columns of a refused key or check ("UNIQUE constraint failed:
+    // g_ZuanKong.GongChengXuHao, ..."); a trigger's refusal names what it likes.
+    auto named = [this](int column) {
+        const QString field = QString::fromStdString(fieldName(column));
+        for (qsizetype at = m_lastError.indexOf(field, 0, Qt::CaseInsensitive); at >= 0;
+             at = m_lastError.indexOf(field, at + 1, Qt::CaseInsensitive)) {
+            const qsizetype end = at + field.size();
+            const auto word = [this](qsizetype i) { return m_lastError.at(i).isLetterOrNumber() || m_lastError.at(i) == u'_'; };
+            if ((at == 0 || !word(at - 1)) && (end == m_lastError.size() || !word(end)))
+                return true;
+        }
+        return false;
+    };
+    for (auto it = m_pendingUserColumns.rbegin(); it != m_pendingUserColumns.rend(); ++it) {
+        if (named(*it))
+            return *it;
+    }
+    return m_pendingUserColumns.empty() ? -1 : m_pendingUserColumns.back();
 }

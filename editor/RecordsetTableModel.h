@@ -62,8 +62,9 @@ public:
     // Horizontal DisplayRole/EditRole sets a column's caption.
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
     // EditRole: the text the user typed, converted to the column's type, into the row's pending
-    // edit. A text that is not a number for a number column, and a value outside the list of a
-    // column that offers a coded list, are refused (false, dataError).
+    // edit. A text that is not a number for a number column, a text longer than its text column
+    // holds, and a value outside the list of a column that offers a coded list, are refused
+    // (false, dataError).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Deletes saved rows from the database (and an unsaved appended row from the model).
@@ -91,6 +92,10 @@ public:
     bool isNewRow(int row) const { return m_pendingNew && row == storedRowCount(); }
     // True when the user (not only the defaults) changed the pending row.
     bool pendingEditedByUser() const { return m_pendingUserEdit; }
+    // The column of the pending row that a refused write of the row most likely failed on: of
+    // the cells the user wrote, the last one whose field the database's description (lastError)
+    // names, else the last one written; -1 when the user wrote none.
+    int refusedColumn() const;
 
     // Writes the pending edit (Update of the edited fields; a new row is added). True when
     // nothing was pending or the write succeeded; false with the edit kept and commitFailed
@@ -163,6 +168,8 @@ private:
     bool m_pendingNew = false;
     bool m_pendingUserEdit = false;
     std::map<int, DbValue> m_pendingValues;
+    // The columns of the pending row the user wrote, the last written last.
+    std::vector<int> m_pendingUserColumns;
     bool m_allowAppend = true;
     std::vector<std::pair<int, DbValue>> m_newRowDefaults;
     QString m_lastError;

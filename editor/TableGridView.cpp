@@ -41,30 +41,77 @@ void TableGridView::setModel(QAbstractItemModel* model)
         connect(m_model, &RecordsetTableModel::dataError, this, [this] { m_bValueRefused = true; });
 }
 
-void TableGridView::keepRowAfterRefusal(int row)
+bool TableGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    // The row stays the current one, in edit, with the caret on its first column, for the user
-    // to correct what was refused.
-    moveToRow(row, firstVisibleColumn());
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    if (state() == QAbstractItemView::EditingState)
+        m_editCell = index;
+    return true;
+}
+
+// Mend: after a refusal the refused cell stays current and in edit with its text as typed. The
+// old grid made the row's first shown column current after a data error: that is the key column,
+// where the digits the user typed next, believing the caret still on the refused cell, renumbered
+// the hole (and its detail rows with it).
+void TableGridView::editRefused(const QModelIndex& cell, const QString& text)
+{
+    if (!cell.isValid() || !m_model)
+        return;
+    if (currentIndex() != cell) {
+        m_bRestoring = true;
+        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+        m_bRestoring = false;
+    }
+    scrollTo(cell);
     setFocus();
+    if (state() != QAbstractItemView::EditingState)
+        edit(cell);
+    QWidget* editor = openEditor();
+    if (!editor)
+        return;
+    ValueListDelegate::SetEditorText(editor, text);
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (QLineEdit* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor))
+        line->selectAll();
+    editor->setFocus();
+}
+
+void TableGridView::editRefusedValue()
+{
+    editRefused(m_refusedCell.isValid() ? QModelIndex(m_refusedCell) : currentIndex(), m_refusedText);
+}
+
+void TableGridView::editRefusedRow()
+{
+    editRefusedRow(currentIndex().isValid() ? currentIndex().column() : firstVisibleColumn());
+}
+
+void TableGridView::editRefusedRow(int fallbackColumn)
+{
+    if (!m_model || !m_model->hasPendingEdit())
+        return;
+    int column = m_model->refusedColumn();
+    if (column < 0 || isColumnHidden(column))
+        column = fallbackColumn;
+    if (column < 0 || isColumnHidden(column))
+        column = firstVisibleColumn();
+    const QModelIndex cell = model()->index(m_model->pendingRow(), column);
+    editRefused(cell, cell.data(Qt::EditRole).toString());
 }
 
 void TableGridView::storeCurrentRow()
 {
-    m_bValueRefused = false;
-    commitOpenEditor();
-    const int row = currentIndex().row();
-    if (takeRefusal()) {
-        keepRowAfterRefusal(row);
+    if (!storeOpenEditor())
         return;
-    }
+    const int row = currentIndex().row();
     if (!m_model || !m_model->hasPendingEdit() || m_model->pendingRow() != row)
         return;
     // As with Enter: an appended row nobody typed into is not written.
     if (m_model->isNewRow(row) && !m_model->pendingEditedByUser())
         return;
     if (!m_model->commitPendingEdit())
-        keepRowAfterRefusal(row);
+        editRefusedRow();
 }
 
 void TableGridView::pasteIntoCurrentCell()
@@ -83,7 +130,7 @@ void TableGridView::pasteIntoCurrentCell()
     m_bValueRefused = false;
     model()->setData(current, text, Qt::EditRole);
     if (takeRefusal())
-        keepRowAfterRefusal(current.row());
+        editRefused(current, text);
 }
 
 bool TableGridView::takeRefusal()
@@ -96,7 +143,12 @@ bool TableGridView::takeRefusal()
 void TableGridView::commitData(QWidget* editor)
 {
     m_bValueRefused = false;
+    const QString typed = ValueListDelegate::EditorText(editor);
     QTableView::commitData(editor);
+    if (m_bValueRefused) {
+        m_refusedCell = m_editCell;
+        m_refusedText = typed;
+    }
 }
 
 int TableGridView::firstVisibleColumn() const
@@ -176,6 +228,10 @@ void TableGridView::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && startFirstRow())
         return;
     QTableView::mousePressEvent(event);
+    // A click that left the current cell where it was (beside the rows, say) gives the focus back
+    // to the cell still in edit.
+    if (QWidget* editor = openEditor(); editor && !editor->hasFocus())
+        editor->setFocus(Qt::MouseFocusReason);
 }
 
 void TableGridView::keyPressEvent(QKeyEvent* event)
@@ -337,14 +393,11 @@ void TableGridView::handleEnter()
         // An appended row the user has not typed into yet is not written (it would only fail).
         if (m_model->isNewRow(m_model->pendingRow()) && !m_model->pendingEditedByUser())
             return;
-        // Mend: a failed commit drops the edit only; the old grid deleted the current row here,
-        // which was the saved row whose edit had failed. Mend: a refused new row stays as typed
-        // for correction, as it does when the user leaves it with an arrow key; dropping it lost
-        // everything typed into it.
+        // Mend: a refused row stays as typed for correction, as it does when the user leaves it
+        // with an arrow key; the old grid deleted the current row here (the saved row whose edit
+        // had failed), and dropping the edit instead lost everything typed into it.
         if (!m_model->commitPendingEdit()) {
-            if (!m_model->isNewRow(m_model->pendingRow()))
-                cancelGridEdit();
-            keepRowAfterRefusal(row);
+            editRefusedRow();
             return;
         }
     }
@@ -374,7 +427,7 @@ void TableGridView::commitOpenEditor()
 bool TableGridView::storeOpenEditor()
 {
     QWidget* editor = openEditor();
-    const QModelIndex cell = currentIndex();
+    const QModelIndex cell = m_editCell.isValid() ? QModelIndex(m_editCell) : currentIndex();
     if (!editor || !cell.isValid())
         return true;
     const QString typed = ValueListDelegate::EditorText(editor);
@@ -385,10 +438,14 @@ bool TableGridView::storeOpenEditor()
     itemDelegateForIndex(cell)->setModelData(editor, model(), cell);
     if (!takeRefusal())
         return true;
-    edit(cell);
-    if (QWidget* again = openEditor())
-        ValueListDelegate::SetEditorText(again, typed);
+    editRefused(cell, typed);
     return false;
+}
+
+void TableGridView::discardOpenEditor()
+{
+    if (QWidget* editor = openEditor())
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void TableGridView::cancelGridEdit()
@@ -415,11 +472,8 @@ void TableGridView::currentChanged(const QModelIndex& current, const QModelIndex
     if (m_bRestoring || !m_model)
         return;
     if (takeRefusal() && previous.isValid()) {
-        // The value the editor held was refused: the caret goes back to the row it came from.
-        m_bRestoring = true;
-        const QModelIndex back = model()->index(previous.row(), std::max(firstVisibleColumn(), 0));
-        selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect);
-        m_bRestoring = false;
+        // The value the editor held was refused: the caret goes back to it.
+        editRefusedValue();
         return;
     }
     if (current.row() != previous.row())
@@ -433,11 +487,8 @@ void TableGridView::currentChanged(const QModelIndex& current, const QModelIndex
     }
     if (m_model->commitPendingEdit())
         return;
-    // The row whose write failed stays current and in edit, on its first column.
-    m_bRestoring = true;
-    const QModelIndex back = model()->index(m_model->pendingRow(), std::max(firstVisibleColumn(), 0));
-    selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect);
-    m_bRestoring = false;
+    // The row whose write failed stays current and in edit, on the cell it was refused for.
+    editRefusedRow(previous.column());
 }
 
 void TableGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
@@ -449,7 +500,7 @@ void TableGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
     if (hint != QAbstractItemDelegate::RevertModelCache && takeRefusal()) {
         // Enter or Tab after a refused value: the caret does not move on.
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        keepRowAfterRefusal(currentIndex().row());
+        editRefusedValue();
         return;
     }
     switch (hint) {

@@ -9,8 +9,13 @@
 // and Shift+Down grow and shrink a row selection around the current row. Up and Down move between
 // rows from an open editor too (a coded cell's list opens with Alt+Down, F4 or its button, in
 // edit or not), and on the first or last row they write the row as Enter does. Ctrl+V pastes into
-// the current cell as if the text were typed. After a refused value or row, the row stays current
-// with the caret on its first column.
+// the current cell as if the text were typed.
+//
+// After a refusal (a value the column refuses, or a row the database refuses) the refused cell
+// stays current and in edit with its text as typed, all of it selected, so that the next keys
+// correct it. An open cell editor hands its text over only when the grid takes the focus back or
+// the current cell moves; the window's ways out (a command, another window, a menu) store it
+// through storeOpenEditor first.
 //
 // An empty table takes its first row from Enter, Down, Insert, F2, a typed character or a click
 // in the grid, as the old grid's new-row line did.
@@ -30,6 +35,7 @@ class TableGridView : public QTableView
 
 public:
     explicit TableGridView(QWidget* parent = nullptr);
+    using QTableView::edit;
 
     void setModel(QAbstractItemModel* model) override;
     RecordsetTableModel* recordsetModel() const { return m_model; }
@@ -41,11 +47,19 @@ public:
     int lastVisibleColumn() const;
 
     // Hands the text of a cell editor that is still open to the row's pending edit and closes
-    // the editor (before the row is committed by a close, re-query or change of window).
+    // the editor (before the row is committed by a re-query or a close that cannot stop).
     void commitOpenEditor();
-    // As commitOpenEditor, before the window closes: false when the text was refused; the
-    // message was shown and the cell is in edit again with the text as it was typed.
+    // As commitOpenEditor, before the user leaves the window (a close, a command, another
+    // window): false when the text was refused; the message was shown and the cell is in edit
+    // again with the text as it was typed.
     bool storeOpenEditor();
+    // Closes an open cell editor without handing its text over (a value chosen elsewhere
+    // replaces it).
+    void discardOpenEditor();
+    // After the database refused the write of the row being edited: the cell it most likely
+    // refused (RecordsetTableModel::refusedColumn; else the current cell) becomes current and
+    // in edit with its text.
+    void editRefusedRow();
     // The open cell editor (null when no cell is in edit).
     QWidget* openEditor() const;
     // The Enter key at the current cell (see above).
@@ -69,6 +83,8 @@ protected slots:
     void commitData(QWidget* editor) override;
 
 protected:
+    // Notes the cell whose editor opens.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -88,8 +104,12 @@ private:
     void storeCurrentRow();
     // Ctrl+V: the clipboard's first line goes into the current cell as if typed there.
     void pasteIntoCurrentCell();
-    // After a refused value or row: the row stays current, the caret on its first shown column.
-    void keepRowAfterRefusal(int row);
+    // The refused cell becomes current (without a commit) and in edit with text, all selected.
+    void editRefused(const QModelIndex& cell, const QString& text);
+    // The value the last commitData handed over was refused: its cell in edit with its text.
+    void editRefusedValue();
+    // The refused row's cell (see editRefusedRow); fallbackColumn when the user wrote none shown.
+    void editRefusedRow(int fallbackColumn);
     // Whether a value was refused since the flag was last taken; clears it.
     bool takeRefusal();
     void editWithEmptyText();
@@ -102,6 +122,11 @@ private:
     bool m_bMovingCurrent = false;
     // Set when the model refused a value since the last commit of an editor or paste.
     bool m_bValueRefused = false;
+    // The cell whose editor is open, and the cell and text of the last value refused from an
+    // editor.
+    QPersistentModelIndex m_editCell;
+    QPersistentModelIndex m_refusedCell;
+    QString m_refusedText;
     // Rows added by extendSelection, in the order they were added (the last is undone first).
     std::vector<int> m_selectionOrder;
 };

@@ -4,7 +4,10 @@
 #include "editor/CAutoWidthComboBox.h"
 #include "editor/RecordsetTableModel.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -32,6 +35,31 @@ protected:
         CAutoWidthComboBox::keyPressEvent(event);
     }
 };
+
+// The grid paints its current cell with the background as highlight; an editor in it shows
+// selected text as selected again (a refused text comes back all selected, for the next keys).
+QWidget* showingSelection(QWidget* editor)
+{
+    if (!editor)
+        return editor;
+    QPalette palette = editor->palette();
+    const QPalette standard = QApplication::palette(editor);
+    palette.setColor(QPalette::Highlight, standard.color(QPalette::Highlight));
+    palette.setColor(QPalette::HighlightedText, standard.color(QPalette::HighlightedText));
+    editor->setPalette(palette);
+    return editor;
+}
+
+// Whether widget is ancestor or one of its children, across windows (a drop-down's list is a
+// window of its own).
+bool isWithin(const QWidget* widget, const QWidget* ancestor)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w == ancestor)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 ValueListDelegate::ValueListDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
@@ -65,8 +93,9 @@ QWidget* ValueListDelegate::createEditor(QWidget* parent, const QStyleOptionView
 {
     const QStringList entries = index.data(RecordsetTableModel::ValueListRole).toStringList();
     if (entries.isEmpty())
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        return showingSelection(QStyledItemDelegate::createEditor(parent, option, index));
     auto* combo = new ValueListCombo(parent);
+    showingSelection(combo);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     // A typed number stays as typed: a completion would take the first Enter for itself, and
@@ -112,4 +141,22 @@ void ValueListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
         return;
     }
     model->setData(index, StoredValue(combo->currentText()), Qt::EditRole);
+}
+
+bool ValueListDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (event->type() != QEvent::FocusOut || !editor)
+        return QStyledItemDelegate::eventFilter(object, event);
+    const QWidget* to = QApplication::focusWidget();
+    const QAbstractItemView* grid = nullptr;
+    for (QWidget* w = editor->parentWidget(); w && !grid; w = w->parentWidget())
+        grid = qobject_cast<QAbstractItemView*>(w);
+    const bool toGrid = to && grid && isWithin(to, grid) && !isWithin(to, editor);
+    // The text is handed over only where the grid goes on with it. Handed over when the focus
+    // went to the menu bar (Alt), to another window or to another program, a refused text was
+    // told at once and lost, and the menu never opened or the other window came anyway.
+    if (!toGrid || static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+        return false;
+    return QStyledItemDelegate::eventFilter(object, event);
 }

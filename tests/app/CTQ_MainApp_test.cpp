@@ -4,6 +4,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/CAdminLoginDialog.h"
+#include "app/CBaseDataView.h"
 #include "app/CChangePasswordDialog.h"
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QDockWidget>
@@ -58,6 +60,172 @@ void OpenProjectNumber(CTQ_MainApp& app, int number)
     project.number = number;
     app.SetCurrentProject(project);
 }
+
+// The program with project 4 open and two table windows side by side, 土层表 and 钻孔表; in the
+// active 钻孔表, reached with the arrow keys, 5.5 typed in 水位深度, Tab, and `typed` typed in
+// 是否垂直孔, whose editor is still open. Then a way out of the window (wayOut), as the user goes.
+struct TwoTableWindows
+{
+    TwoTableWindows(const std::filesystem::path& file, const char* typed) : database(file)
+    {
+        sqlite3* db = nullptr;
+        ok = sqlite3_open(file.string().c_str(), &db) == SQLITE_OK &&
+             sqlite3_exec(db,
+                          "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao, "
+                          "ShuiWeiShenDu) VALUES (0, 4, 1, 'ZK1', 1.2);"
+                          "INSERT INTO g_TuCeng (BiaoZhunXuHao, GongChengXuHao, TuCengLeiXingXuHao, TuCengBianHao) "
+                          "VALUES (0, 4, 1, '1')",
+                          nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        run.app.SetDialogRunner([this](QDialog& d) { return dialogs(d); });
+        ok = ok && run.start();
+        if (!ok)
+            return;
+        OpenProjectNumber(run.app, 4);
+        // A project command has run: the re-imports are offered.
+        g_nProjectOpenMode = 2;
+        frame = run.app.GetMainFrame();
+        frame->ShowWorkspaceBar(true);
+        frame->show();
+        frame->activateWindow();
+        ok = QTest::qWaitForWindowActive(frame);
+        frame->RunCommand(CommandId::DataFirst); // 土层表
+        layers = frame->ActiveChildFrame();
+        frame->RunCommand(CommandId::DataFirst + 1); // 钻孔表
+        holes = frame->ActiveChildFrame();
+        ok = ok && layers && holes && layers != holes;
+        if (!ok)
+            return;
+        // Side by side, so that a click can reach the other window.
+        frame->RunCommand(CommandId::WindowTileVert);
+        view = holes->View();
+        grid = view->GetGrid();
+        model = view->GetModel();
+        grid->setFocus(Qt::MouseFocusReason);
+        const int depth = model->findField("ShuiWeiShenDu");
+        while (grid->currentIndex().column() < depth)
+            QTest::keyClick(grid, Qt::Key_Right);
+        typeKeys("5.5");
+        QTest::keyClick(keyTarget(), Qt::Key_Tab);
+        typeKeys(typed);
+        refused = model->index(0, model->findField("ShiFouChuiZhi"));
+        ok = grid->currentIndex() == refused && QTest::qWaitFor([this] { return editorHasFocus(); });
+    }
+
+    // Where the next key goes: the cell's open editor (a drop-down's line edit), else the grid.
+    QWidget* keyTarget() const
+    {
+        QWidget* editor = grid->openEditor();
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            editor = combo->lineEdit();
+        return editor ? editor : grid;
+    }
+    void typeKeys(const char* text) const
+    {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(keyTarget(), *c);
+    }
+    bool editorHasFocus() const
+    {
+        QWidget* editor = grid->openEditor();
+        QWidget* focus = QApplication::focusWidget();
+        return editor && focus && (focus == editor || editor->isAncestorOf(focus));
+    }
+    QMenu* openMenu() const
+    {
+        QAction* active = frame->menuBar()->activeAction();
+        return active && active->menu() && active->menu()->isVisible() ? active->menu() : nullptr;
+    }
+    QString cell(const char* field) const { return model->index(0, model->findField(field)).data(Qt::EditRole).toString(); }
+    // 水位深度/是否垂直孔 of the row as the database holds it.
+    std::vector<std::string> stored() const
+    {
+        return ShellTestSupport::Rows(database,
+                                      "SELECT ShuiWeiShenDu || '/' || ShiFouChuiZhi FROM g_ZuanKong WHERE GongChengXuHao = 4");
+    }
+
+    // One way out: "close program", "close window", "command" (a command run as its menu entry
+    // runs it), "alt" (Alt alone, or Alt+command's key, then Esc until the cell has the keys
+    // again), "menu" (Alt+F, then the command chosen with Enter), "batch" (the window's button
+    // clicked), "ctrl+tab", "click" (in the other window's grid), "workspace" (土层表 double-clicked
+    // in the 基本数据 tab). ok turns false when a step could not be taken.
+    void wayOut(const QString& path, int command)
+    {
+        if (path == "close program") {
+            ok = !frame->close();
+        } else if (path == "close window") {
+            ok = !holes->close();
+        } else if (path == "command") {
+            frame->RunCommand(command);
+        } else if (path == "alt") {
+            if (command == 0) {
+                QTest::keyPress(keyTarget(), Qt::Key_Alt, Qt::AltModifier);
+                QTest::keyRelease(frame->menuBar(), Qt::Key_Alt, Qt::NoModifier);
+            } else {
+                QTest::keyClick(keyTarget(), Qt::Key(command), Qt::AltModifier);
+                ok = QTest::qWaitFor([this] { return openMenu() != nullptr; });
+            }
+            // Nothing is asked while the menus are open; Esc goes back to the cell.
+            ok = ok && run.messages.texts().empty();
+            for (int press = 0; press < 3 && !editorHasFocus(); ++press) {
+                QWidget* menu = QApplication::activePopupWidget();
+                QTest::keyClick(menu ? menu : QApplication::focusWidget(), Qt::Key_Escape);
+            }
+        } else if (path == "menu") {
+            QTest::keyClick(keyTarget(), Qt::Key_F, Qt::AltModifier);
+            ok = QTest::qWaitFor([this] { return openMenu() != nullptr; });
+            QMenu* file = openMenu();
+            QAction* chosen = frame->Action(command);
+            ok = ok && chosen && file->actions().contains(chosen);
+            if (!ok)
+                return;
+            // Offered whether or not a loader for the source's files is at hand.
+            chosen->setEnabled(true);
+            file->setActiveAction(chosen);
+            QTest::keyClick(file, Qt::Key_Return);
+            ok = QTest::qWaitFor([this] { return openMenu() == nullptr; });
+        } else if (path == "batch") {
+            QTest::mouseClick(view->GetButton(CTQ_MainView::IDC_BUTTON_BATCH), Qt::LeftButton);
+        } else if (path == "ctrl+tab") {
+            QTest::keyPress(keyTarget(), Qt::Key_Control, Qt::ControlModifier);
+            QTest::keyClick(keyTarget(), Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control, Qt::NoModifier);
+        } else if (path == "click") {
+            TableGridView* other = layers->View()->GetGrid();
+            QTest::mouseClick(other->viewport(), Qt::LeftButton, {},
+                              other->visualRect(other->model()->index(0, other->firstVisibleColumn())).center());
+        } else if (path == "workspace") {
+            QListWidget* list = frame->BaseDataView()->List();
+            QListWidgetItem* item = list->findItems(QStringLiteral("土层表"), Qt::MatchContains).value(0);
+            ok = item != nullptr;
+            if (!ok)
+                return;
+            const QPoint at = list->visualItemRect(item).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        }
+        QApplication::processEvents();
+        // The offscreen platform activates a closed menu late and never gives the main window its
+        // activation back, as a window system does.
+        if (!frame->isActiveWindow()) {
+            frame->activateWindow();
+            ok = ok && QTest::qWaitForWindowActive(frame);
+        }
+    }
+
+    std::filesystem::path database;
+    ProgramRun run;
+    ScriptedDialogs dialogs;
+    bool ok = false;
+    CMainFrame* frame = nullptr;
+    CChildFrame* layers = nullptr;
+    CChildFrame* holes = nullptr;
+    CTQ_MainView* view = nullptr;
+    TableGridView* grid = nullptr;
+    RecordsetTableModel* model = nullptr;
+    // 是否垂直孔 of the row.
+    QModelIndex refused;
+};
 } // namespace
 
 class CTQ_MainAppTest : public QObject
@@ -499,84 +667,112 @@ private slots:
         app.ExitInstance();
     }
 
-    // Regression: 5.5 typed in 水位深度, Tab, "ZK99X" typed in 是否垂直孔, Alt+F4: the message
-    // came and the program ended, the typed text lost. Every way that closes the table window
-    // (the program, the window, all windows, a project chosen anew) stops at the refused value.
-    void refusedValueKeepsItsWindowOpen_data()
+    // Regression: 5.5 typed in 水位深度, Tab, "ZK99X" typed in 是否垂直孔, then a way out of the
+    // window: the message came and the program ended, the other window came, the menu never
+    // opened or the re-import's chooser opened, and the typed text was lost. Every way out stops
+    // at the refused value and keeps it in edit in its cell; a menu opened with Alt asks nothing
+    // until one of its commands is chosen.
+    void refusedValueStaysOnEveryWayOut_data()
     {
-        QTest::addColumn<int>("path");
-        QTest::newRow("program (Alt+F4)") << 0;
-        QTest::newRow("退出") << int(CommandId::AppExit);
-        QTest::newRow("window's close box") << 1;
-        QTest::newRow("关闭当前表格") << int(CommandId::FileClose);
-        QTest::newRow("关闭所有表格") << int(CommandId::CloseAllTables);
-        QTest::newRow("新建工程") << int(CommandId::NewProject);
-        QTest::newRow("打开工程") << int(CommandId::OpenProject);
+        using namespace CommandId;
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("told"); // the refusal's message comes
+        // The ways that close the window.
+        QTest::newRow("program (Alt+F4)") << "close program" << 0 << true;
+        QTest::newRow("退出") << "command" << int(AppExit) << true;
+        QTest::newRow("window's close box") << "close window" << 0 << true;
+        QTest::newRow("关闭当前表格") << "command" << int(FileClose) << true;
+        QTest::newRow("关闭所有表格") << "command" << int(CloseAllTables) << true;
+        QTest::newRow("新建工程") << "command" << int(NewProject) << true;
+        QTest::newRow("打开工程") << "command" << int(OpenProject) << true;
+        // The menus opened with Alt, and a command chosen in one.
+        QTest::newRow("Alt") << "alt" << 0 << false;
+        QTest::newRow("Alt+F") << "alt" << int(Qt::Key_F) << false;
+        QTest::newRow("Alt+W") << "alt" << int(Qt::Key_W) << false;
+        QTest::newRow("Alt+F, 从Sorvig重新导入所有数据") << "menu" << int(ReimportSorvigAll) << true;
+        // The commands that act on the tables.
+        QTest::newRow("从Bremik重新导入单表数据") << "command" << int(ReimportBremikTable) << true;
+        QTest::newRow("从Bremik重新导入所有数据") << "command" << int(ReimportBremikAll) << true;
+        QTest::newRow("从Sorvig重新导入单表数据") << "command" << int(ReimportSorvigTable) << true;
+        QTest::newRow("从Sorvig重新导入所有数据") << "command" << int(ReimportSorvigAll) << true;
+        QTest::newRow("全部数据统计") << "command" << int(StatAllTables) << true;
+        QTest::newRow("Olvenar报告") << "command" << int(FeeReport) << true;
+        QTest::newRow("the window's 批量处理") << "batch" << 0 << true;
+        // The ways to another table window.
+        QTest::newRow("Ctrl+Tab") << "ctrl+tab" << 0 << true;
+        QTest::newRow("click in the other window") << "click" << 0 << true;
+        QTest::newRow("土层表 (its command)") << "command" << int(DataFirst) << true;
+        QTest::newRow("土层表 (the workspace tab)") << "workspace" << 0 << true;
     }
-    void refusedValueKeepsItsWindowOpen()
+    void refusedValueStaysOnEveryWayOut()
     {
-        QFETCH(int, path);
-        sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open(m_database.string().c_str(), &db), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db,
-                              "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao, "
-                              "ShuiWeiShenDu) VALUES (0, 4, 1, 'ZK1', 1.2)",
-                              nullptr, nullptr, nullptr),
-                 SQLITE_OK);
-        sqlite3_close(db);
-        ProgramRun run;
-        ScriptedDialogs dialogs;
-        run.app.SetDialogRunner([&dialogs](QDialog& d) { return dialogs(d); });
-        QVERIFY(run.start());
-        OpenProjectNumber(run.app, 4);
-        CMainFrame* frame = run.app.GetMainFrame();
-        frame->show();
-        frame->RunCommand(CommandId::DataFirst + 1); // 钻孔表
-        CChildFrame* holes = frame->ActiveChildFrame();
-        QVERIFY(holes);
-        CTQ_MainView* view = holes->View();
-        TableGridView* grid = view->GetGrid();
-        RecordsetTableModel* model = view->GetModel();
-        // From the first cell with the arrow keys, as the user goes.
-        const int depth = model->findField("ShuiWeiShenDu");
-        while (grid->currentIndex().column() < depth)
-            QTest::keyClick(grid, Qt::Key_Right);
-        auto typeKeys = [grid](const char* text) {
-            for (const char* c = text; *c; ++c) {
-                QWidget* editor = grid->openEditor();
-                if (auto* combo = qobject_cast<QComboBox*>(editor))
-                    editor = combo->lineEdit();
-                QTest::keyClick(editor ? editor : grid, *c);
-            }
-        };
-        typeKeys("5.5");
-        QTest::keyClick(grid->openEditor(), Qt::Key_Tab);
-        typeKeys("ZK99X");
+        QFETCH(QString, path);
+        QFETCH(int, command);
+        QFETCH(bool, told);
+        TwoTableWindows w(m_database, "ZK99X");
+        QVERIFY(w.ok);
+        w.wayOut(path, command);
+        QVERIFY(w.ok);
 
-        if (path == 0)
-            QVERIFY(!frame->close());
-        else if (path == 1)
-            QVERIFY(!holes->close());
+        if (told)
+            QCOMPARE(w.run.messages.texts(), std::vector<std::string>{"“是否垂直孔”的数据必须是数值。"});
         else
-            frame->RunCommand(path);
-
-        QCOMPARE(run.messages.texts(), std::vector<std::string>{"“是否垂直孔”的数据必须是数值。"});
-        QVERIFY(frame->isVisible());
-        QCOMPARE(frame->MdiArea()->subWindowList().size(), qsizetype(1));
-        QCOMPARE(frame->ActiveChildFrame(), holes);
-        QCOMPARE(g_nOpenTableCount, 1);
-        QVERIFY(dialogs.shown.empty());
-        QVERIFY(grid->openEditor());
-        QCOMPARE(ValueListDelegate::EditorText(grid->openEditor()), QStringLiteral("ZK99X"));
-        QCOMPARE(model->index(0, depth).data(Qt::EditRole).toString(), QStringLiteral("5.5"));
+            QVERIFY(w.run.messages.texts().empty());
+        QVERIFY(w.dialogs.shown.empty());
+        QVERIFY(w.frame->isVisible());
+        QCOMPARE(w.frame->MdiArea()->subWindowList().size(), qsizetype(2));
+        QCOMPARE(w.frame->ActiveChildFrame(), w.holes);
+        QCOMPARE(g_nOpenTableCount, 2);
+        // The refused cell is current and in edit with the text as typed, and takes the next keys.
+        QVERIFY(w.grid->openEditor());
+        QCOMPARE(w.grid->currentIndex(), w.refused);
+        QCOMPARE(ValueListDelegate::EditorText(w.grid->openEditor()), QStringLiteral("ZK99X"));
+        QTRY_VERIFY(w.editorHasFocus());
+        QCOMPARE(w.cell("ShuiWeiShenDu"), QStringLiteral("5.5"));
+        QCOMPARE(w.stored(), std::vector<std::string>{"1.2/1"});
 
         // Corrected, the window closes and the row is written.
-        ValueListDelegate::SetEditorText(grid->openEditor(), QStringLiteral("0"));
-        QVERIFY(holes->close());
-        QCOMPARE(Rows(m_database, "SELECT ShuiWeiShenDu || '/' || ShiFouChuiZhi FROM g_ZuanKong WHERE GongChengXuHao = 4"),
-                 std::vector<std::string>{"5.5/0"});
-        QCOMPARE(run.messages.shown().size(), size_t(1));
-        run.exit();
+        QTest::keyClick(w.keyTarget(), Qt::Key_A, Qt::ControlModifier);
+        w.typeKeys("0");
+        QVERIFY(w.holes->close());
+        QCOMPARE(w.stored(), std::vector<std::string>{"5.5/0"});
+        QCOMPARE(w.run.messages.shown().size(), size_t(told ? 1 : 0));
+        w.run.exit();
+    }
+
+    // The same ways out with values the table takes: the row is written and the way goes on (the
+    // other window comes, the re-import asks for its source), with no message.
+    void takenValueIsWrittenOnTheWayOut_data()
+    {
+        using namespace CommandId;
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("active"); // the active window's title afterwards
+        QTest::addColumn<bool>("chooser");   // the re-import's source chooser came
+        QTest::newRow("Alt+F, 从Sorvig重新导入所有数据") << "menu" << int(ReimportSorvigAll) << "钻孔表" << true;
+        QTest::newRow("从Bremik重新导入单表数据") << "command" << int(ReimportBremikTable) << "钻孔表" << true;
+        QTest::newRow("Ctrl+Tab") << "ctrl+tab" << 0 << "土层表" << false;
+        QTest::newRow("click in the other window") << "click" << 0 << "土层表" << false;
+        QTest::newRow("土层表 (its command)") << "command" << int(DataFirst) << "土层表" << false;
+        QTest::newRow("土层表 (the workspace tab)") << "workspace" << 0 << "土层表" << false;
+    }
+    void takenValueIsWrittenOnTheWayOut()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, command);
+        QFETCH(QString, active);
+        QFETCH(bool, chooser);
+        TwoTableWindows w(m_database, "0");
+        QVERIFY(w.ok);
+        w.wayOut(path, command);
+        QVERIFY(w.ok);
+        QVERIFY(w.run.messages.texts().empty());
+        QCOMPARE(!w.dialogs.shown.empty(), chooser);
+        QCOMPARE(w.frame->ActiveChildFrame()->windowTitle(), active);
+        QVERIFY(!w.grid->openEditor());
+        QCOMPARE(w.stored(), std::vector<std::string>{"5.5/0"});
+        w.run.exit();
     }
 
     void statisticsWindowsHaveTheProgramsCommands()

@@ -87,6 +87,8 @@ private slots:
     void upOrDownStoresTheRowWhenNoRowFollows();
     void refusedValueKeepsTheCaretInItsRow_data();
     void refusedValueKeepsTheCaretInItsRow();
+    void refusedCellStaysInEditForTheNextKeys_data();
+    void refusedCellStaysInEditForTheNextKeys();
     void ctrlVPastesIntoTheCurrentCellAsTyped_data();
     void ctrlVPastesIntoTheCurrentCellAsTyped();
     void refusedValueStopsTheClose();
@@ -332,7 +334,9 @@ void CTQ_MainViewTest::failedCommitOnRowChangeKeepsTheSavedRow()
 
     QCOMPARE(w.messages.texts(), std::vector<std::string>{kDuplicateMessage});
     QCOMPARE(w.messages.shown().front().icon, IMessageService::Icon::Error);
-    QCOMPARE(w.grid().currentIndex(), w.model().index(1, w.grid().firstVisibleColumn()));
+    // The refused cell is current and in edit.
+    QCOMPARE(w.grid().currentIndex(), w.index(1, "ZuanKongXuHao"));
+    QCOMPARE(w.editorText(), QStringLiteral("1"));
     QCOMPARE(w.model().rowCount(), 3);
     QVERIFY(w.model().hasPendingEdit());
     QCOMPARE(w.db.value("SELECT ZuanKongXuHao FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK2'"), std::string("2"));
@@ -353,11 +357,18 @@ void CTQ_MainViewTest::failedCommitWithEnterKeepsTheSavedRow()
     w.grid().setCurrentIndex(w.model().index(1, w.grid().lastVisibleColumn()));
     QTest::keyClick(&w.grid(), Qt::Key_Return);
 
+    // The edit stays for correction, its refused cell in edit (this test once expected the edit
+    // dropped).
     QCOMPARE(w.messages.texts(), std::vector<std::string>{kNullKeyMessage});
     QCOMPARE(w.model().rowCount(), 3);
-    QVERIFY(!w.model().hasPendingEdit());
+    QVERIFY(w.model().hasPendingEdit());
+    QCOMPARE(w.grid().currentIndex(), w.index(1, "ZuanKongXuHao"));
+    QVERIFY(w.grid().openEditor());
     QCOMPARE(w.cell(1, "ZuanKongBianHao"), QStringLiteral("ZK2"));
     QCOMPARE(w.db.value("SELECT COUNT(*) FROM g_ZuanKong WHERE GongChengXuHao = 1"), std::string("3"));
+    QTest::keyClick(w.keyTarget(), Qt::Key_Escape);
+    QVERIFY(!w.model().hasPendingEdit());
+    QCOMPARE(w.cell(1, "ZuanKongXuHao"), QStringLiteral("2"));
 
     // The same at the last row does not append a row after the failure.
     w.messages.clear();
@@ -776,7 +787,7 @@ void CTQ_MainViewTest::deactivationStoresThePendingEdit()
     QVERIFY(w.ok);
     QVERIFY(w.load("g_ZuanKong", "钻孔表"));
     QVERIFY(w.model().setData(w.index(0, "ChangDiMiaoShu"), QStringLiteral("洞穴")));
-    w.view.OnDeactivateView();
+    QVERIFY(w.view.CanLeaveTable());
     QVERIFY(!w.model().hasPendingEdit());
     QCOMPARE(w.db.value("SELECT ChangDiMiaoShu FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK1'"), std::string("洞穴"));
 }
@@ -886,13 +897,14 @@ void CTQ_MainViewTest::upOrDownStoresTheRowWhenNoRowFollows()
     QCOMPARE(w.model().rowCount(), 1);
     QCOMPARE(w.grid().currentIndex().row(), 0);
 
-    // A row that cannot be stored stays in edit, with the caret on its first column.
+    // A row that cannot be stored stays in edit, with the caret on the cell it was refused for.
     QVERIFY(w.model().setData(w.index(0, "ZuanKongXuHao"), QString()));
     w.grid().setCurrentIndex(w.index(0, "ZuanKongBianHao"));
     QTest::keyClick(&w.grid(), Qt::Key(key));
     QCOMPARE(w.messages.texts(), std::vector<std::string>{kNullKeyMessage});
     QVERIFY(w.model().hasPendingEdit());
-    QCOMPARE(w.grid().currentIndex(), w.model().index(0, w.grid().firstVisibleColumn()));
+    QCOMPARE(w.grid().currentIndex(), w.index(0, "ZuanKongXuHao"));
+    QVERIFY(w.grid().openEditor());
     QCOMPARE(w.db.value("SELECT ZuanKongXuHao FROM g_ZuanKong WHERE GongChengXuHao = 7"), std::string("1"));
 }
 
@@ -907,7 +919,8 @@ void CTQ_MainViewTest::refusedValueKeepsTheCaretInItsRow_data()
 void CTQ_MainViewTest::refusedValueKeepsTheCaretInItsRow()
 {
     // Regression: after "必须是数值" the caret went on to the next cell or row as if the value had
-    // been taken, and the row's other edit was written there.
+    // been taken, and the row's other edit was written there. It stays on the refused cell, in
+    // edit (this test once expected the row's first column).
     QFETCH(int, key);
     Window w;
     QVERIFY(w.ok);
@@ -918,7 +931,8 @@ void CTQ_MainViewTest::refusedValueKeepsTheCaretInItsRow()
     QTest::keyClick(editor, Qt::Key(key));
     QApplication::processEvents();
     QCOMPARE(w.messages.texts(), std::vector<std::string>{"“水位深度(m)”的数据必须是数值。"});
-    QCOMPARE(w.grid().currentIndex(), w.model().index(0, w.grid().firstVisibleColumn()));
+    QCOMPARE(w.grid().currentIndex(), w.index(0, "ShuiWeiShenDu"));
+    QCOMPARE(w.editorText(), QStringLiteral("abc"));
     QVERIFY(w.model().hasPendingEdit());
     QCOMPARE(w.cell(0, "ShuiWeiShenDu"), QStringLiteral("1.2"));
     QCOMPARE(w.db.value("SELECT ChangDiMiaoShu FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK1'"), std::string("平原"));
@@ -961,7 +975,8 @@ void CTQ_MainViewTest::ctrlVPastesIntoTheCurrentCellAsTyped()
         QCOMPARE(QString::fromStdString(w.db.value(sql)), stored);
     } else {
         QCOMPARE(w.messages.texts(), std::vector<std::string>{message.toStdString()});
-        QCOMPARE(w.grid().currentIndex(), w.model().index(0, w.grid().firstVisibleColumn()));
+        QCOMPARE(w.grid().currentIndex(), w.index(0, name.constData()));
+        QCOMPARE(w.editorText(), clipboard);
     }
 }
 
@@ -978,7 +993,7 @@ void CTQ_MainViewTest::refusedValueStopsTheClose()
     QCOMPARE(w.grid().currentIndex(), w.index(0, "ShiFouChuiZhi"));
     w.typeKeys(QStringLiteral("ZK99X"));
 
-    QVERIFY(!w.view.CanCloseTable());
+    QVERIFY(!w.view.CanLeaveTable());
     QCOMPARE(w.messages.texts(), std::vector<std::string>{"“是否垂直孔”的数据必须是数值。"});
     // The cell is in edit again with the text as typed; the row keeps its other edit.
     QVERIFY(w.grid().openEditor());
@@ -990,7 +1005,7 @@ void CTQ_MainViewTest::refusedValueStopsTheClose()
     // Corrected, the close goes on and writes the row.
     QTest::keyClick(w.keyTarget(), Qt::Key_A, Qt::ControlModifier);
     w.typeKeys(QStringLiteral("0"));
-    QVERIFY(w.view.CanCloseTable());
+    QVERIFY(w.view.CanLeaveTable());
     w.view.CloseTable();
     QCOMPARE(w.messages.shown().size(), size_t(1));
     QCOMPARE(w.db.value("SELECT ShuiWeiShenDu || '/' || ShiFouChuiZhi FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK1'"),
@@ -1008,16 +1023,99 @@ void CTQ_MainViewTest::refusedRowStopsTheClose()
     w.arrowTo("ZuanKongXuHao");
     w.typeKeys(QStringLiteral("1"));
     QTest::keyClick(w.keyTarget(), Qt::Key_Tab);
-    QVERIFY(!w.view.CanCloseTable());
+    QVERIFY(!w.view.CanLeaveTable());
     QCOMPARE(w.messages.texts(), std::vector<std::string>{kDuplicateMessage});
     QVERIFY(w.model().hasPendingEdit());
     QCOMPARE(w.cell(1, "ZuanKongXuHao"), QStringLiteral("1"));
 
     QTest::keyClick(&w.grid(), Qt::Key_Escape);
-    QVERIFY(w.view.CanCloseTable());
+    QVERIFY(w.view.CanLeaveTable());
     w.view.CloseTable();
     QCOMPARE(w.db.value("SELECT ZuanKongXuHao FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK2'"), std::string("2"));
     QCOMPARE(w.messages.shown().size(), size_t(1));
+}
+
+void CTQ_MainViewTest::refusedCellStaysInEditForTheNextKeys_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("corrected");
+    QTest::addColumn<QString>("stored");
+    // The cell refuses what was typed: Enter leaves it.
+    QTest::newRow("coded list") << "ShiFouJiuZK" << QStringLiteral("5") << int(Qt::Key_Return)
+                                << QStringLiteral("“是否旧孔”的数据必须是下拉列表中的一项。") << QStringLiteral("1")
+                                << QStringLiteral("1");
+    QTest::newRow("number") << "ShuiWeiShenDu" << QStringLiteral("abc") << int(Qt::Key_Return)
+                            << QStringLiteral("“水位深度(m)”的数据必须是数值。") << QStringLiteral("66")
+                            << QStringLiteral("66.0");
+    QTest::newRow("length") << "ZuanKongBianHao" << QString(51, QLatin1Char('K')) << int(Qt::Key_Return)
+                            << QStringLiteral("“钻孔编号”的数据有51个字符，超过该字段可以保存的50个字符。")
+                            << QStringLiteral("88") << QStringLiteral("88");
+    // The database refuses the row's write: Down leaves the row.
+    QTest::newRow("duplicate key") << "ZuanKongXuHao" << QStringLiteral("1") << int(Qt::Key_Down)
+                                   << QString::fromUtf8(kDuplicateMessage) << QStringLiteral("8888")
+                                   << QStringLiteral("8888");
+    QTest::newRow("trigger") << "ShuiWeiShenDu" << QStringLiteral("150") << int(Qt::Key_Down)
+                             << QStringLiteral("水位深度不能超过100米") << QStringLiteral("88") << QStringLiteral("88.0");
+}
+
+void CTQ_MainViewTest::refusedCellStaysInEditForTheNextKeys()
+{
+    // Regression: after the message the text was gone and the caret was on 钻孔序号 of the row; the
+    // digits typed next renumbered the hole, whose detail rows followed.
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QString, message);
+    QFETCH(QString, corrected);
+    QFETCH(QString, stored);
+    const QByteArray name = field.toUtf8();
+    Window w({"CREATE TRIGGER deep BEFORE UPDATE OF ShuiWeiShenDu ON g_ZuanKong WHEN NEW.ShuiWeiShenDu > 100 "
+              "BEGIN SELECT RAISE(ABORT, '水位深度不能超过100米'); END"});
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    const std::string table = "SELECT group_concat(ZuanKongXuHao || '/' || ZuanKongBianHao || '/' || "
+                              "ifnull(ShuiWeiShenDu, '') || '/' || ShiFouJiuZK, ' ') FROM "
+                              "(SELECT * FROM g_ZuanKong ORDER BY rowid)";
+    const std::string before = w.db.value(table);
+    // ZK2, from the first cell with the arrow keys.
+    QTest::keyClick(&w.grid(), Qt::Key_Down);
+    w.arrowTo(name.constData());
+    const QModelIndex refused = w.index(1, name.constData());
+    w.typeKeys(typed);
+    QTest::keyClick(w.keyTarget(), Qt::Key(key));
+    QApplication::processEvents();
+
+    QCOMPARE(w.messages.texts(), std::vector<std::string>{message.toStdString()});
+    QCOMPARE(w.grid().currentIndex(), refused);
+    QVERIFY(w.grid().openEditor());
+    QCOMPARE(w.editorText(), typed);
+    // All of it selected: the next keys replace it.
+    auto* line = qobject_cast<QLineEdit*>(w.keyTarget());
+    QVERIFY(line);
+    QCOMPARE(line->selectedText(), typed);
+    QCOMPARE(w.db.value(table), before);
+
+    w.typeKeys(corrected);
+    QTest::keyClick(w.keyTarget(), Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(w.messages.shown().size(), size_t(1));
+    QCOMPARE(w.grid().currentIndex().row(), 1);
+    // The row is written when it is left; only the refused cell took the digits.
+    QTest::keyClick(&w.grid(), Qt::Key_Down);
+    QCOMPARE(w.messages.shown().size(), size_t(1));
+    std::string expected = before;
+    const std::string zk2 = w.db.value("SELECT ZuanKongXuHao || '/' || ZuanKongBianHao || '/' || "
+                                       "ifnull(ShuiWeiShenDu, '') || '/' || ShiFouJiuZK FROM g_ZuanKong WHERE rowid = 3");
+    const std::string wanted = field == "ZuanKongXuHao"     ? stored.toStdString() + "/ZK2//0"
+                               : field == "ZuanKongBianHao" ? "2/" + stored.toStdString() + "//0"
+                               : field == "ShuiWeiShenDu"   ? "2/ZK2/" + stored.toStdString() + "/0"
+                                                            : "2/ZK2//" + stored.toStdString();
+    QCOMPARE(zk2, wanted);
+    expected.replace(expected.find("2/ZK2//0"), 8, wanted);
+    QCOMPARE(w.db.value(table), expected);
 }
 
 QTEST_MAIN(CTQ_MainViewTest)
