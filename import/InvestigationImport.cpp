@@ -17,6 +17,7 @@
 #include "platform/IMessageService.h"
 #include "platform/NumberFormat.h"
 #include "platform/ProgressMeter.h"
+#include "platform/ReportFolders.h"
 
 namespace
 {
@@ -396,6 +397,17 @@ void InvestigationImport::MatchProjectToInvestigation()
         static_cast<void>(UpdateProjectFromInvestigation(m_strCurProjectCode, m_strCurProjectName));
     };
     if (!rename) {
+        keepOwn();
+        return;
+    }
+    // Mend: the source's code became the project's without the rule every project code keeps, so
+    // a source code "KC/2" gave a project no report could take; such a code is refused as a
+    // code already taken is, and the project keeps its own code and name.
+    if (const std::string fault = ReportFolders::ProjectCodeFault(m_source.m_strSourceCode); !fault.empty()) {
+        if (m_session.messages)
+            m_session.messages->messageBox("工程编号不能修改为勘察工程的编号，修改失败!\n" + fault + "。\n本工程保留原来的编号“" +
+                                               m_strCurProjectCode + "”和名称。",
+                                           "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
         keepOwn();
         return;
     }

@@ -76,7 +76,9 @@ public:
     // After an import of a new project: unless the investigation project's code equals the
     // project's (letter case ignored), asks "修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?"
     // and gives the project record the investigation project's code and name (Yes, unless another
-    // project has that code) or keeps its own (No); the collar elevations are written either way.
+    // project has that code or it cannot name the project's report folder,
+    // ReportFolders::CheckProjectCode: then the user is told why, once) or keeps its own (No);
+    // the collar elevations are written either way.
     // m_strCurProjectCode and m_strCurProjectName follow a rename.
     void MatchProjectToInvestigation();
 

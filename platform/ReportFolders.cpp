@@ -76,50 +76,88 @@ std::filesystem::path ReportFolders::TransferFile()
     return UserFolders::dataFolder() / kTransferFileName;
 }
 
-Status ReportFolders::CheckProjectCode(const std::string& projectCode)
+namespace
 {
-    // Mend: the code becomes a folder name below Output; "..", "/" or an empty code would put
-    // results outside the project's folder or into Output itself, and a character GBK cannot
-    // hold cannot go into the transfer file. Projects are refused such a code when they are
-    // made, by this same rule, so that no project is made that no report will take.
-    const auto refuse = [&](const std::string& why, bool showCode) {
-        return Status::Error("工程编号" + (showCode ? "\"" + projectCode + "\"" : std::string()) +
-                             "不能用作文件夹名：" + why +
-                             "。\n工程编号不能为空，不能是 . 或 ..，不能含有 /、\\、控制字符或 GBK 编码中没有的字符。"
-                             "请修改工程编号。");
+// Whether the character at the start of text (length bytes of well-formed UTF-8) shows nothing:
+// a space of any width (the full-width "　" of Chinese input among them) or a zero-width mark.
+bool isBlank(const std::string& character)
+{
+    if (character == " ")
+        return true;
+    if (character.size() < 2)
+        return false;
+    const std::uint32_t point = codePoint(character);
+    return point == 0x85 || point == 0xA0 || point == 0x1680 || (point >= 0x2000 && point <= 0x200D) ||
+           point == 0x2028 || point == 0x2029 || point == 0x202F || point == 0x205F || point == 0x2060 ||
+           point == 0x3000 || point == 0xFEFF;
+}
+
+// The bytes of the UTF-8 character that starts with lead; 0 for a byte no character starts with.
+std::size_t characterLength(unsigned char lead)
+{
+    return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+}
+} // namespace
+
+std::string ReportFolders::ProjectCodeFault(const std::string& projectCode)
+{
+    const auto fault = [&](const std::string& why, bool showCode) {
+        return "工程编号" + (showCode ? "\"" + projectCode + "\"" : std::string()) + "不能用作文件夹名：" + why;
     };
+    // Mend: a code of blanks only, full-width or other Unicode spaces among them, was taken: it
+    // names a folder no one can tell from another and that reads as no code at all.
     bool blank = true;
+    for (std::size_t at = 0, length = 0; blank && at < projectCode.size(); at += length) {
+        length = characterLength(static_cast<unsigned char>(projectCode[at]));
+        blank = length != 0 && at + length <= projectCode.size() && isBlank(projectCode.substr(at, length));
+    }
+    if (blank)
+        return fault("编号为空", false);
     for (std::size_t at = 0; at < projectCode.size();) {
         const unsigned char lead = static_cast<unsigned char>(projectCode[at]);
-        const std::size_t length = lead < 0x80           ? 1
-                                   : (lead >> 5) == 0x6  ? 2
-                                   : (lead >> 4) == 0xE  ? 3
-                                   : (lead >> 3) == 0x1E ? 4
-                                                         : 0;
+        const std::size_t length = characterLength(lead);
         if (length == 0 || at + length > projectCode.size())
-            return refuse("含有无效的字节 " + hexCode(lead, 2), false);
+            return fault("含有无效的字节 " + hexCode(lead, 2), false);
         const std::string character = projectCode.substr(at, length);
         if (lead < 0x20 || lead == 0x7f)
-            return refuse("含有控制字符 U+" + hexCode(lead, 4), false);
+            return fault("含有控制字符 U+" + hexCode(lead, 4), false);
         if (lead == '/' || lead == '\\')
-            return refuse("含有字符“" + character + "”", true);
+            return fault("含有字符“" + character + "”", true);
         std::string gbk;
         if (length > 1 && !GbkCodec::fromUtf8(character, gbk)) {
             std::string bytes;
             for (char c : character)
                 bytes += hexCode(static_cast<unsigned char>(c), 2);
             const std::uint32_t point = codePoint(character);
-            return point ? refuse("含有字符“" + character + "”（U+" + hexCode(point, 4) + "），GBK 编码中没有这个字符",
-                                  true)
-                         : refuse("含有无效的字节 " + bytes, false);
+            return point ? fault("含有字符“" + character + "”（U+" + hexCode(point, 4) + "），GBK 编码中没有这个字符",
+                                 true)
+                         : fault("含有无效的字节 " + bytes, false);
         }
-        if (lead != ' ' && lead != '\t')
-            blank = false;
         at += length;
     }
-    if (blank)
-        return refuse("编号为空", false);
     if (projectCode == "." || projectCode == "..")
-        return refuse("编号是 " + projectCode, false);
-    return Status::Ok();
+        return fault("编号是 " + projectCode, false);
+    // Mend: a code longer than a folder name may be was taken, and every report of the project
+    // then failed with "路径或文件名太长".
+    if (projectCode.size() > kLongestFolderName)
+        return fault("编号太长，有 " + std::to_string(projectCode.size()) + " 字节，文件夹名最多 " +
+                         std::to_string(kLongestFolderName) + " 字节（一个汉字占 3 字节）",
+                     false);
+    return {};
+}
+
+Status ReportFolders::CheckProjectCode(const std::string& projectCode)
+{
+    // Mend: the code becomes a folder name below Output; "..", "/" or an empty code would put
+    // results outside the project's folder or into Output itself, and a character GBK cannot
+    // hold cannot go into the transfer file. Projects are refused such a code when they are
+    // made, and an import's rename to its source's code too, by this same rule, so that no
+    // project is given a code that no report will take.
+    const std::string fault = ProjectCodeFault(projectCode);
+    if (fault.empty())
+        return Status::Ok();
+    return Status::Error(fault +
+                         "。\n工程编号不能为空或只有空格，不能是 . 或 ..，不能超过 " +
+                         std::to_string(kLongestFolderName) +
+                         " 字节，不能含有 /、\\、控制字符或 GBK 编码中没有的字符。请修改工程编号。");
 }

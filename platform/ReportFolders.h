@@ -34,9 +34,17 @@ public:
     }
     static std::filesystem::path TransferFile();
 
+    // The longest folder name the file system takes, in bytes of UTF-8 (Linux's NAME_MAX): 255
+    // letters or digits, 85 Chinese characters.
+    static constexpr std::size_t kLongestFolderName = 255;
+
     // A project code names a folder below Output and goes into the transfer file: refused, with
-    // a message naming the character at fault, when it is empty or blank, "." or "..", or holds
+    // a message naming the character at fault, when it is empty or blanks only (spaces of any
+    // width, the full-width "　" too), "." or "..", longer than kLongestFolderName bytes, or holds
     // "/", "\", a control character, a character GBK cannot hold or bytes that are no UTF-8. The
-    // one rule for the reports and for making a project.
+    // one rule for the reports, for making a project and for renaming it to an import's source.
     static Status CheckProjectCode(const std::string& projectCode);
+    // What CheckProjectCode finds at fault, as its message's first sentence without the advice
+    // ("工程编号\"a/b\"不能用作文件夹名：含有字符“/”"); "" when the code can name its folder.
+    static std::string ProjectCodeFault(const std::string& projectCode);
 };

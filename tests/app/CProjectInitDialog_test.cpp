@@ -497,15 +497,23 @@ private slots:
     // nothing is written.
     void codesNoReportCanTakeAreRefusedNamingTheCharacter()
     {
+        std::string ninetyChinese;
+        for (int i = 0; i < 90; ++i)
+            ninetyChinese += "勘";
         const struct
         {
-            const char* code;
+            std::string code;
             const char* named;
         } cases[] = {
             {"a/b", "含有字符“/”"},
             {"..", "编号是 .."},
             {"C:\\x", "含有字符“\\”"},
             {"工程😀", "含有字符“😀”（U+1F600），GBK 编码中没有这个字符"},
+            // Longer than a folder name may be (255 bytes): 270 bytes of UTF-8, or 300 letters.
+            {ninetyChinese, "编号太长，有 270 字节，文件夹名最多 255 字节"},
+            {std::string(300, 'A'), "编号太长，有 300 字节"},
+            // Blanks only, full-width ones as Chinese input gives them.
+            {"　　", "工程编号不能为空"},
         };
         for (const auto& c : cases) {
             CProjectInitDialog dialog(CProjectInitDialog::NewMode, *m_messages, m_app->Session());
@@ -516,7 +524,7 @@ private slots:
             dialog.CodeEdit()->setFocus();
             dialog.CodeEdit()->selectAll();
             // Keys for what a keyboard types; the rest comes as an input method commits it.
-            const QString code = QString::fromUtf8(c.code);
+            const QString code = QString::fromStdString(c.code);
             int ascii = 0;
             while (ascii < code.size() && code[ascii].unicode() < 0x80)
                 ++ascii;
@@ -526,7 +534,7 @@ private slots:
                 committed.setCommitString(code.mid(ascii));
                 QApplication::sendEvent(dialog.CodeEdit(), &committed);
             }
-            QCOMPARE(dialog.CodeEdit()->text(), QString::fromUtf8(c.code));
+            QCOMPARE(dialog.CodeEdit()->text(), QString::fromStdString(c.code));
             QCOMPARE(ScriptedDialogs::PressOk(dialog), int(QDialog::Rejected));
             QCOMPARE(m_messages->texts().size(), size_t(1));
             QVERIFY2(m_messages->texts()[0].find(c.named) != std::string::npos, m_messages->texts()[0].c_str());

@@ -368,6 +368,48 @@ TEST_P(CodeInUse, IsRefusedAndOnlyTheElevationsChange)
 
 INSTANTIATE_TEST_SUITE_P(NewProjectImport, CodeInUse, ::testing::Values("KC-2024-01", " kc-2024-01"));
 
+// A source code no report could take as the project's folder name is refused as the rename's
+// code by the rule every project code keeps (issue 40: "KC/2" became the project's code, and no
+// report of the project could then be made). The project keeps its code and name, the user is
+// told why once, and the elevations are still written.
+struct UnusableCode
+{
+    std::string code;
+    const char* named;
+};
+
+class UnusableSourceCode : public NewProjectImport, public ::testing::WithParamInterface<UnusableCode>
+{
+};
+
+TEST_P(UnusableSourceCode, IsRefusedAndTheProjectKeepsItsOwn)
+{
+    const fs::path source = makeSource(Edition::V9, {"import_source_holes.sql"},
+                                       "UPDATE x_GongCheng SET GCBH = '" + GetParam().code +
+                                           "' WHERE GCBH = 'KC-2024-01';",
+                                       "unusable.db");
+    m_files.script({source.string()});
+    m_messages.script({Answer::Yes});
+    tool().ImportInvestigationData();
+    ASSERT_EQ(m_messages.texts().size(), 3u);
+    EXPECT_EQ(m_messages.texts()[1], "修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?");
+    const std::string refusal = m_messages.texts()[2];
+    EXPECT_EQ(refusal.rfind("工程编号不能修改为勘察工程的编号，修改失败!\n", 0), 0u) << refusal;
+    EXPECT_NE(refusal.find(GetParam().named), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("本工程保留原来的编号“TQ-001”和名称。"), std::string::npos) << refusal;
+    EXPECT_EQ(m_messages.shown()[2].caption, "警告");
+    EXPECT_EQ(tool().m_strCurProjectCode, "TQ-001");
+    EXPECT_EQ(tool().m_strCurProjectName, "测试工程");
+    EXPECT_EQ(rows("SELECT GCBH, GCMC, QiShiGaoCheng, ZhongZhiGaoCheng FROM g_GongCheng WHERE GongChengXuHao = 0"),
+              (Strings{"TQ-001|测试工程|99.9|101.235", "TQ-001|测试工程|99.9|101.235"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NewProjectImport, UnusableSourceCode,
+    ::testing::Values(UnusableCode{"KC/2", "工程编号\"KC/2\"不能用作文件夹名：含有字符“/”"},
+                      UnusableCode{"　　", "编号为空"},
+                      UnusableCode{std::string(300, 'A'), "编号太长，有 300 字节，文件夹名最多 255 字节"}));
+
 TEST_F(NewProjectImport, TheSameCodeButForCaseAsksNothingAndChangesNoRecord)
 {
     tool().m_strCurProjectCode = "kc-2024-01";

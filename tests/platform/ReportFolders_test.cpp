@@ -39,11 +39,26 @@ TEST(ReportFolders, TransferFileIsInTheUsersDataFolder)
     EXPECT_EQ(ReportFolders::TransferFile(), "/home/u/.data/Varnholt/1.txt");
 }
 
+std::string repeated(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// Blanks of any width, and names longer than a folder name may be (255 bytes of UTF-8), are
+// refused as well: a code of full-width blanks or of 90 Chinese characters was taken, and no
+// report of the project could be made.
 TEST(ReportFolders, UnsafeProjectCodesAreRefused)
 {
-    for (const std::string& code : std::vector<std::string>{"", "   ", ".", "..", "a/b", "../x", "a\\b", "a\nb"})
+    for (const std::string& code :
+         std::vector<std::string>{"", "   ", ".", "..", "a/b", "../x", "a\\b", "a\nb", "KC/2", "　", " 　 ", "\u00a0",
+                                  "\u2003\u3000", "\u200b", "\ufeff", repeated("A", 256), repeated("A", 300),
+                                  repeated("勘", 86), repeated("勘", 90)})
         EXPECT_FALSE(ReportFolders::CheckProjectCode(code).ok()) << code;
-    for (const std::string code : {"GC-2024-01", "工程 一", "a.b", "...", " x ", "ＧＣ①號", "C:x"})
+    for (const std::string& code : std::vector<std::string>{"GC-2024-01", "工程 一", "a.b", "...", " x ", "ＧＣ①號", "C:x",
+                                                            "　KC　", repeated("A", 255), repeated("勘", 85)})
         EXPECT_TRUE(ReportFolders::CheckProjectCode(code).ok()) << code;
 }
 
@@ -60,6 +75,10 @@ TEST(ReportFolders, ARefusedProjectCodeIsToldWithTheCharacterAtFault)
         {"C:\\x", "含有字符“\\”"},
         {"..", "编号是 .."},
         {"   ", "编号为空"},
+        {"　", "编号为空"},
+        {"\u2003", "编号为空"}, // not in GBK, but blank is what is wrong with it
+        {std::string(300, 'A'), "编号太长，有 300 字节，文件夹名最多 255 字节"},
+        {repeated("勘", 90), "编号太长，有 270 字节"},
         {"a\nb", "含有控制字符 U+000A"},
         {"a\x7f", "含有控制字符 U+007F"},
         {"工程😀", "含有字符“😀”（U+1F600），GBK 编码中没有这个字符"},
@@ -71,7 +90,9 @@ TEST(ReportFolders, ARefusedProjectCodeIsToldWithTheCharacterAtFault)
         const Status refused = ReportFolders::CheckProjectCode(c.code);
         ASSERT_FALSE(refused.ok()) << c.code;
         EXPECT_NE(refused.message().find(c.named), std::string::npos) << refused.message();
+        EXPECT_EQ(refused.message().rfind(ReportFolders::ProjectCodeFault(c.code) + "。\n", 0), 0u) << refused.message();
     }
+    EXPECT_EQ(ReportFolders::ProjectCodeFault("GC-01"), "");
 }
 
 TEST(ReportFileNames, NineteenTemplatesWithDistinctNamesAndResResults)

@@ -241,6 +241,17 @@ TEST_F(ProjectCommandsTest, DeleteAtAPathWithASemicolonTouchesThatFileOnly)
     EXPECT_EQ((std::vector<std::string>{"A-1", "A-1"}), FixtureDatabase::column(semi, project0));
 }
 
+namespace
+{
+std::string ninetyChinese()
+{
+    std::string code;
+    for (int i = 0; i < 90; ++i)
+        code += "勘";
+    return code;
+}
+} // namespace
+
 TEST_F(ProjectCommandsTest, RefusesWhatTheDialogRefuses)
 {
     struct Case
@@ -261,6 +272,10 @@ TEST_F(ProjectCommandsTest, RefusesWhatTheDialogRefuses)
         {{"..", "一号"}, 1, "编号是 .."},
         {{"C:\\x", "一号"}, 1, "含有字符“\\”"},
         {{"工程😀", "一号"}, 1, "含有字符“😀”（U+1F600），GBK 编码中没有这个字符"},
+        {{"　", "一号"}, 1, "编号为空"},
+        {{" 　\u3000 ", "一号"}, 1, "编号为空"},
+        {{std::string(300, 'A'), "一号"}, 1, "编号太长，有 300 字节，文件夹名最多 255 字节"},
+        {{ninetyChinese(), "一号"}, 1, "编号太长，有 270 字节"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
