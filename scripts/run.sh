@@ -28,9 +28,9 @@ if ! "$tqadmin" setting 'Software\Varnholt\ZUVEK' 'TQ_KC Data Source' >/dev/null
   "$tqadmin" initdb "$database"
 fi
 # As an installer would: values the user has set are kept.
-"$tqadmin" setting 'Software\Varnholt\ZUVEK' 'TQ_KC Data Source' "$database"
-"$tqadmin" setting 'Software\Varnholt\ZUVEK' 'Program Path' "$data"
-"$tqadmin" setting 'Software\Varnholt\QUIRN6' 'Program Path' "$data"
+"$tqadmin" setting --if-missing 'Software\Varnholt\ZUVEK' 'TQ_KC Data Source' "$database"
+"$tqadmin" setting --if-missing 'Software\Varnholt\ZUVEK' 'Program Path' "$data"
+"$tqadmin" setting --if-missing 'Software\Varnholt\QUIRN6' 'Program Path' "$data"
 
 # The report templates go into the program folder's templet/ on the first run, and again
 # whenever the built ones are newer; results are made below its Output/.

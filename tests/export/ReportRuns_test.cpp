@@ -342,3 +342,46 @@ TEST_F(ReportRunsTest, WithoutProgramPathResultsGoBelowTheUsersDataFolder)
         EXPECT_FALSE(fs::exists(beside));
     }
 }
+
+// A statistics table is named by its name, in any letter case, or by its title, as the usage says
+// (issue 40: "钻孔统计表" was refused though the usage asked for a 统计表). What the command cannot
+// mean (an empty folder or file name, an option given twice) is refused with the usage before any
+// report is made.
+TEST_F(ReportRunsTest, ATableIsNamedByItsNameOrTitleAndWhatCannotBeMeantIsRefused)
+{
+    const struct
+    {
+        const char* table;
+        const char* file;
+    } named[] = {
+        {"钻孔单孔统计表", "ResTQTJ_ZK_DK.xlsx"},
+        {"g_zuankongtj", "ResTQTJ_ZK.xlsx"},
+        {"标贯统计表", "ResTQTJ_BG.xlsx"},
+    };
+    for (const auto& n : named) {
+        SCOPED_TRACE(n.table);
+        std::string output;
+        ASSERT_EQ(report("GC-01", n.table, {}, output), 0) << output;
+        EXPECT_NE(output.find(result("GC-01", n.file).string()), std::string::npos) << output;
+        EXPECT_TRUE(fs::is_regular_file(result("GC-01", n.file)));
+    }
+    fs::remove_all(m_dir / "program" / "Output");
+
+    const fs::path first = m_dir / "first", second = m_dir / "second";
+    const std::vector<std::string> refused[] = {
+        {"--out", ""},
+        {"--transfer-out", ""},
+        {"--out", first.string(), "--out", second.string()},
+        {"--money", "1"},
+        {"--team", "一队", "--team", "二队"},
+    };
+    for (const auto& more : refused) {
+        SCOPED_TRACE(more[0] + " " + more[1]);
+        std::string output;
+        EXPECT_EQ(report("GC-01", "钻孔单孔统计表", more, output), 64) << output;
+        EXPECT_NE(output.find("用法: tqadmin report"), std::string::npos) << output;
+        EXPECT_FALSE(fs::exists(m_dir / "program" / "Output"));
+        EXPECT_FALSE(fs::exists(first));
+        EXPECT_FALSE(fs::exists(second));
+    }
+}

@@ -8,6 +8,7 @@
 #include "import/InvestigationImport.h"
 #include "import/InvestigationSource.h"
 #include "stats/CStatCalculator.h"
+#include "tools/tqadmin/CommandOptions.h"
 #include "tools/tqadmin/ConsoleMessages.h"
 #include "tools/tqadmin/ConsoleProgress.h"
 #include "tools/tqadmin/FeeDatabaseSession.h"
@@ -64,39 +65,38 @@ struct ImportArguments
     int cut = -1;
 };
 
-// False, with the usage on err, when an option is unknown or lacks its value, or the words are not three.
+// False, with the usage on err, when an option is unknown, lacks its value or is given twice, or
+// the words are not three.
 bool parseArguments(const std::vector<std::string>& args, ImportArguments& into, std::ostream& err)
 {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--project-index") {
-            if (!hasValue || !parseWide(args[i + 1], into.sourceIndex)) {
-                err << "--project-index 后应为勘察工程序号。\n用法: " << ImportCommand::Usage() << "\n";
-                return false;
-            }
-            into.indexGiven = true;
-            ++i;
-        } else if (args[i] == "--answers") {
-            if (!hasValue || !parseAnswers(args[i + 1], into.answers)) {
-                err << "--answers 后应为以逗号分隔的 yes 或 no。\n用法: " << ImportCommand::Usage() << "\n";
-                return false;
-            }
-            ++i;
-        } else if (args[i] == "--cut") {
-            if (!hasValue || (args[i + 1] != "on" && args[i + 1] != "off")) {
-                err << "--cut 后应为 on 或 off。\n用法: " << ImportCommand::Usage() << "\n";
-                return false;
-            }
-            into.cut = args[i + 1] == "on" ? 1 : 0;
-            ++i;
-        } else if (args[i].rfind("--", 0) == 0) {
-            // Mend: a mistyped option ("--cutt") was taken for one of the three words.
-            err << "未知的选项: " << args[i] << "\n用法: " << ImportCommand::Usage() << "\n";
-            return false;
-        } else {
-            into.words.push_back(args[i]);
-        }
+    using Kind = CommandOptions::Kind;
+    CommandOptions options;
+    std::string why;
+    if (!options.Parse(args, {{"--project-index", Kind::Text}, {"--answers", Kind::Text}, {"--cut", Kind::Text}},
+                       why)) {
+        err << why << "\n用法: " << ImportCommand::Usage() << "\n";
+        return false;
     }
+    if (options.Has("--project-index")) {
+        if (!parseWide(options.Value("--project-index"), into.sourceIndex)) {
+            err << "--project-index 后应为勘察工程序号。\n用法: " << ImportCommand::Usage() << "\n";
+            return false;
+        }
+        into.indexGiven = true;
+    }
+    if (options.Has("--answers") && !parseAnswers(options.Value("--answers"), into.answers)) {
+        err << "--answers 后应为以逗号分隔的 yes 或 no。\n用法: " << ImportCommand::Usage() << "\n";
+        return false;
+    }
+    if (options.Has("--cut")) {
+        const std::string cut = options.Value("--cut");
+        if (cut != "on" && cut != "off") {
+            err << "--cut 后应为 on 或 off。\n用法: " << ImportCommand::Usage() << "\n";
+            return false;
+        }
+        into.cut = cut == "on" ? 1 : 0;
+    }
+    into.words = options.Words();
     if (into.words.size() != 3) {
         err << "用法: " << ImportCommand::Usage() << "\n";
         return false;

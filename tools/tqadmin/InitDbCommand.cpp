@@ -2,6 +2,7 @@
 
 #include "schema/FeeDatabaseBuilder.h"
 #include "schema/SchemaFiles.h"
+#include "tools/tqadmin/CommandOptions.h"
 
 #include <filesystem>
 
@@ -12,26 +13,28 @@ const char* InitDbCommand::Usage()
 
 int InitDbCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    std::filesystem::path schemaDir;
-    std::filesystem::path target;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--schema" && i + 1 < args.size()) {
-            schemaDir = args[++i];
-        } else if (!args[i].empty() && args[i][0] == '-') {
-            err << "未知的选项: " << args[i] << "\n用法: " << Usage() << "\n";
-            return kUsage;
-        } else if (target.empty()) {
-            target = args[i];
-        } else {
-            err << "只能指定一个数据库文件。\n用法: " << Usage() << "\n";
+    CommandOptions options;
+    std::string why;
+    if (!options.Parse(args, {{"--schema", CommandOptions::Kind::Path}}, why)) {
+        err << why << "\n用法: " << Usage() << "\n";
+        return kUsage;
+    }
+    for (const std::string& word : options.Words()) {
+        if (!word.empty() && word[0] == '-') {
+            err << "未知的选项: " << word << "\n用法: " << Usage() << "\n";
             return kUsage;
         }
     }
-    if (target.empty()) {
+    if (options.Words().size() > 1) {
+        err << "只能指定一个数据库文件。\n用法: " << Usage() << "\n";
+        return kUsage;
+    }
+    if (options.Words().empty() || options.Words()[0].empty()) {
         err << "没有指定数据库文件。\n用法: " << Usage() << "\n";
         return kUsage;
     }
-
+    const std::filesystem::path target = options.Words()[0];
+    std::filesystem::path schemaDir = options.Value("--schema");
     if (schemaDir.empty()) {
         schemaDir = SchemaFiles::FindSchemaDir(SchemaFiles::ProgramDir());
         if (schemaDir.empty()) {

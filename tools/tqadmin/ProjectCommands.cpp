@@ -7,6 +7,7 @@
 #include "platform/AsciiText.h"
 #include "platform/IMessageService.h"
 #include "platform/ReportFolders.h"
+#include "tools/tqadmin/CommandOptions.h"
 #include "tools/tqadmin/ConsoleMessages.h"
 #include "tools/tqadmin/FeeDatabaseSession.h"
 
@@ -37,34 +38,28 @@ bool parseCategories(const std::string& text, CategoryFlags& flags)
 
 int ProjectCommands::RunNew(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    std::vector<std::string> words;
+    using Kind = CommandOptions::Kind;
+    CommandOptions options;
+    std::string why;
+    if (!options.Parse(args, {{"--categories", Kind::Text}, {"--grade", Kind::Text}, {"--reinit", Kind::Switch}},
+                       why)) {
+        err << why << "\n用法: " << UsageNew() << "\n";
+        return kUsage;
+    }
     CategoryFlags categories{};
     categories[0] = categories[1] = 1;
-    bool reinit = false;
-    int grade = 0;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--categories") {
-            if (i + 1 >= args.size() || !parseCategories(args[i + 1], categories)) {
-                err << "类别应为 0 至 14 之间以逗号分隔的数字。\n用法: " << UsageNew() << "\n";
-                return kUsage;
-            }
-            ++i;
-        } else if (args[i] == "--grade") {
-            if (i + 1 >= args.size() || !FeeDatabaseSession::ParseInt(args[i + 1], grade) || grade < 0 || grade > 2) {
-                err << "勘察等级应为 0（甲级）、1（乙级）或 2（丙级）。\n用法: " << UsageNew() << "\n";
-                return kUsage;
-            }
-            ++i;
-        } else if (args[i] == "--reinit") {
-            reinit = true;
-        } else if (args[i].rfind("--", 0) == 0) {
-            // Mend: a mistyped option ("--grde") was taken for the code or the name.
-            err << "未知的选项: " << args[i] << "\n用法: " << UsageNew() << "\n";
-            return kUsage;
-        } else {
-            words.push_back(args[i]);
-        }
+    if (options.Has("--categories") && !parseCategories(options.Value("--categories"), categories)) {
+        err << "类别应为 0 至 14 之间以逗号分隔的数字。\n用法: " << UsageNew() << "\n";
+        return kUsage;
     }
+    int grade = 0;
+    if (options.Has("--grade") &&
+        (!FeeDatabaseSession::ParseInt(options.Value("--grade"), grade) || grade < 0 || grade > 2)) {
+        err << "勘察等级应为 0（甲级）、1（乙级）或 2（丙级）。\n用法: " << UsageNew() << "\n";
+        return kUsage;
+    }
+    const bool reinit = options.Has("--reinit");
+    const std::vector<std::string>& words = options.Words();
     if (words.size() != 3) {
         err << "用法: " << UsageNew() << "\n";
         return kUsage;

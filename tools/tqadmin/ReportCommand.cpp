@@ -10,13 +10,12 @@
 #include "platform/TemporaryFiles.h"
 #include "platform/TextFile.h"
 #include "stats/StatTableRegistry.h"
+#include "tools/tqadmin/CommandOptions.h"
 #include "tools/tqadmin/ConsoleProgress.h"
 #include "tools/tqadmin/FeeDatabaseSession.h"
 
 #include <clocale>
 #include <filesystem>
-#include <map>
-#include <set>
 
 namespace
 {
@@ -121,46 +120,63 @@ bool copyResult(const std::filesystem::path& result, const std::filesystem::path
 const char* ReportCommand::Usage()
 {
     return "tqadmin report 数据库文件 工程序号或工程编号 (统计表|--fee-report) [--money 0|1] [--out 文件夹] "
-           "[--team 队别] [--lead 负责人] [--date 日期] [--transfer-out 文件]";
+           "[--team 队别] [--lead 负责人] [--date 日期] [--transfer-out 文件]\n"
+           "    统计表: 表名或标题，如 g_ZuanKongTJ 或 钻孔统计表";
 }
 
 int ReportCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (args.size() < 3 || (args.size() - 3) % 2 != 0) {
+    using Kind = CommandOptions::Kind;
+    CommandOptions options;
+    std::string why;
+    if (!options.Parse(args,
+                       {{"--fee-report", Kind::Switch},
+                        {"--money", Kind::Text},
+                        {"--out", Kind::Path},
+                        {"--team", Kind::Text},
+                        {"--lead", Kind::Text},
+                        {"--date", Kind::Text},
+                        {"--transfer-out", Kind::Path}},
+                       why)) {
+        err << why << "\n用法: " << Usage() << "\n";
+        return kUsage;
+    }
+    const bool feeReport = options.Has("--fee-report");
+    const std::vector<std::string>& words = options.Words();
+    if (words.size() != (feeReport ? 2u : 3u)) {
         err << "用法: " << Usage() << "\n";
         return kUsage;
     }
     // The user's locale, as the program has it (its toolkit sets it): numbers in the transfer
     // file must not follow it.
     std::setlocale(LC_ALL, "");
-    std::map<std::string, std::string> options = {{"--money", "0"}};
-    // Mend: an option of another name ("--mony 1") was taken and ignored without a word.
-    const std::set<std::string> known = {"--money", "--out", "--team", "--lead", "--date", "--transfer-out"};
-    for (std::size_t i = 3; i + 1 < args.size(); i += 2) {
-        if (!known.count(args[i])) {
-            err << "未知的选项: " << args[i] << "\n用法: " << Usage() << "\n";
-            return kUsage;
-        }
-        options[args[i]] = args[i + 1];
-    }
-    if (options["--money"] != "0" && options["--money"] != "1") {
+    const std::string money = options.Value("--money", "0");
+    if (money != "0" && money != "1") {
         err << "--money 后应为 0 或 1。\n用法: " << Usage() << "\n";
         return kUsage;
     }
-    if (options.count("--out")) {
-        if (Status usable = checkOutFolder(options["--out"]); !usable) {
+    // Mend: the usage named a statistics table by what the program calls it, but only the
+    // table's name in the database was taken; its title (钻孔统计表) is taken too.
+    const StatTableInfo* statistics =
+        feeReport ? nullptr
+                  : StatTableRegistry::Find(words[2]) ? StatTableRegistry::Find(words[2])
+                                                      : StatTableRegistry::FindByTitle(words[2]);
+    if (!feeReport && !statistics) {
+        err << "未知的统计表: " << words[2] << "\n用法: " << Usage() << "\n统计表:";
+        for (const StatTableInfo& known : StatTableRegistry::Tables())
+            err << " " << known.tableName << "（" << known.title << "）";
+        err << "\n";
+        return kUsage;
+    }
+    const std::string table = feeReport ? std::string() : std::string(statistics->tableName);
+    if (options.Has("--out")) {
+        if (Status usable = checkOutFolder(options.Value("--out")); !usable) {
             err << usable.message() << "\n";
             return kFailed;
         }
     }
-    const bool feeReport = args[2] == "--fee-report";
-    const std::string table = feeReport ? std::string() : args[2];
-    if (!feeReport && !StatTableRegistry::Find(table)) {
-        err << "未知的统计表: " << table << "\n用法: " << Usage() << "\n";
-        return kUsage;
-    }
 
-    FeeDatabaseSession database(args[0]);
+    FeeDatabaseSession database(words[0]);
     if (!database.isOpen()) {
         err << "连接概算数据库错误!\n" << g_Databases[2].GetLastErrorString() << "\n";
         return kFailed;
@@ -171,30 +187,30 @@ int ReportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     FeeSession session = FeeDatabaseSession::Session(&messages, &progress);
     int project = -2;
     CategoryFlags flags{};
-    if (!FeeDatabaseSession::FindProject(session, args[1], project, flags, err))
+    if (!FeeDatabaseSession::FindProject(session, words[1], project, flags, err))
         return kFailed;
     ProjectRecord record;
-    if (!readProjectRecord(project, args[1], record, err))
+    if (!readProjectRecord(project, words[1], record, err))
         return kFailed;
     session.projectNo = project;
     session.categories = flags;
     CStatReportEngine engine(session, opener);
-    engine.m_bWithMoney = options["--money"] == "1" ? 1 : 0;
-    engine.m_strTeam = options["--team"];
-    engine.m_strTechLead = options["--lead"];
-    engine.m_strDate = options["--date"];
+    engine.m_bWithMoney = money == "1" ? 1 : 0;
+    engine.m_strTeam = options.Value("--team");
+    engine.m_strTechLead = options.Value("--lead");
+    engine.m_strDate = options.Value("--date");
     engine.SetProject(record.code, record.name);
     int special = 0;
     for (int i = 7; i < 15; ++i)
         special = special || flags[static_cast<std::size_t>(i)] != 0;
     engine.SetFeeContext(record.grade, record.investment, special);
-    if (options.count("--transfer-out"))
-        engine.SetTransferCopy(options["--transfer-out"]);
+    if (options.Has("--transfer-out"))
+        engine.SetTransferCopy(options.Value("--transfer-out"));
     if (!(feeReport ? engine.CreateWordReport() : engine.GenerateTableExcel(table)))
         return kFailed;
     const std::filesystem::path result = engine.ResultPath(table);
-    if (options.count("--out")) {
-        const std::filesystem::path copy = std::filesystem::path(options["--out"]) / result.filename();
+    if (options.Has("--out")) {
+        const std::filesystem::path copy = std::filesystem::path(options.Value("--out")) / result.filename();
         if (!copyResult(result, copy, err))
             return kFailed;
         out << copy.string() << "\n";

@@ -13,7 +13,9 @@ class ReportCommand
 public:
     static const char* Usage();
     // args: DB PROJECT (TABLE | --fee-report) [--money 0|1] [--out DIR] [--team T] [--lead L] [--date D]
-    //       [--transfer-out FILE]. Prints the result's path; 0 when it was produced.
+    //       [--transfer-out FILE], the options in any place, each at most once. TABLE is a statistics
+    //       table's name or its title ("g_ZuanKongTJ" or "钻孔统计表"). Prints the result's path; 0
+    //       when it was produced.
     static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
     enum Result

@@ -77,6 +77,18 @@ TEST(TqadminProgram, WrongUseIsExplained)
         {{"report", "a.db", "GC-01", "g_ZuanKongTJ", "--money", "2"}, "--money 后应为 0 或 1"},
         {{"project-new", "a.db", "A-1", "一号", "--grde", "1"}, "未知的选项: --grde"},
         {{"import", "a.db", "1", "source.db", "--cutt", "on"}, "未知的选项: --cutt"},
+        // An option given twice, or an empty file or folder name, is refused (issue 40: the last
+        // value silently won, and "--out ''" was taken as the current folder).
+        {{"report", "a.db", "GC-01", "g_ZuanKongTJ", "--money", "1", "--money", "0"}, "--money 只能给出一次"},
+        {{"report", "a.db", "GC-01", "--fee-report", "--out", ""}, "--out 后的文件夹或文件名不能为空"},
+        {{"report", "a.db", "GC-01", "g_ZuanKongTJ", "--transfer-out", ""}, "--transfer-out 后的文件夹或文件名不能为空"},
+        {{"report", "a.db", "GC-01", "g_ZuanKongTJ", "--out"}, "--out 后应有一个值"},
+        {{"report", "a.db", "GC-01", "统计表"}, "未知的统计表: 统计表"},
+        {{"import", "a.db", "1", "source.db", "--cut", "on", "--cut", "off"}, "--cut 只能给出一次"},
+        {{"project-new", "a.db", "A-1", "一号", "--grade", "1", "--grade", "2"}, "--grade 只能给出一次"},
+        {{"initdb", "--schema", "", "a.db"}, "--schema 后的文件夹或文件名不能为空"},
+        {{"initdb", "--schema", "s", "--schema", "t", "a.db"}, "--schema 只能给出一次"},
+        {{"setting", "--if-missing", "K", "N"}, "用法: tqadmin setting [--if-missing] KEY NAME [VALUE]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
