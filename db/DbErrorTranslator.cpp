@@ -104,10 +104,18 @@ std::string DbErrorTranslator::Translate(int sqliteCode, const std::string& desc
         static const std::string typeOf = "typeof(";
         const auto check = description.find(typeOf);
         const auto end = check == std::string::npos ? check : description.find(')', check + typeOf.size());
-        if (end == std::string::npos)
+        if (end != std::string::npos) {
+            const std::string column = description.substr(check + typeOf.size(), end - check - typeOf.size());
+            return "字段“" + column + "”的数据必须是数值（整数字段必须是整数）。\n\n请修改输入的数据。";
+        }
+        // A price, ratio or coefficient below what the library can mean: "CHECK constraint
+        // failed: JiShuBiLi >= 0" (a floating fraction: "FuDongXiShu >= -1").
+        std::string column, least;
+        if (!LeastValueCheck(description, column, least))
             return description;
-        const std::string column = description.substr(check + typeOf.size(), end - check - typeOf.size());
-        return "字段“" + column + "”的数据必须是数值（整数字段必须是整数）。\n\n请修改输入的数据。";
+        if (least == "0")
+            return "字段“" + column + "”的数据不能为负数：价格、比例和系数不能小于 0。\n\n请修改输入的数据。";
+        return "字段“" + column + "”的数据不能小于 " + least + "。\n\n请修改输入的数据。";
     }
     case SQLITE_CONSTRAINT_FOREIGNKEY:
         // Mend: every related table is named; SQLite's own text ("FOREIGN KEY constraint failed")
@@ -146,9 +154,38 @@ std::string DbErrorTranslator::Translate(const std::string& error)
     if (const auto check = error.find("CHECK constraint failed: typeof("); check != std::string::npos &&
                                                                            error.find(')', check) != std::string::npos)
         return Translate(SQLITE_CONSTRAINT_CHECK, error.substr(check));
+    if (std::string column, least; LeastValueCheck(error, column, least))
+        return Translate(SQLITE_CONSTRAINT_CHECK, error);
     if (error.find("FOREIGN KEY constraint failed") != std::string::npos)
         return Translate(SQLITE_CONSTRAINT_FOREIGNKEY, error);
     return error;
+}
+
+bool DbErrorTranslator::LeastValueCheck(const std::string& text, std::string& column, std::string& least)
+{
+    static const std::string failed = "CHECK constraint failed: ";
+    const auto at = text.find(failed);
+    if (at == std::string::npos)
+        return false;
+    const auto start = at + failed.size();
+    auto end = start;
+    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+        ++end;
+    static const std::string atLeast = " >= ";
+    if (end == start || text.compare(end, atLeast.size(), atLeast) != 0)
+        return false;
+    auto number = end + atLeast.size();
+    const auto numberStart = number;
+    if (number < text.size() && text[number] == '-')
+        ++number;
+    const auto digits = number;
+    while (number < text.size() && std::isdigit(static_cast<unsigned char>(text[number])))
+        ++number;
+    if (number == digits)
+        return false;
+    column = text.substr(start, end - start);
+    least = text.substr(numberStart, number - numberStart);
+    return true;
 }
 
 std::string DbErrorTranslator::TranslateRefusal(CADODataBase* database, const std::string& table, int sqliteCode,

@@ -23,7 +23,8 @@ class DbErrorTranslator
 public:
     // The Chinese message for a database error, decided by SQLite's extended result code kept with
     // it: a duplicate key (UNIQUE, PRIMARY KEY), a null in a key column (NOT NULL), a number column
-    // given text or a value that is not finite (CHECK on typeof, naming the column), a missing
+    // given text or a value that is not finite (CHECK on typeof, naming the column), a price, ratio
+    // or coefficient below its least value (CHECK "x >= 0", naming the column), a missing
     // related row (FOREIGN KEY: in relatedTable, named by its title, when the caller found it).
     // Any other code, a trigger's refusal included, gives description (the kept error's
     // Description, in Chinese where it is the file's fault) unchanged.
@@ -37,6 +38,10 @@ public:
     static std::string TranslateRefusal(CADODataBase* database, const std::string& table, int sqliteCode,
                                         const std::string& description, const std::vector<std::string>& columns,
                                         const std::vector<DbValue>& row);
+
+    // Whether text holds SQLite's refusal of a least value, "CHECK constraint failed: JiShuBiLi
+    // >= 0", with the column ("JiShuBiLi") and the least value as written ("0", "-1").
+    static bool LeastValueCheck(const std::string& text, std::string& column, std::string& least);
 
     // The error description kept by a recordset or connection ("...\tDescription = <text>\n"),
     // or the whole text when it has no description line.

@@ -299,7 +299,19 @@ std::string TableWindowController::DescribeRefusal(int sqliteCode, const std::st
                                                    const std::vector<std::string>& fields,
                                                    const std::vector<DbValue>& values) const
 {
-    return DbErrorTranslator::TranslateRefusal(&m_editor, m_table.tableName, sqliteCode, description, fields, values);
+    std::string message =
+        DbErrorTranslator::TranslateRefusal(&m_editor, m_table.tableName, sqliteCode, description, fields, values);
+    // The database names a refused column by its name ("字段“JiShuBiLi”"); the user knows it by
+    // the caption the grid shows above it.
+    for (int column = 0; column < m_model.columnCount(); ++column) {
+        const std::string named = "字段“" + m_model.fieldName(column) + "”";
+        const std::string caption = m_model.headerData(column, Qt::Horizontal).toString().toStdString();
+        if (const auto at = message.find(named); at != std::string::npos && !caption.empty()) {
+            message.replace(at, named.size(), "“" + caption + "”");
+            break;
+        }
+    }
+    return message;
 }
 
 bool TableWindowController::ShowCommitFailure(const std::string& error)

@@ -201,8 +201,9 @@ private:
     Layout ReadTableLayout() const;
     bool OpenRows(const Layout& layout);
     void SetNewRowDefaults();
-    // A database refusal of a row in the user's words, told by SQLite's result code kept with it;
-    // fields and values name the row (to find a missing related row).
+    // A database refusal of a row in the user's words, told by SQLite's result code kept with it,
+    // a column it names called by its caption; fields and values name the row (to find a missing
+    // related row).
     std::string DescribeRefusal(int sqliteCode, const std::string& description, const std::vector<std::string>& fields,
                                 const std::vector<DbValue>& values) const;
     int TableProjectNo() const;

@@ -121,15 +121,20 @@ public:
     std::string GetWorkCategoryList(int list) const;
     // Titles of the workbooks already made for the project, each + ",", in the fixed order.
     std::string GetProducedTableList() const;
+    // The figures the fee report reads refuse what the library cannot mean: a value that is no
+    // number (text, a blob: a database made before its columns refused them) or negative, with an
+    // error naming the table, the row and the value.
+    //
     // Sum of g_TJResult of fee category k (1..8) and pass (1 all holes, 0 new holes), 0 without
     // rows; an error naming the table when it cannot be read (the table or a column missing).
     Status GetTableSum(int k, int pass, double& sum);
-    // JiShuBiLi of u_JiShuBL for the grade (category 0) or the laboratory (category 1); 1.0 with
-    // found false when there is no row (or no grade).
-    double GetTechRatio(int grade, int category, bool& found);
-    // (1 + FuDongXiShu) × (1 + FuDongXiShu2) of the u_FuDongXS row whose range holds the
-    // investment; 1.0 when none does. row (when given) receives that row in words, "" for none.
-    double GetFloatCoefficient(double investment, std::string* row = nullptr);
+    // ratio: JiShuBiLi of u_JiShuBL for the grade (category 0) or the laboratory (category 1), 0
+    // for a null; 1.0 with found false when there is no row (or no grade).
+    Status GetTechRatio(int grade, int category, double& ratio, bool& found);
+    // coefficient: (1 + FuDongXiShu) × (1 + FuDongXiShu2) of the u_FuDongXS row whose range holds
+    // the investment, 1.0 when none does; a fraction below -1 is refused. row (when given)
+    // receives that row in words, "" for none.
+    Status GetFloatCoefficient(double investment, double& coefficient, std::string* row = nullptr);
 
     // Lines of one depth band whose grades complement each other become one line.
     static void MergeSameBandLines(std::vector<std::string>& lines);

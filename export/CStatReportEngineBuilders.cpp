@@ -12,6 +12,7 @@
 #include "platform/ProgressMeter.h"
 #include "platform/NumberFormat.h"
 #include "platform/ShellServices.h"
+#include "stats/StatFieldReader.h"
 #include "stats/StatTableRegistry.h"
 
 #include <algorithm>
@@ -77,15 +78,35 @@ Status categoryMissing(int category)
                                        : "本工程未选择\"室内试验\"工作类别, 没有可统计的试验数据。");
 }
 
-// Quantity, coefficient and unit price of the record, and the amount worked out from them (the
-// stored JinE is not used).
-void readPrices(CADORecordset& set, ReportRow& row)
+// The quantity, coefficient and unit price of a statistics table's rows (ShuLiang, XiShu,
+// DanJia; a null reads as 0), read from the result of a builder's query.
+class PriceReader
 {
-    row.dQuantity = DoubleOr(set, "ShuLiang", 0.0);
-    row.dCoefficient = DoubleOr(set, "XiShu", 0.0);
-    row.dUnitPrice = DoubleOr(set, "DanJia", 0.0);
-    row.dAmount = row.dQuantity * row.dCoefficient * row.dUnitPrice;
-}
+public:
+    explicit PriceReader(const CADORecordset& set)
+        : m_reader(set, set.FindField("ShunXuHao"), -1, "请重新统计后再生成报表。"),
+          m_quantity(set.FindField("ShuLiang")), m_coefficient(set.FindField("XiShu")),
+          m_unitPrice(set.FindField("DanJia"))
+    {
+    }
+
+    // The three figures of the current row, and the amount worked out from them (the stored JinE
+    // is not used). Mend: a figure that was text (a database made before the number columns
+    // refused it) was read as 0, and a negative price or coefficient was printed as it was; both
+    // are refused, naming the table, the row and the value.
+    Status read(ReportRow& row)
+    {
+        row.dQuantity = m_reader.Double(m_quantity, 0.0);
+        row.dCoefficient = m_reader.NonNegative(m_coefficient, 0.0);
+        row.dUnitPrice = m_reader.NonNegative(m_unitPrice, 0.0);
+        row.dAmount = row.dQuantity * row.dCoefficient * row.dUnitPrice;
+        return m_reader.Ok() ? Status::Ok() : Status::Error(m_reader.Error());
+    }
+
+private:
+    StatFieldReader m_reader;
+    int m_quantity, m_coefficient, m_unitPrice;
+};
 
 // The key of a priced line: its first text, coefficient and unit price ("%s,%.3lf,%.3lf").
 std::string priceKey(const ReportRow& r)
@@ -358,13 +379,15 @@ Status CStatReportEngine::BuildDrillStatText(const std::string& tableName, std::
     progress.start(boreholes ? "正在生成钻孔Excel文件..." : "正在生成探井Excel文件...", rowCount(set));
     progress.keepShown();
     std::vector<ReportRow> rows;
+    PriceReader prices(set);
     for (std::size_t position = 1; !set.IsEof(); set.MoveNext(), ++position) {
         progress.position(position);
         ReportRow row;
         row.nItemNo = IntOr(set, "TuShiLeiXingXuHao", 0);
         row.strKey1 = bandText(set);
         row.strKey2 = GetGradeSymbol(row.nItemNo);
-        readPrices(set, row);
+        if (Status read = prices.read(row); !read)
+            return read;
         row.nOrder = IntOr(set, "ShunXuHao", 0);
         rows.push_back(row);
     }
@@ -480,6 +503,7 @@ Status CStatReportEngine::BuildPerHoleStatText(const std::string& tableName, std
     progress.start(boreholes ? "正在生成钻孔单孔Excel文件..." : "正在生成探井单孔Excel文件...", rowCount(set));
     progress.keepShown();
     std::vector<ReportRow> rows;
+    PriceReader prices(set);
     std::vector<double> starts;
     rows.reserve(rowCount(set));
     starts.reserve(rows.capacity());
@@ -494,7 +518,8 @@ Status CStatReportEngine::BuildPerHoleStatText(const std::string& tableName, std
         row.strKey2 = GetGradeSymbol(IntOr(set, "TuShiLeiXingXuHao", 0));
         row.nHoleNo = IntOr(set, "HoleNo", 0);
         row.strKey3 = GetHoleCode(row.nHoleNo, boreholes ? 1 : 2);
-        readPrices(set, row);
+        if (Status read = prices.read(row); !read)
+            return read;
         // Mend: holes are told apart by their number; two holes with the same code text (or
         // none) used to fall into one column and add up.
         if (seen.insert(row.nHoleNo).second)
@@ -587,6 +612,7 @@ Status CStatReportEngine::BuildSamplingStatText(std::vector<std::string>& lines)
     progress.start("正在生成取样Excel文件...", rowCount(set));
     progress.keepShown();
     std::vector<ReportRow> rows;
+    PriceReader prices(set);
     std::vector<std::string> bands;
     for (std::size_t position = 1; !set.IsEof(); set.MoveNext(), ++position) {
         progress.position(position);
@@ -612,7 +638,8 @@ Status CStatReportEngine::BuildSamplingStatText(std::vector<std::string>& lines)
             length = "L=" + f1(set_(l1) ? l1 : l2) + "mm";
         row.strKey2 = std::string(kindText) + "," + TransferFile::Field(TextOr(set, "XiangMuMingCheng", "")) + "," +
                       diameter + "," + length + ",";
-        readPrices(set, row);
+        if (Status read = prices.read(row); !read)
+            return read;
         row.dQuantity = std::trunc(row.dQuantity); // a count of samples or tests
         row.dAmount = row.dQuantity * row.dCoefficient * row.dUnitPrice;
         row.nOrder = IntOr(set, "ShunXuHao", 0);
@@ -659,6 +686,7 @@ Status CStatReportEngine::BuildLabTestStatText(std::vector<std::string>& lines)
     progress.start("正在生成室内试验Excel文件...", rowCount(set));
     progress.keepShown();
     std::vector<ReportRow> rows;
+    PriceReader prices(set);
     for (std::size_t position = 1; !set.IsEof(); set.MoveNext(), ++position) {
         progress.position(position);
         ReportRow row;
@@ -670,7 +698,8 @@ Status CStatReportEngine::BuildLabTestStatText(std::vector<std::string>& lines)
         const char* kindText = kind == 1 ? "土工" : kind == 2 ? "水质" : kind >= 3 && kind <= 5 ? "岩样" : "";
         row.strKey2 = std::string(kindText) + "," + TransferFile::Field(TextOr(set, "XiangMuMiaoShu1", "")) + "," +
                       TransferFile::Field(TextOr(set, "XiangMuMiaoShu2", "")) + ",";
-        readPrices(set, row);
+        if (Status read = prices.read(row); !read)
+            return read;
         row.dQuantity = std::trunc(row.dQuantity); // a count of samples or tests
         row.dAmount = row.dQuantity * row.dCoefficient * row.dUnitPrice;
         row.nOrder = IntOr(set, "ShunXuHao", 0);
@@ -720,6 +749,7 @@ Status CStatReportEngine::BuildInSituStatText(int kind, std::vector<std::string>
     progress.start(kTexts[kind - 1], rowCount(set));
     progress.keepShown();
     std::vector<ReportRow> rows;
+    PriceReader prices(set);
     for (std::size_t position = 1; !set.IsEof(); set.MoveNext(), ++position) {
         progress.position(position);
         ReportRow row;
@@ -727,7 +757,8 @@ Status CStatReportEngine::BuildInSituStatText(int kind, std::vector<std::string>
                       TransferFile::Field(TextOr(set, "LeiXingMiaoShu2", " "));
         row.nItemNo = IntOr(set, "TuShiLeiXingXuHao", 0);
         row.strKey2 = GetGradeSymbol(row.nItemNo);
-        readPrices(set, row);
+        if (Status read = prices.read(row); !read)
+            return read;
         row.nOrder = IntOr(set, "ShunXuHao", -1);
         rows.push_back(row);
     }

@@ -7,7 +7,6 @@
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/DbErrorTranslator.h"
-#include "db/RecordsetReads.h"
 #include "export/TransferFile.h"
 #include "platform/IMessageService.h"
 #include "platform/IProgress.h"
@@ -15,13 +14,12 @@
 #include "platform/ProgressMeter.h"
 #include "platform/ReportFileNames.h"
 #include "platform/ReportFolders.h"
+#include "stats/StatFieldReader.h"
 
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-using namespace RecordsetReads;
 
 namespace
 {
@@ -63,6 +61,16 @@ const char* gradeText(int grade)
 // Beyond this a double no longer holds whole cents (its step passes 0.01 above 2^46, about
 // 7e13): "%.2lf" would print digits that mean nothing.
 constexpr double kLargestPrintable = 1e13;
+
+// What the user is told to do about a library row, or a sum, the report cannot read.
+const char* const kCorrectAdvice = "请改正后重新生成报告。";
+const char* const kRecomputeAdvice = "请重新统计后再生成报告。";
+
+// The report cannot work out the figure labelled so: reader says which row holds what value.
+Status cannotWorkOut(const std::string& label, const StatFieldReader& reader)
+{
+    return Status::Error("报告中的“" + label + "”无法得出：" + reader.Error());
+}
 
 // A figure the report prints with two decimals, and the rows it comes from ("" for none).
 struct PrintedFigure
@@ -121,57 +129,82 @@ Status CStatReportEngine::GetTableSum(int k, int pass, double& sum)
     CADORecordset set(&Database());
     // Mend: a g_TJResult (or a column of it) that is not there counted as no sum, and the report
     // showed a fee of 0.00 as if nothing had been computed; the database is damaged, so say it.
-    if (!set.Open("Select dSum from g_TJResult Where GongChengXuHao=? AND BiaoZhunXuHao=? AND TableName=? AND "
-                  "HaveJiuZuanKong=?",
+    if (!set.Open("Select ShunXuHao, dSum from g_TJResult Where GongChengXuHao=? AND BiaoZhunXuHao=? AND TableName=? "
+                  "AND HaveJiuZuanKong=? Order by ShunXuHao",
                   CADORecordset::openQuery, {m_session.projectNo, c.category, std::string(c.table), pass}))
         return Status::Error("统计结果表 g_TJResult 无法读取，数据库已损坏或不完整：\n" +
                              DbErrorTranslator::UserText(set.GetLastErrorString()));
+    // Mend: a sum that is text (a database made before the number columns refused it) counted
+    // as 0 and its subtotal line vanished, and a negative sum lowered the fee; both are refused,
+    // naming the row. A new computation writes the sums again.
+    StatFieldReader reader(set, 0, -1, kRecomputeAdvice);
     sum = 0;
-    for (; !set.IsEof(); set.MoveNext())
-        sum += DoubleOr(set, "dSum", 0.0);
+    for (; !set.IsEof(); set.MoveNext()) {
+        sum += reader.NonNegative(1, 0.0);
+        if (!reader.Ok())
+            return cannotWorkOut(std::string(c.name) + (pass ? "" : "(仅新孔)") + "概算小计", reader);
+    }
     return Status::Ok();
 }
 
-double CStatReportEngine::GetTechRatio(int grade, int category, bool& found)
+Status CStatReportEngine::GetTechRatio(int grade, int category, double& ratio, bool& found)
 {
+    ratio = 1.0;
     found = false;
     CADORecordset set(&Database());
     const bool opened =
-        category == 0 ? set.Open("Select JiShuBiLi from u_JiShuBL Where GongChengXuHao=? AND BiaoZhunXuHao=0 AND "
-                                 "XiangMu1=?",
+        category == 0 ? set.Open("Select XiangMu1, BiaoZhunXuHao, JiShuBiLi from u_JiShuBL Where GongChengXuHao=? AND "
+                                 "BiaoZhunXuHao=0 AND XiangMu1=?",
                                  CADORecordset::openQuery, {m_session.projectNo, std::string(gradeText(grade))})
-                      : set.Open("Select JiShuBiLi from u_JiShuBL Where GongChengXuHao=? AND BiaoZhunXuHao=1",
+                      : set.Open("Select XiangMu1, BiaoZhunXuHao, JiShuBiLi from u_JiShuBL Where GongChengXuHao=? AND "
+                                 "BiaoZhunXuHao=1",
                                  CADORecordset::openQuery, {m_session.projectNo});
     if (!opened || set.IsEof())
-        return 1.0;
+        return Status::Ok();
     found = true;
-    return DoubleOr(set, "JiShuBiLi", 0.0);
+    // Mend: a ratio that is text counted as 0, and a negative one gave a negative technical fee.
+    StatFieldReader reader(set, 0, 1, kCorrectAdvice);
+    ratio = reader.NonNegative(2, 0.0);
+    return reader.Ok() ? Status::Ok()
+                       : cannotWorkOut(category == 0 ? "岩土勘察技术比例系数" : "室内试验技术比例系数", reader);
 }
 
-double CStatReportEngine::GetFloatCoefficient(double investment, std::string* row)
+Status CStatReportEngine::GetFloatCoefficient(double investment, double& coefficient, std::string* row)
 {
+    coefficient = 1.0;
     CADORecordset set(&Database());
     if (!set.Open("Select TouZiQiShiZhi, TouZiZhongZhiZhi, FuDongXiShu, FuDongXiShu2 from u_FuDongXS Where "
                   "GongChengXuHao=? AND BiaoZhunXuHao=0 Order by rowid",
                   CADORecordset::openQuery, {m_session.projectNo}))
-        return 1.0;
+        return Status::Ok();
+    // Mend: a bound or fraction that is text counted as 0 and could pick another row; it is
+    // refused, as is a fraction below -1, whose factor (1 + fraction) would turn the fee negative.
+    StatFieldReader reader(set, 0, -1, kCorrectAdvice);
     const char* columns[4] = {"TouZiQiShiZhi", "TouZiZhongZhiZhi", "FuDongXiShu", "FuDongXiShu2"};
     for (; !set.IsEof(); set.MoveNext()) {
         // Mend: each row is read afresh and a null reads as 0, as every other null read does; a
         // null used to keep the row before's value, so a stale rate could raise the fee.
         double values[4] = {};
         for (int i = 0; i < 4; ++i)
-            values[i] = DoubleOr(set, columns[i], 0.0);
+            values[i] = reader.Double(i, 0.0);
+        if (!reader.Ok())
+            return cannotWorkOut("该工程浮动系数", reader);
         const bool open = std::fabs(values[1] + 1) < 0.001;
         if (investment >= values[0] && (open || investment < values[1])) {
+            for (int i = 2; i < 4; ++i)
+                if (values[i] < -1)
+                    reader.Refuse(i, "小于 -1，浮动系数 (1 + " + std::string(columns[i]) + ") 为负");
+            if (!reader.Ok())
+                return cannotWorkOut("该工程浮动系数", reader);
             if (row)
                 *row = "u_FuDongXS 中投资额 " + NumberFormat::Shortest(values[0]) +
                        (open ? " 以上" : " 至 " + NumberFormat::Shortest(values[1])) + " 一行的 FuDongXiShu " +
                        NumberFormat::Shortest(values[2]) + "、FuDongXiShu2 " + NumberFormat::Shortest(values[3]);
-            return (1 + values[2]) * (1 + values[3]);
+            coefficient = (1 + values[2]) * (1 + values[3]);
+            return Status::Ok();
         }
     }
-    return 1.0;
+    return Status::Ok();
 }
 
 Status CStatReportEngine::BuildReportText(std::vector<std::string>& lines)
@@ -217,10 +250,14 @@ Status CStatReportEngine::BuildReportText(std::vector<std::string>& lines)
     // Mend: a ratio that is not in the library (or a project without a grade) used to count as
     // 100 % without a word; the user is asked before such a report is made.
     bool geoFound = true, labFound = true;
-    const double rg = GetTechRatio(m_nProjectGrade, 0, geoFound);
-    const double rl = GetTechRatio(m_nProjectGrade, 1, labFound);
+    double rg = 1.0, rl = 1.0, f = 1.0;
     std::string floatRow;
-    const double f = GetFloatCoefficient(m_dProjectInvestment, &floatRow);
+    if (Status s = GetTechRatio(m_nProjectGrade, 0, rg, geoFound); !s)
+        return s;
+    if (Status s = GetTechRatio(m_nProjectGrade, 1, rl, labFound); !s)
+        return s;
+    if (Status s = GetFloatCoefficient(m_dProjectInvestment, f, &floatRow); !s)
+        return s;
     const double geoTech = (r2(totalAll) - r2(labAll)) * r2(rg);
     const double labTech = r2(labAll) * r2(rl);
     const double techTotal = r2(geoTech) + r2(labTech);

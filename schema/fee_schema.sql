@@ -28,6 +28,13 @@
 -- a statistics run; so NULL is taken by "OR x IS NULL". Each check begins with "typeof(x)", which
 -- the program reads from SQLite's message to name the column.
 --
+-- Prices, ratios and coefficients of the library mean nothing below 0 and carry a second check,
+-- "CHECK (x >= 0)" (a floating fraction "CHECK (x >= -1)": its factor 1 + x stays at or above 0);
+-- SQLite's message names the column in the same way. 0 itself is taken: a coefficient of 0 may be
+-- meant. Bounds (depths, temperatures, elevations, investments) carry none. A fee database made
+-- before these checks keeps working: the statistics and the reports refuse a negative figure
+-- when they read it, naming its table and row.
+--
 -- Every text column is COLLATE NOCASE: the program compares and sorts codes and descriptions
 -- without regard to letter case, and unique keys over text behave the same way.
 --
@@ -509,8 +516,8 @@ CREATE TABLE u_FuDongXS (
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     TouZiQiShiZhi        DOUBLE CHECK (typeof(TouZiQiShiZhi) IN ('real', 'integer') AND abs(TouZiQiShiZhi) < 9e999 OR TouZiQiShiZhi IS NULL),                      -- investment from (10 000 yuan), inclusive
     TouZiZhongZhiZhi     DOUBLE CHECK (typeof(TouZiZhongZhiZhi) IN ('real', 'integer') AND abs(TouZiZhongZhiZhi) < 9e999 OR TouZiZhongZhiZhi IS NULL),                      -- investment to, exclusive; -1 no upper bound
-    FuDongXiShu          DOUBLE CHECK (typeof(FuDongXiShu) IN ('real', 'integer') AND abs(FuDongXiShu) < 9e999 OR FuDongXiShu IS NULL),                      -- fraction (0.2 = 20 %)
-    FuDongXiShu2         DOUBLE CHECK (typeof(FuDongXiShu2) IN ('real', 'integer') AND abs(FuDongXiShu2) < 9e999 OR FuDongXiShu2 IS NULL)                       -- second fraction
+    FuDongXiShu          DOUBLE CHECK (typeof(FuDongXiShu) IN ('real', 'integer') AND abs(FuDongXiShu) < 9e999 OR FuDongXiShu IS NULL) CHECK (FuDongXiShu >= -1),                      -- fraction (0.2 = 20 %)
+    FuDongXiShu2         DOUBLE CHECK (typeof(FuDongXiShu2) IN ('real', 'integer') AND abs(FuDongXiShu2) < 9e999 OR FuDongXiShu2 IS NULL) CHECK (FuDongXiShu2 >= -1)                       -- second fraction
 );
 CREATE INDEX ix_u_FuDongXS ON u_FuDongXS (GongChengXuHao, BiaoZhunXuHao);
 
@@ -520,7 +527,7 @@ CREATE TABLE u_JiShuBL (
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     XiangMu1             VARCHAR(20) COLLATE NOCASE,  -- 甲级 / 乙级 / 丙级 (category 0)
-    JiShuBiLi            DOUBLE CHECK (typeof(JiShuBiLi) IN ('real', 'integer') AND abs(JiShuBiLi) < 9e999 OR JiShuBiLi IS NULL)
+    JiShuBiLi            DOUBLE CHECK (typeof(JiShuBiLi) IN ('real', 'integer') AND abs(JiShuBiLi) < 9e999 OR JiShuBiLi IS NULL) CHECK (JiShuBiLi >= 0)
 );
 CREATE INDEX ix_u_JiShuBL ON u_JiShuBL (GongChengXuHao, BiaoZhunXuHao, XiangMu1);
 
@@ -532,7 +539,7 @@ CREATE TABLE u_QiWenXS (
     QiShiFuHao           VARCHAR(10) COLLATE NOCASE,
     ZhongZhiQiWen        DOUBLE CHECK (typeof(ZhongZhiQiWen) IN ('real', 'integer') AND abs(ZhongZhiQiWen) < 9e999 OR ZhongZhiQiWen IS NULL),                      -- to (deg C)
     ZhongZhiFuHao        VARCHAR(10) COLLATE NOCASE,
-    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer') AND abs(TiaoZhengXiShu) < 9e999 OR TiaoZhengXiShu IS NULL)
+    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer') AND abs(TiaoZhengXiShu) < 9e999 OR TiaoZhengXiShu IS NULL) CHECK (TiaoZhengXiShu >= 0)
 );
 CREATE INDEX ix_u_QiWenXS ON u_QiWenXS (GongChengXuHao, BiaoZhunXuHao);
 
@@ -544,7 +551,7 @@ CREATE TABLE u_GaoChengXS (
     QiShiFuHao           VARCHAR(10) COLLATE NOCASE,
     ZhongZhiGaoCheng     DOUBLE CHECK (typeof(ZhongZhiGaoCheng) IN ('real', 'integer') AND abs(ZhongZhiGaoCheng) < 9e999 OR ZhongZhiGaoCheng IS NULL),                      -- to (m)
     ZhongZhiFuHao        VARCHAR(10) COLLATE NOCASE,
-    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer') AND abs(TiaoZhengXiShu) < 9e999 OR TiaoZhengXiShu IS NULL)
+    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer') AND abs(TiaoZhengXiShu) < 9e999 OR TiaoZhengXiShu IS NULL) CHECK (TiaoZhengXiShu >= 0)
 );
 CREATE INDEX ix_u_GaoChengXS ON u_GaoChengXS (GongChengXuHao, BiaoZhunXuHao);
 
@@ -554,7 +561,7 @@ CREATE TABLE u_TiaoZhengSX (
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')) NOT NULL,
     JieDuanMingCheng     VARCHAR(100) COLLATE NOCASE,
-    BiLiXiShu            DOUBLE CHECK (typeof(BiLiXiShu) IN ('real', 'integer') AND abs(BiLiXiShu) < 9e999 OR BiLiXiShu IS NULL),
+    BiLiXiShu            DOUBLE CHECK (typeof(BiLiXiShu) IN ('real', 'integer') AND abs(BiLiXiShu) < 9e999 OR BiLiXiShu IS NULL) CHECK (BiLiXiShu >= 0),
     CONSTRAINT uq_u_TiaoZhengSX UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
@@ -564,7 +571,7 @@ CREATE TABLE u_ZhuanYeTZXS (
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')) NOT NULL,
     ZhuanYeMingCheng     VARCHAR(100) COLLATE NOCASE,
-    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer') AND abs(TiaoZhengXiShu) < 9e999 OR TiaoZhengXiShu IS NULL),
+    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer') AND abs(TiaoZhengXiShu) < 9e999 OR TiaoZhengXiShu IS NULL) CHECK (TiaoZhengXiShu >= 0),
     CONSTRAINT uq_u_ZhuanYeTZXS UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
@@ -575,7 +582,7 @@ CREATE TABLE u_ZhunBeiBL (
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')) NOT NULL,
     ZuoYeMiaoShu         VARCHAR(255) COLLATE NOCASE,
-    ZhunBeiBiLi          DOUBLE CHECK (typeof(ZhunBeiBiLi) IN ('real', 'integer') AND abs(ZhunBeiBiLi) < 9e999 OR ZhunBeiBiLi IS NULL),
+    ZhunBeiBiLi          DOUBLE CHECK (typeof(ZhunBeiBiLi) IN ('real', 'integer') AND abs(ZhunBeiBiLi) < 9e999 OR ZhunBeiBiLi IS NULL) CHECK (ZhunBeiBiLi >= 0),
     CONSTRAINT uq_u_ZhunBeiBL UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
@@ -591,7 +598,7 @@ CREATE TABLE u_YTKTYYWFJTZXS (
     LeiXingMiaoShu1      VARCHAR(100) COLLATE NOCASE, -- factor, e.g. 水上作业
     LeiXingMiaoShu2      VARCHAR(100) COLLATE NOCASE, -- sub-factor, e.g. 湖江河
     ShenDuXuHao          SMALLINT CHECK (typeof(ShenDuXuHao) IN ('integer', 'null')),                    -- band (depth or water depth)
-    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer') AND abs(TiaoZhengXiShu) < 9e999 OR TiaoZhengXiShu IS NULL),
+    TiaoZhengXiShu       DOUBLE CHECK (typeof(TiaoZhengXiShu) IN ('real', 'integer') AND abs(TiaoZhengXiShu) < 9e999 OR TiaoZhengXiShu IS NULL) CHECK (TiaoZhengXiShu >= 0),
     CONSTRAINT uq_u_YTKTYYWFJTZXS UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
@@ -607,7 +614,7 @@ CREATE TABLE u_ZuanKongJJ (
     ShenDuXuHao          SMALLINT CHECK (typeof(ShenDuXuHao) IN ('integer', 'null')),                    -- depth band (u_ShenDuHF)
     TuShiHuaFen          SMALLINT CHECK (typeof(TuShiHuaFen) IN ('integer', 'null')),                    -- 1 soil, 0 rock (beyond-depth row: step width)
     TuShiLeiBie          SMALLINT CHECK (typeof(TuShiLeiBie) IN ('integer', 'null')),                    -- grade (JiBieXuHao)
-    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer') AND abs(ShouFeiJiJia) < 9e999 OR ShouFeiJiJia IS NULL),                      -- yuan per metre (beyond-depth row: multiplier)
+    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer') AND abs(ShouFeiJiJia) < 9e999 OR ShouFeiJiJia IS NULL) CHECK (ShouFeiJiJia >= 0),                      -- yuan per metre (beyond-depth row: multiplier)
     CONSTRAINT uq_u_ZuanKongJJ UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
@@ -618,7 +625,7 @@ CREATE TABLE u_TanJingJJ (
     ShenDuXuHao          SMALLINT CHECK (typeof(ShenDuXuHao) IN ('integer', 'null')),
     TuShiHuaFen          SMALLINT CHECK (typeof(TuShiHuaFen) IN ('integer', 'null')),
     TuShiLeiBie          SMALLINT CHECK (typeof(TuShiLeiBie) IN ('integer', 'null')),
-    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer') AND abs(ShouFeiJiJia) < 9e999 OR ShouFeiJiJia IS NULL),
+    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer') AND abs(ShouFeiJiJia) < 9e999 OR ShouFeiJiJia IS NULL) CHECK (ShouFeiJiJia >= 0),
     CONSTRAINT uq_u_TanJingJJ UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
@@ -629,7 +636,7 @@ CREATE TABLE u_QuYangJJ (
     ShunXuHao            SMALLINT CHECK (typeof(ShunXuHao) IN ('integer', 'null')) NOT NULL,
     ShenDuXuHao          SMALLINT CHECK (typeof(ShenDuXuHao) IN ('integer', 'null')),
     QuYangQiXuHao        SMALLINT CHECK (typeof(QuYangQiXuHao) IN ('integer', 'null')),
-    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer') AND abs(ShouFeiJiJia) < 9e999 OR ShouFeiJiJia IS NULL),
+    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer') AND abs(ShouFeiJiJia) < 9e999 OR ShouFeiJiJia IS NULL) CHECK (ShouFeiJiJia >= 0),
     CONSTRAINT uq_u_QuYangJJ UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
@@ -642,7 +649,7 @@ CREATE TABLE u_YuanWeiCSJJ (
     ShenDuXuHao          SMALLINT CHECK (typeof(ShenDuXuHao) IN ('integer', 'null')),
     TuShiHuaFen          SMALLINT CHECK (typeof(TuShiHuaFen) IN ('integer', 'null')),                    -- 1 soil, 0 rock
     TuShiLeiBie          SMALLINT CHECK (typeof(TuShiLeiBie) IN ('integer', 'null')),                    -- grade
-    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer') AND abs(ShouFeiJiJia) < 9e999 OR ShouFeiJiJia IS NULL)
+    ShouFeiJiJia         DOUBLE CHECK (typeof(ShouFeiJiJia) IN ('real', 'integer') AND abs(ShouFeiJiJia) < 9e999 OR ShouFeiJiJia IS NULL) CHECK (ShouFeiJiJia >= 0)
 );
 CREATE INDEX ix_u_YuanWeiCSJJ ON u_YuanWeiCSJJ (GongChengXuHao, BiaoZhunXuHao, XuHao);
 
@@ -655,8 +662,8 @@ CREATE TABLE u_ShiNeiSYZJJJ (
     ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')),
     MuMiaoShu1           VARCHAR(100) COLLATE NOCASE,
     MuMiaoShu2           VARCHAR(100) COLLATE NOCASE,
-    ZengJiaJiJia1        DOUBLE CHECK (typeof(ZengJiaJiJia1) IN ('real', 'integer') AND abs(ZengJiaJiJia1) < 9e999 OR ZengJiaJiJia1 IS NULL),
-    ZengJiaJiJia2        DOUBLE CHECK (typeof(ZengJiaJiJia2) IN ('real', 'integer') AND abs(ZengJiaJiJia2) < 9e999 OR ZengJiaJiJia2 IS NULL),
+    ZengJiaJiJia1        DOUBLE CHECK (typeof(ZengJiaJiJia1) IN ('real', 'integer') AND abs(ZengJiaJiJia1) < 9e999 OR ZengJiaJiJia1 IS NULL) CHECK (ZengJiaJiJia1 >= 0),
+    ZengJiaJiJia2        DOUBLE CHECK (typeof(ZengJiaJiJia2) IN ('real', 'integer') AND abs(ZengJiaJiJia2) < 9e999 OR ZengJiaJiJia2 IS NULL) CHECK (ZengJiaJiJia2 >= 0),
     CONSTRAINT uq_u_ShiNeiSYZJJJ UNIQUE (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)
 );
 
@@ -666,7 +673,7 @@ CREATE TABLE u_TuGongSYJJ (                      -- 土工试验基价表
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')),
-    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer') AND abs(JiJia) < 9e999 OR JiJia IS NULL)
+    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer') AND abs(JiJia) < 9e999 OR JiJia IS NULL) CHECK (JiJia >= 0)
 );
 CREATE INDEX ix_u_TuGongSYJJ ON u_TuGongSYJJ (GongChengXuHao, BiaoZhunXuHao, ShiYanXiangMuXuHao);
 
@@ -674,7 +681,7 @@ CREATE TABLE u_ShuiZhiFXJJ (                     -- 水质试验基价表
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')),
-    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer') AND abs(JiJia) < 9e999 OR JiJia IS NULL)
+    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer') AND abs(JiJia) < 9e999 OR JiJia IS NULL) CHECK (JiJia >= 0)
 );
 CREATE INDEX ix_u_ShuiZhiFXJJ ON u_ShuiZhiFXJJ (GongChengXuHao, BiaoZhunXuHao, ShiYanXiangMuXuHao);
 
@@ -682,7 +689,7 @@ CREATE TABLE u_YanYangJGJJ (                     -- 岩样加工基价表
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')),
-    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer') AND abs(JiJia) < 9e999 OR JiJia IS NULL)
+    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer') AND abs(JiJia) < 9e999 OR JiJia IS NULL) CHECK (JiJia >= 0)
 );
 CREATE INDEX ix_u_YanYangJGJJ ON u_YanYangJGJJ (GongChengXuHao, BiaoZhunXuHao, ShiYanXiangMuXuHao);
 
@@ -690,7 +697,7 @@ CREATE TABLE u_YanShiWLFXJJ (                    -- 岩石物理力学分析基�
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')),
-    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer') AND abs(JiJia) < 9e999 OR JiJia IS NULL)
+    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer') AND abs(JiJia) < 9e999 OR JiJia IS NULL) CHECK (JiJia >= 0)
 );
 CREATE INDEX ix_u_YanShiWLFXJJ ON u_YanShiWLFXJJ (GongChengXuHao, BiaoZhunXuHao, ShiYanXiangMuXuHao);
 
@@ -698,7 +705,7 @@ CREATE TABLE u_YanShiHXFXJJ (                    -- 岩石化学分析基价表
     GongChengXuHao       SMALLINT CHECK (typeof(GongChengXuHao) IN ('integer', 'null')) NOT NULL,
     BiaoZhunXuHao        SMALLINT CHECK (typeof(BiaoZhunXuHao) IN ('integer', 'null')) NOT NULL,
     ShiYanXiangMuXuHao   SMALLINT CHECK (typeof(ShiYanXiangMuXuHao) IN ('integer', 'null')),
-    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer') AND abs(JiJia) < 9e999 OR JiJia IS NULL)
+    JiJia                DOUBLE CHECK (typeof(JiJia) IN ('real', 'integer') AND abs(JiJia) < 9e999 OR JiJia IS NULL) CHECK (JiJia >= 0)
 );
 CREATE INDEX ix_u_YanShiHXFXJJ ON u_YanShiHXFXJJ (GongChengXuHao, BiaoZhunXuHao, ShiYanXiangMuXuHao);
 

@@ -168,7 +168,7 @@ double CStatCalculator::RangeCoefficient(bool elevation, double value)
                 row.range.endKind = DepthBands::IsInclusiveSymbol(reader.Text(endSign));
                 // Mend: a row without a coefficient is neutral; reading it as -1.0 lowered the
                 // combined coefficient by 2.0.
-                row.coefficient = reader.Double(coefficient, 1.0);
+                row.coefficient = reader.NonNegative(coefficient, 1.0);
                 rows->push_back(row);
             }
             KeepReadError(reader);
@@ -237,7 +237,7 @@ double CStatCalculator::GetSpecialCoefficient(int typeNo, const std::string& tex
                 row.typeNo = reader.Int(type, -1);
                 row.text1 = reader.Text(first);
                 row.text2 = reader.Text(second);
-                row.coefficient = reader.Double(coefficient, 1.0);
+                row.coefficient = reader.NonNegative(coefficient, 1.0);
                 row.band = ReadBand(reader, band, -1);
                 cache.specialRows->push_back(std::move(row));
             }
@@ -299,8 +299,8 @@ std::optional<double> CStatCalculator::FindLabExtraPrice(int testItemNo, const s
         // Every row replaces the result: the last one decides.
         StatFieldReader reader(recordset, recordset.FindField("ShunXuHao"));
         for (; !recordset.IsEof(); recordset.MoveNext()) {
-            const double p1 = reader.Double(price1, 0.0);
-            const double p2 = reader.Double(price2, 0.0);
+            const double p1 = reader.NonNegative(price1, 0.0);
+            const double p2 = reader.NonNegative(price2, 0.0);
             result = onSiteOnly ? p1 : p1 + p2;
         }
         KeepReadError(reader);

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <limits>
 
-StatFieldReader::StatFieldReader(const CADORecordset& recordset, int keyField, int spareKeyField)
-    : m_recordset(recordset), m_keyField(keyField), m_spareKeyField(spareKeyField)
+StatFieldReader::StatFieldReader(const CADORecordset& recordset, int keyField, int spareKeyField, const char* advice)
+    : m_recordset(recordset), m_keyField(keyField), m_spareKeyField(spareKeyField), m_advice(advice)
 {
 }
 
@@ -86,6 +86,18 @@ double StatFieldReader::Double(int field, double fallback)
     }
 }
 
+double StatFieldReader::NonNegative(int field, double fallback)
+{
+    const double value = Double(field, fallback);
+    // Mend: a negative price, ratio or coefficient was taken, and gave negative amounts and fees
+    // that read like real ones; no work is priced below nothing.
+    if (value < 0.0 && !IsNull(field)) {
+        Refuse(field, "为负数，价格、比例和系数不能为负");
+        return fallback;
+    }
+    return value;
+}
+
 double StatFieldReader::Depth(int field, double fallback)
 {
     if (IsNull(field))
@@ -117,7 +129,7 @@ void StatFieldReader::Interval(int startField, int endField, double fallback, do
 double StatFieldReader::Price(int field, bool& empty)
 {
     empty = IsNull(field);
-    return Double(field, 0.0);
+    return NonNegative(field, 0.0);
 }
 
 std::string StatFieldReader::Text(int field) const
@@ -173,5 +185,5 @@ void StatFieldReader::Refuse(int field, const std::string& why)
         where = "表" + keyTable + "中" + row + "所对应的表" + table + "的记录";
     const DbValue value = m_recordset.GetValue(field);
     const std::string valueText = value.type() == DbValue::Type::Text ? "“" + value.text() + "”" : value.toText();
-    m_error = where + "：" + name + "的值" + valueText + why + "。请改正后重新统计。";
+    m_error = where + "：" + name + "的值" + valueText + why + "。" + m_advice;
 }

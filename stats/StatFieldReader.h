@@ -7,8 +7,10 @@
 // to the point where it fails with that message.
 //   g_TuCeng.JiBieXuHao = 1e300 -> "表g_TuCeng中TuCengLeiXingXuHao为1的记录：JiBieXuHao的值1e+300
 //   超出整数范围。请改正后重新统计。"
+// A price, ratio or coefficient of the library cannot be negative (NonNegative, Price): the
+// schema refuses such a value at entry, and a database made before is refused here.
 //
-// Internal to the engine (stats/ only).
+// The engine's, and the report export's for the figures it prints (with advice of its own).
 
 #include "db/CADORecordset.h"
 
@@ -21,7 +23,9 @@ public:
     // Reads the current row of recordset. keyField: the column whose value names the row in a
     // message (spareKeyField the one that does when the first is empty); -1 names it by its
     // position in the result.
-    explicit StatFieldReader(const CADORecordset& recordset, int keyField = -1, int spareKeyField = -1);
+    // advice ends the message ("请改正后重新统计。").
+    explicit StatFieldReader(const CADORecordset& recordset, int keyField = -1, int spareKeyField = -1,
+                             const char* advice = "请改正后重新统计。");
 
     // A whole number: null gives fallback, a real is truncated toward zero. A value outside the
     // 32-bit range (1e300, 2147483648), not finite, or text that is no number fails (fallback).
@@ -29,6 +33,9 @@ public:
     // A number: null gives fallback. A value that is not finite (inf) or text that is no number
     // fails (fallback).
     double Double(int field, double fallback);
+    // A price, ratio or coefficient: read as Double; a negative value fails (fallback). 0 is read
+    // as it is (a coefficient of 0 may be meant).
+    double NonNegative(int field, double fallback);
     // A depth (m): null gives fallback. A depth below 0, not finite or beyond the open end of the
     // depth bands (9999 m) fails (fallback): no band prices it, and the cutting into depth steps
     // would run on without end.
@@ -38,7 +45,8 @@ public:
     // its quantity would be negative and would be taken off the other pieces of its hole. A
     // zero-length interval is read as it is.
     void Interval(int startField, int endField, double fallback, double& start, double& end);
-    // A library price: 0 when the column is empty, and empty says so (a gap of the library).
+    // A library price: 0 when the column is empty, and empty says so (a gap of the library); read
+    // as NonNegative.
     double Price(int field, bool& empty);
     // Text of the value, "" for null.
     std::string Text(int field) const;
@@ -58,5 +66,6 @@ private:
     const CADORecordset& m_recordset;
     int m_keyField;
     int m_spareKeyField;
+    const char* m_advice;
     std::string m_error;
 };

@@ -43,6 +43,8 @@ TEST(DbErrorTranslator, KnownTextsBecomeTheProgramsSentences)
          "字段“ShuLiang”的数据必须是数值（整数字段必须是整数）。\n\n请修改输入的数据。"},
         {"CHECK constraint failed: typeof(DanJia) IN ('real', 'integer') AND abs(DanJia) < 9e999 OR DanJia IS NULL",
          "字段“DanJia”的数据必须是数值（整数字段必须是整数）。\n\n请修改输入的数据。"},
+        {"CHECK constraint failed: ShouFeiJiJia >= 0",
+         "字段“ShouFeiJiJia”的数据不能为负数：价格、比例和系数不能小于 0。\n\n请修改输入的数据。"},
         {"disk I/O error", "disk I/O error"},
     };
     for (const auto& [error, message] : cases) {
@@ -91,7 +93,14 @@ TEST(DbErrorTranslator, ErrorsAreTranslatedByTheirCode)
         {SQLITE_CONSTRAINT_CHECK,
          "CHECK constraint failed: typeof(ShuLiang) IN ('real', 'integer', 'null') AND abs(ShuLiang) < 9e999", "",
          "字段“ShuLiang”的数据必须是数值（整数字段必须是整数）。\n\n请修改输入的数据。"},
-        {SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: ShuLiang >= 0", "", "CHECK constraint failed: ShuLiang >= 0"},
+        // A price, ratio or coefficient below its least value names the column; a check of
+        // another form is not the schema's and stays as it is.
+        {SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: JiShuBiLi >= 0", "",
+         "字段“JiShuBiLi”的数据不能为负数：价格、比例和系数不能小于 0。\n\n请修改输入的数据。"},
+        {SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: FuDongXiShu2 >= -1", "",
+         "字段“FuDongXiShu2”的数据不能小于 -1。\n\n请修改输入的数据。"},
+        {SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: ShuLiang < 100", "", "CHECK constraint failed: ShuLiang < 100"},
+        {SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: ShuLiang >= x", "", "CHECK constraint failed: ShuLiang >= x"},
         {SQLITE_CONSTRAINT_FOREIGNKEY, "FOREIGN KEY constraint failed", "g_ZuanKong",
          "由于在“钻孔表”中没有相关数据，所以不允许增加或修改当前数据。\n\n请修改输入的数据。"},
         {SQLITE_CONSTRAINT_FOREIGNKEY, "FOREIGN KEY constraint failed", "",

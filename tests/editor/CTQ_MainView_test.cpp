@@ -92,6 +92,7 @@ private slots:
     void ctrlVPastesIntoTheCurrentCellAsTyped_data();
     void ctrlVPastesIntoTheCurrentCellAsTyped();
     void refusedValueStopsTheClose();
+    void negativeRatioIsRefusedByTheDatabaseNamingTheCaption();
     void refusedRowStopsTheClose();
 };
 
@@ -978,6 +979,34 @@ void CTQ_MainViewTest::ctrlVPastesIntoTheCurrentCellAsTyped()
         QCOMPARE(w.grid().currentIndex(), w.index(0, name.constData()));
         QCOMPARE(w.editorText(), clipboard);
     }
+}
+
+void CTQ_MainViewTest::negativeRatioIsRefusedByTheDatabaseNamingTheCaption()
+{
+    // Issue 40: a technical-work ratio of -1.2 was taken and the fee report printed a negative
+    // fee. The database refuses it, and the window says so by the column's caption.
+    Window w({"DELETE FROM u_JiShuBL WHERE GongChengXuHao = 1",
+              "INSERT INTO u_JiShuBL (GongChengXuHao, BiaoZhunXuHao, XiangMu1, JiShuBiLi) VALUES (1, 0, '甲级', 0.3), "
+              "(1, 0, '乙级', 0.25)"});
+    QVERIFY(w.ok);
+    QVERIFY(w.load("u_JiShuBL", "技术比例表"));
+    w.arrowTo("JiShuBiLi");
+    w.typeKeys(QStringLiteral("-1.2"));
+    QTest::keyClick(w.keyTarget(), Qt::Key_Down);
+    QApplication::processEvents();
+    QCOMPARE(w.messages.texts(),
+             std::vector<std::string>{"“技术工作比例”的数据不能为负数：价格、比例和系数不能小于 0。\n\n请修改输入的数据。"});
+    QCOMPARE(w.db.value("SELECT min(JiShuBiLi) FROM u_JiShuBL WHERE GongChengXuHao = 1"), std::string("0.25"));
+
+    // 0 may be meant, and is written.
+    w.messages.clear();
+    QCOMPARE(w.grid().currentIndex().row(), 0);
+    w.arrowTo("JiShuBiLi");
+    w.typeKeys(QStringLiteral("0"));
+    QTest::keyClick(w.keyTarget(), Qt::Key_Down);
+    QApplication::processEvents();
+    QVERIFY(w.messages.shown().empty());
+    QCOMPARE(w.db.value("SELECT min(JiShuBiLi) FROM u_JiShuBL WHERE GongChengXuHao = 1"), std::string("0.0"));
 }
 
 void CTQ_MainViewTest::refusedValueStopsTheClose()

@@ -99,6 +99,47 @@ protected:
         return text;
     }
 
+    // A fee report whose library rows or sums sql changes (written with the checks off, as a
+    // database made before them holds them); named: what the refusal says, the first part also
+    // in the one message the command shows.
+    struct FeeRefusal
+    {
+        const char* name;
+        const char* sql;
+        std::vector<std::string> named;
+    };
+
+    // Each case on the fixture's rows: the report text is refused saying what the case names, and
+    // the command says it once and makes nothing.
+    void expectFeeReportRefused(const std::vector<FeeRefusal>& cases)
+    {
+        const char* const tables[] = {"u_JiShuBL", "u_FuDongXS", "g_TJResult"};
+        for (const char* table : tables)
+            ASSERT_TRUE(m_db.Execute(std::string("CREATE TEMP TABLE kept_") + table + " AS SELECT * FROM " + table));
+        for (const FeeRefusal& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(m_db.Execute("PRAGMA ignore_check_constraints = ON"));
+            for (const std::string table : tables) {
+                ASSERT_TRUE(m_db.Execute("DELETE FROM " + table));
+                ASSERT_TRUE(m_db.Execute("INSERT INTO " + table + " SELECT * FROM kept_" + table));
+            }
+            ASSERT_TRUE(m_db.Execute(c.sql)) << m_db.GetLastErrorString();
+            ASSERT_TRUE(m_db.Execute("PRAGMA ignore_check_constraints = OFF"));
+            m_messages.clear();
+            engine().SetFeeContext(1, 300, 0);
+            std::vector<std::string> lines;
+            const Status refused = engine().BuildReportText(lines);
+            ASSERT_FALSE(refused.ok());
+            for (const std::string& part : c.named)
+                EXPECT_NE(refused.message().find(part), std::string::npos) << part << "\n" << refused.message();
+
+            EXPECT_FALSE(engine().CreateWordReport());
+            EXPECT_FALSE(fs::exists(m_dir / "program" / "Output" / "GC-01" / "ResTQ_Report.docx"));
+            ASSERT_EQ(m_messages.shown().size(), 1u);
+            EXPECT_NE(m_messages.shown()[0].text.find(c.named[0]), std::string::npos) << m_messages.shown()[0].text;
+        }
+    }
+
     TempDir m_dir;
     ScopedEnv m_settingsFile{"TQ_REGISTRY_FILE", (m_dir / "registry.ini").string()};
     ScopedEnv m_data{"XDG_DATA_HOME", (m_dir / "data").string()};
@@ -747,7 +788,9 @@ TEST_F(CStatReportEngineTest, FloatCoefficientReadsEachRowAfresh)
         ASSERT_TRUE(m_db.Execute(std::string("INSERT INTO u_FuDongXS (GongChengXuHao, BiaoZhunXuHao, TouZiQiShiZhi, "
                                              "TouZiZhongZhiZhi, FuDongXiShu, FuDongXiShu2) SELECT 1, 0, * FROM (VALUES ") +
                                  c.rows + ")"));
-        EXPECT_DOUBLE_EQ(engine().GetFloatCoefficient(c.investment), c.expected);
+        double coefficient = 0;
+        ASSERT_TRUE(engine().GetFloatCoefficient(c.investment, coefficient).ok());
+        EXPECT_DOUBLE_EQ(coefficient, c.expected);
     }
 }
 
@@ -806,12 +849,7 @@ TEST_F(CStatReportEngineTest, AMissingTechnicalRatioIsAskedAboutBeforeTheReport)
 // database admits every one of these finite values.
 TEST_F(CStatReportEngineTest, AFeeFigureThatCannotBePrintedIsRefusedWithItsRow)
 {
-    struct Case
-    {
-        const char* name;
-        const char* sql;
-        std::vector<std::string> named; // in the message
-    } const cases[] = {
+    expectFeeReportRefused({
         {"a geotechnical ratio of 1e308",
          "UPDATE u_JiShuBL SET JiShuBiLi = 1e308 WHERE XiangMu1 = '乙级'",
          {"“岩土勘察技术比例系数”为 inf", "u_JiShuBL 中岩土工程勘察乙级一行的 JiShuBiLi 1e+308"}},
@@ -831,31 +869,73 @@ TEST_F(CStatReportEngineTest, AFeeFigureThatCannotBePrintedIsRefusedWithItsRow)
         {"a ratio that makes the fee too large",
          "UPDATE u_JiShuBL SET JiShuBiLi = 1e10 WHERE XiangMu1 = '乙级'",
          {"“岩土勘察技术费用”为 32795000000000", "u_JiShuBL 中岩土工程勘察乙级一行的 JiShuBiLi 10000000000"}},
-    };
-    const char* const tables[] = {"u_JiShuBL", "u_FuDongXS", "g_TJResult"};
-    for (const char* table : tables)
-        ASSERT_TRUE(m_db.Execute(std::string("CREATE TEMP TABLE kept_") + table + " AS SELECT * FROM " + table));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const std::string table : tables) {
-            ASSERT_TRUE(m_db.Execute("DELETE FROM " + table));
-            ASSERT_TRUE(m_db.Execute("INSERT INTO " + table + " SELECT * FROM kept_" + table));
-        }
-        m_messages.clear();
-        ASSERT_TRUE(m_db.Execute(c.sql)) << m_db.GetLastErrorString();
-        engine().SetFeeContext(1, 300, 0);
-        std::vector<std::string> lines;
-        const Status refused = engine().BuildReportText(lines);
-        ASSERT_FALSE(refused.ok());
-        for (const std::string& part : c.named)
-            EXPECT_NE(refused.message().find(part), std::string::npos) << part << "\n" << refused.message();
+    });
+}
 
-        // The command says it once and makes nothing.
-        const fs::path result = m_dir / "program" / "Output" / "GC-01" / "ResTQ_Report.docx";
-        EXPECT_FALSE(engine().CreateWordReport());
-        EXPECT_FALSE(fs::exists(result));
+// A ratio, coefficient or sum the report reads that is no number (text or a blob, which a database
+// made before its number columns refused them may hold) or negative is refused before any file is
+// made, naming the table, the row and the value (issue 40: a ratio of -1.2 printed a negative fee,
+// and text in a sum counted as 0 and its subtotal line vanished). Such values are written here
+// with the checks off, as in such a database.
+TEST_F(CStatReportEngineTest, AFigureTheLibraryCannotMeanIsRefusedWithItsTableAndRow)
+{
+    expectFeeReportRefused({
+        {"a negative geotechnical ratio", "UPDATE u_JiShuBL SET JiShuBiLi = -1.2 WHERE XiangMu1 = '乙级'",
+         {"“岩土勘察技术比例系数”无法得出", "表u_JiShuBL中XiangMu1为乙级的记录：JiShuBiLi的值-1.2为负数",
+          "请改正后重新生成报告。"}},
+        {"a laboratory ratio that is text", "UPDATE u_JiShuBL SET JiShuBiLi = '15%' WHERE BiaoZhunXuHao = 1",
+         {"“室内试验技术比例系数”无法得出", "表u_JiShuBL中BiaoZhunXuHao为1的记录：JiShuBiLi的值“15%”不是数值"}},
+        {"a sum that is text",
+         "UPDATE g_TJResult SET dSum = 'abc' WHERE TableName = 'g_ZuanKongDKTJ' AND HaveJiuZuanKong = 1",
+         {"“钻孔概算小计”无法得出", "表g_TJResult中ShunXuHao为1的记录：dSum的值“abc”不是数值",
+          "请重新统计后再生成报告。"}},
+        {"a sum that is a blob", "UPDATE g_TJResult SET dSum = x'00' WHERE ShunXuHao = 6",
+         {"“标贯(仅新孔)概算小计”无法得出", "表g_TJResult中ShunXuHao为6的记录：dSum的值"}},
+        {"a negative sum", "UPDATE g_TJResult SET dSum = -1692 WHERE ShunXuHao = 4",
+         {"“室内试验(仅新孔)概算小计”无法得出", "ShunXuHao为4的记录：dSum的值-1692为负数"}},
+        {"a floating fraction below -1", "UPDATE u_FuDongXS SET FuDongXiShu2 = -2.5 WHERE TouZiQiShiZhi = 100",
+         {"“该工程浮动系数”无法得出", "表u_FuDongXS中TouZiQiShiZhi为100的记录：FuDongXiShu2的值-2.5小于 -1"}},
+        {"an investment bound that is text", "UPDATE u_FuDongXS SET TouZiZhongZhiZhi = 'x' WHERE TouZiQiShiZhi = 0",
+         {"“该工程浮动系数”无法得出", "TouZiZhongZhiZhi的值“x”不是数值"}},
+    });
+}
+
+// A workbook prints each statistics row's unit price and coefficient: one that is text (counted
+// as 0 before) or negative (printed as it was) is refused, naming the table, the row and the value,
+// and no workbook is made. Written with the checks off, as in a database made before them.
+TEST_F(CStatReportEngineTest, AWorkbookRefusesAPriceOrCoefficientTheLibraryCannotMean)
+{
+    const struct
+    {
+        const char* table;
+        const char* sql;
+        const char* named;
+    } cases[] = {
+        {"g_ZuanKongTJ", "UPDATE g_ZuanKongTJ SET DanJia = 'abc' WHERE ShunXuHao = 3",
+         "表g_ZuanKongTJ中ShunXuHao为3的记录：DanJia的值“abc”不是数值。请重新统计后再生成报表。"},
+        {"g_ZuanKongDKTJ", "UPDATE g_ZuanKongDKTJ SET XiShu = -1 WHERE GongChengXuHao = 1 AND ShunXuHao = 2",
+         "表g_ZuanKongDKTJ中ShunXuHao为2的记录：XiShu的值-1为负数"},
+        {"g_QuYangTJ", "UPDATE g_QuYangTJ SET ShuLiang = '五' WHERE ShunXuHao = 4",
+         "表g_QuYangTJ中ShunXuHao为4的记录：ShuLiang的值“五”不是数值"},
+        {"g_ShiNeiSYTJ", "UPDATE g_ShiNeiSYTJ SET DanJia = -40 WHERE ShunXuHao = 2",
+         "表g_ShiNeiSYTJ中ShunXuHao为2的记录：DanJia的值-40为负数"},
+        {"g_BiaoGuanTJ", "UPDATE g_BiaoGuanTJ SET XiShu = x'01' WHERE ShunXuHao = 1",
+         "表g_BiaoGuanTJ中ShunXuHao为1的记录：XiShu的值"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        ASSERT_TRUE(m_db.Execute("CREATE TEMP TABLE kept AS SELECT * FROM " + std::string(c.table)));
+        ASSERT_TRUE(m_db.Execute("PRAGMA ignore_check_constraints = ON"));
+        ASSERT_TRUE(m_db.Execute(c.sql)) << m_db.GetLastErrorString();
+        ASSERT_TRUE(m_db.Execute("PRAGMA ignore_check_constraints = OFF"));
+        m_messages.clear();
+        EXPECT_FALSE(engine().GenerateTableExcel(c.table));
         ASSERT_EQ(m_messages.shown().size(), 1u);
-        EXPECT_NE(m_messages.shown()[0].text.find(c.named[0]), std::string::npos) << m_messages.shown()[0].text;
+        EXPECT_NE(m_messages.shown()[0].text.find(c.named), std::string::npos) << m_messages.shown()[0].text;
+        EXPECT_FALSE(fs::exists(engine().ResultPath(c.table)));
+        ASSERT_TRUE(m_db.Execute("DELETE FROM " + std::string(c.table)));
+        ASSERT_TRUE(m_db.Execute("INSERT INTO " + std::string(c.table) + " SELECT * FROM kept"));
+        ASSERT_TRUE(m_db.Execute("DROP TABLE kept"));
     }
 }
 

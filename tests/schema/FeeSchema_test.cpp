@@ -7,6 +7,7 @@
 #include "db/TableNameMap.h"
 
 #include <algorithm>
+#include <map>
 #include <gtest/gtest.h>
 #include <memory>
 #include <regex>
@@ -336,8 +337,24 @@ TEST_F(FeeSchema, StatisticsRowsMayRepeatTheirSequenceNumber)
 // Issue 11: a number column took text and infinities ('abc' as a depth read as 0, an amount of
 // inf). Every number column of every table now refuses them, and an integer column a fraction,
 // whatever path writes the row; a number, null, and numeric text SQLite converts are taken.
+// The least value of each column that has one ("CHECK (JiShuBiLi >= 0)"), by table and column.
+std::map<std::pair<std::string, std::string>, std::string> leastValues(SqliteConnection& db)
+{
+    std::map<std::pair<std::string, std::string>, std::string> least;
+    static const std::regex check(R"(CHECK \((\w+) >= (-?\d+)\))");
+    for (const std::string& table : db.tables()) {
+        const std::string sql = db.rows("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = '" + table + "'")
+                                    .at(0)
+                                    .at(0);
+        for (std::sregex_iterator it(sql.begin(), sql.end(), check), end; it != end; ++it)
+            least[{table, (*it)[1]}] = (*it)[2];
+    }
+    return least;
+}
+
 TEST_F(FeeSchema, NumberColumnsRefuseTextAndValuesThatAreNotFinite)
 {
+    const auto least = leastValues(*m_db);
     // Rows are written alone: parents and keys are not what is tested here.
     m_db->exec("PRAGMA foreign_keys = OFF");
     m_db->exec("BEGIN");
@@ -371,7 +388,9 @@ TEST_F(FeeSchema, NumberColumnsRefuseTextAndValuesThatAreNotFinite)
                     << m_db->lastError();
                 m_db->exec("ROLLBACK TO probe; RELEASE probe");
             }
-            for (const std::string& good : {std::string("NULL"), std::string("'1234'"), std::string("-1234")}) {
+            // A price, ratio or coefficient is not negative (tested below); any other number may be.
+            const std::string negative = least.count({table, tested.name}) ? "1234" : "-1234";
+            for (const std::string& good : {std::string("NULL"), std::string("'1234'"), negative}) {
                 if (tested.notNull && good == "NULL")
                     continue;
                 SCOPED_TRACE(table + "." + tested.name + " = " + good);
@@ -387,6 +406,51 @@ TEST_F(FeeSchema, NumberColumnsRefuseTextAndValuesThatAreNotFinite)
     }
     // Every table has its keys at least.
     EXPECT_GT(checked, 300);
+    m_db->exec("ROLLBACK");
+    m_db->exec("PRAGMA foreign_keys = ON");
+}
+
+// The library's prices, ratios and coefficients refuse a value below what they can mean (a
+// technical-work ratio of -1.2 gave a negative fee), and say which column refused it; 0 and the
+// least value itself are taken (bounds of depths, temperatures, elevations and investments keep
+// taking negative values: NumberColumnsRefuseTextAndValuesThatAreNotFinite). The seed library
+// went in under these checks, so it holds no such value.
+TEST_F(FeeSchema, PricesRatiosAndCoefficientsRefuseValuesBelowWhatTheyCanMean)
+{
+    using Column = std::pair<std::string, std::string>;
+    std::map<Column, std::string> expected = {
+        {{"u_FuDongXS", "FuDongXiShu"}, "-1"},   {{"u_FuDongXS", "FuDongXiShu2"}, "-1"},
+        {{"u_JiShuBL", "JiShuBiLi"}, "0"},       {{"u_QiWenXS", "TiaoZhengXiShu"}, "0"},
+        {{"u_GaoChengXS", "TiaoZhengXiShu"}, "0"}, {{"u_TiaoZhengSX", "BiLiXiShu"}, "0"},
+        {{"u_ZhuanYeTZXS", "TiaoZhengXiShu"}, "0"}, {{"u_ZhunBeiBL", "ZhunBeiBiLi"}, "0"},
+        {{"u_YTKTYYWFJTZXS", "TiaoZhengXiShu"}, "0"}, {{"u_ShiNeiSYZJJJ", "ZengJiaJiJia1"}, "0"},
+        {{"u_ShiNeiSYZJJJ", "ZengJiaJiJia2"}, "0"},
+    };
+    for (const char* table : {"u_ZuanKongJJ", "u_TanJingJJ", "u_QuYangJJ", "u_YuanWeiCSJJ"})
+        expected[{table, "ShouFeiJiJia"}] = "0";
+    for (const char* table : {"u_TuGongSYJJ", "u_ShuiZhiFXJJ", "u_YanYangJGJJ", "u_YanShiWLFXJJ", "u_YanShiHXFXJJ"})
+        expected[{table, "JiJia"}] = "0";
+    EXPECT_EQ(leastValues(*m_db), expected);
+
+    m_db->exec("PRAGMA foreign_keys = OFF");
+    m_db->exec("BEGIN");
+    for (const auto& [column, least] : expected) {
+        const auto& [table, name] = column;
+        const double lowest = std::stod(least);
+        auto write = [&](double value) {
+            return m_db->tryExec("INSERT INTO " + table + " (GongChengXuHao, BiaoZhunXuHao, " + name +
+                                 (hasColumn(table, "ShunXuHao") ? ", ShunXuHao" : "") + ") VALUES (7, 0, " +
+                                 std::to_string(value) + (hasColumn(table, "ShunXuHao") ? ", 1" : "") +
+                                 "); DELETE FROM " + table + " WHERE GongChengXuHao = 7");
+        };
+        SCOPED_TRACE(table + "." + name);
+        EXPECT_FALSE(write(lowest - 0.01));
+        EXPECT_NE(m_db->lastError().find("CHECK constraint failed: " + name + " >= " + least), std::string::npos)
+            << m_db->lastError();
+        EXPECT_FALSE(write(-1.2e300));
+        EXPECT_TRUE(write(lowest)) << m_db->lastError();
+        EXPECT_TRUE(write(0)) << m_db->lastError();
+    }
     m_db->exec("ROLLBACK");
     m_db->exec("PRAGMA foreign_keys = ON");
 }

@@ -743,6 +743,26 @@ TEST_F(RefusedValueTest, TextInfinityOrAnAmountBeyondTheDoublesStopsTheComputati
     expectRefused(cases);
 }
 
+// Issue 40: a negative price, ratio or coefficient of the library was taken and gave negative
+// amounts. The schema refuses one at entry; one in a database made before stops the computation,
+// naming the library row.
+TEST_F(RefusedValueTest, ANegativePriceOrCoefficientOfTheLibraryStopsTheComputationNamingItsRow)
+{
+    const std::vector<RefusedValue> cases = {
+        {"u_ZuanKongJJ", "ShouFeiJiJia", "ShunXuHao = 1", "-46", "g_ZuanKongDKTJ",
+         {"表u_ZuanKongJJ中ShunXuHao为1的记录：ShouFeiJiJia的值-46为负数，价格、比例和系数不能为负。请改正后重新统计。"}},
+        {"u_TuGongSYJJ", "JiJia", "ShiYanXiangMuXuHao = 2", "-80", "g_ShiNeiSYTJ",
+         {"表u_TuGongSYJJ中", "JiJia的值-80为负数"}},
+        {"u_GaoChengXS", "TiaoZhengXiShu", "KaiShiGaoCheng = 1000", "-1.1", "g_ZuanKongDKTJ",
+         {"表u_GaoChengXS中", "TiaoZhengXiShu的值-1.1为负数"}},
+        {"u_YTKTYYWFJTZXS", "TiaoZhengXiShu", "ShunXuHao = 3", "-1.2", "g_ZuanKongDKTJ",
+         {"表u_YTKTYYWFJTZXS中ShunXuHao为3的记录：TiaoZhengXiShu的值-1.2为负数"}},
+        {"u_ShiNeiSYZJJJ", "ZengJiaJiJia2", "ShunXuHao = 2", "-5", "g_ShiNeiSYTJ",
+         {"表u_ShiNeiSYZJJJ中ShunXuHao为2的记录：ZengJiaJiJia2的值-5为负数"}},
+    };
+    expectRefused(cases);
+}
+
 // The open end itself is a legal depth: a pit down to 9999 m is cut into its 1,996 depth steps
 // of 5 m below 20 m, each written (the first at 12 × 1.1, the last 4.9999 m at 12 × 1.1^1996).
 TEST_F(CStatCalculatorTest, ADepthOfExactly9999MetresIsComputed)
