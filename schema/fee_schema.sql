@@ -28,7 +28,8 @@
 -- a statistics run; so NULL is taken by "OR x IS NULL". Each check begins with "typeof(x)", which
 -- the program reads from SQLite's message to name the column.
 --
--- Prices, ratios and coefficients of the library mean nothing below 0 and carry a second check,
+-- Mend: prices, ratios and coefficients of the library took any number, and a technical-work
+-- ratio of -1.2 gave a negative fee. They mean nothing below 0 and carry a second check,
 -- "CHECK (x >= 0)" (a floating fraction "CHECK (x >= -1)": its factor 1 + x stays at or above 0);
 -- SQLite's message names the column in the same way. 0 itself is taken: a coefficient of 0 may be
 -- meant. Bounds (depths, temperatures, elevations, investments) carry none. A fee database made

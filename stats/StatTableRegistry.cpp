@@ -79,3 +79,9 @@ const StatTableInfo* StatTableRegistry::FindByTitle(std::string_view title)
             return &table;
     return nullptr;
 }
+
+const StatTableInfo* StatTableRegistry::FindByNameOrTitle(std::string_view nameOrTitle)
+{
+    const StatTableInfo* byName = Find(nameOrTitle);
+    return byName ? byName : FindByTitle(nameOrTitle);
+}

@@ -45,6 +45,8 @@ public:
     static const StatTableInfo* Find(std::string_view tableName);
     // The entry whose title equals title (Chinese titles compare exactly); null when none.
     static const StatTableInfo* FindByTitle(std::string_view title);
+    // The entry a user names: by its table name (Find) or its title (FindByTitle); null when none.
+    static const StatTableInfo* FindByNameOrTitle(std::string_view nameOrTitle);
     // What a message calls a table: the title of a statistics table ("g_BiaoGuanTJ" is
     // "标贯统计表"), any other name as it is.
     static std::string TitleOf(std::string_view tableName);

@@ -157,10 +157,7 @@ int ReportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     }
     // Mend: the usage named a statistics table by what the program calls it, but only the
     // table's name in the database was taken; its title (钻孔统计表) is taken too.
-    const StatTableInfo* statistics =
-        feeReport ? nullptr
-                  : StatTableRegistry::Find(words[2]) ? StatTableRegistry::Find(words[2])
-                                                      : StatTableRegistry::FindByTitle(words[2]);
+    const StatTableInfo* statistics = feeReport ? nullptr : StatTableRegistry::FindByNameOrTitle(words[2]);
     if (!feeReport && !statistics) {
         err << "未知的统计表: " << words[2] << "\n用法: " << Usage() << "\n统计表:";
         for (const StatTableInfo& known : StatTableRegistry::Tables())

@@ -12,7 +12,8 @@
 
 const char* StatsCommand::Usage()
 {
-    return "tqadmin stats 数据库文件 工程序号或工程编号 统计表...|all";
+    return "tqadmin stats 数据库文件 工程序号或工程编号 统计表...|all\n"
+           "    统计表: 表名或标题，如 g_ZuanKongTJ 或 钻孔统计表";
 }
 
 int StatsCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -26,6 +27,10 @@ int StatsCommand::Run(const std::vector<std::string>& args, std::ostream& out, s
         if (AsciiText::equalsNoCase(*arg, "all"))
             for (const StatTableInfo& known : StatTableRegistry::Tables())
                 tables.emplace_back(known.tableName);
+        else if (const StatTableInfo* named = StatTableRegistry::FindByNameOrTitle(*arg))
+            // Mend: the usage named a statistics table by what the program calls it, but only its
+            // name in the database was taken; its title (钻孔统计表) is taken too.
+            tables.emplace_back(named->tableName);
         else
             tables.push_back(*arg);
     }
@@ -33,7 +38,7 @@ int StatsCommand::Run(const std::vector<std::string>& args, std::ostream& out, s
         if (!CStatCalculator::IsStatisticsTable(table)) {
             err << "未知的统计表: " << table << "\n用法: " << Usage() << "\n统计表:";
             for (const StatTableInfo& known : StatTableRegistry::Tables())
-                err << " " << known.tableName;
+                err << " " << known.tableName << "（" << known.title << "）";
             err << "\n";
             return kUsage;
         }

@@ -44,6 +44,13 @@ TEST_F(StatsCommandTest, ComputesTheNamedTablesOfAProjectByNumberOrCode)
     ASSERT_EQ(run({m_path.string(), "P1", "g_ZuanKongTJ"}), StatsCommand::kDone) << m_err.str();
     EXPECT_EQ(rows("SELECT count(*), sum(JinE) FROM g_ZuanKongTJ WHERE GongChengXuHao = 1"),
               std::vector<std::string>{"8|2005.5"});
+
+    // A table is named by its title too, as the usage says.
+    ASSERT_TRUE(FixtureDatabase::exec(m_path, "DELETE FROM g_TanJingTJ"));
+    ASSERT_EQ(run({m_path.string(), "1", "探井统计表"}), StatsCommand::kDone) << m_err.str();
+    EXPECT_EQ(rows("SELECT count(*) > 0 FROM g_TanJingTJ WHERE GongChengXuHao = 1"), std::vector<std::string>{"1"});
+    EXPECT_EQ(run({m_path.string(), "1", "统计表"}), StatsCommand::kUsage);
+    EXPECT_NE(m_err.str().find("g_TanJingTJ（探井统计表）"), std::string::npos) << m_err.str();
 }
 
 TEST_F(StatsCommandTest, AllComputesTheTenTablesInOrderAndSaysWhatItCouldNotPrice)
