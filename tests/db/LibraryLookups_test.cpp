@@ -7,6 +7,11 @@
 #include "support/FixtureDatabase.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 
 namespace
 {
@@ -248,4 +253,171 @@ TEST_F(Renumbering, WithoutGroupColumnTheProjectIsOneGroup)
          "(7, 0, 1, 3, 3), (7, 0, 2, 1, 10), (7, 0, NULL, 2, NULL);");
     ASSERT_TRUE(m_tool.RenumberColumnByGroup("t_Seq", "", "Ord", "Seq"));
     EXPECT_EQ((Strings{"1", "2", "3"}), sequence());
+}
+
+namespace
+{
+// The renumbering by group as it was first written, kept as the reference of its results: the
+// groups in the order first met (by rowid), then per group one query of its rows, lifted above
+// the group's largest number and numbered 1..n, writing only the rows whose number changes.
+class ReferenceRenumbering
+{
+public:
+    explicit ReferenceRenumbering(const std::filesystem::path& path) { sqlite3_open(path.c_str(), &m_db); }
+    ~ReferenceRenumbering() { sqlite3_close(m_db); }
+
+    bool run(const std::string& table, int project)
+    {
+        std::vector<int64_t> groups;
+        for (const auto& [rowid, value] : read("Select rowid, Grp from " + table + " Where GongchengXuhao=" +
+                                               std::to_string(project) + " Order by rowid")) {
+            const int64_t group = integerOr(value, -1);
+            if (group != -1 && std::find(groups.begin(), groups.end(), group) == groups.end())
+                groups.push_back(group);
+        }
+        exec("BEGIN");
+        for (int64_t group : groups) {
+            const auto rows = read("Select rowid, Seq from " + table + " Where GongchengXuhao=" +
+                                   std::to_string(project) + " AND Grp = " + std::to_string(group) +
+                                   " Order By Ord, rowid");
+            int64_t largest = -1;
+            for (const auto& row : rows)
+                largest = std::max(largest, integerOr(row.second, -1));
+            std::vector<std::pair<int64_t, int64_t>> moved;
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (rows[i].second.type() != DbValue::Type::Integer || rows[i].second.integer() != int64_t(i) + 1)
+                    moved.emplace_back(rows[i].first, int64_t(i) + 1);
+            int64_t number = largest + 1;
+            for (const auto& row : moved)
+                exec("UPDATE " + table + " SET Seq = " + std::to_string(number++) + " WHERE rowid = " +
+                     std::to_string(row.first));
+            for (const auto& row : moved)
+                exec("UPDATE " + table + " SET Seq = " + std::to_string(row.second) + " WHERE rowid = " +
+                     std::to_string(row.first));
+        }
+        return exec("COMMIT");
+    }
+
+private:
+    static int64_t integerOr(const DbValue& value, int64_t fallback)
+    {
+        if (value.type() == DbValue::Type::Integer)
+            return value.integer();
+        if (value.type() == DbValue::Type::Real)
+            return int64_t(value.real());
+        return fallback;
+    }
+    std::vector<std::pair<int64_t, DbValue>> read(const std::string& sql)
+    {
+        std::vector<std::pair<int64_t, DbValue>> out;
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            DbValue value;
+            switch (sqlite3_column_type(statement, 1)) {
+            case SQLITE_INTEGER:
+                value = DbValue(int64_t(sqlite3_column_int64(statement, 1)));
+                break;
+            case SQLITE_FLOAT:
+                value = DbValue(sqlite3_column_double(statement, 1));
+                break;
+            case SQLITE_TEXT:
+                value = DbValue(std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1))));
+                break;
+            default:
+                break;
+            }
+            out.emplace_back(sqlite3_column_int64(statement, 0), value);
+        }
+        sqlite3_finalize(statement);
+        return out;
+    }
+    bool exec(const std::string& sql) { return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+    sqlite3* m_db = nullptr;
+};
+
+// Two like tables, each logging the numbers written to it: t_Ref for the reference, t_New for the
+// renumbering under test. The group column has no declared type, so that a group may also be
+// met as a real (3.0 is group 3, 2.5 makes group 2 known but belongs to none) or as text.
+const char* const kTwinTables =
+    "CREATE TABLE t_Ref (GongChengXuHao SMALLINT, BiaoZhunXuHao SMALLINT, Grp, Ord INTEGER, Seq SMALLINT);"
+    "CREATE TABLE t_New (GongChengXuHao SMALLINT, BiaoZhunXuHao SMALLINT, Grp, Ord INTEGER, Seq SMALLINT);"
+    "CREATE TABLE t_RefLog (Id INTEGER, Seq INTEGER); CREATE TABLE t_NewLog (Id INTEGER, Seq INTEGER);"
+    "CREATE TRIGGER t_Ref_log AFTER UPDATE OF Seq ON t_Ref BEGIN INSERT INTO t_RefLog VALUES (NEW.rowid, NEW.Seq); END;"
+    "CREATE TRIGGER t_New_log AFTER UPDATE OF Seq ON t_New BEGIN INSERT INTO t_NewLog VALUES (NEW.rowid, NEW.Seq); END;";
+} // namespace
+
+// Renumbers the rows of t_Ref with the reference and a copy of them in t_New with the renumbering
+// under test; the rows as "rowid|Grp|Seq" after both, which must agree, as must the numbers
+// written on the way.
+class RenumberingByGroup : public Renumbering
+{
+protected:
+    void SetUp() override
+    {
+        Renumbering::SetUp();
+        exec(kTwinTables);
+    }
+    Strings renumberBoth(const std::string& values)
+    {
+        exec("DELETE FROM t_Ref; DELETE FROM t_New; DELETE FROM t_RefLog; DELETE FROM t_NewLog;"
+             "INSERT INTO t_Ref (GongChengXuHao, BiaoZhunXuHao, Grp, Ord, Seq) VALUES " + values + ";"
+             "INSERT INTO t_New SELECT * FROM t_Ref ORDER BY rowid;");
+        EXPECT_TRUE(ReferenceRenumbering(m_path).run("t_Ref", 7));
+        EXPECT_TRUE(m_tool.RenumberColumnByGroup("t_New", "Grp", "Ord", "Seq"));
+        const Strings reference = rows("SELECT rowid, Grp, Seq FROM t_Ref ORDER BY rowid");
+        EXPECT_EQ(reference, rows("SELECT rowid, Grp, Seq FROM t_New ORDER BY rowid"));
+        EXPECT_EQ(written("t_RefLog"), written("t_NewLog"));
+        return reference;
+    }
+    Strings written(const std::string& log) const { return rows("SELECT Id, Seq FROM " + log + " ORDER BY rowid"); }
+};
+
+// The groups met in any order (a later group first, a group whose rows lie far apart, a group
+// met as a real): the numbers of the reference, written in the same order and only where a
+// number changes; rows whose group is null, -1, text or a fraction stay as they are.
+TEST_F(RenumberingByGroup, GivesTheNumbersOfTheReference)
+{
+    const Strings numbered = renumberBoth(
+        "(7, 0, 5, 3, 9), (7, 0, 2, 1, NULL), (7, 1, 5, 1, 4), (7, 0, 3.0, 2, 2), (7, 0, NULL, 1, 8), "
+        "(7, 0, -1, 2, 1), (7, 0, 2.5, 1, 7), (7, 0, 3, 1, 1), (7, 0, 'x', 1, 5), (7, 0, 2, 1, 3), "
+        "(8, 0, 2, 1, 6), (7, 1, 100000, 4, 1), (7, 0, 5, 3, 2), (7, 0, -2.5, 1, 3), (7, 0, -2, 2, 2), "
+        "(7, 0, 6, 1, 1), (7, 0, 6, 2, 2)");
+    // Group 5 (category 1's row among them) by Ord, then rowid; group 2, its null counting as -1;
+    // 3 and 3.0 one group, already numbered, as 100000 and 6 are; -2.
+    EXPECT_EQ((Strings{"1|5|2", "2|2|1", "3|5|1", "4|3.0|2", "5||8", "6|-1|1", "7|2.5|7", "8|3|1", "9|x|5",
+                       "10|2|2", "11|2|6", "12|100000|1", "13|5|3", "14|-2.5|3", "15|-2|1", "16|6|1", "17|6|2"}),
+              numbered);
+    // Each group in the order first met, above its own largest number first.
+    EXPECT_EQ((Strings{"3|10", "1|11", "13|12", "3|1", "1|2", "13|3", "2|4", "10|5", "2|1", "10|2", "15|3", "15|1"}),
+              written("t_NewLog"));
+}
+
+// Many groups met in random order, with ties, gaps, duplicates and nulls, in two projects.
+TEST_F(RenumberingByGroup, RandomProjectsGiveTheNumbersOfTheReference)
+{
+    uint32_t seed = 41;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        std::string values;
+        for (int i = 0; i < 300; ++i) {
+            const uint32_t g = next(40);
+            const std::string group = g == 0   ? "NULL"
+                                      : g == 1 ? "-1"
+                                      : g == 2 ? "4.0"
+                                      : g == 3 ? "4.5"
+                                               : std::to_string(g * 37 % 61);
+            const uint32_t s = next(30);
+            values += std::string(values.empty() ? "" : ", ") + "(" + (next(10) == 0 ? "8" : "7") + ", " +
+                      std::to_string(next(2)) + ", " + group + ", " + std::to_string(next(5)) + ", " +
+                      (s == 0 ? "NULL" : std::to_string(s)) + ")";
+        }
+        renumberBoth(values);
+        EXPECT_LT(100u, count("SELECT * FROM t_NewLog"));
+    }
 }
