@@ -1,9 +1,16 @@
-// The investigation import on a generated source project of 2,000 boreholes with 10 layers each:
-// the time of loading the source file into its private copy, the time of the whole import
-// sequence on that copy (layers, boreholes, test pits and every other step, in one transaction),
-// against the time of copying the same source rows once (every hole and layer row read from the
-// copy and written raw into g_ZuanKong and g_ZuanKongMX in one transaction). Goal: the sequence
-// within 3x of the copy. A second source adds in-situ readings to the same holes (one standard
+// The investigation import on generated source projects of 2,000 and 8,000 boreholes with 10
+// layers each: the time of loading the source file into its private copy, the time of the whole
+// import sequence on that copy (layers, boreholes, test pits and every other step, in one
+// transaction), against the time of copying the same source rows once (BM_CopySourceRows: every
+// hole and layer row read from the copy and written raw into g_ZuanKong and g_ZuanKongMX in one
+// transaction). Goals: the sequence within 1.3x of the copy; 8,000 holes within 4.5x of 2,000.
+//
+// BM_ImportSequenceWithReadings: the same holes with a few readings (static cone readings with
+// values in every hundredth hole, one dynamic cone reading), so that the clean-up of the borehole
+// detail renumbers the layers of every hole. Goal: within 1.5x of the import without them, and
+// 8,000 holes within 4.5x of 2,000.
+//
+// BM_ImportSequenceWithInSituTests: 2,000 holes with in-situ readings in every hole (one standard
 // penetration and ten dynamic cone readings per hole, one without blows), so that the in-situ
 // steps and the depth clean-ups, the cut at the deepest layer included, are measured too.
 
@@ -24,7 +31,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-constexpr int kBoreholes = 2000;
 constexpr int kLayersPerHole = 10;
 constexpr int kProject = 0;
 constexpr int kSourceProject = 1;
@@ -40,10 +46,21 @@ bool run(sqlite3* db, const std::string& sql)
     return true;
 }
 
-// The investigation database: holes ZK1..ZK2000 of project 1, each with 10 layers of 1.5 m whose
-// layer numbers run through 20 codes; with readings, each hole also has a standard penetration
-// reading at 5 m and dynamic cone readings at 1 to 10 m (none at 5 m).
-bool generateSource(const fs::path& path, bool withReadings)
+// What a generated source holds beside its holes and layers.
+enum class Readings
+{
+    None,
+    // Static cone readings with values at 1, 2 and 3 m in every hundredth hole, and one dynamic
+    // cone reading in the first hole.
+    Few,
+    // In every hole a standard penetration reading at 5 m and dynamic cone readings at 1 to 10 m
+    // (without blows at 5 m).
+    InEveryHole,
+};
+
+// The investigation database: holes ZK1..ZK<holes> of project 1, each with 10 layers of 1.5 m
+// whose layer numbers run through 20 codes, and the readings asked for.
+bool generateSource(const fs::path& path, int holes, Readings readings)
 {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
@@ -69,7 +86,7 @@ bool generateSource(const fs::path& path, bool withReadings)
                        "INSERT INTO z_g_TuCeng (GCSY, ZKBH, TCCDSD, TCHD, TCZCBH, TCYCBH, TCCYCBH, TCLM, TCMSD, TCKSX, "
                        "TCSID) VALUES (1, ?, ?, 1.5, ?, ?, '0', '粉质黏土', '稍密', '可塑', '湿')",
                        -1, &layer, nullptr);
-    for (int h = 1; ok && h <= kBoreholes; ++h) {
+    for (int h = 1; ok && h <= holes; ++h) {
         const std::string code = "ZK" + std::to_string(h);
         sqlite3_bind_text(hole, 1, code.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_double(hole, 2, h);
@@ -87,7 +104,12 @@ bool generateSource(const fs::path& path, bool withReadings)
     }
     sqlite3_finalize(hole);
     sqlite3_finalize(layer);
-    if (ok && withReadings)
+    if (ok && readings == Readings::Few)
+        ok = run(db, "WITH RECURSIVE d(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM d WHERE n < 3) "
+                     "INSERT INTO z_y_JingTan (GCSY, ZKBH, CY, JTDSD, JTLX, JTKXYL, JTBGRZL, JTZTZL, JTCMZ) "
+                     "SELECT 1, ZKBH, 1, n, 1, 0, 2.5, 0, 0 FROM z_ZuanKong, d WHERE rowid % 100 = 1;"
+                     "INSERT INTO z_y_DongTan (GCSY, ZKBH, CY, DTDSD, DTLX, DTJS) VALUES (1, 'ZK1', 1, 2.0, 1, 10);");
+    if (ok && readings == Readings::InEveryHole)
         ok = run(db, "INSERT INTO z_y_BiaoGuan (GCSY, ZKBH, CY, BGDSD, BGYZCD) SELECT 1, ZKBH, 1, 5.0, 30 FROM z_ZuanKong;"
                      "WITH RECURSIVE d(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM d WHERE n < 10) "
                      "INSERT INTO z_y_DongTan (GCSY, ZKBH, CY, DTDSD, DTLX, DTJS) "
@@ -112,8 +134,13 @@ struct BenchDatabases
         std::vector<SchemaFile> scripts;
         std::string message;
         if (!SchemaFiles::ReadManifest(fs::path(TQ_SOURCE_DIR) / "schema", scripts) ||
-            FeeDatabaseBuilder(scripts).Create(folder / "fee.db", message) != FeeDatabaseBuilder::Result::Created ||
-            !generateSource(folder / "source.db", false) || !generateSource(folder / "readings.db", true))
+            FeeDatabaseBuilder(scripts).Create(folder / "fee.db", message) != FeeDatabaseBuilder::Result::Created)
+            return;
+        for (int holes : {2000, 8000})
+            for (Readings readings : {Readings::None, Readings::Few})
+                if (!generateSource(source(holes, readings), holes, readings))
+                    return;
+        if (!generateSource(source(2000, Readings::InEveryHole), 2000, Readings::InEveryHole))
             return;
         if (!g_Databases[2].Open("Data Source=" + (folder / "fee.db").string() + ";"))
             return;
@@ -125,8 +152,22 @@ struct BenchDatabases
         NewProjectValues values;
         values.code = "BENCH";
         values.name = "基准工程";
-        ready = tool.InitNewProject(values, flags, nullptr).ok() &&
-                tool.OpenInvestigationSource((folder / "source.db").string()).ok();
+        ready = tool.InitNewProject(values, flags, nullptr).ok();
+    }
+    // The file of the source of holes boreholes with readings.
+    fs::path source(int holes, Readings readings) const
+    {
+        static const char* const kinds[] = {"", "-readings", "-insitu"};
+        return folder / ("source" + std::to_string(holes) + kinds[static_cast<int>(readings)] + ".db");
+    }
+    // Opens that source on the session (outside the timed loop); false with the benchmark skipped
+    // when it cannot be.
+    bool open(benchmark::State& state, int holes, Readings readings)
+    {
+        if (ready && CProjectDataTool(session).OpenInvestigationSource(source(holes, readings).string()))
+            return true;
+        state.SkipWithError("the bench databases could not be built");
+        return false;
     }
     ~BenchDatabases()
     {
@@ -150,13 +191,15 @@ void BM_LoadSource(benchmark::State& state)
         state.SkipWithError("the bench databases could not be built");
         return;
     }
+    const int holes = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        Status loaded = CProjectDataTool(bench.session).OpenInvestigationSource((bench.folder / "source.db").string());
+        Status loaded = CProjectDataTool(bench.session).OpenInvestigationSource(bench.source(holes, Readings::None).string());
         if (!loaded)
             state.SkipWithError(loaded.message().c_str());
     }
+    state.counters["rows"] = double(holes * (1 + kLayersPerHole));
 }
-BENCHMARK(BM_LoadSource)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSource)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The whole import sequence of the source open, into the bench project, once per iteration.
 void runImportSequence(benchmark::State& state)
@@ -173,41 +216,50 @@ void runImportSequence(benchmark::State& state)
     }
 }
 
+// Argument: the boreholes of the source.
 void BM_ImportSequence(benchmark::State& state)
 {
-    if (!databases().ready) {
-        state.SkipWithError("the bench databases could not be built");
+    const int holes = static_cast<int>(state.range(0));
+    if (!databases().open(state, holes, Readings::None))
         return;
-    }
     runImportSequence(state);
-    state.counters["rows"] = double(kBoreholes * (1 + kLayersPerHole));
+    state.counters["holes"] = double(holes);
+    state.counters["rows"] = double(holes * (1 + kLayersPerHole));
 }
-BENCHMARK(BM_ImportSequence)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportSequence)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
-// The same holes with 2,000 standard penetration and 20,000 dynamic cone readings.
+// The same holes with static cone readings in every hundredth hole and one dynamic cone reading.
+void BM_ImportSequenceWithReadings(benchmark::State& state)
+{
+    const int holes = static_cast<int>(state.range(0));
+    if (!databases().open(state, holes, Readings::Few))
+        return;
+    runImportSequence(state);
+    state.counters["holes"] = double(holes);
+    state.counters["rows"] = double(holes * (1 + kLayersPerHole));
+    state.counters["readings"] = double((holes + 99) / 100 * 3 + 1);
+}
+BENCHMARK(BM_ImportSequenceWithReadings)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// 2,000 holes with 2,000 standard penetration and 20,000 dynamic cone readings.
 void BM_ImportSequenceWithInSituTests(benchmark::State& state)
 {
-    BenchDatabases& bench = databases();
-    if (!bench.ready ||
-        !CProjectDataTool(bench.session).OpenInvestigationSource((bench.folder / "readings.db").string())) {
-        state.SkipWithError("the bench databases could not be built");
+    if (!databases().open(state, 2000, Readings::InEveryHole))
         return;
-    }
     runImportSequence(state);
-    state.counters["tests"] = double(kBoreholes * 2);
-    if (!CProjectDataTool(bench.session).OpenInvestigationSource((bench.folder / "source.db").string()))
-        state.SkipWithError("the first source could not be opened again");
+    state.counters["holes"] = 2000;
+    state.counters["tests"] = double(2000 * 2);
+    state.counters["readings"] = double(2000 * 11);
 }
 BENCHMARK(BM_ImportSequenceWithInSituTests)->Unit(benchmark::kMillisecond);
 
-// The lower bound: the same hole and layer rows read once and written once, raw.
+// The lower bound: the hole and layer rows of the source (argument: its boreholes) read once from
+// its private copy and written once, raw, into g_ZuanKong and g_ZuanKongMX.
 void BM_CopySourceRows(benchmark::State& state)
 {
-    BenchDatabases& bench = databases();
-    if (!bench.ready) {
-        state.SkipWithError("the bench databases could not be built");
+    const int holes = static_cast<int>(state.range(0));
+    if (!databases().open(state, holes, Readings::None))
         return;
-    }
     sqlite3* source = g_Databases[0].Handle();
     sqlite3* fee = g_Databases[2].Handle();
     for (auto _ : state) {
@@ -247,9 +299,10 @@ void BM_CopySourceRows(benchmark::State& state)
         sqlite3_finalize(write);
         run(fee, "COMMIT");
     }
-    state.counters["rows"] = double(kBoreholes * (1 + kLayersPerHole));
+    state.counters["holes"] = double(holes);
+    state.counters["rows"] = double(holes * (1 + kLayersPerHole));
 }
-BENCHMARK(BM_CopySourceRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopySourceRows)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -11,7 +11,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <optional>
+#include <unordered_map>
 
 using namespace ProjectCatalogueSql;
 using namespace RecordsetReads;
@@ -39,40 +42,60 @@ int64_t integerOr(const DbValue& value, int64_t fallback)
     }
 }
 
-// Numbers the rows (given by rowid, in order) first from above + 1 upwards, then from 1, so that
-// no two rows ever share a number: 5, 9, 12 become 13, 14, 15 and then 1, 2, 3.
-// Mend: the numbers were written as 16-bit values, so a first pass above 32767 failed halfway.
-// Only the rows whose number changes (numbers: each row's number now) are written: a row that
-// has its number already was written twice to come back to it, its detail rows following it each
-// time (a project's thousands of in-situ segments).
-Status numberTwice(CADODataBase& db, const std::string& table, const std::vector<int64_t>& rowids,
-                   const std::vector<DbValue>& numbers, const std::string& column, int64_t above)
+// Numbers rows on one prepared statement (made when the first row has to move).
+class RowNumbering
 {
-    std::vector<std::pair<int64_t, int64_t>> moved;
-    for (size_t i = 0; i < rowids.size(); ++i) {
-        const int64_t number = int64_t(i) + 1;
-        if (numbers[i].type() != DbValue::Type::Integer || numbers[i].integer() != number)
-            moved.emplace_back(rowids[i], number);
+public:
+    RowNumbering(CADODataBase& db, const std::string& table, const std::string& column)
+        : m_db(db), m_sql("UPDATE " + QuoteIdentifier(table) + " SET " + QuoteIdentifier(column) + " = ? WHERE rowid = ?")
+    {
     }
-    if (moved.empty())
+
+    // Numbers the rows (given by rowid, in order) first from above + 1 upwards, then from 1, so
+    // that no two rows ever share a number: 5, 9, 12 become 13, 14, 15 and then 1, 2, 3.
+    // Mend: the numbers were written as 16-bit values, so a first pass above 32767 failed halfway.
+    // Only the rows whose number changes (numbers: each row's number now) are written: a row that
+    // has its number already was written twice to come back to it, its detail rows following it
+    // each time (a project's thousands of in-situ segments).
+    Status numberTwice(const std::vector<int64_t>& rowids, const std::vector<DbValue>& numbers, int64_t above)
+    {
+        m_moved.clear();
+        for (size_t i = 0; i < rowids.size(); ++i) {
+            const int64_t number = int64_t(i) + 1;
+            if (numbers[i].type() != DbValue::Type::Integer || numbers[i].integer() != number)
+                m_moved.emplace_back(rowids[i], number);
+        }
+        if (m_moved.empty())
+            return Status::Ok();
+        if (!m_update)
+            m_update.emplace(m_db.Handle(), m_sql);
+        if (!m_update->ok())
+            return failed(m_db);
+        int64_t number = above + 1;
+        for (const auto& [rowid, final] : m_moved)
+            if (Status s = write(number++, rowid); !s)
+                return s;
+        for (const auto& [rowid, final] : m_moved)
+            if (Status s = write(final, rowid); !s)
+                return s;
         return Status::Ok();
-    SqliteStatement update(db.Handle(),
-                           "UPDATE " + QuoteIdentifier(table) + " SET " + QuoteIdentifier(column) + " = ? WHERE rowid = ?");
-    if (!update.ok())
-        return failed(db);
-    int64_t number = above + 1;
-    for (const auto& [rowid, final] : moved) {
-        update.reset();
-        if (!update.bind({number++, rowid}) || update.step() != SQLITE_DONE)
-            return failed(db);
     }
-    for (const auto& [rowid, final] : moved) {
-        update.reset();
-        if (!update.bind({final, rowid}) || update.step() != SQLITE_DONE)
-            return failed(db);
+
+private:
+    Status write(int64_t number, int64_t rowid)
+    {
+        m_update->reset();
+        if (!m_update->bindAt(1, number) || !m_update->bindAt(2, rowid) || m_update->step() != SQLITE_DONE)
+            return failed(m_db);
+        return Status::Ok();
     }
-    return Status::Ok();
-}
+
+    CADODataBase& m_db;
+    const std::string m_sql;
+    std::optional<SqliteStatement> m_update;
+    // The rows that move, with their final numbers.
+    std::vector<std::pair<int64_t, int64_t>> m_moved;
+};
 
 // Rowids (and the values of up to one more column) of a query, in its order.
 Status readRows(CADODataBase& db, const std::string& sql, const std::vector<DbValue>& params,
@@ -232,58 +255,94 @@ Status renumberColumn(CADODataBase& db, int project, const std::string& table, c
         return read;
     if (rowids.empty())
         return Status::Ok();
-    return numberTwice(db, table, rowids, numbers, column, above);
+    return RowNumbering(db, table, column).numberTwice(rowids, numbers, above);
 }
 
-// RenumberColumnByGroup inside its transaction.
+// The largest number of a group's rows (a null counting as -1; -1 for none).
+int64_t largestOf(const std::vector<DbValue>& numbers)
+{
+    int64_t largest = -1;
+    for (const DbValue& value : numbers)
+        largest = std::max(largest, integerOr(value, -1));
+    return largest;
+}
+
+// The group of a group value: its number, or -1 for a null, a -1, text, and a real that is not
+// a whole number (2.5 names group 2, as the value was once read, but equals no group's number).
+int64_t groupOf(const DbValue& value, bool& member)
+{
+    member = value.type() == DbValue::Type::Integer;
+    if (value.type() != DbValue::Type::Real)
+        return integerOr(value, -1);
+    const double real = value.real();
+    // Beyond 64 bits a real names no group.
+    if (!(real > -9.2e18 && real < 9.2e18))
+        return -1;
+    member = std::trunc(real) == real;
+    return int64_t(real);
+}
+
+// RenumberColumnByGroup inside its transaction. One read of the project's rows in the order of
+// orderColumn: each group's rows keep that order, and the groups are numbered one by one in the
+// order they were first met (by rowid), each lifted above its own largest number first. A row
+// belongs to the group whose number its value equals (3 and 3.0 alike). A query per group read
+// all the project's rows each time: the clean-up of 8,000 boreholes read 80,000 rows 8,000 times.
 Status renumberColumnByGroup(CADODataBase& db, int project, const std::string& table, const std::string& groupColumn,
                              const std::string& orderColumn, const std::string& numberColumn)
 {
     const std::string source = QuoteIdentifier(table);
     const std::string number = QuoteIdentifier(numberColumn);
+    RowNumbering numbering(db, table, numberColumn);
 
-    // The groups in the order first met; a null or -1 group is no group.
-    std::vector<int64_t> groups;
-    if (!groupColumn.empty()) {
-        std::vector<int64_t> rowids;
-        std::vector<DbValue> values;
-        if (Status read = readRows(db,
-                                   "Select rowid, " + QuoteIdentifier(groupColumn) + " from " + source +
-                                       " Where GongchengXuhao=? Order by rowid",
-                                   {project}, rowids, &values);
-            !read)
-            return read;
-        // Mend: the group was read as a 16-bit value, so a 32-bit group column gave no groups.
-        for (const DbValue& value : values) {
-            int64_t group = integerOr(value, -1);
-            if (group != -1 && std::find(groups.begin(), groups.end(), group) == groups.end())
-                groups.push_back(group);
-        }
-    } else {
-        groups.push_back(0);
-    }
-
-    for (int64_t group : groups) {
+    if (groupColumn.empty()) {
         std::vector<int64_t> rowids;
         std::vector<DbValue> numbers;
-        const Status read =
-            groupColumn.empty()
-                ? readRows(db,
-                           "Select rowid, " + number + " from " + source + " Where GongchengXuhao=? Order By " +
-                               orderColumn + ", rowid",
-                           {project}, rowids, &numbers)
-                : readRows(db,
-                           "Select rowid, " + number + " from " + source + " Where GongchengXuhao=? AND " +
-                               QuoteIdentifier(groupColumn) + " = ? Order By " + orderColumn + ", rowid",
-                           {project, group}, rowids, &numbers);
-        if (!read)
+        if (Status read = readRows(db,
+                                   "Select rowid, " + number + " from " + source + " Where GongchengXuhao=? Order By " +
+                                       orderColumn + ", rowid",
+                                   {project}, rowids, &numbers);
+            !read)
             return read;
-        int64_t largest = -1;
-        for (const DbValue& value : numbers)
-            largest = std::max(largest, integerOr(value, -1));
-        if (Status numbered = numberTwice(db, table, rowids, numbers, numberColumn, largest); !numbered)
-            return numbered;
+        return numbering.numberTwice(rowids, numbers, largestOf(numbers));
     }
+
+    SqliteStatement query(db.Handle(), "Select rowid, " + QuoteIdentifier(groupColumn) + ", " + number + " from " +
+                                           source + " Where GongchengXuhao=? Order By " + orderColumn + ", rowid");
+    if (!query.ok() || !query.bind({project}))
+        return failed(db);
+    struct Group
+    {
+        // The smallest rowid whose value names the group: where it was first met.
+        int64_t firstMet = 0;
+        std::vector<int64_t> rowids;
+        std::vector<DbValue> numbers;
+    };
+    std::vector<Group> groups;
+    std::unordered_map<int64_t, size_t> groupIndex;
+    int rc;
+    while ((rc = query.step()) == SQLITE_ROW) {
+        const int64_t rowid = query.column(0).integer();
+        bool member = false;
+        // Mend: the group was read as a 16-bit value, so a 32-bit group column gave no groups.
+        const int64_t group = groupOf(query.column(1), member);
+        if (group == -1)
+            continue;
+        const auto [at, added] = groupIndex.try_emplace(group, groups.size());
+        if (added)
+            groups.push_back(Group{rowid, {}, {}});
+        Group& g = groups[at->second];
+        g.firstMet = std::min(g.firstMet, rowid);
+        if (member) {
+            g.rowids.push_back(rowid);
+            g.numbers.push_back(query.column(2));
+        }
+    }
+    if (rc != SQLITE_DONE)
+        return failed(db);
+    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.firstMet < b.firstMet; });
+    for (const Group& g : groups)
+        if (Status numbered = numbering.numberTwice(g.rowids, g.numbers, largestOf(g.numbers)); !numbered)
+            return numbered;
     return Status::Ok();
 }
 } // namespace
