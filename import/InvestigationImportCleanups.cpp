@@ -54,24 +54,61 @@ Status cptReadings(InvestigationImport& tool, std::vector<CptReading>& out)
     return Status::Ok();
 }
 
-// The detail rows of the target project's field work in the order owner, layer, start.
-Status detailRows(const InvestigationImport& tool, const char* table, const char* owner, std::vector<DetailRow>& out)
+// Appends the detail rows of the target project's field work that query gives, in its order.
+Status appendDetailRows(const QueryRows& rows, const char* table, const char* owner, std::vector<DetailRow>& out)
 {
-    QueryRows rows(tool.FeeDatabase(),
-                   std::string("Select rowid AS row_id, * from ") + table +
-                       " Where BiaoZhunXuHao=0 AND GongChengXuHao=? "
-                       "Order by " +
-                       owner + ", CengXuHao, KaiShiShenDu, rowid",
-                   {tool.TargetProject()});
     if (!rows.ok())
         return Status::Error(std::string("读取") + table + "失败: " + rows.error());
     const int id = rows.column("row_id"), number = rows.column(owner), layer = rows.column("CengXuHao");
     const int start = rows.column("KaiShiShenDu"), end = rows.column("JieShuShenDu");
+    const int waterStart = rows.column("ShuiWeiKaiShiShenDu"), waterEnd = rows.column("ShuiWeiJieShuShenDu");
+    const int layerType = rows.column("TuCengLeiXingXuHao"), drillKind = rows.column("TuCengZuanTanLeiXing");
     for (size_t r = 0; r < rows.size(); ++r)
         out.push_back({rows.integer(r, id), int(rows.integer(r, number, -1)), int(rows.integer(r, layer, -1)),
-                       rows.number(r, start), rows.number(r, end), rows.value(r, rows.column("ShuiWeiKaiShiShenDu")),
-                       rows.value(r, rows.column("ShuiWeiJieShuShenDu")), rows.value(r, rows.column("TuCengLeiXingXuHao")),
-                       rows.value(r, rows.column("TuCengZuanTanLeiXing"))});
+                       rows.number(r, start), rows.number(r, end), rows.value(r, waterStart), rows.value(r, waterEnd),
+                       rows.value(r, layerType), rows.value(r, drillKind)});
+    return Status::Ok();
+}
+
+// The detail rows of the target project's field work in the order owner, layer, start.
+Status detailRows(const InvestigationImport& tool, const char* table, const char* owner, std::vector<DetailRow>& out)
+{
+    return appendDetailRows(QueryRows(tool.FeeDatabase(),
+                                      std::string("Select rowid AS row_id, * from ") + table +
+                                          " Where BiaoZhunXuHao=0 AND GongChengXuHao=? Order by " + owner +
+                                          ", CengXuHao, KaiShiShenDu, rowid",
+                                      {tool.TargetProject()}),
+                            table, owner, out);
+}
+
+// The same for the owners that segments matched alone: the clean-ups change no other owner's
+// rows, and a project of 30,000 holes may have readings in a few hundred.
+Status matchedDetailRows(const InvestigationImport& tool, const char* table, const char* owner,
+                         const std::vector<ProbeSegment>& segments, std::vector<DetailRow>& out)
+{
+    std::set<int> matched;
+    for (const ProbeSegment& segment : segments)
+        if (segment.matched >= 0)
+            matched.insert(segment.matched);
+    // Some hundred owners a query, each found by the table's key, in the order of the owners.
+    constexpr size_t kPerQuery = 500;
+    for (auto next = matched.begin(); next != matched.end();) {
+        std::vector<DbValue> params{tool.TargetProject()};
+        std::string marks;
+        for (; next != matched.end() && params.size() <= kPerQuery; ++next) {
+            marks += marks.empty() ? "?" : ",?";
+            params.emplace_back(*next);
+        }
+        if (Status s = appendDetailRows(QueryRows(tool.FeeDatabase(),
+                                                  std::string("Select rowid AS row_id, * from ") + table +
+                                                      " Where BiaoZhunXuHao=0 AND GongChengXuHao=? AND " + owner +
+                                                      " IN (" + marks + ") Order by " + owner +
+                                                      ", CengXuHao, KaiShiShenDu, rowid",
+                                                  params),
+                                        table, owner, out);
+            !s)
+            return s;
+    }
     return Status::Ok();
 }
 
@@ -128,12 +165,12 @@ void InvestigationImport::SplitBoreholeSegmentsByProbes()
         if (segments.empty())
             return Status::Ok();
         std::vector<std::pair<std::string, int>> boreholes;
-        std::vector<DetailRow> rows;
         if (Status s = owners(*this, "g_ZuanKong", "ZuanKongBianHao", "ZuanKongXuHao", boreholes); !s)
             return s;
-        if (Status s = detailRows(*this, "g_ZuanKongMX", "ZuanKongXuHao", rows); !s)
-            return s;
         DepthCleanups::MatchSegments(segments, boreholes);
+        std::vector<DetailRow> rows;
+        if (Status s = matchedDetailRows(*this, "g_ZuanKongMX", "ZuanKongXuHao", segments, rows); !s)
+            return s;
         ProgressMeter progress(m_session.progress);
         progress.start("正在根据动探、静探数据重新划分钻孔表中的分段...", segments.size());
         std::set<int> before;
@@ -205,10 +242,10 @@ void InvestigationImport::SplitInSituSegmentsByProbes()
             if (name.size() > pore.size() && name.compare(name.size() - pore.size(), pore.size(), pore) == 0)
                 tests.emplace_back(name.substr(0, name.size() - pore.size()), tests[i].second);
         }
-        std::vector<DetailRow> rows;
-        if (Status s = detailRows(*this, "g_YuanWeiMX1", "YuanWeiXuHao", rows); !s)
-            return s;
         DepthCleanups::MatchSegments(intervals, tests);
+        std::vector<DetailRow> rows;
+        if (Status s = matchedDetailRows(*this, "g_YuanWeiMX1", "YuanWeiXuHao", intervals, rows); !s)
+            return s;
         ProgressMeter progress(m_session.progress);
         progress.start("正在根据动探、静探数据修改原位测试明细表...", intervals.size());
         DepthCleanups::CutInSituDetail(rows, intervals);
