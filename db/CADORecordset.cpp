@@ -3,6 +3,7 @@
 #include "db/CADODataBase.h"
 #include "db/DbErrorTranslator.h"
 #include "db/RecordsetData.h"
+#include "db/SelectText.h"
 #include "db/SqliteStatement.h"
 #include "platform/AsciiText.h"
 #include "platform/NumberFormat.h"
@@ -15,10 +16,8 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
-#include <regex>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace
 {
@@ -172,36 +171,6 @@ bool isBlank(const std::string& s)
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) || c == ';'; });
 }
 
-// Table aliases of a query ("from z_y_JingTan j" → j is z_y_jingtan), lower-case.
-std::unordered_map<std::string, std::string> aliasesOf(const std::string& sql)
-{
-    static const std::unordered_set<std::string> kKeywords = {
-        "where", "inner", "left", "right", "outer", "join", "on", "order", "group", "having", "union",
-        "limit", "cross", "natural", "full", "as", "select", "from", "and", "or", "using"};
-    static const std::regex kSource(R"((?:\bfrom|\bjoin|,)\s+([A-Za-z_][A-Za-z0-9_]*)(?:\s+(?:as\s+)?([A-Za-z_][A-Za-z0-9_]*))?)",
-                                    std::regex::icase);
-    std::unordered_map<std::string, std::string> out;
-    for (auto it = std::sregex_iterator(sql.begin(), sql.end(), kSource); it != std::sregex_iterator(); ++it) {
-        std::string table = lower((*it)[1].str());
-        out.emplace(table, table);
-        if ((*it)[2].matched) {
-            std::string alias = lower((*it)[2].str());
-            if (!kKeywords.count(alias))
-                out[alias] = table;
-        }
-    }
-    return out;
-}
-
-// A SELECT that may be made updatable by asking for each row's rowid as a hidden first column.
-// DISTINCT would change with the extra column, and "ORDER BY 1" would move to it.
-bool canAddRowid(const std::string& sql)
-{
-    static const std::regex kSelect(R"(^select\s+)", std::regex::icase);
-    static const std::regex kDistinct(R"(^select\s+(distinct|all)\b)", std::regex::icase);
-    static const std::regex kByNumber(R"(\bby\s+[0-9])", std::regex::icase);
-    return std::regex_search(sql, kSelect) && !std::regex_search(sql, kDistinct) && !std::regex_search(sql, kByNumber);
-}
 // SQLite's column affinity of a declared type ('I'nteger, 'T'ext, 'B'lob, 'R'eal, 'N'umeric).
 char affinityOf(const std::string& declared)
 {
@@ -331,7 +300,12 @@ struct CADORecordset::Cursor
     // The connection handle those statements were prepared on: a reconnect of the connection
     // makes them stale (they would write through the closed handle, outside its transactions).
     sqlite3* statementsDb = nullptr;
+    // The tables and aliases of the open query, read from its text when a "table.column" name is
+    // first looked up (most results are never asked for one).
     std::unordered_map<std::string, std::string> aliases;
+    bool aliasesRead = false;
+    // The open query named a table (Open with openTable): its text is "SELECT * FROM" the table.
+    bool openedTable = false;
     // Row index; -1 before the first row, rows.size() after the last.
     long pos = 0;
     // The current row was deleted: MoveNext stays on the row that took its place.
@@ -477,6 +451,8 @@ struct CADORecordset::Cursor
         data.reset();
         names.clear();
         aliases.clear();
+        aliasesRead = false;
+        openedTable = false;
         statements.clear();
         statementsDb = nullptr;
         pos = 0;
@@ -610,7 +586,7 @@ bool CADORecordset::OpenEx(CADODataBase* database, const std::string& sql, int o
 
     std::unique_ptr<SqliteStatement> st;
     bool withRowid = false;
-    if (canAddRowid(text)) {
+    if (SelectText::CanAddRowid(text)) {
         size_t afterSelect = text.find_first_of(" \t\r\n");
         std::string rewritten = text.substr(0, afterSelect) + " _rowid_ AS " + kRowidColumn + "," + text.substr(afterSelect);
         st = std::make_unique<SqliteStatement>(db, rewritten);
@@ -654,7 +630,7 @@ bool CADORecordset::OpenEx(CADODataBase* database, const std::string& sql, int o
         c.names.clear();
         return false;
     }
-    c.aliases = aliasesOf(text);
+    c.openedTable = option == openTable;
     c.data = std::move(data);
     c.openDatabase = database;
     c.pos = 0;
@@ -773,6 +749,10 @@ int CADORecordset::FindField(std::string_view field) const
 
 int CADORecordset::Cursor::findQualified(std::string_view field)
 {
+    if (data && !aliasesRead) {
+        aliases = SelectText::TableAliases(openedTable ? "SELECT * FROM " + quoteIdentifier(query) : query);
+        aliasesRead = true;
+    }
     const int index = findQualifiedColumn(field);
     if (index >= 0)
         names.add(field, index);
