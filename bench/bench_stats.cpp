@@ -6,9 +6,12 @@
 // g_TanJingTJ) against BM_ReadHoleInputs, the reading of their input rows once.
 // BM_ComputeAllTables: the ten tables in the order of the all-statistics command ("tqadmin stats
 // ... all"), against BM_Floor: reading every input row of the ten tables once through the same
-// wrappers plus inserting as many output rows with one prepared statement in one transaction (the
-// least a job costs that writes as many rows as it reads). Goal: all ten within 1.5x of the floor
-// with either setting of ALL_TJ_DK, and under 3 s.
+// wrappers, then writing the rows the statistics write (the rows of the ten tables and the sums
+// in g_TJResult, as the statistics left them) into tables made like theirs, each table's old rows
+// of the project deleted first, with one prepared insert per table in one transaction: the least
+// a job costs that reads what the statistics read and writes what they write. Both report
+// rows_read (the input rows) and rows_written. Goal: all ten within 1.5x of the floor with either
+// setting of ALL_TJ_DK, and under 3 s.
 // BM_ComputeAllTablesFirst / BM_ComputeAllTablesAgain: all ten tables of a project of 250 or 1,000
 // boreholes computed for the first time and a second time, each on a connection and an engine of
 // its own (as one "tqadmin stats ... all" each). Goal: the second within 1.2x of the first.
@@ -187,41 +190,45 @@ std::string priceQuery(const std::string& table, const std::string& condition = 
     return sql;
 }
 
-// Reads every input row of the four hole tables once, as the engine reads them; the rows read.
+// Reads every input row of the four hole tables once, as the engine reads them (its queries); the
+// rows read.
 long readHoleInputs(CADODataBase& db)
 {
     const std::vector<DbValue> projectCategory{kProject, 0};
     const std::vector<DbValue> project{kProject};
     long rows = 0;
     rows += readRows(db,
-                    "Select g_ZuanKongMX.ZuanKongXuHao, g_ZuanKongMX.KaiShiShenDu, g_ZuanKongMX.JieShuShenDu, "
-                    "g_ZuanKongMX.TuCengLeiXingXuHao, TuCengZuanTanLeiXing, ShiFouChuiZhi, ShiFouKengDao, "
-                    "ShiFouXianLuZuoYe, ShiFouShuiShangZuoYe, ShiFouYeJianZuoYe, ShiFouJiuZK, ShuiWeiShenDu, "
-                    "ShuiLeiXing, ChangDiMiaoShu, g_TuCeng.TuShiLeiXing from g_ZuanKongMX, g_ZuanKong, g_TuCeng "
-                    "Where g_ZuanKongMX.GongChengXuHao=? AND g_ZuanKongMX.BiaoZhunXuHao=? AND "
-                    "g_ZuanKongMX.ZuanKongXuHao=g_ZuanKong.ZuanKongXuHao AND g_ZuanKong.ShiFouCanYu=1 AND "
-                    "g_ZuanKongMX.GongChengXuHao=g_ZuanKong.GongChengXuHao AND "
-                    "g_ZuanKongMX.BiaoZhunXuHao=g_ZuanKong.BiaoZhunXuHao AND "
-                    "g_ZuanKongMX.GongChengXuHao=g_TuCeng.GongChengXuHao AND "
-                    "g_ZuanKongMX.BiaoZhunXuHao=g_TuCeng.BiaoZhunXuHao AND "
-                    "g_ZuanKongMX.TuCengLeiXingXuHao = g_TuCeng.TuCengLeiXingXuHao "
-                    "Order By g_ZuanKongMX.ZuanKongXuHao,g_ZuanKongMX.CengXuHao",
-                    {"g_ZuanKongMX.ZuanKongXuHao", "KaiShiShenDu", "JieShuShenDu", "TuCengLeiXingXuHao",
-                     "TuShiLeiXing", "TuCengZuanTanLeiXing", "ShiFouChuiZhi", "ShiFouKengDao", "ShiFouXianLuZuoYe",
-                     "ShiFouShuiShangZuoYe", "ShiFouYeJianZuoYe", "ShiFouJiuZK", "ShuiWeiShenDu", "ShuiLeiXing",
-                     "ChangDiMiaoShu"},
-                    projectCategory);
+                     "Select g_ZuanKongMX.ZuanKongXuHao, g_ZuanKong.ZuanKongBianHao, g_ZuanKongMX.KaiShiShenDu, "
+                     " g_ZuanKongMX.JieShuShenDu, "
+                     " g_ZuanKongMX.TuCengLeiXingXuHao, TuCengZuanTanLeiXing, ShiFouChuiZhi, ShiFouKengDao, "
+                     "ShiFouXianLuZuoYe, ShiFouShuiShangZuoYe, ShiFouYeJianZuoYe, ShiFouJiuZK, ShuiWeiShenDu, "
+                     "ShuiLeiXing, ChangDiMiaoShu, g_TuCeng.TuShiLeiXing, g_TuCeng.TuCengLeiXingXuHao AS KnownLayerType "
+                     " from g_ZuanKongMX INNER JOIN g_ZuanKong ON "
+                     " g_ZuanKongMX.ZuanKongXuHao=g_ZuanKong.ZuanKongXuHao AND "
+                     " g_ZuanKongMX.GongChengXuHao=g_ZuanKong.GongChengXuHao AND "
+                     " g_ZuanKongMX.BiaoZhunXuHao=g_ZuanKong.BiaoZhunXuHao "
+                     " LEFT JOIN g_TuCeng ON g_ZuanKongMX.GongChengXuHao=g_TuCeng.GongChengXuHao AND "
+                     " g_ZuanKongMX.BiaoZhunXuHao=g_TuCeng.BiaoZhunXuHao AND "
+                     " g_ZuanKongMX.TuCengLeiXingXuHao = g_TuCeng.TuCengLeiXingXuHao "
+                     " Where g_ZuanKongMX.GongChengXuHao=? AND g_ZuanKongMX.BiaoZhunXuHao=? AND g_ZuanKong.ShiFouCanYu=1 "
+                     " Order By g_ZuanKongMX.ZuanKongXuHao,g_ZuanKongMX.CengXuHao,g_ZuanKongMX.rowid",
+                     {"g_ZuanKongMX.ZuanKongXuHao", "g_ZuanKong.ZuanKongBianHao", "KaiShiShenDu", "JieShuShenDu",
+                      "TuCengLeiXingXuHao", "TuShiLeiXing", "KnownLayerType", "TuCengZuanTanLeiXing", "ShiFouChuiZhi",
+                      "ShiFouKengDao", "ShiFouXianLuZuoYe", "ShiFouShuiShangZuoYe", "ShiFouYeJianZuoYe", "ShiFouJiuZK",
+                      "ShuiWeiShenDu", "ShuiLeiXing", "ChangDiMiaoShu"},
+                     projectCategory);
     rows += readRows(db,
-                     "Select g_TanJing.TanJingXuHao, g_TanJingMX.KaiShiShenDu, g_TanJingMX.JieShuShenDu, "
-                     "g_TanJingMX.TuCengLeiXingXuHao, ShiFouXianLuZuoYe, ShiFouJiuZK, ShuiWeiShenDu, ChangDiMiaoShu "
-                     "from g_TanJingMX, g_TanJing "
-                     "Where g_TanJingMX.GongChengXuHao=? AND g_TanJingMX.BiaoZhunXuHao=? AND "
-                     "g_TanJingMX.TanJingXuHao=g_TanJing.TanJingXuHao AND g_TanJing.ShiFouCanYu=1 AND "
-                     "g_TanJingMX.GongChengXuHao=g_TanJing.GongChengXuHao AND "
-                     "g_TanJingMX.BiaoZhunXuHao=g_TanJing.BiaoZhunXuHao "
-                     "Order By g_TanJingMX.TanJingXuHao,g_TanJingMX.CengXuHao",
-                     {"g_TanJing.TanJingXuHao", "KaiShiShenDu", "JieShuShenDu", "TuCengLeiXingXuHao",
-                      "ShiFouXianLuZuoYe", "ShiFouJiuZK", "ShuiWeiShenDu", "ChangDiMiaoShu"},
+                     "Select g_TanJing.TanJingXuHao, g_TanJing.TanJingBianHao, g_TanJingMX.KaiShiShenDu, "
+                     " g_TanJingMX.JieShuShenDu, "
+                     " g_TanJingMX.TuCengLeiXingXuHao, ShiFouXianLuZuoYe, ShiFouJiuZK, ShuiWeiShenDu, ChangDiMiaoShu "
+                     " from g_TanJingMX, g_TanJing "
+                     " Where g_TanJingMX.GongChengXuHao=? AND g_TanJingMX.BiaoZhunXuHao=? AND "
+                     " g_TanJingMX.TanJingXuHao=g_TanJing.TanJingXuHao AND  g_TanJing.ShiFouCanYu=1 AND "
+                     " g_TanJingMX.GongChengXuHao=g_TanJing.GongChengXuHao AND "
+                     " g_TanJingMX.BiaoZhunXuHao=g_TanJing.BiaoZhunXuHao "
+                     " Order By g_TanJingMX.TanJingXuHao,g_TanJingMX.CengXuHao,g_TanJingMX.rowid",
+                     {"g_TanJing.TanJingXuHao", "g_TanJing.TanJingBianHao", "KaiShiShenDu", "JieShuShenDu",
+                      "TuCengLeiXingXuHao", "ShiFouXianLuZuoYe", "ShiFouJiuZK", "ShuiWeiShenDu", "ChangDiMiaoShu"},
                      projectCategory);
     for (const char* table : {"u_ZuanKongJJ", "u_TanJingJJ"})
         rows += readRows(db, priceQuery(table),
@@ -324,7 +331,7 @@ long readOtherInputs(CADODataBase& db)
                          "Select g_YuanWeiMX1.YuanWeiXuHao, g_YuanWeiMX1.KaiShiShenDu, g_YuanWeiMX1.JieShuShenDu, "
                          "g_YuanWeiMX1.TuCengLeiXingXuHao, g_YuanWeiCS.YuanWeiBianHao, g_YuanWeiCS.ShuiWeiShenDu, "
                          "g_YuanWeiCS.ShiFouXianLuZuoYe, g_YuanWeiCS.ShiFouShuiShangZuoYe, g_YuanWeiCS.ShuiLeiXing, "
-                         "g_YuanWeiCS.ChangDiMiaoShu, g_YuanWeiCS.ShiFouJiuZK from g_YuanWeiMX1, g_YuanWeiCS Where "
+                         "g_YuanWeiCS.ChangDiMiaoShu, g_YuanWeiCS.ShiFouJiuZK from g_YuanWeiCS CROSS JOIN g_YuanWeiMX1 Where "
                          "g_YuanWeiMX1.GongChengXuHao=? AND g_YuanWeiMX1.BiaoZhunXuHao=? AND g_YuanWeiCS.XuHao=? AND "
                          "g_YuanWeiCS.ShiFouCanYu=1 AND g_YuanWeiMX1.YuanWeiXuHao=g_YuanWeiCS.YuanWeiXuHao AND "
                          "g_YuanWeiMX1.GongChengXuHao=g_YuanWeiCS.GongChengXuHao AND "
@@ -377,8 +384,146 @@ void BM_ComputeHoleTables(benchmark::State& state)
 // unless its engine has just computed it and nothing has changed since, as here).
 BENCHMARK(BM_ComputeHoleTables)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// The floor of the ten tables: every input row read once (as above) and as many rows written as
-// were read, one prepared insert in one transaction that first deletes the rows written before.
+// The ten statistics tables in the order of the all-statistics command.
+std::vector<std::string> statisticsTables()
+{
+    std::vector<std::string> tables;
+    for (const StatTableInfo& table : StatTableRegistry::Tables())
+        tables.emplace_back(table.tableName);
+    return tables;
+}
+
+// The tables the statistics write: the ten tables and the sums.
+std::vector<std::string> writtenTables()
+{
+    std::vector<std::string> tables = statisticsTables();
+    tables.emplace_back("g_TJResult");
+    return tables;
+}
+
+// The rows of the project in the tables the statistics write; -1 when a table cannot be read.
+long rowsWritten(CADODataBase& db)
+{
+    long written = 0;
+    for (const std::string& table : writtenTables()) {
+        const long rows = readRows(db, "Select * from " + table + " Where GongChengXuHao=?", {}, {kProject});
+        if (rows < 0)
+            return -1;
+        written += rows;
+    }
+    return written;
+}
+
+// What the statistics wrote into one table, to be written again by the floor: the columns and
+// the project's rows in the order written.
+struct WrittenRows
+{
+    std::string floorTable;
+    std::string insert;
+    std::vector<std::vector<DbValue>> rows;
+};
+
+// Makes bench_floor_<table> like table (its columns, checks and indexes) for each table the
+// statistics write, and keeps the project's rows of table as the statistics last wrote them.
+bool prepareFloorTables(sqlite3* db, std::vector<WrittenRows>& out)
+{
+    for (const std::string& table : writtenTables()) {
+        WrittenRows written;
+        written.floorTable = "bench_floor_" + table;
+        std::vector<std::string> definitions;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE tbl_name = ? AND sql IS NOT NULL ORDER BY type DESC",
+                           -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            definitions.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        if (definitions.empty() || !run(db, "DROP TABLE IF EXISTS " + written.floorTable))
+            return false;
+        // "CREATE TABLE g_ZuanKongTJ (" and "CREATE INDEX ix_g_ZuanKongTJ ON g_ZuanKongTJ (": every
+        // name of the table becomes the floor's.
+        for (std::string sql : definitions) {
+            for (std::size_t at = 0; (at = sql.find(table, at)) != std::string::npos; at += written.floorTable.size())
+                sql.replace(at, table.size(), written.floorTable);
+            if (!run(db, sql))
+                return false;
+        }
+        std::string columns;
+        std::string marks;
+        sqlite3_prepare_v2(db, ("SELECT * FROM " + table + " WHERE GongChengXuHao = ? ORDER BY rowid").c_str(), -1,
+                           &st, nullptr);
+        sqlite3_bind_int(st, 1, kProject);
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            columns += std::string(c ? ", " : "") + sqlite3_column_name(st, c);
+            marks += c ? ",?" : "?";
+        }
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<DbValue> row;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER:
+                    row.emplace_back(static_cast<int64_t>(sqlite3_column_int64(st, c)));
+                    break;
+                case SQLITE_FLOAT:
+                    row.emplace_back(sqlite3_column_double(st, c));
+                    break;
+                case SQLITE_TEXT:
+                    row.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+                    break;
+                default:
+                    row.emplace_back();
+                    break;
+                }
+            }
+            written.rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(st);
+        written.insert = "INSERT INTO " + written.floorTable + " (" + columns + ") VALUES (" + marks + ")";
+        out.push_back(std::move(written));
+    }
+    return true;
+}
+
+// Writes the rows the statistics wrote into the floor's tables (inserts: their prepared inserts),
+// each table's rows of the project deleted first, in one transaction; the rows written.
+// Kept out of line, so that a profile can count it alone.
+[[gnu::noinline]] long writeFloorRows(sqlite3* db, const std::vector<WrittenRows>& tables, const std::vector<sqlite3_stmt*>& inserts)
+{
+    long written = 0;
+    run(db, "BEGIN IMMEDIATE");
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        run(db, "DELETE FROM " + tables[t].floorTable + " WHERE GongChengXuHao = " + std::to_string(kProject));
+        sqlite3_stmt* insert = inserts[t];
+        for (const std::vector<DbValue>& row : tables[t].rows) {
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                const int at = static_cast<int>(c) + 1;
+                switch (row[c].type()) {
+                case DbValue::Type::Integer:
+                    sqlite3_bind_int64(insert, at, row[c].integer());
+                    break;
+                case DbValue::Type::Real:
+                    sqlite3_bind_double(insert, at, row[c].real());
+                    break;
+                case DbValue::Type::Text:
+                    sqlite3_bind_text(insert, at, row[c].text().c_str(), -1, SQLITE_STATIC);
+                    break;
+                default:
+                    sqlite3_bind_null(insert, at);
+                    break;
+                }
+            }
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+            ++written;
+        }
+    }
+    run(db, "COMMIT");
+    return written;
+}
+
+// The floor of the ten tables: every input row read once (as above), and the rows the statistics
+// write written again into tables made like theirs (the statistics run once first, untimed, to
+// leave them).
 void BM_Floor(benchmark::State& state)
 {
     BenchDatabase* ready = readyDatabase(state);
@@ -386,41 +531,33 @@ void BM_Floor(benchmark::State& state)
         return;
     BenchDatabase& bench = *ready;
     sqlite3* db = bench.db.Handle();
-    // Written like a statistics table: the same columns and the same index.
-    run(db, "CREATE TABLE IF NOT EXISTS bench_floor AS SELECT * FROM g_ZuanKongDKTJ WHERE 0");
-    run(db, "CREATE INDEX IF NOT EXISTS ix_bench_floor ON bench_floor (GongChengXuHao, BiaoZhunXuHao, ShunXuHao)");
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO bench_floor (GongChengXuHao, BiaoZhunXuHao, ShunXuHao, ZuanKongXuHao, "
-                       "TuShiLeiXingXuHao, ShenDuHuaFenXuHao, TuShiLeiXing, ShuLiang, DanJia, XiShu, JinE) "
-                       "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-                       -1, &insert, nullptr);
-    long rows = 0;
+    {
+        FeeSession session = benchSession(bench.db, 0);
+        CStatCalculator calculator(session);
+        if (!computeTables(state, calculator, statisticsTables()))
+            return;
+    }
+    std::vector<WrittenRows> tables;
+    if (!prepareFloorTables(db, tables)) {
+        state.SkipWithError("the floor's tables could not be made");
+        return;
+    }
+    std::vector<sqlite3_stmt*> inserts;
+    for (const WrittenRows& table : tables) {
+        inserts.push_back(nullptr);
+        sqlite3_prepare_v2(db, table.insert.c_str(), -1, &inserts.back(), nullptr);
+    }
+    long read = 0;
+    long written = 0;
     HeapCounters heap;
     for (auto _ : state) {
-        rows = readHoleInputs(bench.db) + readOtherInputs(bench.db);
-        run(db, "BEGIN IMMEDIATE");
-        run(db, "DELETE FROM bench_floor WHERE GongChengXuHao = 1");
-        for (long i = 0; i < rows; ++i) {
-            const int n = static_cast<int>(i % 30000);
-            sqlite3_bind_int(insert, 1, kProject);
-            sqlite3_bind_int(insert, 2, 0);
-            sqlite3_bind_int(insert, 3, n + 1);
-            sqlite3_bind_int(insert, 4, n % 2000 + 1);
-            sqlite3_bind_int(insert, 5, n % 6 + 1);
-            sqlite3_bind_int(insert, 6, n % 8 + 1);
-            sqlite3_bind_int(insert, 7, n % 2);
-            sqlite3_bind_double(insert, 8, 3.5);
-            sqlite3_bind_double(insert, 9, 117.0);
-            sqlite3_bind_double(insert, 10, 1.15);
-            sqlite3_bind_double(insert, 11, 470.9);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        run(db, "COMMIT");
+        read = readHoleInputs(bench.db) + readOtherInputs(bench.db);
+        written = writeFloorRows(db, tables, inserts);
     }
-    sqlite3_finalize(insert);
-    state.counters["rows"] = static_cast<double>(rows);
+    for (sqlite3_stmt* insert : inserts)
+        sqlite3_finalize(insert);
+    state.counters["rows_read"] = static_cast<double>(read);
+    state.counters["rows_written"] = static_cast<double>(written);
     heap.report(state);
 }
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
@@ -433,20 +570,16 @@ void BM_ComputeAllTables(benchmark::State& state)
     BenchDatabase& bench = *ready;
     FeeSession session = benchSession(bench.db, static_cast<int>(state.range(0)));
     CStatCalculator calculator(session);
-    std::vector<std::string> all;
-    for (const StatTableInfo& table : StatTableRegistry::Tables())
-        all.emplace_back(table.tableName);
+    const std::vector<std::string> all = statisticsTables();
     HeapCounters heap;
     for (auto _ : state)
         if (!computeTables(state, calculator, all))
             return;
     heap.report(state);
-    // Rows written by the last run: the ten tables and the sums.
-    long written = 0;
-    for (const StatTableInfo& table : StatTableRegistry::Tables())
-        written += readRows(bench.db, std::string("Select * from ") + table.tableName + " Where GongChengXuHao=?",
-                            {}, {kProject});
-    state.counters["rows_written"] = static_cast<double>(written);
+    // The input rows (as the floor reads them), and the rows written by the last run: the ten
+    // tables and the sums.
+    state.counters["rows_read"] = static_cast<double>(readHoleInputs(bench.db) + readOtherInputs(bench.db));
+    state.counters["rows_written"] = static_cast<double>(rowsWritten(bench.db));
 }
 // Argument: the option ALL_TJ_DK (1, the default: a summary computes its per-hole table again,
 // unless its engine has just computed it and nothing has changed since, as here).
@@ -485,9 +618,7 @@ bool computeAllOnce(benchmark::State& state, const std::filesystem::path& path, 
     }
     FeeSession session = benchSession(db, 1);
     CStatCalculator calculator(session);
-    std::vector<std::string> all;
-    for (const StatTableInfo& table : StatTableRegistry::Tables())
-        all.emplace_back(table.tableName);
+    const std::vector<std::string> all = statisticsTables();
     if (timed) {
         heap.start();
         state.ResumeTiming();
