@@ -102,6 +102,9 @@ bool ReadInSituPrices(CADODataBase& database, int project, int category, int typ
     return reader.Ok();
 }
 
+// The tests of the type first, then their intervals (CROSS JOIN keeps that order): walked the
+// other way round, every interval of the project was joined to its test for each type and the
+// result sorted, the most of an in-situ table's time.
 bool ReadInSituItems(CADODataBase& database, int project, int category, int type, std::vector<StatInSituItem>& items,
                      std::string& error)
 {
@@ -109,7 +112,7 @@ bool ReadInSituItems(CADODataBase& database, int project, int category, int type
     if (!recordset.Open("Select g_YuanWeiMX1.YuanWeiXuHao, g_YuanWeiMX1.KaiShiShenDu, g_YuanWeiMX1.JieShuShenDu, "
                         " g_YuanWeiMX1.TuCengLeiXingXuHao, g_YuanWeiCS.YuanWeiBianHao, g_YuanWeiCS.ShuiWeiShenDu, "
                         " g_YuanWeiCS.ShiFouXianLuZuoYe, g_YuanWeiCS.ShiFouShuiShangZuoYe, g_YuanWeiCS.ShuiLeiXing, "
-                        " g_YuanWeiCS.ChangDiMiaoShu, g_YuanWeiCS.ShiFouJiuZK from g_YuanWeiMX1, g_YuanWeiCS "
+                        " g_YuanWeiCS.ChangDiMiaoShu, g_YuanWeiCS.ShiFouJiuZK from g_YuanWeiCS CROSS JOIN g_YuanWeiMX1 "
                         " Where g_YuanWeiMX1.GongChengXuHao=? AND g_YuanWeiMX1.BiaoZhunXuHao=? AND "
                         " g_YuanWeiCS.XuHao=? AND g_YuanWeiCS.ShiFouCanYu=1 AND "
                         " g_YuanWeiMX1.YuanWeiXuHao=g_YuanWeiCS.YuanWeiXuHao AND "
