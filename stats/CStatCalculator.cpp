@@ -97,6 +97,10 @@ void CStatCalculator::EnterComputation()
         ResetCache(m_pCache, m_session.projectNo);
         m_unpriced.clear();
         m_strReadError.clear();
+        for (WrittenHoleRows& written : m_writtenHoleRows) {
+            written.filled = false;
+            written.rows.clear();
+        }
     }
 }
 
@@ -336,6 +340,8 @@ bool CStatCalculator::AppendStatRows(const std::string& table, const StatTableLa
         return false;
     }
     std::vector<DbValue> values(columns.size());
+    // The summary of a per-hole table reads back what is written here.
+    WrittenHoleRows* keptRows = WrittenHoleRowsOf(table, category);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const StatRow& row = rows[i];
         // Pieces below a millimetre are not worth a row (and their amount is left out of the sum).
@@ -379,6 +385,16 @@ bool CStatCalculator::AppendStatRows(const std::string& table, const StatTableLa
         if (!insert.Run(values)) {
             error = DatabaseError(m_database, insert.sql());
             return false;
+        }
+        if (keptRows) {
+            StatRow written;
+            written.gradeNo = row.gradeNo;
+            written.depthNo = row.depthNo;
+            written.soilRock = row.soilRock;
+            written.quantity = figures.quantity;
+            written.unitPrice = figures.unitPrice;
+            written.coefficient = figures.coefficient;
+            keptRows->rows.push_back(written);
         }
     }
     return true;

@@ -271,7 +271,8 @@ private:
     // would.
     void RecountHoleTable(const HoleKind& kind);
     // Appends rows to a statistics table with the columns of its layout (|quantity| below 0.001
-    // skipped, ShunXuHao = index + 1, rounded values); sum receives the amounts written.
+    // skipped, ShunXuHao = index + 1, rounded values); sum receives the amounts written. A per-hole
+    // table's rows are also kept as written, for its summary (m_writtenHoleRows).
     bool AppendStatRows(const std::string& table, const StatTableLayout& layout, int category,
                         const StatRowArray& rows, double& sum, std::string& error);
     // The end of a pass that priced rows: pass 1 appends them to the table (AppendStatRows), pass 0
@@ -324,6 +325,21 @@ private:
         StatOptions options;
         CADODataBase::ChangeStamp stamp;
         std::vector<StatUnpricedCount> unpriced;
+        // The rows of the table as its all-holes pass wrote them (in ShunXuHao order, the values
+        // rounded as stored), when that pass ran in the computation noted.
+        bool rowsKept = false;
+        StatRowArray rows;
     };
     std::array<HoleTableRecord, 2> m_holeTables;
+    // The rows the all-holes pass of a per-hole table writes in the current computation, noted
+    // with the table when the computation is kept (NoteHoleTable). filled: the pass has run.
+    struct WrittenHoleRows
+    {
+        bool filled = false;
+        StatRowArray rows;
+    };
+    std::array<WrittenHoleRows, 2> m_writtenHoleRows;
+    // Where the rows written to table (of category) are kept while its all-holes pass runs; null
+    // for any other table, category or pass.
+    WrittenHoleRows* WrittenHoleRowsOf(const std::string& table, int category);
 };

@@ -330,6 +330,11 @@ public:
 
     Status ReadItems(StatPass& pass) override
     {
+        if (pass.pass == 1) {
+            WrittenHoleRows& written = m_engine.m_writtenHoleRows[HoleKindIndex(m_kind)];
+            written.filled = true;
+            written.rows.clear();
+        }
         std::string error;
         if (!m_engine.ReadHoleItems(m_kind, kFieldWork, m_items, error))
             return pass.Fail(error);
@@ -475,6 +480,20 @@ public:
     // The per-hole rows, recomputed first when there are none or the option ALL_TJ_DK is on.
     Status ReadItems(StatPass& pass) override
     {
+        // The per-hole table as this engine computed it and kept it, unchanged since: its rows are
+        // those its all-holes pass wrote, taken as written instead of read back.
+        const HoleTableRecord& record = m_engine.m_holeTables[HoleKindIndex(m_kind)];
+        if (m_detailCurrent && record.rowsKept) {
+            if (record.rows.empty() || m_engine.m_session.options.statSingleHoleFirst != 0)
+                m_engine.RecountHoleTable(m_kind);
+            StatRowArray& read = pass.buffers.read;
+            read = record.rows;
+            for (std::size_t i = 0; i < read.size(); ++i) {
+                read[i].sequenceNo = static_cast<int32_t>(i + 1);
+                pass.Items().push_back(i);
+            }
+            return Status::Ok();
+        }
         CADODataBase& database = m_engine.m_database;
         const int project = m_engine.m_session.projectNo;
         const std::string detailQuery = std::string("Select * from ") + m_kind.detailTable +
@@ -586,6 +605,11 @@ void CStatCalculator::NoteHoleTable(const std::string& tableName, const CADOData
         record.options = m_session.options;
         record.stamp = stamp;
         record.unpriced = m_unpriced;
+        WrittenHoleRows& written = m_writtenHoleRows[HoleKindIndex(*kind)];
+        record.rowsKept = written.filled;
+        record.rows.swap(written.rows);
+        written.filled = false;
+        written.rows.clear();
         record.valid = true;
     }
 }
@@ -602,6 +626,18 @@ void CStatCalculator::RecountHoleTable(const HoleKind& kind)
 {
     for (const StatUnpricedCount& count : m_holeTables[HoleKindIndex(kind)].unpriced)
         CountUnpriced(count.table, 1, count.unmatchedItems, count.emptyPrices);
+}
+
+CStatCalculator::WrittenHoleRows* CStatCalculator::WrittenHoleRowsOf(const std::string& table, int category)
+{
+    if (category != kFieldWork)
+        return nullptr;
+    for (const HoleKind* kind : {&Boreholes(), &TestPits()}) {
+        WrittenHoleRows& written = m_writtenHoleRows[HoleKindIndex(*kind)];
+        if (table == kind->detailTable && written.filled)
+            return &written;
+    }
+    return nullptr;
 }
 
 Status CStatCalculator::StatHolesSummary(const HoleKind& kind)

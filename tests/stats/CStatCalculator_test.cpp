@@ -495,6 +495,43 @@ TEST_F(CStatCalculatorTest, ASummaryTakesTheJustComputedPerHoleTableOnlyWhileNot
     }
 }
 
+// A summary that takes the per-hole table as just computed sums its rows as they were written:
+// each quantity rounded to 3 decimals, the pieces below 1 mm left out. ZK5's 5.0004 m and the
+// 1.0004 m of ZK6 to ZK9 give 17.0 m with ZK1's 8 m, not 17.002 m; the 0.0004 m of grade 2 in
+// ZK6 is not written and adds nothing. An engine that reads the per-hole table back gives the same.
+TEST_F(CStatCalculatorTest, ASummaryOfTheJustComputedPerHoleTableSumsItsRowsAsWritten)
+{
+    for (int hole = 6; hole <= 9; ++hole)
+        exec("INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao, ShiFouChuiZhi, "
+             "ShiFouJiuZK, ShiFouCanYu) VALUES (0, 1, " + std::to_string(hole) + ", 'ZK" + std::to_string(hole) +
+             "', 1, 0, 1);"
+             "INSERT INTO g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao, KaiShiShenDu, "
+             "JieShuShenDu, TuCengLeiXingXuHao) VALUES (0, 1, " + std::to_string(hole) + ", 1, 0, 1.0004, 1);");
+    exec("INSERT INTO g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao, KaiShiShenDu, "
+         "JieShuShenDu, TuCengLeiXingXuHao) VALUES (0, 1, 5, 2, 4, 5.0004, 1), (0, 1, 6, 2, 1.0004, 1.0008, 2)");
+    std::vector<std::string> summary = expectedBoreholeSummary;
+    summary[0] = "1|1|1|1|17.0|10.0|1.15|195.5";
+    for (int singleHoleFirst : {1, 0}) {
+        SCOPED_TRACE(singleHoleFirst);
+        m_session.options.statSingleHoleFirst = singleHoleFirst;
+        ASSERT_TRUE(m_calculator.ComputeTable("g_ZuanKongDKTJ").ok());
+        RecordingProgress progress;
+        m_session.progress = &progress;
+        ASSERT_TRUE(m_calculator.ComputeTable("g_ZuanKongTJ").ok());
+        m_session.progress = nullptr;
+        // Taken as computed: the per-hole table was not computed again.
+        EXPECT_EQ(std::count(progress.calls.begin(), progress.calls.end(), "text 正在统计全部钻孔单孔数据..."), 0);
+        EXPECT_EQ(summaryRows("g_ZuanKongTJ"), summary);
+
+        FeeSession again = m_session;
+        again.options.statSingleHoleFirst = 0;
+        CStatCalculator reader(again);
+        exec("DELETE FROM g_ZuanKongTJ");
+        ASSERT_TRUE(reader.ComputeTable("g_ZuanKongTJ").ok());
+        EXPECT_EQ(summaryRows("g_ZuanKongTJ"), summary);
+    }
+}
+
 TEST_F(CStatCalculatorTest, ReportsProgressPerPassAndHidesItAtTheEnd)
 {
     RecordingProgress progress;
