@@ -1,15 +1,21 @@
 // The summary and per-hole workbooks, timed in two steps: the export (statistics tables ->
 // transfer file "1.txt") and the build (transfer file -> workbook, by the report component's
 // builders). The summary of a 2,000-hole project; the per-hole workbooks of boreholes and of test
-// pits for 2,000 and 8,000 holes, which should take about four times as long for four times the
-// holes. Each project: 3 depth bands, 7 grades, its boreholes and test pits with 6 per-hole rows
-// each, and the 21 summary rows.
+// pits for 2,000 and 8,000 holes (goal: 8,000 within 4.3x of 2,000) and of boreholes for 10,000
+// holes (goal: a peak of at most 150 MB). Each project: 3 depth bands, 7 grades, its boreholes
+// and test pits with 6 per-hole rows each, and the 21 summary rows.
+//
+// Counters: holes, and lines (of the transfer file) for an export; holes, sheets (of the saved
+// workbook, the hidden "备用" included) and peak_MB (the process's peak resident memory while it
+// builds, the project's database and transfer lines included) for a build.
 //
 //     build/<dir>/bench/bench_report
+//     build/<dir>/bench/bench_report --benchmark_filter='PerHoleBuild/10000' (the peak alone)
 
 #include "db/CADODataBase.h"
 #include "export/CStatReportEngine.h"
 #include "export/TransferFile.h"
+#include "ooxml/XlsxWorkbook.h"
 #include "platform/IDesktopOpener.h"
 #include "platform/IMessageService.h"
 #include "platform/RegistryStore.h"
@@ -21,8 +27,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -171,16 +179,33 @@ ReportProject& project(int holes)
     return *p;
 }
 
+// The process's peak resident memory in MB (VmHWM), and its reset to what is resident now.
+double peakResidentMB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+void resetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 void exportStep(benchmark::State& state, const char* table, int holes)
 {
     ReportProject& p = project(holes);
+    std::size_t lineCount = 0;
     for (auto _ : state) {
         std::vector<std::string> lines = p.Export(table);
         const Status written = TransferFile::WriteLinesToFile(ReportFolders::TransferFile(), lines);
         if (!written)
             state.SkipWithError(written.message().c_str());
-        benchmark::DoNotOptimize(lines);
+        lineCount = lines.size();
     }
+    state.counters["holes"] = holes;
+    state.counters["lines"] = double(lineCount);
 }
 
 void buildStep(benchmark::State& state, const char* table, int holes, void (*body)())
@@ -188,6 +213,7 @@ void buildStep(benchmark::State& state, const char* table, int holes, void (*bod
     const std::vector<std::string> lines = project(holes).Export(table);
     if (!TransferFile::WriteLinesToFile(ReportFolders::TransferFile(), lines))
         state.SkipWithError("transfer file");
+    double peak = 0;
     for (auto _ : state) {
         PordexState& component = State();
         component.strGCBH = "B-1";
@@ -195,10 +221,22 @@ void buildStep(benchmark::State& state, const char* table, int holes, void (*bod
         component.bWithMoney = table == std::string("g_ZuanKongTJ") ? -1 : 0;
         component.status = 1;
         component.lastError.clear();
+        resetPeakResident();
         body();
-        if (component.status != 1)
+        peak = std::max(peak, peakResidentMB());
+        if (component.status != 1) {
             state.SkipWithError(component.lastError.c_str());
+            return;
+        }
     }
+    XlsxWorkbook result;
+    if (!result.Open(State().resultPath)) {
+        state.SkipWithError("the result cannot be read back");
+        return;
+    }
+    state.counters["holes"] = holes;
+    state.counters["sheets"] = result.SheetCount();
+    state.counters["peak_MB"] = peak;
 }
 
 void BM_SummaryExport(benchmark::State& state) { exportStep(state, "g_ZuanKongTJ", 2000); }
@@ -219,7 +257,7 @@ void BM_TestPitPerHoleBuild(benchmark::State& state)
 BENCHMARK(BM_SummaryExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PerHoleExport)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PerHoleBuild)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PerHoleBuild)->Arg(2000)->Arg(8000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TestPitPerHoleExport)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TestPitPerHoleBuild)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -92,24 +92,84 @@ std::string quotedSheetReference(const std::string& name)
     return quoted + "'!";
 }
 
-// Replaces references to sheet oldName in a formula text by newName.
-std::string renameInFormula(const std::string& formula, const std::string& oldName, const std::string& newName)
+// One sheet reference of a formula: the bytes [begin, end) of "'name'!" or "name!", and the name.
+struct SheetReference
 {
-    std::string text = formula;
-    const std::string quotedOld = quotedSheetReference(oldName);
-    const std::string quotedNew = quotedSheetReference(newName);
-    for (auto at = text.find(quotedOld); at != std::string::npos; at = text.find(quotedOld, at + quotedNew.size()))
-        text.replace(at, quotedOld.size(), quotedNew);
-    const std::string plainOld = oldName + "!";
-    for (auto at = text.find(plainOld); at != std::string::npos;) {
-        const bool startsToken = at == 0 || std::string(",( =+-*/&:").find(text[at - 1]) != std::string::npos;
-        if (startsToken) {
-            text.replace(at, plainOld.size(), quotedNew);
-            at = text.find(plainOld, at + quotedNew.size());
+    std::size_t begin = 0, end = 0;
+    std::string name;
+};
+
+// The sheet references of a formula text, in order. Texts in double quotes are no references; a
+// quoted name has its apostrophes doubled; a plain one runs from a separator to its "!".
+std::vector<SheetReference> sheetReferences(const std::string& formula)
+{
+    static const std::string kSeparators = ",( =+-*/&:;<>^%{})";
+    std::vector<SheetReference> references;
+    const std::size_t n = formula.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = formula[i];
+        if (c == '"') {
+            for (++i; i < n; ++i)
+                if (formula[i] == '"') {
+                    if (i + 1 < n && formula[i + 1] == '"')
+                        ++i;
+                    else
+                        break;
+                }
+            ++i;
+        } else if (c == '\'') {
+            std::string name;
+            std::size_t j = i + 1;
+            for (; j < n; ++j) {
+                if (formula[j] == '\'') {
+                    if (j + 1 < n && formula[j + 1] == '\'') {
+                        name += '\'';
+                        ++j;
+                        continue;
+                    }
+                    break;
+                }
+                name += formula[j];
+            }
+            if (j + 1 < n && formula[j + 1] == '!') {
+                references.push_back({i, j + 2, std::move(name)});
+                i = j + 2;
+            } else {
+                i = j + 1;
+            }
+        } else if (kSeparators.find(c) != std::string::npos || c == '!') {
+            ++i;
         } else {
-            at = text.find(plainOld, at + 1);
+            std::size_t j = i;
+            while (j < n && kSeparators.find(formula[j]) == std::string::npos && formula[j] != '!' &&
+                   formula[j] != '\'' && formula[j] != '"')
+                ++j;
+            if (j < n && formula[j] == '!') {
+                references.push_back({i, j + 1, formula.substr(i, j - i)});
+                j = j + 1;
+            }
+            i = j;
         }
     }
+    return references;
+}
+
+// The formula with its references to sheet oldName pointing at newName (always quoted).
+std::string renameInFormula(const std::string& formula, const std::string& oldName, const std::string& newName)
+{
+    std::string text;
+    std::size_t copied = 0;
+    for (const SheetReference& reference : sheetReferences(formula)) {
+        if (reference.name != oldName)
+            continue;
+        text.append(formula, copied, reference.begin - copied);
+        text += quotedSheetReference(newName);
+        copied = reference.end;
+    }
+    if (copied == 0)
+        return formula;
+    text.append(formula, copied, std::string::npos);
     return text;
 }
 
@@ -203,12 +263,26 @@ void numberRowsAndCells(pugi::xml_node sheetData)
 
 struct XlsxWorkbook::Impl
 {
+    // A sheet's XML tree is held only while it is in use: at most kLoadedSheets are, the one
+    // used longest ago is written out into the package as its part's bytes, and read again when
+    // it is used again. A workbook of hundreds of pages, filled one page after the other, so
+    // holds a few trees at a time and the bytes of the rest, not a tree of every page.
     struct Sheet
     {
         std::string part;
-        std::unique_ptr<pugi::xml_document> doc;
-        pugi::xml_node element; // its <sheet> in the workbook part
+        std::unique_ptr<pugi::xml_document> doc; // null while written out
+        pugi::xml_node element;                  // its <sheet> in the workbook part
+        // Names private to the sheet (its print area): their localSheetId is its position,
+        // written when the workbook is saved.
+        std::vector<pugi::xml_node> localNames;
+        // While written out: whether the bytes are as Save writes them (for the first tab when
+        // savedFirst), and then how many text cells they hold.
+        bool saved = false;
+        bool savedFirst = false;
+        int stringCells = 0;
+        std::uint64_t lastUse = 0;
     };
+    static constexpr int kLoadedSheets = 8;
 
     ZipPackage package;
     pugi::xml_document contentTypes;
@@ -219,7 +293,15 @@ struct XlsxWorkbook::Impl
     pugi::xml_document sharedStrings;
     std::vector<std::string> strings;        // shared strings by index, as shown
     std::map<std::string, int> plainStrings; // index of each plain (unformatted) shared string
-    std::vector<Sheet> sheets;               // in tab order, as the <sheet> elements
+    // In tab order, as the <sheet> elements; each sheet keeps its address while others move.
+    std::vector<std::unique_ptr<Sheet>> sheets;
+    std::vector<Sheet*> loaded; // the sheets whose tree is held
+    std::uint64_t uses = 0;
+    // The defined names that refer to each sheet name (as written), filled on the first rename;
+    // a rename so rewrites only the formulas that name the renamed sheet.
+    std::unordered_map<std::string, std::vector<pugi::xml_node>> namesReferring;
+    bool namesReferringFilled = false;
+    std::unordered_set<std::string> overrides; // the content types' part names, filled on the first new one
     // How many sheets bear each name (letter case ignored): a copy's free name and a rename's
     // clash are found without going through every sheet, so copying n sheets takes n steps.
     std::unordered_map<std::string, int, AsciiText::NoCaseHash, AsciiText::NoCaseEqual> sheetNames;
@@ -232,8 +314,9 @@ struct XlsxWorkbook::Impl
     pugi::xml_node sheetsElement() const { return workbook.child("workbook").child("sheets"); }
     pugi::xml_node sheetElement(int index) const
     {
-        return index >= 1 && index <= int(sheets.size()) ? sheets[std::size_t(index - 1)].element : pugi::xml_node();
+        return index >= 1 && index <= int(sheets.size()) ? sheets[std::size_t(index - 1)]->element : pugi::xml_node();
     }
+    Sheet& sheetAt(int index) { return *sheets[std::size_t(index - 1)]; }
 
     void nameAdded(const std::string& name) { ++sheetNames[name]; }
     void nameRemoved(const std::string& name)
@@ -252,6 +335,122 @@ struct XlsxWorkbook::Impl
         if (index < 1 || index > int(sheets.size()))
             return Status::Error("工作表 " + std::to_string(index) + " 不存在");
         return Status::Ok();
+    }
+
+    // The sheet checked and its tree held (read back from the package when written out).
+    Status useSheet(int index)
+    {
+        if (Status s = checkSheet(index); !s)
+            return s;
+        Sheet& sheet = sheetAt(index);
+        sheet.lastUse = ++uses;
+        if (sheet.doc)
+            return Status::Ok();
+        auto doc = std::make_unique<pugi::xml_document>();
+        const std::string* bytes = package.Find(sheet.part);
+        if (!bytes)
+            return Status::Error("工作簿缺少部件 " + sheet.part);
+        if (Status s = XmlPart::Parse(*bytes, sheet.part, *doc); !s)
+            return s;
+        sheet.doc = std::move(doc);
+        sheet.saved = false;
+        hold(sheet);
+        return Status::Ok();
+    }
+
+    // Counts a tree as held, writing out the one used longest ago when too many are.
+    void hold(Sheet& sheet)
+    {
+        loaded.push_back(&sheet);
+        if (int(loaded.size()) <= kLoadedSheets)
+            return;
+        auto oldest = std::min_element(loaded.begin(), loaded.end(),
+                                       [](const Sheet* a, const Sheet* b) { return a->lastUse < b->lastUse; });
+        Sheet* out = *oldest;
+        loaded.erase(oldest);
+        writeOut(*out, out == sheets.front().get());
+    }
+
+    // Prepares the sheet's tree as Save writes it (first: the one selected tab) and puts its
+    // bytes into the package; returns the number of its text cells.
+    int serialize(Sheet& sheet, bool first)
+    {
+        pugi::xml_node worksheet = sheet.doc->child("worksheet");
+        for (pugi::xml_node sv : worksheet.child("sheetViews").children("sheetView")) {
+            sv.remove_attribute("tabSelected");
+            if (first)
+                sv.append_attribute("tabSelected").set_value(1);
+        }
+        int top = 0, left = 0, bottom = 0, right = 0, stringCells = 0;
+        for (pugi::xml_node row : worksheet.child("sheetData").children("row")) {
+            row.remove_attribute("spans"); // a hint only, and stale after writes
+            for (pugi::xml_node c : row.children("c")) {
+                const int r = rowNumber(row), col = columnOf(c);
+                top = top ? std::min(top, r) : r;
+                bottom = std::max(bottom, r);
+                left = left ? std::min(left, col) : col;
+                right = std::max(right, col);
+                if (std::string_view(c.attribute("t").value()) == "s")
+                    ++stringCells;
+            }
+        }
+        const std::string dimension = top ? CellRange{{top, left}, {bottom, right}}.ToString() : std::string("A1");
+        pugi::xml_node dim = worksheet.child("dimension");
+        if (!dim) {
+            dim = worksheet.child("sheetPr") ? worksheet.insert_child_after("dimension", worksheet.child("sheetPr"))
+                                             : worksheet.prepend_child("dimension");
+            dim.append_attribute("ref");
+        }
+        dim.attribute("ref").set_value(dimension.c_str());
+        package.Put(sheet.part, XmlPart::Serialize(*sheet.doc));
+        return stringCells;
+    }
+
+    // Writes a held tree out and stops counting it as held.
+    void release(Sheet& sheet, bool first)
+    {
+        std::erase(loaded, &sheet);
+        writeOut(sheet, first);
+    }
+
+    // Writes the tree into the package as Save would and lets it go.
+    void writeOut(Sheet& sheet, bool first)
+    {
+        sheet.stringCells = serialize(sheet, first);
+        sheet.saved = true;
+        sheet.savedFirst = first;
+        sheet.doc.reset();
+    }
+
+    // The sheet's bytes as they stand (its tree written as it is, when held).
+    std::string sheetBytes(const Sheet& sheet) const
+    {
+        if (sheet.doc)
+            return XmlPart::Serialize(*sheet.doc);
+        const std::string* bytes = package.Find(sheet.part);
+        return bytes ? *bytes : std::string();
+    }
+
+    void fillNamesReferring()
+    {
+        if (namesReferringFilled)
+            return;
+        namesReferringFilled = true;
+        for (pugi::xml_node n : definedNames().children("definedName"))
+            nameReferences(n);
+    }
+
+    // Enters a defined name under each sheet it refers to.
+    void nameReferences(pugi::xml_node name)
+    {
+        if (!namesReferringFilled)
+            return;
+        std::vector<std::string> seen;
+        for (SheetReference& reference : sheetReferences(name.text().get()))
+            if (std::find(seen.begin(), seen.end(), reference.name) == seen.end()) {
+                namesReferring[reference.name].push_back(name);
+                seen.push_back(std::move(reference.name));
+            }
     }
 
     std::string newRelationshipId()
@@ -279,9 +478,11 @@ struct XlsxWorkbook::Impl
     {
         pugi::xml_node types = contentTypes.child("Types");
         const std::string name = "/" + part;
-        for (pugi::xml_node o : types.children("Override"))
-            if (name == o.attribute("PartName").value())
-                return;
+        if (overrides.empty())
+            for (pugi::xml_node o : types.children("Override"))
+                overrides.insert(o.attribute("PartName").value());
+        if (!overrides.insert(name).second)
+            return;
         pugi::xml_node o = types.append_child("Override");
         o.append_attribute("PartName").set_value(name.c_str());
         o.append_attribute("ContentType").set_value(type);
@@ -297,6 +498,7 @@ struct XlsxWorkbook::Impl
                 types.remove_child(o);
             o = next;
         }
+        overrides.erase(name);
     }
 
     void loadSharedStrings()
@@ -351,7 +553,7 @@ struct XlsxWorkbook::Impl
     // takes the style its row or column gives empty cells, as an office suite would show it.
     pugi::xml_node cell(int sheet, const CellAddress& at, bool create) const
     {
-        pugi::xml_document& doc = *sheets[sheet - 1].doc;
+        pugi::xml_document& doc = *sheets[std::size_t(sheet - 1)]->doc;
         pugi::xml_node data = sheetData(doc);
         if (!data) {
             if (!create)
@@ -419,21 +621,12 @@ struct XlsxWorkbook::Impl
 
     pugi::xml_node definedNames() const { return workbook.child("workbook").child("definedNames"); }
 
-    // Names private to the sheet at 0-based position p.
-    std::vector<pugi::xml_node> namesOfSheet(int p) const
-    {
-        std::vector<pugi::xml_node> names;
-        for (pugi::xml_node name : definedNames().children("definedName"))
-            if (name.attribute("localSheetId") && name.attribute("localSheetId").as_int() == p)
-                names.push_back(name);
-        return names;
-    }
 
     std::string uniqueSheetPart()
     {
         if (sheetParts.empty())
-            for (const Sheet& s : sheets)
-                sheetParts.insert(s.part);
+            for (const auto& s : sheets)
+                sheetParts.insert(s->part);
         const std::string folder = folderOf(workbookPart) + "worksheets/";
         for (;; ++nextSheetPart) {
             const std::string part = folder + "sheet" + std::to_string(nextSheetPart) + ".xml";
@@ -504,18 +697,27 @@ Status XlsxWorkbook::Open(const std::filesystem::path& path)
         const auto target = targets.find(sheet.attribute("r:id").value());
         if (target == targets.end())
             return Status::Error("文件 " + file + " 的工作表 " + sheet.attribute("name").value() + " 没有部件");
-        Impl::Sheet s{target->second, std::make_unique<pugi::xml_document>(), sheet};
-        if (Status st = part(s.part, *s.doc); !st)
+        auto s = std::make_unique<Impl::Sheet>();
+        s->part = target->second;
+        s->doc = std::make_unique<pugi::xml_document>();
+        s->element = sheet;
+        if (Status st = part(s->part, *s->doc); !st)
             return st;
-        if (!s.doc->child("worksheet"))
-            return Status::Error("文件 " + file + " 的部件 " + s.part + " 不是工作表");
-        numberRowsAndCells(Impl::sheetData(*s.doc));
+        if (!s->doc->child("worksheet"))
+            return Status::Error("文件 " + file + " 的部件 " + s->part + " 不是工作表");
+        numberRowsAndCells(Impl::sheetData(*s->doc));
+        s->lastUse = ++m->uses;
         m->sheets.push_back(std::move(s));
+        m->hold(*m->sheets.back());
         m->nameAdded(sheet.attribute("name").value());
         m->maxSheetId = std::max(m->maxSheetId, sheet.attribute("sheetId").as_int());
     }
     if (m->sheets.empty())
         return Status::Error("文件 " + file + " 没有工作表");
+    for (pugi::xml_node n : m->definedNames().children("definedName"))
+        if (pugi::xml_attribute local = n.attribute("localSheetId");
+            local && local.as_int() >= 0 && local.as_int() < int(m->sheets.size()))
+            m->sheets[std::size_t(local.as_int())]->localNames.push_back(n);
     if (!m->sharedStringsPart.empty()) {
         if (Status s = part(m->sharedStringsPart, m->sharedStrings); !s)
             return s;
@@ -532,38 +734,20 @@ Status XlsxWorkbook::Save(const std::filesystem::path& path)
         view.remove_attribute("firstSheet");
         (view.attribute("activeTab") ? view.attribute("activeTab") : view.append_attribute("activeTab")).set_value(0);
     }
-    std::map<std::string, int> references;
     int stringCells = 0;
     for (std::size_t i = 0; i < m->sheets.size(); ++i) {
-        pugi::xml_node worksheet = m->sheets[i].doc->child("worksheet");
-        for (pugi::xml_node sv : worksheet.child("sheetViews").children("sheetView")) {
-            sv.remove_attribute("tabSelected");
-            if (i == 0)
-                sv.append_attribute("tabSelected").set_value(1);
+        Impl::Sheet& sheet = *m->sheets[i];
+        const bool first = i == 0;
+        for (pugi::xml_node n : sheet.localNames)
+            n.attribute("localSheetId").set_value(int(i));
+        if (!sheet.doc && sheet.saved && sheet.savedFirst == first) {
+            stringCells += sheet.stringCells;
+            continue;
         }
-        int top = 0, left = 0, bottom = 0, right = 0;
-        for (pugi::xml_node row : worksheet.child("sheetData").children("row")) {
-            row.remove_attribute("spans"); // a hint only, and stale after writes
-            for (pugi::xml_node c : row.children("c")) {
-                const int r = rowNumber(row), col = columnOf(c);
-                top = top ? std::min(top, r) : r;
-                bottom = std::max(bottom, r);
-                left = left ? std::min(left, col) : col;
-                right = std::max(right, col);
-                if (std::string(c.attribute("t").value()) == "s")
-                    ++stringCells;
-            }
-        }
-        const std::string dimension =
-            top ? CellRange{{top, left}, {bottom, right}}.ToString() : std::string("A1");
-        pugi::xml_node dim = worksheet.child("dimension");
-        if (!dim) {
-            dim = worksheet.child("sheetPr") ? worksheet.insert_child_after("dimension", worksheet.child("sheetPr"))
-                                             : worksheet.prepend_child("dimension");
-            dim.append_attribute("ref");
-        }
-        dim.attribute("ref").set_value(dimension.c_str());
-        m->package.Put(m->sheets[i].part, XmlPart::Serialize(*m->sheets[i].doc));
+        if (Status s = m->useSheet(int(i) + 1); !s)
+            return s;
+        m->release(sheet, first);
+        stringCells += sheet.stringCells;
     }
     if (!m->sharedStringsPart.empty()) {
         pugi::xml_node sst = m->sharedStrings.child("sst");
@@ -589,7 +773,7 @@ int XlsxWorkbook::SheetIndex(const std::string& name) const
     if (m->sheetsNamed(name) == 0)
         return 0;
     for (std::size_t i = 0; i < m->sheets.size(); ++i)
-        if (AsciiText::equalsNoCase(m->sheets[i].element.attribute("name").value(), name))
+        if (AsciiText::equalsNoCase(m->sheets[i]->element.attribute("name").value(), name))
             return int(i) + 1;
     return 0;
 }
@@ -628,42 +812,37 @@ Status XlsxWorkbook::CopySheetBefore(int source, int before)
             break;
     }
 
-    Impl::Sheet copy{m->uniqueSheetPart(), std::make_unique<pugi::xml_document>(), {}};
-    copy.doc->reset(*m->sheets[source - 1].doc);
-    const std::string sourceRels = relsOf(m->sheets[source - 1].part);
-    if (const std::string* rels = m->package.Find(sourceRels))
-        m->package.Put(relsOf(copy.part), *rels);
+    // The copy starts as the source's bytes, read into a tree when it is first written to.
+    Impl::Sheet& from = m->sheetAt(source);
+    auto copy = std::make_unique<Impl::Sheet>();
+    copy->part = m->uniqueSheetPart();
+    m->package.Put(copy->part, m->sheetBytes(from));
+    copy->lastUse = ++m->uses;
+    if (const std::string* rels = m->package.Find(relsOf(from.part)))
+        m->package.Put(relsOf(copy->part), *rels);
 
     const std::string id = m->newRelationshipId();
     const std::string folder = folderOf(m->workbookPart);
-    m->addRelationship(id, kRelWorksheet, copy.part.substr(folder.size()));
-    m->addOverride(copy.part, kTypeWorksheet);
+    m->addRelationship(id, kRelWorksheet, copy->part.substr(folder.size()));
+    m->addOverride(copy->part, kTypeWorksheet);
 
     pugi::xml_node element = m->sheetsElement().insert_child_before("sheet", m->sheetElement(before));
     element.append_attribute("name").set_value(name.c_str());
     element.append_attribute("sheetId").set_value(++m->maxSheetId);
     element.append_attribute("r:id").set_value(id.c_str());
-    copy.element = element;
-    m->sheetParts.insert(copy.part);
+    copy->element = element;
+    m->sheetParts.insert(copy->part);
     m->nameAdded(name);
 
-    // Names private to a sheet point at it by position: those at or after the new sheet move
-    // one on, and the source's (its print area) are copied for the new sheet.
-    const int at = before - 1;
-    const int sourceAt = source - 1;
-    std::vector<pugi::xml_node> sourceNames = m->namesOfSheet(sourceAt);
-    for (pugi::xml_node n : m->definedNames().children("definedName"))
-        if (n.attribute("localSheetId") && n.attribute("localSheetId").as_int() >= at)
-            n.attribute("localSheetId").set_value(n.attribute("localSheetId").as_int() + 1);
-    for (pugi::xml_node n : sourceNames) {
+    // Names private to a sheet go by its position, which Save writes: the source's (its print
+    // area) are copied for the new sheet, pointing at it.
+    for (pugi::xml_node n : from.localNames) {
         pugi::xml_node c = m->definedNames().insert_copy_after(n, n);
-        c.attribute("localSheetId").set_value(at);
         c.text().set(renameInFormula(n.text().get(), sourceName, name).c_str());
+        copy->localNames.push_back(c);
+        m->nameReferences(c);
     }
-    for (pugi::xml_node sv : copy.doc->child("worksheet").child("sheetViews").children("sheetView"))
-        sv.remove_attribute("tabSelected");
-
-    m->sheets.insert(m->sheets.begin() + at, std::move(copy));
+    m->sheets.insert(m->sheets.begin() + (before - 1), std::move(copy));
     return Status::Ok();
 }
 
@@ -678,9 +857,18 @@ Status XlsxWorkbook::SetSheetHidden(int index, bool hidden)
     if (hidden) {
         sheet.append_attribute("state").set_value("hidden");
         // LibreOffice prints a hidden sheet that has a print area.
-        for (pugi::xml_node name : m->namesOfSheet(index - 1))
-            if (std::string(name.attribute("name").value()) == kPrintArea)
-                m->definedNames().remove_child(name);
+        std::vector<pugi::xml_node>& names = m->sheetAt(index).localNames;
+        for (auto it = names.begin(); it != names.end();) {
+            if (std::string_view(it->attribute("name").value()) == kPrintArea) {
+                // The names referring to sheets hold this one: they are gathered again when needed.
+                m->namesReferring.clear();
+                m->namesReferringFilled = false;
+                m->definedNames().remove_child(*it);
+                it = names.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
     return Status::Ok();
 }
@@ -704,14 +892,26 @@ Status XlsxWorkbook::RenameSheet(int index, const std::string& name)
     sheet.attribute("name").set_value(name.c_str());
     m->nameRemoved(oldName);
     m->nameAdded(name);
-    for (pugi::xml_node n : m->definedNames().children("definedName"))
+    if (oldName == name)
+        return Status::Ok();
+    m->fillNamesReferring();
+    const auto referring = m->namesReferring.find(oldName);
+    if (referring == m->namesReferring.end())
+        return Status::Ok();
+    std::vector<pugi::xml_node> names = std::move(referring->second);
+    m->namesReferring.erase(referring);
+    std::vector<pugi::xml_node>& renamed = m->namesReferring[name];
+    for (pugi::xml_node n : names) {
         n.text().set(renameInFormula(n.text().get(), oldName, name).c_str());
+        if (std::find(renamed.begin(), renamed.end(), n) == renamed.end())
+            renamed.push_back(n);
+    }
     return Status::Ok();
 }
 
 Status XlsxWorkbook::GetCell(int sheet, const std::string& address, CellValue& out) const
 {
-    if (Status s = m->checkSheet(sheet); !s)
+    if (Status s = m->useSheet(sheet); !s)
         return s;
     const auto at = CellAddress::Parse(address);
     if (!at)
@@ -776,7 +976,7 @@ Status XlsxWorkbook::GetNumber(int sheet, const std::string& address, double& ou
 int XlsxWorkbook::CellStyle(int sheet, const std::string& address) const
 {
     const auto at = CellAddress::Parse(address);
-    if (!m->checkSheet(sheet) || !at)
+    if (!m->useSheet(sheet) || !at)
         return -1;
     pugi::xml_node c = m->cell(sheet, *at, false);
     return c ? c.attribute("s").as_int(0) : -1;
@@ -784,7 +984,7 @@ int XlsxWorkbook::CellStyle(int sheet, const std::string& address) const
 
 Status XlsxWorkbook::SetNumber(int sheet, const std::string& address, double value)
 {
-    if (Status s = m->checkSheet(sheet); !s)
+    if (Status s = m->useSheet(sheet); !s)
         return s;
     const auto at = CellAddress::Parse(address);
     if (!at)
@@ -799,7 +999,7 @@ Status XlsxWorkbook::SetNumber(int sheet, const std::string& address, double val
 
 Status XlsxWorkbook::SetText(int sheet, const std::string& address, const std::string& text)
 {
-    if (Status s = m->checkSheet(sheet); !s)
+    if (Status s = m->useSheet(sheet); !s)
         return s;
     const auto at = CellAddress::Parse(address);
     if (!at)
@@ -814,7 +1014,7 @@ Status XlsxWorkbook::SetText(int sheet, const std::string& address, const std::s
 
 Status XlsxWorkbook::Clear(int sheet, const std::string& address)
 {
-    if (Status s = m->checkSheet(sheet); !s)
+    if (Status s = m->useSheet(sheet); !s)
         return s;
     const auto at = CellAddress::Parse(address);
     if (!at)
@@ -826,12 +1026,12 @@ Status XlsxWorkbook::Clear(int sheet, const std::string& address)
 
 Status XlsxWorkbook::Merge(int sheet, const std::string& range)
 {
-    if (Status s = m->checkSheet(sheet); !s)
+    if (Status s = m->useSheet(sheet); !s)
         return s;
     const auto wanted = CellRange::Parse(range);
     if (!wanted)
         return Status::Error("单元格区域\"" + range + "\"无效");
-    pugi::xml_node worksheet = m->sheets[sheet - 1].doc->child("worksheet");
+    pugi::xml_node worksheet = m->sheetAt(sheet).doc->child("worksheet");
     pugi::xml_node merges = worksheet.child("mergeCells");
     for (pugi::xml_node merge : merges.children("mergeCell")) {
         const auto existing = CellRange::Parse(merge.attribute("ref").value());
@@ -867,16 +1067,18 @@ Status XlsxWorkbook::Merge(int sheet, const std::string& range)
 std::vector<std::string> XlsxWorkbook::MergedRanges(int sheet) const
 {
     std::vector<std::string> ranges;
-    if (!m->checkSheet(sheet))
+    if (!m->useSheet(sheet))
         return ranges;
-    for (pugi::xml_node merge : m->sheets[sheet - 1].doc->child("worksheet").child("mergeCells").children("mergeCell"))
+    for (pugi::xml_node merge : m->sheetAt(sheet).doc->child("worksheet").child("mergeCells").children("mergeCell"))
         ranges.push_back(merge.attribute("ref").value());
     return ranges;
 }
 
 std::string XlsxWorkbook::PrintArea(int sheet) const
 {
-    for (pugi::xml_node n : m->namesOfSheet(sheet - 1))
+    if (!m->checkSheet(sheet))
+        return {};
+    for (pugi::xml_node n : m->sheetAt(sheet).localNames)
         if (std::string(n.attribute("name").value()) == kPrintArea)
             return n.text().get();
     return {};

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <string_view>
 
 namespace
 {
@@ -202,6 +203,103 @@ TEST(XlsxWorkbook, ManyCopiesKeepNamesPartsAndPositionsApart)
         EXPECT_EQ(++ids[rel.attribute("Id").value()], 1) << rel.attribute("Id").value();
         EXPECT_EQ(++targets[rel.attribute("Target").value()], 1) << rel.attribute("Target").value();
     }
+}
+
+// A workbook of many pages holds the trees of a few sheets only and writes the others out into
+// the package; a page written out reads and writes as before, and the one selected tab is the
+// first sheet's even when the page written out first has moved on.
+TEST(XlsxWorkbook, PagesWrittenOutReadBackAndSaveAsTheyWereFilled)
+{
+    TempDir dir;
+    XlsxWorkbook book;
+    open(book, kTemplet / "TQTJ_ZK_DK.xlsx");
+    ASSERT_TRUE(book.RenameSheet(1, "Page").ok());
+    constexpr int kPages = 30;
+    for (int i = 1; i < kPages; ++i)
+        ASSERT_TRUE(book.CopySheetBefore(1, 1).ok());
+    for (int i = 1; i <= kPages; ++i) {
+        ASSERT_TRUE(book.SetText(i, "A7", "page " + std::to_string(i)).ok());
+        ASSERT_TRUE(book.SetNumber(i, "D7", i).ok());
+        ASSERT_TRUE(book.Merge(i, "A8:A9").ok());
+    }
+    // Back to pages written out long ago: read, change, clear.
+    std::string text;
+    ASSERT_TRUE(book.GetText(1, "A7", text).ok());
+    EXPECT_EQ(text, "page 1");
+    ASSERT_TRUE(book.SetText(2, "A7", "page two").ok());
+    ASSERT_TRUE(book.Clear(3, "D7").ok());
+    EXPECT_EQ(book.MergedRanges(4), book.MergedRanges(kPages));
+    // A new first sheet: the page that was first, and written out as such, is no longer selected.
+    ASSERT_TRUE(book.CopySheetBefore(kPages, 1).ok());
+    save(book, dir / "pages.xlsx");
+
+    XlsxWorkbook back;
+    open(back, dir / "pages.xlsx");
+    ASSERT_EQ(back.SheetCount(), kPages + 1);
+    int textCells = 0;
+    for (int i = 1; i <= kPages; ++i) {
+        ASSERT_TRUE(back.GetText(i + 1, "A7", text).ok());
+        EXPECT_EQ(text, i == 2 ? "page two" : "page " + std::to_string(i)) << i;
+        double number = -1;
+        ASSERT_TRUE(back.GetNumber(i + 1, "D7", number).ok());
+        EXPECT_EQ(number, i == 3 ? 0 : i) << i;
+        EXPECT_EQ(back.PrintArea(i + 1), "'" + back.SheetName(i + 1) + "'!$A$1:$AA$45") << i;
+    }
+    ZipPackage package;
+    ASSERT_TRUE(package.Open(dir / "pages.xlsx").ok());
+    int selected = 0;
+    for (const std::string& name : package.Names())
+        if (name.rfind("xl/worksheets/sheet", 0) == 0) {
+            const pugi::xml_document sheet = partOf(dir / "pages.xlsx", name);
+            selected += sheet.child("worksheet").child("sheetViews").child("sheetView").attribute("tabSelected").as_int();
+            for (pugi::xml_node row : sheet.child("worksheet").child("sheetData").children("row"))
+                for (pugi::xml_node c : row.children("c"))
+                    textCells += std::string_view(c.attribute("t").value()) == "s";
+        }
+    EXPECT_EQ(selected, 1);
+    const pugi::xml_document strings = partOf(dir / "pages.xlsx", "xl/sharedStrings.xml");
+    EXPECT_EQ(strings.child("sst").attribute("count").as_int(), textCells);
+}
+
+// A rename rewrites every defined name that refers to the renamed sheet, and only those: also
+// after copies and other renames, and not a sheet's name inside a text.
+TEST(XlsxWorkbook, ARenameFollowsTheSheetInEveryNameThatRefersToIt)
+{
+    TempDir dir;
+    ZipPackage package;
+    ASSERT_TRUE(package.Open(kTemplet / "TQTJ_ZK.xlsx").ok());
+    pugi::xml_document workbook;
+    ASSERT_TRUE(XmlPart::Parse(*package.Find("xl/workbook.xml"), "workbook", workbook).ok());
+    pugi::xml_node names = workbook.child("workbook").child("definedNames");
+    ASSERT_TRUE(names);
+    const auto add = [&](const char* name, const char* formula) {
+        pugi::xml_node n = names.append_child("definedName");
+        n.append_attribute("name").set_value(name);
+        n.text().set(formula);
+    };
+    add("Both", "'备用'!$A$1+备用!$B$2");
+    add("Text", "\"备用!A1\"&备用!C3");
+    add("Other", "SUM(Sheet9!A1:A3)");
+    package.Put("xl/workbook.xml", XmlPart::Serialize(workbook));
+    ASSERT_TRUE(package.SaveAs(dir / "names.xlsx").ok());
+
+    XlsxWorkbook book;
+    open(book, dir / "names.xlsx");
+    ASSERT_TRUE(book.CopySheetBefore(1, 1).ok()); // "备用 (2)"
+    ASSERT_TRUE(book.RenameSheet(2, "Spare").ok());
+    ASSERT_TRUE(book.RenameSheet(1, "备用").ok()); // the old name again, now another sheet's
+    ASSERT_TRUE(book.RenameSheet(2, "Spare's").ok());
+    save(book, dir / "renamed.xlsx");
+
+    std::map<std::string, std::string> formulas;
+    const pugi::xml_document saved = partOf(dir / "renamed.xlsx", "xl/workbook.xml");
+    for (pugi::xml_node n : saved.child("workbook").child("definedNames").children("definedName"))
+        formulas[std::string(n.attribute("name").value()) + n.attribute("localSheetId").value()] = n.text().get();
+    EXPECT_EQ(formulas["Both"], "'Spare''s'!$A$1+'Spare''s'!$B$2");
+    EXPECT_EQ(formulas["Text"], "\"备用!A1\"&'Spare''s'!C3");
+    EXPECT_EQ(formulas["Other"], "SUM(Sheet9!A1:A3)");
+    EXPECT_EQ(formulas["_xlnm.Print_Area0"], "'备用'!$A$1:$I$31");
+    EXPECT_EQ(formulas["_xlnm.Print_Area1"], "'Spare''s'!$A$1:$I$31");
 }
 
 TEST(XlsxWorkbook, WrittenValuesReadBackAndKeepTheCellsStyle)
