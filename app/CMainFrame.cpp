@@ -18,6 +18,7 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -510,9 +511,24 @@ void CMainFrame::OnOptions()
         m_messages->messageBox(written.message(), "警告", IMessageService::Buttons::Ok, IMessageService::Icon::Warning);
 }
 
-void CMainFrame::Repaint()
+// Mend: the frame repainted itself whole for every progress call, and on a real display each
+// repaint of the whole window waits for the display server; only the progress controls change,
+// so only they are painted (the status bar under them once more when they are shown or hidden,
+// where their place changes).
+void CMainFrame::RepaintProgressControls(bool shownOrHidden)
 {
-    repaint();
+    QStatusBar* bar = statusBar();
+    // Their place in the status bar now, not when the event loop next lays it out.
+    if (QLayout* layout = bar->layout())
+        layout->activate();
+    if (shownOrHidden) {
+        bar->repaint();
+    } else {
+        m_progressText->repaint();
+        m_progressBar->repaint();
+    }
+    // What the display asks for meanwhile (exposed parts of the window); the user's input waits
+    // for the end of the work, so no command starts while it runs.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -526,12 +542,12 @@ bool CMainFrame::ProgressRepaintDue() const
     return !m_progressPainted.isValid() || m_progressPainted.elapsed() >= 100;
 }
 
-void CMainFrame::RepaintProgress()
+void CMainFrame::RepaintProgress(bool shownOrHidden)
 {
     if (!ProgressRepaintDue())
         return;
     m_progressPainted.start();
-    Repaint();
+    RepaintProgressControls(shownOrHidden);
 }
 
 void CMainFrame::ShowProgress()
@@ -539,14 +555,14 @@ void CMainFrame::ShowProgress()
     m_progressText->show();
     m_progressBar->show();
     m_progressMoved = false;
-    RepaintProgress();
+    RepaintProgress(true);
 }
 
 void CMainFrame::HideProgress()
 {
     m_progressText->hide();
     m_progressBar->hide();
-    RepaintProgress();
+    RepaintProgress(true);
 }
 
 void CMainFrame::SetProgressRange(int16_t lower, int16_t upper)

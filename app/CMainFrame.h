@@ -127,10 +127,11 @@ private:
     // Whether event would make another table window the active one: Ctrl+Tab (or Ctrl+Shift+Tab)
     // in the active one, a click in another.
     bool WayToAnotherTableWindow(QObject* watched, QEvent* event) const;
-    void Repaint();
+    // Paints the progress text and bar at once; shownOrHidden: the status bar they sit in too.
+    void RepaintProgressControls(bool shownOrHidden);
     bool ProgressRepaintDue() const;
-    // Repaints the frame when a progress repaint is due.
-    void RepaintProgress();
+    // Repaints the progress controls when a progress repaint is due.
+    void RepaintProgress(bool shownOrHidden = false);
 
     std::map<int, QAction*> m_actions;
     QMdiArea* m_mdiArea = nullptr;

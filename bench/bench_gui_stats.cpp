@@ -1,15 +1,24 @@
 // All ten statistics of bench_stats' project (StatsBenchProject.h), as "全部数据统计" runs them,
-// with the program's real main frame as the progress display (offscreen unless QT_QPA_PLATFORM
-// says otherwise), against the same computation with no progress display at all. The statistics
-// report a position per item (some 200,000 for this project); each used to repaint the frame.
-// Goal: BM_StatisticsThroughMainFrame within 1.2x of BM_StatisticsHeadless.
+// with the program's real main frame as the progress display, against the same computation with
+// no progress display at all (the floor: the same rows read and written, nothing shown). The
+// statistics report a position per item (some 200,000 for this project); each used to repaint
+// the frame. Goal: BM_StatisticsThroughMainFrame within 1.2x of BM_StatisticsHeadless, on a real
+// display too, where a repaint waits for the display server:
+//
+//     build/<dir>/bench/bench_gui_stats                       (offscreen)
+//     xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb build/<dir>/bench/bench_gui_stats
+//
+// Counters: rows_written (the rows the ten tables hold after a run), and through the frame
+// progress_calls, positions and repaints (the progress controls painted), per run.
 
 #include "StatsBenchProject.h"
 
 #include "app/CMainFrame.h"
+#include "db/CADORecordset.h"
 #include "stats/StatTableRegistry.h"
 
 #include <QApplication>
+#include <QProgressBar>
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +44,34 @@ private:
     IProgress* m_sink;
 };
 
+// Counts the paint events of a widget.
+class PaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    long paints = 0;
+};
+
+// The rows the ten tables hold for the project.
+double rowsWritten(CADODataBase& db)
+{
+    double rows = 0;
+    for (const StatTableInfo& table : StatTableRegistry::Tables()) {
+        CADORecordset rs(&db);
+        int32_t n = 0;
+        if (rs.Open(std::string("Select Count(*) As n From ") + table.tableName + " Where GongChengXuHao=?",
+                    CADORecordset::openQuery, {DbValue(kProject)}) &&
+            rs.GetFieldValue("n", n))
+            rows += n;
+    }
+    return rows;
+}
+
 std::vector<std::string> allTables()
 {
     std::vector<std::string> all;
@@ -55,6 +92,7 @@ void computeAll(benchmark::State& state, IProgress* progress)
     for (auto _ : state)
         if (!computeTables(state, calculator, all))
             return;
+    state.counters["rows_written"] = rowsWritten(ready->db);
 }
 
 void BM_StatisticsHeadless(benchmark::State& state)
@@ -73,7 +111,10 @@ void BM_StatisticsThroughMainFrame(benchmark::State& state)
     frame.show();
     QCoreApplication::processEvents();
     CountingProgress counting(&frame);
+    PaintCounter painted;
+    frame.ProgressBar()->installEventFilter(&painted);
     computeAll(state, &counting);
+    state.counters["repaints"] = benchmark::Counter(double(painted.paints), benchmark::Counter::kAvgIterations);
     state.counters["progress_calls"] = benchmark::Counter(double(counting.calls), benchmark::Counter::kAvgIterations);
     state.counters["positions"] = benchmark::Counter(double(counting.positions), benchmark::Counter::kAvgIterations);
 }
