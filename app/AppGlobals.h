@@ -1,38 +1,41 @@
 #pragma once
 // The program-wide state of the application shell. The current project's values and the three
-// options are mirrors of the application's session (CTQ_MainApp::Session()), written only by
-// CTQ_MainApp::PublishSession; set the session, never these. The rest is the shell's own: the
-// second-instance flag, the project command's mode and source choice, the table windows'
-// bookkeeping (its table-command values mirror the command run last) and the
-// administrator lock. The core and the table editor read none of these.
+// options are mirrors of the application's session (CTQ_MainApp::Session()): read-only here,
+// written only by CTQ_MainApp::PublishSession (through SessionMirrors) and put back by
+// ResetAppGlobals; set the session (CTQ_MainApp::SetCurrentProject, SetOptions), never these.
+// The rest is the shell's own: the second-instance flag, the project command's mode and source
+// choice, the table windows' bookkeeping (its table-command values mirror the command run last)
+// and the administrator lock. The core and the table editor read none of these.
 
 #include <string>
+
+struct FeeSession;
 
 // --- Start-up and options ---
 // Set when start-up found another instance; exit then skips the process guard.
 extern int g_bSecondInstance;
 // Mirrors of the session's options:
 // Option YW_CUT_MORE: after an import, cut in-situ segments below the deepest layer of their hole.
-extern int g_bCutInSituBeyondLayer;
+extern const int& g_bCutInSituBeyondLayer;
 // Option ALL_TJ_DK: recompute the single-hole table before its summary table.
-extern int g_bStatSingleHoleFirst;
+extern const int& g_bStatSingleHoleFirst;
 // Option BG_POS: depth that places an SPT test in a layer (1 start, 2 middle, 3 end).
-extern int g_nSptLayerPosition;
+extern const int& g_nSptLayerPosition;
 
 // --- Current project ---
 // Mirrors of the session's project:
 // GongChengXuHao of the open project; -2 none open.
-extern int g_nCurProjectNo;
-extern std::string g_strCurProjectCode;
-extern std::string g_strCurProjectName;
+extern const int& g_nCurProjectNo;
+extern const std::string& g_strCurProjectCode;
+extern const std::string& g_strCurProjectName;
 // 0 甲级, 1 乙级, 2 丙级.
-extern int g_nProjectGrade;
+extern const int& g_nProjectGrade;
 // Investment in units of 10,000 yuan.
-extern double g_dProjectInvestment;
+extern const double& g_dProjectInvestment;
 // Entries 0..14: the chosen work categories (BiaoZhunXuHao); entry 15: the professions flag.
-extern int g_bStandardSelected[16];
+extern const int (&g_bStandardSelected)[16];
 // 1 when the profession categories 7..14 were taken from the project dialog (same as entry 15).
-extern int g_bSpecialStandards;
+extern const int& g_bSpecialStandards;
 // The shell's own, kept by the project commands:
 // 1 New, 2 Open; 3 until the first project command.
 extern int g_nProjectOpenMode;
@@ -69,3 +72,10 @@ extern int g_bStandardUnlocked;
 
 // Puts every value above back to its start-up value (for tests that start the program twice).
 void ResetAppGlobals();
+
+// The one writer of the session's mirrors: the application, when its session changes.
+class SessionMirrors
+{
+    friend class CTQ_MainApp;
+    static void Publish(const FeeSession& session);
+};

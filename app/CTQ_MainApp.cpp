@@ -119,16 +119,7 @@ void CTQ_MainApp::SetOptions(const StatOptions& options)
 
 void CTQ_MainApp::PublishSession()
 {
-    g_nCurProjectNo = m_session.projectNo;
-    g_strCurProjectCode = m_session.projectCode;
-    g_strCurProjectName = m_session.projectName;
-    g_nProjectGrade = m_session.grade;
-    g_dProjectInvestment = m_session.investment;
-    std::copy(m_session.categories.begin(), m_session.categories.end(), g_bStandardSelected);
-    g_bSpecialStandards = m_session.categories[15];
-    g_bCutInSituBeyondLayer = m_session.options.cutInSituBeyondLayer;
-    g_bStatSingleHoleFirst = m_session.options.statSingleHoleFirst;
-    g_nSptLayerPosition = m_session.options.sptLayerPosition;
+    SessionMirrors::Publish(m_session);
 }
 
 IFolderChooser& CTQ_MainApp::FolderChooser() const

@@ -1,15 +1,17 @@
 // The program's table command on a project of 5,000 boreholes (钻孔表) and 5,000 borehole layers
-// (钻孔明细表): the time from the command to a shown window with its rows, through the whole
-// start-up of the program on a fresh fee database. Settings go to a temporary folder.
+// (钻孔明细表): the time from the command to a shown window with its rows, after the whole
+// start-up of the program on a fresh fee database and the project made current through the
+// application's session, as the project dialog makes it. The counter rows is what the window
+// shows (5,000 each). Settings go to a temporary folder.
 
 #include "ShellTestSupport.h"
 
-#include "app/AppGlobals.h"
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CTQ_MainApp.h"
 #include "app/CommandIds.h"
 #include "editor/CTQ_MainView.h"
+#include "editor/RecordsetTableModel.h"
 #include "support/RecordingMessageService.h"
 #include "support/TempDir.h"
 
@@ -54,6 +56,7 @@ void BM_TableWindowOf5000Rows(benchmark::State& state, int command)
         state.SkipWithError("the fee database could not be built");
         return;
     }
+    double rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ShellTestSupport::ResetProgramState();
@@ -64,7 +67,12 @@ void BM_TableWindowOf5000Rows(benchmark::State& state, int command)
             state.SkipWithError("the program did not start");
             return;
         }
-        g_nCurProjectNo = 0;
+        CProjectInitDialog::ProjectChoice project;
+        project.number = 0;
+        project.code = "P1";
+        project.name = "一号";
+        project.categories[0] = 1;
+        run->app.SetCurrentProject(project);
         CMainFrame* frame = run->app.GetMainFrame();
         state.ResumeTiming();
 
@@ -73,12 +81,16 @@ void BM_TableWindowOf5000Rows(benchmark::State& state, int command)
 
         state.PauseTiming();
         CChildFrame* child = frame->ActiveChildFrame();
-        if (!child || !child->View() || !run->messages.shown().empty())
+        if (!child || !child->View() || !child->View()->GetModel() || !run->messages.shown().empty()) {
             state.SkipWithError("the window did not open cleanly");
+            return;
+        }
+        rows += child->View()->GetModel()->rowCount();
         run.reset();
         ShellTestSupport::ResetProgramState();
         state.ResumeTiming();
     }
+    state.counters["rows"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK_CAPTURE(BM_TableWindowOf5000Rows, boreholes, CommandId::DataFirst + 1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_TableWindowOf5000Rows, boreholeLayers, CommandId::DataFirst + 5)

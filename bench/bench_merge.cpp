@@ -7,8 +7,11 @@
 // over all holes (mode 2, as the summary merges them).
 // BM_ComputeDeepTestPits: the whole per-hole computation of g_TanJingDKTJ for two such pits
 // (cutting, coefficients, merge and writing about 20,000 rows).
+//
+// Counters: pieces (merged) and rows (after the merge); rows_written (g_TanJingDKTJ's rows).
 
 #include "db/CADODataBase.h"
+#include "db/CADORecordset.h"
 #include "stats/CStatCalculator.h"
 
 #include <benchmark/benchmark.h>
@@ -48,11 +51,15 @@ StatRowArray steps(int holes, int stepsPerHole)
 void BM_MergeDistinctPieces(benchmark::State& state)
 {
     const StatRowArray pieces = steps(2, 10000);
+    std::size_t merged = 0;
     for (auto _ : state) {
         StatRowArray rows = pieces;
         CStatCalculator::MergeStatRows(&rows, 1);
         benchmark::DoNotOptimize(rows.data());
+        merged = rows.size();
     }
+    state.counters["pieces"] = double(pieces.size());
+    state.counters["rows"] = double(merged);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pieces.size()));
 }
 BENCHMARK(BM_MergeDistinctPieces)->Unit(benchmark::kMillisecond);
@@ -60,11 +67,15 @@ BENCHMARK(BM_MergeDistinctPieces)->Unit(benchmark::kMillisecond);
 void BM_MergeRepeatedPieces(benchmark::State& state)
 {
     const StatRowArray pieces = steps(20, 1000);
+    std::size_t merged = 0;
     for (auto _ : state) {
         StatRowArray rows = pieces;
         CStatCalculator::MergeStatRows(&rows, 2);
         benchmark::DoNotOptimize(rows.data());
+        merged = rows.size();
     }
+    state.counters["pieces"] = double(pieces.size());
+    state.counters["rows"] = double(merged);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pieces.size()));
 }
 BENCHMARK(BM_MergeRepeatedPieces)->Unit(benchmark::kMillisecond);
@@ -142,6 +153,12 @@ void BM_ComputeDeepTestPits(benchmark::State& state)
             return;
         }
     }
+    CADORecordset written(&pits.db);
+    int32_t rows = 0;
+    if (written.Open("Select Count(*) As n From g_TanJingDKTJ Where GongChengXuHao=?", CADORecordset::openQuery,
+                     {DbValue(kProject)}) &&
+        written.GetFieldValue("n", rows))
+        state.counters["rows_written"] = rows;
 }
 BENCHMARK(BM_ComputeDeepTestPits)->Unit(benchmark::kMillisecond);
 } // namespace

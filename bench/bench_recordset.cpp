@@ -3,6 +3,9 @@
 // transaction. The ratios of each pair are what matters (goal: open + walk within 2x of the raw
 // walk, inserts within 2x of raw inserts), and the memory an open result of 100,000 × 30 takes
 // (goal: at most 60 MB), reported by the open-only case as rowsMB: the bytes its rows take.
+// The raw cases are the floors: BM_WalkRawSqlite reads every row and field of t_Big once,
+// BM_InsertRawSqlite writes as many rows into t_Copy. Counter rows: the rows each run walked, or
+// that t_Copy holds after a run of inserts.
 
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
@@ -99,6 +102,16 @@ BenchDatabase& database()
     return d;
 }
 
+// The rows t_Copy holds.
+double copyRows(BenchDatabase& d)
+{
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(d.db.Handle(), "Select Count(*) from t_Copy", -1, &count, nullptr);
+    const double rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int(count, 0) : 0;
+    sqlite3_finalize(count);
+    return rows;
+}
+
 void BM_WalkRecordset(benchmark::State& state)
 {
     BenchDatabase& d = database();
@@ -108,6 +121,7 @@ void BM_WalkRecordset(benchmark::State& state)
     // A caller names each field with a literal, which reaches the recordset as a view of its
     // characters: each read passes such a view and the recordset resolves the name.
     const std::vector<std::string_view> literals(names.begin(), names.end());
+    long walked = 0;
     for (auto _ : state) {
         CADORecordset rs(&d.db);
         rs.Open("Select * from t_Big", 1);
@@ -128,13 +142,16 @@ void BM_WalkRecordset(benchmark::State& state)
             rs.MoveNext();
         }
         benchmark::DoNotOptimize(rows);
+        walked = rows;
     }
+    state.counters["rows"] = double(walked);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
 void BM_WalkRawSqlite(benchmark::State& state)
 {
     BenchDatabase& d = database();
+    long walked = 0;
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(d.db.Handle(), "Select * from t_Big", -1, &st, nullptr);
@@ -153,7 +170,9 @@ void BM_WalkRawSqlite(benchmark::State& state)
         }
         sqlite3_finalize(st);
         benchmark::DoNotOptimize(rows);
+        walked = rows;
     }
+    state.counters["rows"] = double(walked);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
@@ -184,6 +203,7 @@ void BM_InsertRecordset(benchmark::State& state)
         if (!tx.commit())
             state.SkipWithError("commit failed");
     }
+    state.counters["rows"] = copyRows(d);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
@@ -208,6 +228,7 @@ void BM_InsertRawSqlite(benchmark::State& state)
         sqlite3_finalize(st);
         sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
     }
+    state.counters["rows"] = copyRows(d);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 } // namespace
@@ -227,7 +248,7 @@ void BM_OpenRecordsetOnly(benchmark::State& state)
     for (auto _ : state) {
         CADORecordset rs(&d.db);
         rs.Open("Select * from t_Big", 1);
-        benchmark::DoNotOptimize(rs.GetRecordCount());
+        state.counters["rows"] = double(rs.GetRecordCount());
         state.counters["rowsMB"] = double(rs.GetRecordset()->memoryBytes()) / (1024.0 * 1024.0);
     }
     state.SetItemsProcessed(state.iterations() * kRows);

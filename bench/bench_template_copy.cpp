@@ -1,6 +1,8 @@
 // The library set-up of a new project (categories 0 and 1) on a fresh database with the full
-// seed library: InitProjectLibrary + InitProjectBasePrices, against the same copies written by
-// hand as one DELETE and one INSERT ... SELECT per table and category in one transaction.
+// seed library: InitProjectLibrary + InitProjectBasePrices, against the floor: the same copies
+// written by hand as one DELETE and one INSERT ... SELECT per table and category in one
+// transaction (reading every template row of those tables once and writing each as a row of the
+// project). Counter rows: the rows the project holds in those tables after a run.
 //
 //     build/<dir>/bench/bench_template_copy
 
@@ -108,6 +110,26 @@ SeededDatabase& database()
     return db;
 }
 
+// The rows project holds in the tables the set-up copies, each of its category.
+double copiedRows(sqlite3* db, int project)
+{
+    double rows = 0;
+    for (const auto& [table, category] : copies()) {
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(db,
+                           ("SELECT COUNT(*) FROM " + std::string(table) +
+                            " WHERE GongChengXuHao = ? AND BiaoZhunXuHao = ?")
+                               .c_str(),
+                           -1, &count, nullptr);
+        sqlite3_bind_int(count, 1, project);
+        sqlite3_bind_int(count, 2, category);
+        if (sqlite3_step(count) == SQLITE_ROW)
+            rows += sqlite3_column_int(count, 0);
+        sqlite3_finalize(count);
+    }
+    return rows;
+}
+
 CategoryFlags categories01()
 {
     CategoryFlags flags{};
@@ -128,6 +150,7 @@ void BM_ProjectLibrarySetUp(benchmark::State& state)
         if (!library.ok() || !prices.ok())
             state.SkipWithError((library.message() + prices.message()).c_str());
     }
+    state.counters["rows"] = copiedRows(g_Databases[2].Handle(), 0);
 }
 BENCHMARK(BM_ProjectLibrarySetUp)->Unit(benchmark::kMillisecond);
 
@@ -156,6 +179,7 @@ void BM_HandWrittenInsertSelect(benchmark::State& state)
     }
     for (auto _ : state)
         run(db, "BEGIN IMMEDIATE;" + statements + "COMMIT;");
+    state.counters["rows"] = copiedRows(db, 1);
 }
 BENCHMARK(BM_HandWrittenInsertSelect)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -42,8 +42,7 @@ private slots:
     {
         QFETCH(QString, table);
         QFETCH(int, withMoney);
-        g_strCurProjectCode = "P-7";
-        g_strCurProjectName = "北区勘察";
+        ShellTestSupport::PublishProject(7, "P-7", "北区勘察");
         RecordingMessageService messages;
         CMakeTableDialog dialog(table.toStdString(), messages);
         QCOMPARE(dialog.WithMoney(), withMoney);
@@ -65,7 +64,7 @@ private slots:
     void longProjectNameShowsWhole()
     {
         QFETCH(QString, name);
-        g_strCurProjectName = name.toStdString();
+        ShellTestSupport::PublishProject(7, "P-7", name.toStdString());
         RecordingMessageService messages;
         CMakeTableDialog dialog("g_ZuanKongTJ", messages);
         dialog.show();
@@ -146,8 +145,7 @@ private slots:
     // keeps its own name and code.
     void typedProjectNameAndCodeStayWithTheWorkbook()
     {
-        g_strCurProjectCode = "P-7";
-        g_strCurProjectName = "北区勘察";
+        ShellTestSupport::PublishProject(7, "P-7", "北区勘察");
         RecordingMessageService messages;
         CMakeTableDialog dialog("g_ZuanKongTJ", messages);
         dialog.ProjectCodeEdit()->setText("P-8");

@@ -55,9 +55,7 @@ private slots:
                         .ok());
         }
         // The options of this run differ from the file: the dialog shows the file.
-        g_bCutInSituBeyondLayer = !cut;
-        g_bStatSingleHoleFirst = !singleHoleFirst;
-        g_nSptLayerPosition = position == 1 ? 3 : 1;
+        ShellTestSupport::PublishOptions(!cut, !singleHoleFirst, position == 1 ? 3 : 1);
 
         COptionsDialog dialog;
         QCOMPARE(dialog.CutCheck()->isChecked(), cut);

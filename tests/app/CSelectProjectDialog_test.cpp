@@ -1,5 +1,7 @@
 // The select-project dialog and the folder chooser of the investigation import.
 
+#include "ShellTestSupport.h"
+
 #include "app/AppGlobals.h"
 #include "app/CFolderBrowser.h"
 #include "app/CSelectProjectDialog.h"
@@ -58,8 +60,7 @@ private slots:
         plain.OnInitDialog();
         QVERIFY(plain.ProjectList()->isColumnHidden(3));
 
-        g_strCurProjectCode = "K2";
-        g_strCurProjectName = "乙";
+        ShellTestSupport::PublishProject(2, "K2", "乙");
         CSelectProjectDialog dialog(messages);
         fill(dialog);
         dialog.m_arrSourceIndexes[1] = -1;
@@ -98,8 +99,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, name);
         QFETCH(int, row);
-        g_strCurProjectCode = code.toStdString();
-        g_strCurProjectName = name.toStdString();
+        ShellTestSupport::PublishProject(3, code.toStdString(), name.toStdString());
         RecordingMessageService messages;
         CSelectProjectDialog dialog(messages);
         fill(dialog);
@@ -151,8 +151,7 @@ private slots:
     // The preselected current project is the row Enter takes at once.
     void enterTakesThePreselectedProject()
     {
-        g_strCurProjectCode = "K3";
-        g_strCurProjectName = "丙";
+        ShellTestSupport::PublishProject(3, "K3", "丙");
         RecordingMessageService messages;
         CSelectProjectDialog dialog(messages);
         fill(dialog);

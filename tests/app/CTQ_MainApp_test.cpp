@@ -46,10 +46,22 @@
 #include <QtTest>
 
 #include <fstream>
+#include <type_traits>
 #include <sqlite3.h>
 #include <unistd.h>
 
 using namespace ShellTestSupport;
+
+// The globals that mirror the session are read-only outside the application, which publishes
+// its session into them: a test or a command that wrote one instead of setting the session
+// (and so ran on another project than the one it meant) no longer builds.
+template <class T>
+constexpr bool readOnly = std::is_const_v<std::remove_reference_t<T>>;
+static_assert(readOnly<decltype(g_nCurProjectNo)> && readOnly<decltype(g_strCurProjectCode)> &&
+              readOnly<decltype(g_strCurProjectName)> && readOnly<decltype(g_nProjectGrade)> &&
+              readOnly<decltype(g_dProjectInvestment)> && readOnly<decltype(g_bStandardSelected)> &&
+              readOnly<decltype(g_bSpecialStandards)> && readOnly<decltype(g_bCutInSituBeyondLayer)> &&
+              readOnly<decltype(g_bStatSingleHoleFirst)> && readOnly<decltype(g_nSptLayerPosition)>);
 
 namespace
 {

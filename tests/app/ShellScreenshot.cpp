@@ -112,18 +112,21 @@ int main(int argc, char* argv[])
 
     // A long project name shows whole; the question that follows a produced workbook keeps its
     // words whole and carries the program's title in its frame.
-    const std::string projectName = g_strCurProjectName;
-    g_strCurProjectName = "某某市某某区某某路东侧某某花园二期住宅小区及地下车库岩土工程详细勘察";
+    const CProjectInitDialog::ProjectChoice project = program.app->CurrentProject();
+    CProjectInitDialog::ProjectChoice renamed = project;
+    renamed.name = "某某市某某区某某路东侧某某花园二期住宅小区及地下车库岩土工程详细勘察";
+    program.app->SetCurrentProject(renamed);
     CMakeTableDialog longName("g_BiaoGuanTJ", *program.messages, frame);
     longName.show();
     ok = saveFramed(&longName, folder, "make_table_long_name.png") && ok;
     longName.close();
-    g_strCurProjectName = "东湖路跨线桥工程地质勘察";
+    renamed.name = "东湖路跨线桥工程地质勘察";
+    program.app->SetCurrentProject(renamed);
     CMakeTableDialog projectName13("g_ZuanKongTJ", *program.messages, frame);
     projectName13.show();
     ok = saveFramed(&projectName13, folder, "make_table_project_name.png") && ok;
     projectName13.close();
-    g_strCurProjectName = projectName;
+    program.app->SetCurrentProject(project);
     bool asked = false;
     QTimer::singleShot(500, [&] {
         if (QWidget* shown = QApplication::activeModalWidget()) {

@@ -52,6 +52,24 @@ void ResetProgramState()
     ResetAppGlobals();
 }
 
+void PublishProject(int number, const std::string& code, const std::string& name)
+{
+    RecordingMessageService messages;
+    CTQ_MainApp app(messages);
+    CProjectInitDialog::ProjectChoice project;
+    project.number = number;
+    project.code = code;
+    project.name = name;
+    app.SetCurrentProject(project);
+}
+
+void PublishOptions(int cutInSituBeyondLayer, int statSingleHoleFirst, int sptLayerPosition)
+{
+    RecordingMessageService messages;
+    CTQ_MainApp app(messages);
+    app.SetOptions({cutInSituBeyondLayer, statSingleHoleFirst, sptLayerPosition});
+}
+
 std::vector<std::string> Rows(const std::filesystem::path& path, const std::string& sql)
 {
     std::vector<std::string> out;

@@ -25,6 +25,11 @@ void SetFeeDataSource(const std::filesystem::path& path);
 void ResetProgramState();
 // Rows of a query on a database file, as "|"-joined lines.
 std::vector<std::string> Rows(const std::filesystem::path& path, const std::string& sql);
+// A project (number, code and name; no category) or options made current through an application's
+// session, as the project dialog and the options command make them: for the windows that show
+// the session's mirrors, tested without a started program.
+void PublishProject(int number, const std::string& code, const std::string& name);
+void PublishOptions(int cutInSituBeyondLayer, int statSingleHoleFirst, int sptLayerPosition);
 }
 
 // Answers modal dialogs from a queue of steps; each step gets the dialog and returns its result.
