@@ -147,7 +147,17 @@ CStatReportEngine* CTQ_MainApp::ReportEngine() const
     return m_reportEngine->Engine();
 }
 
-CTQ_MainApp::~CTQ_MainApp() = default;
+CTQ_MainApp::~CTQ_MainApp()
+{
+    StopTellingIniLines();
+}
+
+void CTQ_MainApp::StopTellingIniLines()
+{
+    if (m_bTellsIniLines)
+        IniFile::SetMessageService(m_iniMessagesBefore);
+    m_bTellsIniLines = false;
+}
 
 bool CTQ_MainApp::IsFirstInstance()
 {
@@ -176,6 +186,11 @@ bool CTQ_MainApp::IsFirstInstance()
 
 bool CTQ_MainApp::InitInstance(const QStringList& args)
 {
+    // A settings line that cannot be read (QUIRN6.INI's options at start-up, any INI file later)
+    // is told in a box once, naming the file and the line.
+    if (!m_bTellsIniLines)
+        m_iniMessagesBefore = IniFile::SetMessageService(&m_messages);
+    m_bTellsIniLines = true;
     if (!IsFirstInstance()) {
         g_bSecondInstance = 1;
         return false;
@@ -281,6 +296,7 @@ int CTQ_MainApp::ExitInstance()
         m_instanceLock->unlock();
         m_instanceLock.reset();
     }
+    StopTellingIniLines();
     if (!secondInstance)
         KillOwnProcess();
     return 0;

@@ -157,6 +157,8 @@ private:
     // Writes the session's project and options into the globals that mirror them
     // (g_nCurProjectNo, g_strCurProjectCode, ..., the option globals): the one place that does.
     void PublishSession();
+    // Gives the INI reader's warnings of unreadable lines back to whoever had them before start-up.
+    void StopTellingIniLines();
 
     IMessageService& m_messages;
     FeeSession m_session;
@@ -172,4 +174,7 @@ private:
     std::unique_ptr<CMainFrame> m_mainFrame;
     CMainFrame* m_pMainFrameCache = nullptr;
     bool m_bEmbedded = false;
+    // From start-up to exit the INI reader tells the program's messages of unreadable lines.
+    bool m_bTellsIniLines = false;
+    IMessageService* m_iniMessagesBefore = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "platform/DelimitedText.h"
 
 #include "platform/GbkCodec.h"
+#include "platform/Utf8Text.h"
 
 #include <algorithm>
 
@@ -54,35 +55,15 @@ Status checkUtf8(std::string_view text)
     std::size_t lineStart = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-        const unsigned char lead = byte(i);
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (lead < 0x80)
-            length = 1;
-        else if (lead >= 0xC2 && lead <= 0xDF)
-            length = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        }
-        bool wellFormed = length > 0;
-        for (std::size_t k = 1; wellFormed && k < length; ++k)
-            wellFormed = i + k < text.size() && byte(i + k) >= (k == 1 ? low : 0x80) &&
-                         byte(i + k) <= (k == 1 ? high : 0xBF);
-        if (!wellFormed) {
+        const std::size_t length = Utf8Text::sequenceLength(text, i);
+        if (length == 0) {
             static const char* const kHex = "0123456789ABCDEF";
-            const unsigned char value = lead;
+            const unsigned char value = static_cast<unsigned char>(text[i]);
             return Status::Error("导入文件以UTF-8编码标记开头，但第" + std::to_string(line) + "行第" +
                                  std::to_string(i - lineStart + 1) + "个字节（0x" + kHex[value >> 4] +
                                  kHex[value & 15] + "）不是UTF-8编码的文本。");
         }
-        if (lead == '\n') {
+        if (text[i] == '\n') {
             ++line;
             lineStart = i + 1;
         }

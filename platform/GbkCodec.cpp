@@ -1,5 +1,7 @@
 #include "platform/GbkCodec.h"
 
+#include "platform/Utf8Text.h"
+
 #include <cerrno>
 #include <iconv.h>
 #include <string>
@@ -69,46 +71,6 @@ private:
     iconv_t m_cd = kNoConverter;
 };
 
-// Length of the well-formed UTF-8 sequence starting at text[pos], or 0 when it is not one
-// (overlong forms, surrogates and values above U+10FFFF included).
-std::size_t utf8SequenceLength(std::string_view text, std::size_t pos)
-{
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(pos);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-    {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    }
-    else if (lead >= 0xF0 && lead <= 0xF4)
-    {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    }
-    else
-        return 0;
-    if (pos + length > text.size())
-        return 0;
-    if (byte(pos + 1) < low || byte(pos + 1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (byte(pos + i) < 0x80 || byte(pos + i) > 0xBF)
-            return 0;
-    return length;
-}
-
 std::string byteNumber(std::size_t offset)
 {
     return std::to_string(offset + 1);
@@ -153,7 +115,7 @@ Status GbkCodec::fromUtf8(std::string_view utf8, std::string& out)
     std::size_t failOffset = 0;
     if (!converter.convert(utf8, result, failOffset))
     {
-        std::size_t length = utf8SequenceLength(utf8, failOffset);
+        std::size_t length = Utf8Text::sequenceLength(utf8, failOffset);
         if (length == 0)
             return Status::Error("UTF-8 编码错误: 第 " + byteNumber(failOffset) + " 字节无效");
         return Status::Error("GBK 编码错误: 第 " + byteNumber(failOffset) + " 字节的字符“" +

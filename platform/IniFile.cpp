@@ -2,13 +2,19 @@
 
 #include "platform/AsciiText.h"
 #include "platform/GbkCodec.h"
+#include "platform/IMessageService.h"
 #include "platform/TextFile.h"
 #include "platform/UserFolders.h"
+#include "platform/Utf8Text.h"
 
 #include <climits>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace
@@ -42,12 +48,18 @@ std::string truncateChars(std::string_view text, std::size_t maxChars)
     return std::string(text);
 }
 
+// The encodings an INI file may be in: GBK, as the program has always written them, or UTF-8, as
+// every editor of this system saves a file.
+enum class Encoding { Gbk, Utf8 };
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // One line of an INI file: its bytes as on disk and what it means.
 struct IniLine
 {
     enum class Kind { Other, Section, Key };
 
-    // The GBK bytes of the line without its line end.
+    // The bytes of the line without its line end (and without the file's byte order mark).
     std::string raw;
     // "\r\n", "\n", or empty for a last line without a line end.
     std::string_view eol;
@@ -56,6 +68,18 @@ struct IniLine
     std::string name;
     // For a key: the UTF-8 text after the first '=', without surrounding blanks (quotes kept).
     std::string value;
+    // The line is text in neither encoding. Its bytes stay as they are; a "[" line among them
+    // still ends the section above it, as a section no name finds.
+    bool unreadable = false;
+};
+
+// An INI file as read: the encoding its new lines are written in, whether it began with a byte
+// order mark, and its lines.
+struct IniText
+{
+    Encoding encoding = Encoding::Gbk;
+    bool byteOrderMark = false;
+    std::vector<IniLine> lines;
 };
 
 void classify(IniLine& line, std::string_view text)
@@ -84,63 +108,199 @@ void classify(IniLine& line, std::string_view text)
     line.value = trim(body.substr(equals + 1));
 }
 
-// Splits bytes into lines. The GBK text is decoded once; a line feed never occurs inside a GBK
-// or UTF-8 multi-byte character, so the n-th raw line and the n-th decoded line correspond.
-Status parseIni(const std::string& bytes, std::vector<IniLine>& lines)
+bool isAscii(std::string_view bytes)
 {
-    std::string text;
-    if (Status decoded = GbkCodec::toUtf8(bytes, text); !decoded)
-        return decoded;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
 
-    lines.clear();
-    std::size_t rawPos = 0, textPos = 0;
-    while (rawPos < bytes.size())
+bool isUtf8(std::string_view bytes)
+{
+    return Utf8Text::firstInvalid(bytes) == std::string_view::npos;
+}
+
+// Mend: every INI file was read as GBK, and one that was not (a UTF-8 comment saved by an editor
+// was enough) was read as missing without a word, so every option fell back to its default.
+//
+// Splits bytes into lines and decodes them. A file that is UTF-8 as a whole (or begins with a
+// byte order mark) is UTF-8; any other is GBK, as the program wrote it. A file that is neither as a
+// whole is decided line by line: UTF-8 when more of its non-ASCII lines read as UTF-8 than read
+// only as GBK, so that one damaged line does not turn a UTF-8 file into GBK mojibake. Each line is
+// decoded in the file's encoding, else in the other one (a line added by another editor); a line
+// that neither reads is marked unreadable and spoils nothing but itself.
+IniText parseIni(std::string_view bytes)
+{
+    IniText ini;
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
     {
-        std::size_t rawEnd = bytes.find('\n', rawPos);
-        std::size_t textEnd = text.find('\n', textPos);
+        ini.byteOrderMark = true;
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
+
+    // A line feed never occurs inside a GBK or UTF-8 multi-byte character, so lines split as bytes.
+    std::vector<std::string_view> raws;
+    for (std::size_t pos = 0; pos < bytes.size();)
+    {
+        std::size_t end = bytes.find('\n', pos);
         IniLine line;
-        if (rawEnd == std::string::npos)
-        {
-            rawEnd = bytes.size();
-            textEnd = text.size();
-        }
+        if (end == std::string_view::npos)
+            end = bytes.size();
         else
             line.eol = "\n";
-        std::string_view raw(bytes.data() + rawPos, rawEnd - rawPos);
-        std::string_view lineText(text.data() + textPos, textEnd - textPos);
+        std::string_view raw = bytes.substr(pos, end - pos);
         if (!line.eol.empty() && !raw.empty() && raw.back() == '\r')
         {
             raw.remove_suffix(1);
-            lineText.remove_suffix(1);
             line.eol = "\r\n";
         }
         line.raw = raw;
-        classify(line, lineText);
-        lines.push_back(std::move(line));
-        rawPos = rawEnd + 1;
-        textPos = textEnd + 1;
+        raws.push_back(raw);
+        ini.lines.push_back(std::move(line));
+        pos = end + 1;
     }
-    return Status::Ok();
+
+    // The GBK text of each line, decoded at most once: a GBK file in one piece, else line by line.
+    std::vector<std::optional<std::string>> gbk(raws.size());
+    std::vector<bool> gbkTried(raws.size(), false);
+    const bool wholeUtf8 = isUtf8(bytes);
+    if (!wholeUtf8)
+    {
+        std::string text;
+        if (GbkCodec::toUtf8(bytes, text).ok())
+        {
+            std::size_t start = 0;
+            for (std::size_t i = 0; i < raws.size(); ++i)
+            {
+                // Each decoded line is as long as its raw line's text; the line ends decode as themselves.
+                std::size_t end = text.find('\n', start);
+                if (end == std::string::npos)
+                    end = text.size();
+                std::string_view piece(text.data() + start, end - start);
+                if (!ini.lines[i].eol.empty() && ini.lines[i].eol.size() == 2)
+                    piece.remove_suffix(1);
+                gbk[i] = std::string(piece);
+                gbkTried[i] = true;
+                start = end + 1;
+            }
+        }
+    }
+    auto gbkText = [&](std::size_t i) -> const std::optional<std::string>& {
+        if (!gbkTried[i])
+        {
+            gbkTried[i] = true;
+            std::string text;
+            if (GbkCodec::toUtf8(raws[i], text).ok())
+                gbk[i] = std::move(text);
+        }
+        return gbk[i];
+    };
+
+    std::size_t utf8Lines = 0, gbkOnlyLines = 0;
+    for (std::size_t i = 0; i < raws.size(); ++i)
+    {
+        if (isAscii(raws[i]))
+            continue;
+        if (isUtf8(raws[i]))
+            ++utf8Lines;
+        else if (!wholeUtf8 && gbkText(i))
+            ++gbkOnlyLines;
+    }
+    ini.encoding = ini.byteOrderMark || utf8Lines > gbkOnlyLines ? Encoding::Utf8 : Encoding::Gbk;
+
+    for (std::size_t i = 0; i < raws.size(); ++i)
+    {
+        IniLine& line = ini.lines[i];
+        const bool utf8 = isUtf8(raws[i]);
+        if (isAscii(raws[i]) || (utf8 && ini.encoding == Encoding::Utf8))
+            classify(line, raws[i]);
+        else if (const std::optional<std::string>& text = gbkText(i))
+            classify(line, *text);
+        else if (utf8)
+            classify(line, raws[i]);
+        else
+        {
+            line.unreadable = true;
+            if (trim(raws[i]).substr(0, 1) == "[")
+                line.kind = IniLine::Kind::Section;
+        }
+    }
+    return ini;
+}
+
+// Who is told of unreadable lines, and which lines it has been told of (file, line number and
+// bytes, so a line damaged anew is told again).
+struct Notices
+{
+    std::mutex mutex;
+    IMessageService* messages = nullptr;
+    std::set<std::string> told;
+};
+
+Notices& notices()
+{
+    static Notices instance;
+    return instance;
+}
+
+// Tells the message service, in one message, the unreadable lines of the file that it has not
+// been told of yet.
+void tellUnreadableLines(const std::filesystem::path& path, const IniText& ini)
+{
+    IMessageService* messages = nullptr;
+    std::string numbers;
+    {
+        Notices& n = notices();
+        std::lock_guard<std::mutex> lock(n.mutex);
+        if (!n.messages)
+            return;
+        for (std::size_t i = 0; i < ini.lines.size(); ++i)
+        {
+            if (!ini.lines[i].unreadable)
+                continue;
+            const std::string number = std::to_string(i + 1);
+            if (!n.told.insert(path.string() + '\n' + number + '\n' + ini.lines[i].raw).second)
+                continue;
+            numbers += (numbers.empty() ? "" : "、") + number;
+        }
+        messages = n.messages;
+    }
+    // The box is shown without the lock: its event loop may read another INI file.
+    if (!numbers.empty())
+        messages->messageBox("设置文件 " + path.string() + " 的第 " + numbers +
+                                 " 行无法读取（既不是 UTF-8 也不是 GBK 编码的文字），已略过这一行，其余的设置照常使用。",
+                             "警告", IMessageService::Buttons::Ok, IMessageService::Icon::Warning);
+}
+
+// Reads and decodes the file; false when it is missing or cannot be read.
+bool readIni(const std::filesystem::path& path, IniText& ini)
+{
+    std::string bytes;
+    if (!TextFile::ReadAll(path, bytes))
+        return false;
+    ini = parseIni(bytes);
+    tellUnreadableLines(path, ini);
+    return true;
 }
 
 // The value of key in the first section named section; false when the file, section or key is
-// missing or the file cannot be read or decoded. Like Windows, a second section of the same name
-// is not searched.
+// missing or the file cannot be read. Like Windows, a second section of the same name is not
+// searched.
 bool findValue(const std::string& section, const std::string& key, const std::string& fileName, std::string& value)
 {
-    std::string bytes;
-    std::vector<IniLine> lines;
-    if (!TextFile::ReadAll(IniFile::resolve(fileName), bytes) || !parseIni(bytes, lines).ok())
+    IniText ini;
+    if (!readIni(IniFile::resolve(fileName), ini))
         return false;
 
     bool inSection = false;
-    for (const IniLine& line : lines)
+    for (const IniLine& line : ini.lines)
     {
         if (line.kind == IniLine::Kind::Section)
         {
             if (inSection)
                 return false;
-            inSection = equalsNoCase(line.name, section);
+            inSection = !line.unreadable && equalsNoCase(line.name, section);
         }
         else if (inSection && line.kind == IniLine::Kind::Key && equalsNoCase(line.name, key))
         {
@@ -159,15 +319,15 @@ bool hasLineBreak(const std::string& text)
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
-// A key's section, name and value, as UTF-8 text or as the GBK bytes of the file.
+// A key's section, name and value, as UTF-8 text or as the bytes of the file's encoding.
 struct IniEntry
 {
     std::string section, key, value;
 };
 
-// Gives the key its value in lines (text to find it, gbk to write it), adding the section or the
-// key where missing. False when the key already had that value: nothing to write.
-bool setKey(std::vector<IniLine>& lines, const IniEntry& text, const IniEntry& gbk)
+// Gives the key its value in lines (text to find it, encoded to write it), adding the section or
+// the key where missing. False when the key already had that value: nothing to write.
+bool setKey(std::vector<IniLine>& lines, const IniEntry& text, const IniEntry& encoded)
 {
     // New lines take the file's own line ends; a new file gets the Windows ones its readers expect.
     std::string_view eol = "\r\n";
@@ -182,7 +342,8 @@ bool setKey(std::vector<IniLine>& lines, const IniEntry& text, const IniEntry& g
 
     std::size_t sectionIndex = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].kind == IniLine::Kind::Section && equalsNoCase(lines[i].name, text.section))
+        if (lines[i].kind == IniLine::Kind::Section && !lines[i].unreadable &&
+            equalsNoCase(lines[i].name, text.section))
         {
             sectionIndex = i;
             break;
@@ -192,8 +353,8 @@ bool setKey(std::vector<IniLine>& lines, const IniEntry& text, const IniEntry& g
     {
         if (!lines.empty() && lines.back().eol.empty())
             lines.back().eol = eol;
-        lines.push_back(newLine("[" + gbk.section + "]"));
-        lines.push_back(newLine(gbk.key + "=" + gbk.value));
+        lines.push_back(newLine("[" + encoded.section + "]"));
+        lines.push_back(newLine(encoded.key + "=" + encoded.value));
     }
     else
     {
@@ -213,22 +374,30 @@ bool setKey(std::vector<IniLine>& lines, const IniEntry& text, const IniEntry& g
         {
             if (lines[i].value == text.value)
                 return false;
-            // The key keeps its spelling and indentation; '=' (0x3D) is never part of a GBK
-            // double-byte character, so the first '=' byte is the separator.
-            lines[i].raw = lines[i].raw.substr(0, lines[i].raw.find('=') + 1) + gbk.value;
+            // The key keeps its spelling and indentation; '=' (0x3D) is never part of a GBK or
+            // UTF-8 multi-byte character, so the first '=' byte is the separator.
+            lines[i].raw = lines[i].raw.substr(0, lines[i].raw.find('=') + 1) + encoded.value;
         }
         else
         {
             if (lines[insertAfter].eol.empty())
                 lines[insertAfter].eol = eol;
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAfter) + 1,
-                         newLine(gbk.key + "=" + gbk.value));
+                         newLine(encoded.key + "=" + encoded.value));
         }
     }
 
     return true;
 }
 } // namespace
+
+IMessageService* IniFile::SetMessageService(IMessageService* messages)
+{
+    Notices& n = notices();
+    std::lock_guard<std::mutex> lock(n.mutex);
+    n.told.clear();
+    return std::exchange(n.messages, messages);
+}
 
 std::filesystem::path IniFile::windowsDirectory()
 {
@@ -304,33 +473,37 @@ Status IniFile::WritePrivateProfileString(const std::string& section, const std:
     if (hasLineBreak(value))
         return failure("值不能含有换行");
 
-    std::string sectionGbk, keyGbk, valueGbk;
-    if (Status s = GbkCodec::fromUtf8(section, sectionGbk); !s)
-        return failure("节名无法保存为 GBK（" + s.message() + "）");
-    if (Status s = GbkCodec::fromUtf8(key, keyGbk); !s)
-        return failure("键名无法保存为 GBK（" + s.message() + "）");
-    if (Status s = GbkCodec::fromUtf8(value, valueGbk); !s)
-        return failure("值无法保存为 GBK（" + s.message() + "）");
-
-    std::string bytes;
-    std::vector<IniLine> lines;
-    if (TextFile::ReadAll(path, bytes))
-    {
-        if (Status parsed = parseIni(bytes, lines); !parsed)
-            return failure("文件不是有效的 GBK 文本（" + parsed.message() + "），未作修改");
-    }
-    else
+    IniText ini;
+    if (!readIni(path, ini))
     {
         std::error_code ec;
         if (std::filesystem::exists(path, ec) || ec)
             return failure("无法读取原文件");
     }
 
-    if (!setKey(lines, {section, key, value}, {sectionGbk, keyGbk, valueGbk}))
+    // New text takes the file's encoding (GBK for a new file, as the program always wrote).
+    IniEntry encoded;
+    const std::pair<const std::string*, std::string*> pieces[] = {
+        {&section, &encoded.section}, {&key, &encoded.key}, {&value, &encoded.value}};
+    const char* const names[] = {"节名", "键名", "值"};
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        const auto [text, bytes] = pieces[i];
+        if (ini.encoding == Encoding::Utf8)
+        {
+            if (!isUtf8(*text))
+                return failure(std::string(names[i]) + "不是有效的 UTF-8 文字");
+            *bytes = *text;
+        }
+        else if (Status s = GbkCodec::fromUtf8(*text, *bytes); !s)
+            return failure(std::string(names[i]) + "无法保存为 GBK（" + s.message() + "）");
+    }
+
+    if (!setKey(ini.lines, {section, key, value}, encoded))
         return Status::Ok();
 
-    std::string result;
-    for (const IniLine& line : lines) {
+    std::string result(ini.byteOrderMark ? kByteOrderMark : std::string_view{});
+    for (const IniLine& line : ini.lines) {
         result += line.raw;
         result += line.eol;
     }

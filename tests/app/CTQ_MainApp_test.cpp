@@ -20,6 +20,7 @@
 #include "editor/TableGridView.h"
 #include "editor/ValueListDelegate.h"
 #include "platform/IniFile.h"
+#include "platform/TextFile.h"
 #include "support/RecordingMessageService.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -524,6 +525,59 @@ private slots:
         QCOMPARE(g_nSptLayerPosition, expected);
         QCOMPARE(g_bCutInSituBeyondLayer, 0);
         QCOMPARE(g_bStatSingleHoleFirst, 1);
+        run.exit();
+    }
+
+    // QUIRN6.INI as the user saved it: in GBK as the program writes it, in UTF-8 as an editor saves
+    // it (a UTF-8 comment used to make the whole file unreadable: every option fell back to its
+    // default), and with a line that reads in neither, which one box names once. The options
+    // command writes the file back in its own encoding, the damaged line as it was.
+    void optionsAreReadAsTheUserSavedThem_data()
+    {
+        // "; 选项" in GBK, and bytes that neither GBK nor UTF-8 reads.
+        const QByteArray gbkComment("; \xD1\xA1\xCF\xEE\r\n");
+        const QByteArray damaged("ShGDB=\xFF\xFE\r\n");
+        const QByteArray options("[TQ_KC]\r\nYW_CUT_MORE=0\r\nALL_TJ_DK=0\r\nBG_POS=3\r\n");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("damagedLine"); // 0: none
+        QTest::newRow("GBK") << gbkComment + options << 0;
+        QTest::newRow("UTF-8") << QByteArray("; 选项\r\n") + options << 0;
+        QTest::newRow("UTF-8 with a byte order mark") << QByteArray("\xEF\xBB\xBF; 选项\r\n") + options << 0;
+        QTest::newRow("GBK, damaged") << gbkComment + damaged + options << 2;
+        QTest::newRow("UTF-8, damaged") << QByteArray("; 选项\r\n") + options + damaged << 6;
+    }
+    void optionsAreReadAsTheUserSavedThem()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, damagedLine);
+        const std::filesystem::path ini = IniFile::resolve("QUIRN6.INI");
+        QVERIFY(TextFile::WriteAtomic(ini, bytes.toStdString()).ok());
+        ProgramRun run;
+        QVERIFY(run.start());
+        QCOMPARE(g_bCutInSituBeyondLayer, 0);
+        QCOMPARE(g_bStatSingleHoleFirst, 0);
+        QCOMPARE(g_nSptLayerPosition, 3);
+        std::vector<std::string> told;
+        if (damagedLine)
+            told.push_back("设置文件 " + ini.string() + " 的第 " + std::to_string(damagedLine) +
+                           " 行无法读取（既不是 UTF-8 也不是 GBK 编码的文字），已略过这一行，其余的设置照常使用。");
+        QCOMPARE(run.messages.texts(), told);
+
+        // The options dialog reads the file again and tells nothing new; OK writes the middle radio.
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            for (QRadioButton* radio : dialog->findChildren<QRadioButton*>())
+                if (radio->text().startsWith("标贯试验中间深度"))
+                    radio->setChecked(true);
+            dialog->accept();
+        });
+        run.app.GetMainFrame()->RunCommand(CommandId::Options);
+        QCOMPARE(run.messages.texts(), told);
+        QCOMPARE(g_nSptLayerPosition, 2);
+        std::string after;
+        QVERIFY(TextFile::ReadAll(ini, after));
+        QCOMPARE(QByteArray::fromStdString(after), QByteArray(bytes).replace("BG_POS=3", "BG_POS=2"));
         run.exit();
     }
 

@@ -2,11 +2,13 @@
 
 #include "platform/TextFile.h"
 #include "support/FileBytes.h"
+#include "support/RecordingMessageService.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <optional>
@@ -17,7 +19,6 @@
 namespace
 {
 
-
 void writeBytes(const std::filesystem::path& path, const std::string& bytes)
 {
     ASSERT_TRUE(TextFile::WriteAtomic(path, bytes).ok());
@@ -25,6 +26,19 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes)
 
 // "某某队" in GBK.
 const std::string kCrewGbk = "\xC4\xB3\xC4\xB3\xB6\xD3";
+
+// Sets the service told of unreadable lines for one test.
+class ScopedMessageService
+{
+public:
+    explicit ScopedMessageService(IMessageService* messages) : m_old(IniFile::SetMessageService(messages)) {}
+    ~ScopedMessageService() { IniFile::SetMessageService(m_old); }
+    ScopedMessageService(const ScopedMessageService&) = delete;
+    ScopedMessageService& operator=(const ScopedMessageService&) = delete;
+
+private:
+    IMessageService* m_old;
+};
 
 class IniFileTest : public ::testing::Test
 {
@@ -172,16 +186,125 @@ TEST_F(IniFileTest, WriteCreatesTheFolderAndStoresGbk)
     EXPECT_EQ("某某队", IniFile::GetPrivateProfileString("Dremor", "ShGDB", "", "QUIRN6.INI"));
 }
 
-TEST_F(IniFileTest, FileThatIsNotGbkIsReadAsMissingAndNeverWritten)
+// The same settings as the program writes them (GBK) and as an editor saves them (UTF-8, with or
+// without a byte order mark), each with a Chinese comment: all read alike. A UTF-8 file used to be
+// read as missing, so every option fell back to its default.
+TEST_F(IniFileTest, ReadsGbkAndUtf8FilesAlike)
 {
-    const std::string bytes = "[TQ_KC]\r\nBG_POS=1\r\nName=\xFF\xFF\r\n";
-    writeBytes(windowsFile("QUIRN6.INI"), bytes);
+    const std::string utf8 = "; 选项：不截断原位测试\r\n[TQ_KC]\r\nYW_CUT_MORE=0\r\n[Dremor]\r\nShGDB=某某队\r\n";
+    const std::string gbk = "; \xD1\xA1\xCF\xEE\xA3\xBA\xB2\xBB\xBD\xD8\xB6\xCF\xD4\xAD\xCE\xBB\xB2\xE2\xCA\xD4\r\n"
+                            "[TQ_KC]\r\nYW_CUT_MORE=0\r\n[Dremor]\r\nShGDB=" + kCrewGbk + "\r\n";
+    const std::pair<const char*, std::string> files[] = {
+        {"GBK", gbk}, {"UTF-8", utf8}, {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + utf8}};
+    RecordingMessageService messages;
+    ScopedMessageService told(&messages);
+    for (const auto& [name, bytes] : files)
+    {
+        SCOPED_TRACE(name);
+        writeBytes(windowsFile("QUIRN6.INI"), bytes);
+        EXPECT_EQ(0, IniFile::GetPrivateProfileInt("TQ_KC", "YW_CUT_MORE", 1, "QUIRN6.INI"));
+        EXPECT_EQ("某某队", IniFile::GetPrivateProfileString("Dremor", "ShGDB", "", "QUIRN6.INI"));
+    }
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
 
-    EXPECT_EQ(2, IniFile::GetPrivateProfileInt("TQ_KC", "BG_POS", 2, "QUIRN6.INI"));
-    Status status = IniFile::WritePrivateProfileString("TQ_KC", "BG_POS", "3", "QUIRN6.INI");
-    EXPECT_FALSE(status.ok());
-    EXPECT_NE(std::string::npos, status.message().find("第 25 字节无效")) << status.message();
-    EXPECT_EQ(bytes, readBytes(windowsFile("QUIRN6.INI")));
+// A byte that neither GBK nor UTF-8 reads spoils its own line only: the other lines read in the
+// file's encoding (a UTF-8 file does not turn into GBK for one bad byte), and the message service
+// is told once which file and line, however often the file is read.
+TEST_F(IniFileTest, ADamagedLineSpoilsOnlyItselfAndIsToldOnce)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* lines; // as the message names them
+    } cases[] = {
+        {"GBK", "[TQ_KC]\r\nBG_POS=\xFF\xFF\r\nYW_CUT_MORE=0\r\n[Dremor]\r\nShGDB=" + kCrewGbk + "\r\n", "2"},
+        {"UTF-8", "; 说明\n[TQ_KC]\nYW_CUT_MORE=0\nBG_POS=3\xFF\n[Dremor]\nShGDB=某某队\n", "4"},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF[TQ_KC]\nBG_POS=\xFF\nYW_CUT_MORE=0\n[Dremor]\nShGDB=某某队\n", "2"},
+        // A character cut short: the lone lead byte before the line end reads in neither.
+        {"two lines", "[TQ_KC]\nA=\xD6\nYW_CUT_MORE=0\nB=\xFE\n[Dremor]\nShGDB=某某队\n", "2、4"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        writeBytes(windowsFile("QUIRN6.INI"), c.bytes);
+        RecordingMessageService messages;
+        ScopedMessageService told(&messages);
+        for (int read = 0; read < 2; ++read)
+        {
+            EXPECT_EQ(0, IniFile::GetPrivateProfileInt("TQ_KC", "YW_CUT_MORE", 1, "QUIRN6.INI"));
+            EXPECT_EQ(2, IniFile::GetPrivateProfileInt("TQ_KC", "BG_POS", 2, "QUIRN6.INI"));
+            EXPECT_EQ("某某队", IniFile::GetPrivateProfileString("Dremor", "ShGDB", "", "QUIRN6.INI"));
+        }
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.texts()[0], "设置文件 " + windowsFile("QUIRN6.INI").string() + " 的第 " + c.lines +
+                                           " 行无法读取（既不是 UTF-8 也不是 GBK 编码的文字），已略过这一行，其余的设置照常使用。");
+        EXPECT_EQ(messages.shown()[0].caption, "警告");
+        EXPECT_EQ(messages.shown()[0].icon, IMessageService::Icon::Warning);
+        // Told again only when the line is damaged anew.
+        writeBytes(windowsFile("QUIRN6.INI"), c.bytes + "C=\xFF\n");
+        EXPECT_EQ(0, IniFile::GetPrivateProfileInt("TQ_KC", "YW_CUT_MORE", 1, "QUIRN6.INI"));
+        ASSERT_EQ(messages.shown().size(), 2u);
+        EXPECT_NE(messages.texts()[1].find("第 " + std::to_string(std::count(c.bytes.begin(), c.bytes.end(), '\n') + 1) +
+                                           " 行无法读取"),
+                  std::string::npos)
+            << messages.texts()[1];
+    }
+}
+
+// A damaged "[" line still ends the section above it: its keys are not taken for that section's.
+TEST_F(IniFileTest, KeysBelowADamagedSectionLineAreNotFound)
+{
+    writeBytes(windowsFile("QUIRN6.INI"), "[Dremor]\nShGDB=x\n[TQ_KC\xFF]\nYW_CUT_MORE=0\n[TQ_KC]\nBG_POS=3\n");
+    EXPECT_EQ(1, IniFile::GetPrivateProfileInt("Dremor", "YW_CUT_MORE", 1, "QUIRN6.INI"));
+    EXPECT_EQ(1, IniFile::GetPrivateProfileInt("TQ_KC", "YW_CUT_MORE", 1, "QUIRN6.INI"));
+    EXPECT_EQ(3, IniFile::GetPrivateProfileInt("TQ_KC", "BG_POS", 2, "QUIRN6.INI"));
+    ASSERT_TRUE(IniFile::WritePrivateProfileString("TQ_KC", "ALL_TJ_DK", "0", "QUIRN6.INI").ok());
+    EXPECT_EQ("[Dremor]\nShGDB=x\n[TQ_KC\xFF]\nYW_CUT_MORE=0\n[TQ_KC]\nBG_POS=3\nALL_TJ_DK=0\n",
+              readBytes(windowsFile("QUIRN6.INI")));
+}
+
+// A write keeps the file's encoding, its byte order mark and every line it does not change, a
+// damaged one included; a new file is GBK, as the program always wrote.
+TEST_F(IniFileTest, WriteKeepsTheFilesEncoding)
+{
+    const struct
+    {
+        const char* name;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"GBK", "; \xCB\xB5\xC3\xF7\n[Dremor]\nShGDB=x\n",
+         "; \xCB\xB5\xC3\xF7\n[Dremor]\nShGDB=" + kCrewGbk + "\nGCJSMan=\xD5\xC5\xC8\xFD\n"},
+        {"UTF-8", "; 说明\n[Dremor]\nShGDB=x\n", "; 说明\n[Dremor]\nShGDB=某某队\nGCJSMan=张三\n"},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF[Dremor]\nShGDB=x\n",
+         "\xEF\xBB\xBF[Dremor]\nShGDB=某某队\nGCJSMan=张三\n"},
+        {"damaged UTF-8", "; 说明\n; \xFF\n[Dremor]\nShGDB=x\n", "; 说明\n; \xFF\n[Dremor]\nShGDB=某某队\nGCJSMan=张三\n"},
+        {"damaged GBK", "; \xCB\xB5\xC3\xF7\n; \xFF\n[Dremor]\nShGDB=x\n",
+         "; \xCB\xB5\xC3\xF7\n; \xFF\n[Dremor]\nShGDB=" + kCrewGbk + "\nGCJSMan=\xD5\xC5\xC8\xFD\n"},
+        {"new", "", "[Dremor]\r\nShGDB=" + kCrewGbk + "\r\nGCJSMan=\xD5\xC5\xC8\xFD\r\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(windowsFile("QUIRN6.INI"));
+        if (!c.before.empty())
+            writeBytes(windowsFile("QUIRN6.INI"), c.before);
+        ASSERT_TRUE(IniFile::WritePrivateProfileString("Dremor", "ShGDB", "某某队", "QUIRN6.INI").ok());
+        ASSERT_TRUE(IniFile::WritePrivateProfileString("Dremor", "GCJSMan", "张三", "QUIRN6.INI").ok());
+        EXPECT_EQ(c.after, readBytes(windowsFile("QUIRN6.INI")));
+        EXPECT_EQ("张三", IniFile::GetPrivateProfileString("Dremor", "GCJSMan", "", "QUIRN6.INI"));
+    }
+
+    // A UTF-8 file holds what GBK lacks; a GBK file refuses it and stays as it was.
+    writeBytes(windowsFile("QUIRN6.INI"), "; 说明\n[Dremor]\n");
+    ASSERT_TRUE(IniFile::WritePrivateProfileString("Dremor", "ShGDB", "😀队", "QUIRN6.INI").ok());
+    EXPECT_EQ("😀队", IniFile::GetPrivateProfileString("Dremor", "ShGDB", "", "QUIRN6.INI"));
+    const std::string gbk = "; \xCB\xB5\xC3\xF7\n[Dremor]\n";
+    writeBytes(windowsFile("QUIRN6.INI"), gbk);
+    EXPECT_FALSE(IniFile::WritePrivateProfileString("Dremor", "ShGDB", "😀队", "QUIRN6.INI").ok());
+    EXPECT_EQ(gbk, readBytes(windowsFile("QUIRN6.INI")));
 }
 
 TEST_F(IniFileTest, WriteRefusesWhatWouldNotReadBack)

@@ -2,6 +2,8 @@
 // add a row to the table below to add one.
 
 #include "platform/HeapSettings.h"
+#include "platform/IniFile.h"
+#include "tools/tqadmin/ConsoleMessages.h"
 #include "tools/tqadmin/ImportCommand.h"
 #include "tools/tqadmin/InitDbCommand.h"
 #include "tools/tqadmin/ProjectCommands.h"
@@ -48,6 +50,9 @@ int main(int argc, char** argv)
     HeapSettings::KeepFreedMemory();
     // Mend: the database's and the system's English texts reached the user as they came.
     UserTextStream err(std::cerr);
+    // A line of QUIRN6.INI (or any INI file a command reads) that cannot be read is named once.
+    ConsoleMessages settingsWarnings(err, IMessageService::Answer::Ok);
+    IniFile::SetMessageService(&settingsWarnings);
     if (argc < 2)
         return usage(err);
     for (const Subcommand& c : kSubcommands) {

@@ -5,10 +5,13 @@
 #include "import/DamagedAccessFile.h"
 #include "support/FileBytes.h"
 #include "support/FixtureDatabase.h"
+#include "support/ScopedEnv.h"
 #include "tools/tqadmin/ImportCommand.h"
+#include "tools/tqadmin/TqadminProgram.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 namespace
@@ -263,5 +266,56 @@ TEST_F(ImportCommandTest, ScriptedAnswersDecideAMissingItem)
     EXPECT_EQ(asked(), 1u) << m_err.str();
     EXPECT_EQ(column("SELECT count(*) FROM g_ShiNeiSY WHERE ShiYanXiangMuXuHao = 2"), Strings{"3"});
     EXPECT_EQ(column("SELECT count(*) FROM g_ShiNeiSY WHERE ShiYanBiaoHao = 'OLD'"), Strings{"0"});
+}
+
+// Without --cut the import takes YW_CUT_MORE from QUIRN6.INI as the user saved it: in GBK or in
+// UTF-8 (a UTF-8 comment used to make the whole file unreadable, so the cut stayed on), and past
+// a line that reads in neither encoding, which tqadmin names once on its error stream.
+TEST_F(ImportCommandTest, TheCutIsTakenFromQuirn6IniInEitherEncoding)
+{
+    const std::filesystem::path source =
+        makeSource(Edition::V9, {"import_source_holes.sql", "import_source_insitu.sql", "import_source_insitu_v9.sql"},
+                   "", "insitu.db");
+    const std::filesystem::path ini = m_dir / "windows" / "QUIRN6.INI";
+    ScopedEnv windows("TQ_WINDOWS_DIR", ini.parent_path().string());
+    // "; 不截断" in GBK, and a line of bytes neither encoding reads.
+    const std::string gbkComment = "; \xB2\xBB\xBD\xD8\xB6\xCF\r\n";
+    const std::string damaged = "BG_POS=\xFF\xFE\r\n";
+    const struct
+    {
+        const char* name;
+        std::optional<std::string> bytes;
+        const char* segments; // count and deepest end of the segments of ZK3's cone test (layers end at 3.0 m)
+        const char* told;     // the damaged line tqadmin names, if any
+    } cases[] = {
+        {"no file: the cut is on", std::nullopt, "3|3.0", nullptr},
+        {"GBK", gbkComment + "[TQ_KC]\r\nYW_CUT_MORE=0\r\n", "4|5.0", nullptr},
+        {"UTF-8", "; 不截断\n[TQ_KC]\nYW_CUT_MORE=0\n", "4|5.0", nullptr},
+        {"UTF-8, cut on", "; 截断\n[TQ_KC]\nYW_CUT_MORE=1\n", "3|3.0", nullptr},
+        {"GBK with a damaged line", gbkComment + "[TQ_KC]\r\n" + damaged + "YW_CUT_MORE=0\r\n", "4|5.0", "3"},
+        {"UTF-8 with a damaged line", "; 不截断\n[TQ_KC]\n" + damaged + "YW_CUT_MORE=0\n", "4|5.0", "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(ini);
+        if (c.bytes) {
+            ASSERT_TRUE(TextFile::WriteAtomic(ini, *c.bytes).ok());
+        }
+        const ProgramRun run = runTqadmin({"import", m_feePath.string(), "0", source.string(), "--project-index", "1"},
+                                        m_dir / "out.txt");
+        ASSERT_EQ(run.exitCode, ImportCommand::kDone) << run.output;
+        EXPECT_EQ(rows("SELECT count(*), max(JieShuShenDu) FROM g_YuanWeiMX1 WHERE GongChengXuHao = 0 AND "
+                       "YuanWeiXuHao = 7"),
+                  Strings{c.segments});
+        const std::string warning = "警告: 设置文件 " + ini.string() + " 的第 " + (c.told ? c.told : "") + " 行无法读取";
+        const std::size_t at = run.output.find(warning);
+        EXPECT_EQ(at != std::string::npos, c.told != nullptr) << run.output;
+        if (at != std::string::npos) {
+            EXPECT_EQ(run.output.find("无法读取", at + warning.size()), std::string::npos) << run.output;
+        }
+        if (c.bytes) {
+            EXPECT_EQ(readBytes(ini), *c.bytes);
+        }
+    }
 }
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "schema/SchemaTestDatabase.h"
 #include "support/TempDir.h"
+#include "tools/tqadmin/TqadminProgram.h"
 
 #include "platform/TextFile.h"
 
@@ -23,26 +24,6 @@ namespace
 using SchemaTestDatabase::FolderEntries;
 using SchemaTestDatabase::MakeSchemaFolder;
 namespace fs = std::filesystem;
-
-struct ProgramRun
-{
-    int exitCode = -1;
-    std::string output;
-};
-
-// Runs the tqadmin program with args and waits for it; stdout and stderr are captured.
-ProgramRun runTqadmin(const std::vector<std::string>& args, const fs::path& outputFile)
-{
-    std::string command = std::string("'") + TQADMIN_EXE + "'";
-    for (const std::string& a : args)
-        command += " '" + a + "'";
-    command += " >'" + outputFile.string() + "' 2>&1";
-    ProgramRun run;
-    int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    TextFile::ReadAll(outputFile, run.output);
-    return run;
-}
 
 TEST(TqadminProgram, InitdbCreatesOnceThenRefuses)
 {
