@@ -8,10 +8,30 @@
 #include <unistd.h>
 #include <vector>
 
+namespace
+{
+// AddressSanitizer's allocator serves malloc and free itself and ignores mallopt: in that build
+// there is no glibc heap for the settings to act on, and nothing of theirs to test.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+constexpr const char* kNoGlibcHeap = "AddressSanitizer's allocator ignores mallopt: no glibc heap to test";
+} // namespace
+
 // Small blocks freed at the top of the heap stay with the process: the next ones reuse them
 // instead of the heap shrinking and growing again (each time paid in fresh pages).
 TEST(HeapSettings, FreedSmallBlocksStayWithTheProcess)
 {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << kNoGlibcHeap;
     ASSERT_TRUE(HeapSettings::KeepFreedMemory());
     std::vector<char*> blocks;
     blocks.reserve(8192);
@@ -32,6 +52,8 @@ TEST(HeapSettings, FreedSmallBlocksStayWithTheProcess)
 // dropped each time.
 TEST(HeapSettings, FreedLargeBlocksAreReusedFromTheHeap)
 {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << kNoGlibcHeap;
     // glibc's starting threshold, whatever this process's earlier frees have raised it to.
     ASSERT_EQ(mallopt(M_MMAP_THRESHOLD, 128 * 1024), 1);
     ASSERT_TRUE(HeapSettings::KeepFreedMemory());
