@@ -1,7 +1,9 @@
 # Every test runs with folders of its own below the build tree and never touches the user's: its
 # settings file and Windows folder, and its XDG data, config, runtime and cache folders (the fee
 # database, the transfer file "1.txt", the instance lock). Two tests running at once share none of
-# them, so a parallel ctest run is as good as a serial one.
+# them, so a parallel ctest run is as good as a serial one. (Each test program also sets folders of
+# its own itself, before its first line, so one started by hand is as safe:
+# tests/support/OwnTestFolders.cpp.)
 #
 #   tq_test_environment(<out-var> <home>)  the environment entries of a test whose folders are below <home>
 #   tq_isolate_test(<test> <home>)         gives a test of the current folder those entries (added last,
