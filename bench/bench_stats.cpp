@@ -177,6 +177,19 @@ long readRows(CADODataBase& db, const std::string& sql, const std::vector<std::s
     return read;
 }
 
+// The rows of the project in the given tables; -1 when one cannot be read.
+long rowsOf(CADODataBase& db, const std::vector<std::string>& tables)
+{
+    long rows = 0;
+    for (const std::string& table : tables) {
+        const long n = readRows(db, "Select * from " + table + " Where GongChengXuHao=?", {}, {kProject});
+        if (n < 0)
+            return -1;
+        rows += n;
+    }
+    return rows;
+}
+
 // The price rows of a depth-priced table joined with their bands (condition: a further filter).
 std::string priceQuery(const std::string& table, const std::string& condition = "")
 {
@@ -375,10 +388,12 @@ void BM_ComputeHoleTables(benchmark::State& state)
     FeeSession session = benchSession(bench.db, static_cast<int>(state.range(0)));
     CStatCalculator calculator(session);
     HeapCounters heap;
+    const std::vector<std::string> tables = {"g_ZuanKongDKTJ", "g_ZuanKongTJ", "g_TanJingDKTJ", "g_TanJingTJ"};
     for (auto _ : state)
-        if (!computeTables(state, calculator, {"g_ZuanKongDKTJ", "g_ZuanKongTJ", "g_TanJingDKTJ", "g_TanJingTJ"}))
+        if (!computeTables(state, calculator, tables))
             return;
     heap.report(state);
+    state.counters["rows_written"] = static_cast<double>(rowsOf(bench.db, tables));
 }
 // Argument: the option ALL_TJ_DK (1, the default: a summary computes its per-hole table again,
 // unless its engine has just computed it and nothing has changed since, as here).
@@ -652,6 +667,11 @@ void computeFirstOrAgain(benchmark::State& state, bool again)
         state.ResumeTiming();
     }
     heap.report(state);
+    state.counters["boreholes"] = boreholes;
+    CADODataBase written;
+    if (written.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path.string() + ";"))
+        state.counters["rows_written"] = static_cast<double>(rowsWritten(written));
+    written.Close();
     for (const char* suffix : {"", "-wal", "-shm"})
         std::filesystem::remove(path.string() + suffix);
 }
@@ -685,6 +705,7 @@ void BM_ComputeOneTable(benchmark::State& state)
         if (!computeTables(state, calculator, {table.tableName}))
             return;
     heap.report(state);
+    state.counters["rows_written"] = static_cast<double>(rowsOf(bench.db, {table.tableName}));
 }
 BENCHMARK(BM_ComputeOneTable)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 } // namespace
