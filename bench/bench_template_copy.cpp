@@ -1,13 +1,15 @@
 // The library set-up of a new project (categories 0 and 1) on a fresh database with the full
-// seed library: InitProjectLibrary + InitProjectBasePrices, against the floor: the same copies
-// written by hand as one DELETE and one INSERT ... SELECT per table and category in one
-// transaction (reading every template row of those tables once and writing each as a row of the
-// project). Counter rows: the rows the project holds in those tables after a run.
+// seed library: InitProjectLibrary + InitProjectBasePrices in one transaction (as the creation of
+// a project runs them), against the floor: the same copies written by hand as one DELETE and one
+// INSERT ... SELECT per table and category in one transaction (reading every template row of
+// those tables once and writing each as a row of the project). Counter rows: the rows the project
+// holds in those tables after a run. Goal: within 1.4x of the floor.
 //
 //     build/<dir>/bench/bench_template_copy
 
 #include "import/CProjectDataTool.h"
 #include "db/GlobalConnections.h"
+#include "db/ScopedTransaction.h"
 #include "db/TableCatalogue.h"
 #include "platform/TextFile.h"
 
@@ -145,9 +147,10 @@ void BM_ProjectLibrarySetUp(benchmark::State& state)
     session.projectNo = 0;
     const CategoryFlags flags = categories01();
     for (auto _ : state) {
+        ScopedTransaction transaction(g_Databases[2]);
         Status library = tool.InitProjectLibrary(flags);
         Status prices = tool.InitProjectBasePrices(flags);
-        if (!library.ok() || !prices.ok())
+        if (!library.ok() || !prices.ok() || !transaction.commit())
             state.SkipWithError((library.message() + prices.message()).c_str());
     }
     state.counters["rows"] = copiedRows(g_Databases[2].Handle(), 0);
