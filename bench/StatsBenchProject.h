@@ -299,6 +299,7 @@ inline FeeSession benchSession(CADODataBase& db, int singleHoleFirst)
 {
     FeeSession session(db);
     session.projectNo = kProject;
+    session.projectCode = "BENCH";
     session.categories[0] = session.categories[1] = 1;
     session.options.statSingleHoleFirst = singleHoleFirst;
     return session;

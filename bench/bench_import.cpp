@@ -147,6 +147,7 @@ struct BenchDatabases
         g_bDatabaseOpen[2] = 1;
         CProjectDataTool tool(session);
         session.projectNo = kProject;
+        session.projectCode = "BENCH";
         CategoryFlags flags{};
         flags[0] = flags[1] = 1;
         NewProjectValues values;
@@ -208,6 +209,7 @@ void runImportSequence(benchmark::State& state)
     FeeSession session = databases().session;
     CProjectDataTool tool(session);
     session.projectNo = kProject;
+    session.projectCode = "BENCH";
     tool.m_nSourceProjectIndex = kSourceProject;
     session.categories[0] = session.categories[1] = 1;
     for (auto _ : state) {

@@ -144,6 +144,7 @@ void BM_ComputeDeepTestPits(benchmark::State& state)
     }
     FeeSession session(pits.db);
     session.projectNo = kProject;
+    session.projectCode = "DEEP";
     session.categories[0] = 1;
     CStatCalculator calculator(session);
     for (auto _ : state) {

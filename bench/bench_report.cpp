@@ -155,6 +155,7 @@ public:
         NoOpener opener;
         FeeSession session(m_db);
         session.projectNo = 1;
+        session.projectCode = "B-1";
         session.categories[0] = 1;
         session.messages = &messages;
         CStatReportEngine engine(session, opener);

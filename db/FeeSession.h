@@ -9,6 +9,7 @@
 #include "db/CategoryFlags.h"
 #include "db/StatOptions.h"
 
+#include <functional>
 #include <string>
 
 class CADODataBase;
@@ -35,4 +36,10 @@ struct FeeSession
     StatOptions options;                 // YW_CUT_MORE, ALL_TJ_DK, BG_POS
     IMessageService* messages = nullptr; // null shows nothing and answers No
     IProgress* progress = nullptr;       // null shows no progress
+    // Tests only: called (ProjectRecords::BeforeProjectWrite) by a routine that writes into the
+    // project (an import, a statistics run, the rename after an import, a report's reads, a
+    // restore of standard rows, a table window's load) just before it begins its transaction, so
+    // that a test can delete or replace the project through another connection between the choice
+    // of the project and the write. Empty in the program and tqadmin.
+    std::function<void()> beforeProjectWrite;
 };

@@ -5,6 +5,7 @@
 #include "db/DbErrorTranslator.h"
 #include "db/LibraryCopy.h"
 #include "db/ProjectCatalogueSql.h"
+#include "db/QueryRows.h"
 #include "db/RecordsetReads.h"
 #include "db/SameProjectCode.h"
 #include "db/ScopedTransaction.h"
@@ -270,6 +271,43 @@ Status ProjectRecords::ReadProjectStandard(int number, CategoryFlags& flags)
             flags[size_t(category)] = 1;
     }
     return Status::Ok();
+}
+
+Status ProjectRecords::CheckProjectUnchanged(CADODataBase& connection, int number, const std::string& code, bool* gone)
+{
+    if (gone)
+        *gone = false;
+    const QueryRows rows(connection, "Select GCBH from g_GongCheng Where GongChengXuHao=? ORDER BY BiaoZhunXuHao, rowid",
+                         {number});
+    if (!rows.ok())
+        return Status::Error(ProjectTableReadError(rows.error()));
+    // Rows of one project whose codes differ (a database of the old program) still name it by
+    // any of them; a project that took the number has none of the old code.
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (SameProjectCode(rows.text(i, 0), code))
+            return Status::Ok();
+    if (gone)
+        *gone = true;
+    return Status::Error(ProjectGoneText(number, code, rows.empty() ? std::string() : TrimBlanks(rows.text(0, 0))));
+}
+
+Status ProjectRecords::CheckSessionProject(bool* gone) const
+{
+    return CheckProjectUnchanged(m_session.fee, m_session.projectNo, m_session.projectCode, gone);
+}
+
+std::string ProjectRecords::ProjectGoneText(int number, const std::string& code, const std::string& replacement)
+{
+    const std::string project = "工程“" + code + "”（工程序号 " + std::to_string(number) + "）";
+    if (replacement.empty())
+        return project + "已被删除，可能是另一个程序删除了它。";
+    return project + "已被删除，它的工程序号已属于另一个工程“" + replacement + "”，可能是另一个程序删除并新建了工程。";
+}
+
+void ProjectRecords::BeforeProjectWrite(const FeeSession& session, const CADODataBase& connection)
+{
+    if (session.beforeProjectWrite && !connection.InTransaction())
+        session.beforeProjectWrite();
 }
 
 std::string ProjectRecords::ProjectTableReadError(const std::string& lastError)

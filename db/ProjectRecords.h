@@ -100,6 +100,26 @@ public:
     // 14 found); leaves them unchanged when the project has no rows. A table that cannot be read
     // is an error that says why (the disk, a damaged file), never taken for a project without rows.
     Status ReadProjectStandard(int number, CategoryFlags& flags);
+    // Whether project number is still the project that was chosen as code, read on connection:
+    // some g_GongCheng row of the number carries the code (SameProjectCode). Another program may
+    // have deleted the project, or deleted it and given its number to a project it made, since
+    // the caller chose it; then the error says so (ProjectGoneText) and gone (when given) is set.
+    // A table that cannot be read is an error that says why, with gone false. Every routine that
+    // writes into a chosen project runs it inside its write transaction (or the read snapshot it
+    // reads the project in), before its first write, so nothing can change between the check and
+    // the write.
+    static Status CheckProjectUnchanged(CADODataBase& connection, int number, const std::string& code,
+                                        bool* gone = nullptr);
+    // The same for the session's project (projectNo, projectCode) on its fee connection.
+    Status CheckSessionProject(bool* gone = nullptr) const;
+    // What the user reads when project number, chosen as code, is gone; replacement is the code
+    // of the project that now has the number ("" when none has).
+    static std::string ProjectGoneText(int number, const std::string& code, const std::string& replacement);
+    // Runs the session's test hook (FeeSession::beforeProjectWrite) when it has one and connection
+    // is in no transaction: a routine nested in another's transaction was checked by that one, and
+    // no other connection could write in between.
+    static void BeforeProjectWrite(const FeeSession& session, const CADODataBase& connection);
+
     // "读取工程记录(g_GongCheng)失败！" and the reason kept in lastError (a connection's or a
     // recordset's error text): what the user reads when the project table cannot be read.
     static std::string ProjectTableReadError(const std::string& lastError);

@@ -3,6 +3,7 @@
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/CategoryFlags.h"
+#include "db/ProjectRecords.h"
 #include "export/TransferFile.h"
 #include "platform/AsciiText.h"
 #include "platform/DispatchDriver.h"
@@ -213,7 +214,13 @@ Status CStatReportEngine::CheckReportable() const
     // none and priced what its tables happened to hold.
     if (!AnyCategoryChosen(m_session.categories))
         return Status::Error("工程没有选择任何工作类别，不能生成报表！");
-    return ReportFolders::CheckProjectCode(m_projectCode);
+    if (Status usable = ReportFolders::CheckProjectCode(m_projectCode); !usable)
+        return usable;
+    // Asked before anything else, so that no question about an existing result comes for a
+    // project that is gone; the rows are read in a snapshot that checks it again.
+    if (Status same = ProjectRecords(m_session).CheckSessionProject(); !same)
+        return Status::Error(same.message() + "\n不能生成报表。");
+    return Status::Ok();
 }
 
 void CStatReportEngine::ForgetEarlierExports()
@@ -315,19 +322,18 @@ Status CStatReportEngine::CallComponent(const ExportKind& kind, const TransferFi
 Status CStatReportEngine::BeginSnapshot(std::optional<ReadSnapshot>& snapshot)
 {
     snapshot.reset();
+    ProjectRecords::BeforeProjectWrite(m_session, Database());
     snapshot.emplace(Database());
     // What was looked up belongs to the view it was read in.
     m_HoleCodes.clear();
     m_gradeSymbols.clear();
-    CADORecordset set(&Database());
-    if (!snapshot->isActive() ||
-        !set.Open("Select Count(*) from g_GongCheng Where GongChengXuHao=?", CADORecordset::openQuery, {m_session.projectNo}))
+    if (!snapshot->isActive())
         return Status::Error("g_GongCheng 打开失败!\n" + Database().GetLastErrorString());
-    int32_t records = 0;
-    set.GetFieldValue(0, records);
-    if (records == 0)
-        return Status::Error("工程 " + m_projectCode + " (工程序号 " + std::to_string(m_session.projectNo) +
-                             ") 已不存在, 可能已被删除, 不能生成报表。");
+    // Mend: a project deleted by another program, whose number another project then took, was
+    // reported with the new project's figures into the old project's folder (the document of the
+    // old code overwritten). The session's project must still be itself in the snapshot read.
+    if (Status same = ProjectRecords(m_session).CheckSessionProject(); !same)
+        return Status::Error(same.message() + "\n不能生成报表。");
     return Status::Ok();
 }
 

@@ -170,7 +170,8 @@ private:
     // lines, the transfer file and the component's method; the outcome is told once.
     bool RunReport(const ExportKind& kind, const std::string& tableName);
     // An error when no report can be made for the engine's project: none open, no work
-    // category, a code that cannot name its output folder.
+    // category, a code that cannot name its output folder, a project another program deleted or
+    // replaced since the session chose it.
     Status CheckReportable() const;
     // Creates the shared component when it is not yet, and puts the common properties.
     Status CreateReportComponent();
@@ -190,8 +191,8 @@ private:
     // The table's category is chosen and the table has rows for the project (computed first
     // when it has none); otherwise an error saying which. snapshot as for EnsureRows.
     Status PrepareTable(int category, const std::string& table, std::optional<ReadSnapshot>& snapshot);
-    // Begins snapshot and checks in it that the project still has its records (another program
-    // may have deleted it since the holder chose it).
+    // Begins snapshot and checks in it that the session's project is still the one chosen, its
+    // number and code (another program may have deleted or replaced it since the holder chose it).
     Status BeginSnapshot(std::optional<ReadSnapshot>& snapshot);
     CADODataBase& Database() const { return m_session.fee; }
     // Reads into the hole-code cache the codes of one hole of the kind, or of all its holes.

@@ -201,11 +201,22 @@ int InvestigationImport::RunSequence(const std::vector<std::function<void()>>& s
         }
     } share(*this);
     std::string refusal;
+    std::string projectRefusal;
+    ProjectRecords::BeforeProjectWrite(m_session, FeeDatabase());
     {
         ScopedTransaction transaction(FeeDatabase());
         const CADODataBase& fee = FeeDatabase();
+        // Mend: the project was looked up once, before the source was read. When another program
+        // deleted it meanwhile, the rows went under a number no project has, or into the project
+        // that took the number, whose record then got the old code. It is checked under the
+        // write lock.
+        Status same = Status::Ok();
+        if (transaction.isActive() && TargetProject() >= 0)
+            same = ProjectRecords(m_session).CheckSessionProject();
         if (!transaction.isActive()) {
             refusal = "导入: " + feeError(FeeDatabase());
+        } else if (!same) {
+            projectRefusal = same.message();
         } else {
             for (const auto& step : steps) {
                 m_bStepFailed = false;
@@ -229,6 +240,14 @@ int InvestigationImport::RunSequence(const std::vector<std::function<void()>>& s
         }
     }
     progress.hide();
+    if (!projectRefusal.empty()) {
+        m_arrImportFailures.clear();
+        m_arrImportNotes.clear();
+        if (m_session.messages)
+            m_session.messages->messageBox("导入勘察数据失败，没有写入任何数据：\n\n" + projectRefusal, "警告",
+                                           Msg::Buttons::Ok, Msg::Icon::Warning);
+        return 1;
+    }
     if (!refusal.empty()) {
         // The layer table may have been built from rows the rollback took back.
         m_bLayerMapBuilt = 0;
@@ -392,9 +411,10 @@ void InvestigationImport::MatchProjectToInvestigation()
         m_session.messages->messageBox("修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?", "信息",
                                        Msg::Buttons::YesNo, Msg::Icon::Warning, Msg::Answer::Yes) == Msg::Answer::Yes;
     // Keeping the project's own code and name writes the elevations only; a write that fails
-    // leaves the record as it was and is not told here.
+    // leaves the record as it was, and the summary at the end says why.
     auto keepOwn = [this] {
-        static_cast<void>(UpdateProjectFromInvestigation(m_strCurProjectCode, m_strCurProjectName));
+        if (Status kept = UpdateProjectFromInvestigation(m_strCurProjectCode, m_strCurProjectName); !kept)
+            m_arrImportFailures.push_back("工程高程: 没有更新（" + kept.message() + "）");
     };
     if (!rename) {
         keepOwn();
@@ -422,9 +442,11 @@ void InvestigationImport::MatchProjectToInvestigation()
         return;
     }
     // Mend: a failed write renamed the program's current project while its record kept the old name.
-    if (!UpdateProjectFromInvestigation(m_source.m_strSourceCode, m_source.m_strSourceName)) {
+    if (Status renamed = UpdateProjectFromInvestigation(m_source.m_strSourceCode, m_source.m_strSourceName);
+        !renamed) {
         if (m_session.messages)
-            m_session.messages->messageBox("修改工程编号及工程名称失败!", "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
+            m_session.messages->messageBox("修改工程编号及工程名称失败!\n\n" + DbErrorTranslator::UserText(renamed.message()),
+                                           "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
         return;
     }
     m_strCurProjectCode = m_source.m_strSourceCode;
@@ -442,9 +464,15 @@ Status writeProjectRecord(InvestigationImport& tool, const std::string& code, co
     // Mend: holes that could not be read, or an elevation that is no number, gave the project
     // the elevations 0 and 0 without a word; it keeps its own and the summary says so.
     const Status elevations = tool.Source().ReadCollarElevationRange(lowest, highest);
+    ProjectRecords::BeforeProjectWrite(tool.Session(), tool.FeeDatabase());
+    const bool nested = tool.FeeDatabase().InTransaction();
     ScopedTransaction transaction(tool.FeeDatabase());
     if (!transaction.isActive())
         return Status::Error(feeError(tool.FeeDatabase()));
+    // Mend: a project deleted by another program since the import, whose number another project
+    // took, was renamed back to the old code.
+    if (Status same = ProjectRecords(tool.Session()).CheckSessionProject(); !same)
+        return same;
     FeeWriter fee(tool.FeeDatabase());
     auto text = [](const std::string& t) { return t.empty() ? DbValue() : DbValue(t); };
     const Status written =
@@ -457,6 +485,9 @@ Status writeProjectRecord(InvestigationImport& tool, const std::string& code, co
         return written;
     if (!transaction.commit())
         return Status::Error(feeError(tool.FeeDatabase()));
+    // The session's project goes by the code it has now (a write inside a sequence keeps it).
+    if (!nested)
+        tool.Session().projectCode = code;
     if (!elevations)
         tool.m_arrImportFailures.push_back("工程高程: 没有更新，工程的起始高程和终止高程保持原值（" +
                                            elevations.message() + "）");

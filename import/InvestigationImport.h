@@ -9,7 +9,10 @@
 // private in-memory copy of the chosen file, never the file itself.
 //
 // Without a target project or without any chosen category every step refuses (named in the
-// summary) and nothing is written.
+// summary) and nothing is written. The target is the session's project as it was chosen, its
+// number and code: a sequence, and the project record's update, check under the write lock that
+// it is still there (another program may have deleted it, or deleted it and made a project that
+// took its number) and otherwise write nothing and say so.
 //
 // Every importer and clean-up is one step: it runs in a savepoint of the fee database, and a step
 // that fails (a source query, a row the fee database refuses, a "No" to a missing library item)
@@ -166,8 +169,9 @@ public:
     bool BuildLayerDepthMap();
 
     // Writes GCBH := code, GCMC := name and the lowest and highest collar elevation of the source
-    // project into every g_GongCheng row of the target project, in one transaction; an error
-    // (rows unchanged) that says why when that fails. When the elevations cannot be read the
+    // project into every g_GongCheng row of the target project, in one transaction, and the
+    // session's projectCode then follows the code; an error (rows unchanged) that says why when
+    // that fails, the project being gone included. When the elevations cannot be read the
     // project keeps its own, and m_arrImportFailures says that they were not updated and why.
     Status UpdateProjectFromInvestigation(const std::string& code, const std::string& name);
 

@@ -8,6 +8,7 @@
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/PreparedInsert.h"
+#include "db/ProjectRecords.h"
 #include "db/ScopedTransaction.h"
 #include "platform/NumberFormat.h"
 #include "db/DepthBands.h"
@@ -168,9 +169,14 @@ Status CStatCalculator::ComputeTable(const std::string& tableName)
 
     // What a caller's own transaction holds is not yet kept when this call ends.
     const bool keptAtEnd = !m_database.InTransaction();
+    ProjectRecords::BeforeProjectWrite(m_session, m_database);
     ScopedTransaction transaction(m_database);
     if (!transaction.isActive())
         return Status::Error("统计失败：无法开始数据库事务。\n" + m_database.GetLastErrorString());
+    // Mend: a project that another program deleted since it was chosen got statistics rows under
+    // a number no project has, and one that took its number got them as the old project's.
+    if (Status same = ProjectRecords(m_session).CheckSessionProject(); !same)
+        return Status::Error("统计失败：" + same.message() + "\n统计表没有改动。");
     // Pass 1 (all participating holes) first: pass 0 (new holes only) adds only its sum.
     for (int pass = 1; pass > 1 - table->passCount; --pass) {
         Status status = table->compute(*this, pass);

@@ -78,8 +78,10 @@ public:
     // or no work category at all; a project whose categories exclude the table's category computes
     // nothing for it and is ok. A table recognised without a routine yet fails with a message and
     // nothing is changed. Any other name does nothing and is ok. All routines of one call run
-    // in one transaction: on failure nothing of the call stays. GetUnpricedCounts() then tells what
-    // it could not price.
+    // in one transaction: on failure nothing of the call stays. Inside it, before anything is
+    // written, the session's project must still be the one chosen (its number and code; another
+    // program may have deleted or replaced it): otherwise it refuses and says so. GetUnpricedCounts()
+    // then tells what it could not price.
     Status ComputeTable(const std::string& tableName);
     // The name is one of the statistics tables of StatTableRegistry (without regard to case).
     static bool IsStatisticsTable(const std::string& tableName);

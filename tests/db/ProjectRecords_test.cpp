@@ -238,3 +238,59 @@ TEST_F(ProjectRecordsTest, FailedCompleteDeletionKeepsEveryRowAndIsReported)
     EXPECT_EQ(0u, m_messages.shown()[0].text.rfind("删除工程失败！\n\nrefused", 0)) << m_messages.shown()[0].text;
     EXPECT_EQ("Olvenar", m_messages.shown()[0].caption);
 }
+
+// Whether a chosen project is still the one chosen: its number and code, as another program may
+// have deleted it, or deleted it and made a project that took its number, since.
+TEST_F(ProjectRecordsTest, AChosenProjectIsStillItselfOnlyWhileARecordOfItsNumberHasItsCode)
+{
+    struct Case
+    {
+        const char* what;
+        const char* change;
+        int number;
+        const char* code;
+        bool ok;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unchanged", "", 3, "Q'3", true, ""},
+        {"blanks and letter case do not count", "", 1, " P1 ", true, ""},
+        {"a record of the project's other categories", "UPDATE g_GongCheng SET GCBH = 'X' WHERE GongChengXuHao = 0 "
+                                                        "AND BiaoZhunXuHao = 0;",
+         0, "P1", true, ""},
+        {"deleted", "DELETE FROM g_GongCheng WHERE GongChengXuHao = 1;", 1, "p1", false,
+         "工程“p1”（工程序号 1）已被删除，可能是另一个程序删除了它。"},
+        {"deleted and its number taken",
+         "DELETE FROM g_GongCheng WHERE GongChengXuHao = 3; INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, "
+         "GCBH, GCMC) VALUES (3, 0, 'XY', '丙');",
+         3, "Q'3", false,
+         "工程“Q'3”（工程序号 3）已被删除，它的工程序号已属于另一个工程“XY”，可能是另一个程序删除并新建了工程。"},
+        {"no project has the number", "", 9, "P1", false, "工程“P1”（工程序号 9）已被删除，可能是另一个程序删除了它。"},
+    };
+    // Each case changes the database further, in this order.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(c.change);
+        bool gone = !c.ok;
+        const Status status = ProjectRecords::CheckProjectUnchanged(g_Databases[2], c.number, c.code, &gone);
+        EXPECT_EQ(c.ok, status.ok());
+        EXPECT_EQ(!c.ok, gone);
+        EXPECT_EQ(c.message, status.message());
+    }
+    // The session's project, as every command's routine checks it.
+    m_session.projectNo = 0;
+    m_session.projectCode = "P1";
+    EXPECT_TRUE(ProjectRecords(m_session).CheckSessionProject().ok());
+    m_session.projectCode = "P2";
+    EXPECT_FALSE(ProjectRecords(m_session).CheckSessionProject().ok());
+}
+
+TEST_F(ProjectRecordsTest, AnUnreadableProjectTableIsNotTakenForAGoneProject)
+{
+    exec("ALTER TABLE g_GongCheng RENAME TO g_GongChengOld");
+    bool gone = true;
+    const Status status = ProjectRecords::CheckProjectUnchanged(g_Databases[2], 3, "Q'3", &gone);
+    EXPECT_FALSE(status.ok());
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(0u, status.message().find("读取工程记录(g_GongCheng)失败！")) << status.message();
+}

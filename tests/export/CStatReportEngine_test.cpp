@@ -60,6 +60,7 @@ protected:
         ASSERT_TRUE(settings.SetValue("Software\\Varnholt\\ZUVEK", "Program Path", (m_dir / "program").string()).ok());
         ASSERT_TRUE(settings.SetValue("Software\\Varnholt\\Components", "Pordex.TQKCExcel", TQ_PORDEX_LIBRARY).ok());
         m_session.projectNo = 1;
+        m_session.projectCode = "GC-01";
         m_session.messages = &m_messages;
         engine().m_strTeam = "勘察一队";
         engine().m_strTechLead = "王工";
@@ -308,6 +309,7 @@ TEST_F(CStatReportEngineTest, AnExportReadsOneStateOfAProjectThatIsBeingRewritte
     const auto exportLines = [&](std::vector<std::string>& lines) {
         FeeSession session(m_db);
         session.projectNo = 1;
+        session.projectCode = "GC-01";
         session.categories[0] = 1;
         session.messages = &m_messages;
         CStatReportEngine fresh(session, m_opener);
@@ -349,16 +351,35 @@ TEST_F(CStatReportEngineTest, AnExportReadsOneStateOfAProjectThatIsBeingRewritte
     EXPECT_GT(rewrites, 10); // the project did change under the exports
 }
 
-// A project deleted by another program after the holder chose it: the export is refused with
-// a message naming it, instead of a report from the rows that happened to be left.
-TEST_F(CStatReportEngineTest, AProjectDeletedBeforeTheExportIsRefused)
+// A project deleted by another program after the holder chose it, or deleted and replaced by a
+// project that took its number: the export is refused with a message naming it, instead of a
+// report from the rows that happened to be left or from the other project's rows.
+TEST_F(CStatReportEngineTest, AProjectDeletedOrReplacedBeforeTheExportIsRefused)
 {
-    ASSERT_TRUE(FixtureDatabase::exec(m_dir / "fee.db", "DELETE FROM g_GongCheng WHERE GongChengXuHao = 1;"));
-    std::vector<std::string> lines;
-    for (Status s : {engine().BuildPerHoleStatText("g_ZuanKongDKTJ", lines), engine().BuildReportText(lines)}) {
-        EXPECT_FALSE(s.ok());
-        EXPECT_NE(s.message().find("工程 GC-01 (工程序号 1) 已不存在"), std::string::npos) << s.message();
+    const struct
+    {
+        const char* what;
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"deleted", "DELETE FROM g_GongCheng WHERE GongChengXuHao = 1;",
+         "工程“GC-01”（工程序号 1）已被删除，可能是另一个程序删除了它。\n不能生成报表。"},
+        {"replaced",
+         "INSERT OR IGNORE INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC) VALUES (1, 0, 'XY', '丙');",
+         "工程“GC-01”（工程序号 1）已被删除，它的工程序号已属于另一个工程“XY”，可能是另一个程序删除并新建了工程。"
+         "\n不能生成报表。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Between the choice and the snapshot the export reads in.
+        m_session.beforeProjectWrite = [&] { ASSERT_TRUE(FixtureDatabase::exec(m_dir / "fee.db", c.sql)); };
+        std::vector<std::string> lines;
+        for (Status s : {engine().BuildPerHoleStatText("g_ZuanKongDKTJ", lines), engine().BuildReportText(lines)}) {
+            EXPECT_FALSE(s.ok());
+            EXPECT_EQ(s.message(), c.message);
+        }
     }
+    m_session.beforeProjectWrite = {};
 }
 
 TEST_F(CStatReportEngineTest, SamplingLinesKeepRowsOfRepeatedNumbersAndOtherPrices)
@@ -1022,6 +1043,7 @@ TEST(CStatReportEngineEndToEnd, FeeReportTotalFollowsTheComputedStatistics)
 
     FeeSession session(db);
     session.projectNo = 1;
+    session.projectCode = "P1";
     session.categories[0] = 1;
     CStatCalculator calculator(session);
     for (const char* table : {"g_ZuanKongDKTJ", "g_TanJingDKTJ"})

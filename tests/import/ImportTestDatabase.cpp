@@ -49,6 +49,7 @@ void ImportTestDatabase::SetUp()
     g_bDatabaseOpen[2] = 1;
     m_session.sourceEdition.clear();
     m_session.projectNo = kProject;
+    m_session.projectCode = "TQ-001";
     m_tool.m_nSourceProjectIndex = 1;
     m_session.categories[0] = m_session.categories[1] = 1;
     m_session.messages = &m_messages;

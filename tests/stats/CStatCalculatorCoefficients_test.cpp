@@ -43,6 +43,7 @@ protected:
         exec(libraryRows);
         ASSERT_TRUE(m_db.Open(FixtureDatabase::connectionString(m_path))) << m_db.GetLastErrorString();
         m_session.projectNo = 1;
+        m_session.projectCode = "P1";
         std::array<int, 16> flags{};
         flags[0] = 1;
         m_session.categories = flags;

@@ -3,6 +3,7 @@
 #include "StatProjectTest.h"
 #include "db/CADODataBase.h"
 #include "stats/StatTableRegistry.h"
+#include "support/AnotherProgram.h"
 #include "support/RecordingProgress.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,7 @@ TEST_F(CStatCalculatorTest, RecomputingGivesIdenticalTables)
     // A fresh engine on the same rows agrees too (no state carried between computations).
     FeeSession otherSession(m_db);
     otherSession.projectNo = 1;
+    otherSession.projectCode = "P1";
     otherSession.categories = fieldWork();
     CStatCalculator other(otherSession);
     for (const char* table : allHoleTables)
@@ -428,6 +430,7 @@ TEST_F(CStatCalculatorTest, ASummaryTakesTheJustComputedPerHoleTableOnlyWhileNot
         RecordingProgress progress;
         FeeSession session(db);
         session.projectNo = 1;
+        session.projectCode = "P1";
         session.categories = chosen({0});
         session.progress = &progress;
         CStatCalculator calculator(session);
@@ -630,6 +633,7 @@ TEST_F(CStatCalculatorTest, AFeeDatabaseWithTheEarlierNumberChecksComputesAsANew
         compute(table);
     FeeSession session(db);
     session.projectNo = 1;
+    session.projectCode = "P1";
     session.categories = chosen({0, 1});
     CStatCalculator calculator(session);
     for (const std::string& table : allTables()) {
@@ -867,6 +871,7 @@ TEST_F(CStatCalculatorTest, AnUpwardLayerNoLongerTakesMetresOffItsHole)
          "INSERT INTO g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao, KaiShiShenDu, "
          "JieShuShenDu, TuCengLeiXingXuHao) VALUES (0, 6, 9, 1, 0, 8, 1)");
     m_session.projectNo = 6;
+    m_session.projectCode = "P6";
     compute("g_ZuanKongTJ");
     const std::vector<std::string> priced = {"1|9|1|1|1|8.0|46.0|1.0|368.0"};
     const std::vector<std::string> sums = {"1|0|g_ZuanKongDKTJ|1|368.0", "2|0|g_ZuanKongDKTJ|0|368.0"};
@@ -921,6 +926,7 @@ protected:
              "INSERT INTO g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao, KaiShiShenDu, "
              "JieShuShenDu, TuCengLeiXingXuHao) VALUES (0, 3, 1, 1, 0, 0.0004, 1), (0, 3, 2, 1, 5, 5.0008, 1)");
         m_session.projectNo = 3;
+    m_session.projectCode = "P3";
     }
 };
 
@@ -966,6 +972,7 @@ TEST_F(CStatCalculatorTest, TheBeyondDepthSignChoosesTheOrdinaryRows)
          "INSERT INTO g_TanJingMX (BiaoZhunXuHao, GongChengXuHao, TanJingXuHao, CengXuHao, KaiShiShenDu, JieShuShenDu,"
          " TuCengLeiXingXuHao) VALUES (0, 4, 4, 1, 5, 15, 1)");
     m_session.projectNo = 4;
+    m_session.projectCode = "P4";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sign);
         exec(std::string("DELETE FROM u_ShenDuHF WHERE GongChengXuHao = 4 AND ShenDuXuHao = 3;"
@@ -991,6 +998,7 @@ TEST_F(CStatCalculatorTest, PriceRowsThatTieTakeTheirTurnInTheOrderTheyWereAdded
          "INSERT INTO g_TanJingMX (BiaoZhunXuHao, GongChengXuHao, TanJingXuHao, CengXuHao, KaiShiShenDu, JieShuShenDu,"
          " TuCengLeiXingXuHao) VALUES (0, 5, 1, 1, 1, 3, 1)");
     m_session.projectNo = 5;
+    m_session.projectCode = "P5";
     compute("g_TanJingDKTJ");
     EXPECT_EQ(rows("SELECT ShenDuHuaFenXuHao, ShuLiang, DanJia, JinE FROM g_TanJingDKTJ WHERE GongChengXuHao = 5"),
               std::vector<std::string>{"2|2.0|10.0|20.0"});
@@ -1208,3 +1216,51 @@ TEST(StatAmount, RoundsEachFactorToThreeDecimalsAndTheAmountToOne)
     }
 }
 } // namespace
+
+// The project computed is the project chosen: another program that deletes it between the
+// choice and the computation (and perhaps makes a project that takes its number) gets no
+// statistics rows under the number, and the computation says why.
+TEST(CStatCalculatorProjectTest, AProjectDeletedOrReplacedAfterItsChoiceGetsNoRows)
+{
+    const struct
+    {
+        const char* table;
+        bool replace;
+    } cases[] = {{"g_ZuanKongDKTJ", false}, {"g_ZuanKongDKTJ", true}, {"g_ZuanKongTJ", true}, {"g_QuYangTJ", true}};
+    TempDir dir;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + (c.replace ? ", replaced" : ", deleted"));
+        const std::filesystem::path path = dir / ("fee" + std::to_string(++n) + ".db");
+        ASSERT_TRUE(FeeDatabaseFixture::Create(path, FeeDatabaseFixture::Content::Schema, {"stats_project.sql"}));
+        CADODataBase db;
+        ASSERT_TRUE(db.Open(FixtureDatabase::connectionString(path))) << db.GetLastErrorString();
+        FeeSession session(db);
+        session.projectNo = 1;
+        session.projectCode = "P1";
+        session.categories[0] = 1;
+        std::vector<std::string> made;
+        int hooks = 0;
+        session.beforeProjectWrite = [&] {
+            if (hooks++ > 0)
+                return;
+            ASSERT_TRUE(AnotherProgram::DeleteProject(path, 1));
+            if (c.replace) {
+                ASSERT_TRUE(FixtureDatabase::exec(path, "INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, "
+                                                        "GCMC) VALUES (1, 0, 'XY', '丙'), (1, 1, 'XY', '丙');"
+                                                        "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, "
+                                                        "ZuanKongXuHao, ZuanKongBianHao) VALUES (0, 1, 1, 'XY1');"));
+            }
+            made = FixtureDatabase::allRows(path);
+        };
+        CStatCalculator calculator(session);
+        const Status status = calculator.ComputeTable(c.table);
+        EXPECT_EQ(hooks, 1);
+        EXPECT_FALSE(status.ok());
+        EXPECT_NE(status.message().find(c.replace ? "工程“P1”（工程序号 1）已被删除，它的工程序号已属于另一个工程“XY”"
+                                                  : "工程“P1”（工程序号 1）已被删除，可能是另一个程序删除了它。"),
+                  std::string::npos)
+            << status.message();
+        EXPECT_EQ(FixtureDatabase::allRows(path), made);
+    }
+}

@@ -33,6 +33,7 @@ protected:
         ASSERT_TRUE(FeeDatabaseFixture::Create(m_path, FeeDatabaseFixture::Content::Schema, {"stats_project.sql"}));
         ASSERT_TRUE(m_db.Open(FixtureDatabase::connectionString(m_path))) << m_db.GetLastErrorString();
         m_session.projectNo = 1;
+        m_session.projectCode = "P1";
         m_session.categories = chosen({0});
     }
 

@@ -2,6 +2,7 @@
 
 #include "db/CADORecordset.h"
 #include "db/GlobalConnections.h"
+#include "db/ProjectCatalogueSql.h"
 #include "db/ProjectRecords.h"
 
 #include <charconv>
@@ -21,9 +22,20 @@ FeeDatabaseSession::~FeeDatabaseSession()
     g_bDatabaseOpen[2] = 0;
 }
 
+namespace
+{
+std::function<void()> g_beforeProjectWrite;
+}
+
+void FeeDatabaseSession::SetBeforeProjectWrite(std::function<void()> hook)
+{
+    g_beforeProjectWrite = std::move(hook);
+}
+
 FeeSession FeeDatabaseSession::Session(IMessageService* messages, IProgress* progress)
 {
     FeeSession session(g_Databases[2]);
+    session.beforeProjectWrite = g_beforeProjectWrite;
     session.options = StatOptions::ReadFromIni();
     session.messages = messages;
     session.progress = progress;
@@ -71,16 +83,25 @@ bool FeeDatabaseSession::ResolveProject(FeeSession& session, const std::string& 
             << "），不能确定是哪一个工程。\n";
         return false;
     }
-    if (numberExists)
+    if (numberExists) {
         project = number;
-    else if (byCode)
+    } else if (byCode) {
         project = codeProject;
-    else {
+        numberCode = numberOrCode;
+        CADORecordset rs(&session.fee);
+        if (rs.Open("Select GCBH from g_GongCheng Where GongChengXuHao=? ORDER BY BiaoZhunXuHao, rowid",
+                    CADORecordset::openQuery, {project}) &&
+            rs.GetRecordCount() > 0 && !rs.IsFieldNull("GCBH"))
+            rs.GetFieldValue("GCBH", numberCode);
+    } else {
         // Mend: a project number that no project has was taken as it stood (a delete of it did
         // nothing and reported success).
         err << "工程 " << numberOrCode << " 不存在。\n";
         return false;
     }
+    // What the command's routines check, under their write lock, before they write into it.
+    session.projectNo = project;
+    session.projectCode = ProjectCatalogueSql::TrimBlanks(numberCode);
     return true;
 }
 

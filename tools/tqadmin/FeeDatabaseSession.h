@@ -6,6 +6,7 @@
 #include "db/CategoryFlags.h"
 #include "db/FeeSession.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -26,6 +27,10 @@ public:
     // investigation source, no project, no category chosen, the options of QUIRN6.INI, messages
     // and progress (either may be null).
     static FeeSession Session(IMessageService* messages = nullptr, IProgress* progress = nullptr);
+    // Tests only: every session that Session() makes afterwards carries hook as its
+    // beforeProjectWrite, to delete or replace the command's project between its look-up and the
+    // write (empty: none, as in every run of tqadmin).
+    static void SetBeforeProjectWrite(std::function<void()> hook);
 
     // The whole number text stands for, with nothing else around it.
     static bool ParseInt(const std::string& text, int& value);
@@ -35,7 +40,9 @@ public:
     // count). A number that no project has names the project whose code it is. False, with the
     // reason written to err, when no project answers to the text, when the project table cannot
     // be read, or when the text is the number of one project and the code of another (both named).
-    // The project table is read through the command's session.
+    // The project table is read through the command's session, whose projectNo and projectCode
+    // then name the project found: the number and code that every routine writing into it checks
+    // again under its write lock (another program may delete or replace it meanwhile).
     static bool ResolveProject(FeeSession& session, const std::string& numberOrCode, int& project, std::ostream& err);
 
     // The project a command names by number or code (GCBH), with its chosen work categories.

@@ -215,6 +215,12 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     importer.m_strCurProjectName = projects.names[row];
     const bool ok = importer.RunFullImportSequence(true) == 0;
     source.CloseInvestigationSource();
+    // The project another program deleted or replaced meanwhile got nothing; what its number
+    // holds now is not this project's.
+    if (bool gone = false; !ok && !records.CheckSessionProject(&gone) && gone) {
+        out << "导入勘察工程 " << sourceIndex << " 失败(原因见上面的提示)，没有写入任何数据。\n";
+        return kFailed;
+    }
 
     // A run with a failed step imported nothing (the step and why were told above); the counts
     // below are what the tables hold now.

@@ -3,9 +3,11 @@
 
 #include "db/GlobalConnections.h"
 #include "import/DamagedAccessFile.h"
+#include "support/AnotherProgram.h"
 #include "support/FileBytes.h"
 #include "support/FixtureDatabase.h"
 #include "support/ScopedEnv.h"
+#include "tools/tqadmin/FeeDatabaseSession.h"
 #include "tools/tqadmin/ImportCommand.h"
 #include "tools/tqadmin/TqadminProgram.h"
 
@@ -319,3 +321,41 @@ TEST_F(ImportCommandTest, TheCutIsTakenFromQuirn6IniInEitherEncoding)
     }
 }
 } // namespace
+
+// The project the command looked up is the project it writes: another program that deletes it
+// while the source is read (and perhaps makes a project that takes its number) gets a refusal,
+// not 8 holes under a number no project has, nor the holes and the old code in its new project.
+TEST_F(ImportCommandTest, AProjectDeletedOrReplacedAfterItsLookUpIsNotWritten)
+{
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "deleted and its number taken" : "deleted");
+        // The first case deleted the project: it is made again, under its number.
+        if (replace) {
+            ASSERT_EQ(AnotherProgram::CreateProject(m_feePath, "TQ-001", "测试工程"), kProject);
+        }
+        Strings made;
+        FeeDatabaseSession::SetBeforeProjectWrite([&] {
+            FeeDatabaseSession::SetBeforeProjectWrite({});
+            ASSERT_TRUE(AnotherProgram::DeleteProject(m_feePath, kProject));
+            if (replace) {
+                ASSERT_EQ(AnotherProgram::CreateProject(m_feePath, "XY", "丙"), kProject);
+            }
+            made = FixtureDatabase::allRows(m_feePath);
+        });
+        EXPECT_EQ(run({m_feePath.string(), "TQ-001", m_source.string(), "--project-index", "1"}),
+                  ImportCommand::kFailed);
+        FeeDatabaseSession::SetBeforeProjectWrite({});
+        ASSERT_FALSE(made.empty()) << "the import reached no write";
+        EXPECT_EQ(FixtureDatabase::allRows(m_feePath), made);
+        EXPECT_NE(m_err.str().find(replace ? "工程“TQ-001”（工程序号 0）已被删除，它的工程序号已属于另一个工程“XY”"
+                                           : "工程“TQ-001”（工程序号 0）已被删除"),
+                  std::string::npos)
+            << m_err.str();
+        EXPECT_NE(m_out.str().find("导入勘察工程 1 失败(原因见上面的提示)，没有写入任何数据。"), std::string::npos)
+            << m_out.str();
+        EXPECT_EQ(m_out.str().find("已导入勘察工程"), std::string::npos) << m_out.str();
+        EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"0"});
+        EXPECT_EQ(column("SELECT DISTINCT GCBH FROM g_GongCheng WHERE GongChengXuHao = 0"),
+                  replace ? Strings{"XY"} : Strings{});
+    }
+}

@@ -1,6 +1,8 @@
 #include "tools/tqadmin/StatsCommand.h"
 
+#include "tools/tqadmin/FeeDatabaseSession.h"
 #include "platform/IniFile.h"
+#include "support/AnotherProgram.h"
 #include "support/FeeDatabaseFixture.h"
 #include "support/FixtureDatabase.h"
 #include "support/TempDir.h"
@@ -146,3 +148,24 @@ TEST_F(StatsCommandTest, AnUnreadableProjectTableIsAReadErrorNotAMissingProject)
     }
 }
 } // namespace
+
+// The project looked up is the project computed: another program that replaces it before the
+// first table is written (its number given to project XY) gets no statistics rows.
+TEST_F(StatsCommandTest, AProjectReplacedAfterItsLookUpGetsNoRows)
+{
+    std::vector<std::string> made;
+    FeeDatabaseSession::SetBeforeProjectWrite([&] {
+        if (!made.empty())
+            return;
+        ASSERT_TRUE(AnotherProgram::DeleteProject(m_path, 1));
+        ASSERT_TRUE(FixtureDatabase::exec(m_path, "INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC) "
+                                                  "VALUES (1, 0, 'XY', '丙'), (1, 1, 'XY', '丙');"));
+        made = FixtureDatabase::allRows(m_path);
+    });
+    EXPECT_EQ(run({m_path.string(), "P1", "all"}), StatsCommand::kFailed);
+    FeeDatabaseSession::SetBeforeProjectWrite({});
+    EXPECT_NE(m_err.str().find("工程“P1”（工程序号 1）已被删除，它的工程序号已属于另一个工程“XY”"), std::string::npos)
+        << m_err.str();
+    EXPECT_EQ(m_out.str().find("已统计"), std::string::npos) << m_out.str();
+    EXPECT_EQ(FixtureDatabase::allRows(m_path), made);
+}
