@@ -179,6 +179,9 @@ void CBaseDataView::FinishReimport(const std::string& title)
         frame->HideProgress();
         frame->RefreshWorkspaceBar();
     }
+    // An import refused for a project that is gone said so; the project closes with it.
+    if (m_pApp && !m_pApp->CheckCurrentProject(true))
+        return;
     g_bWaitBeforeActivate = 1;
     if (!title.empty())
         OpenTableView(title);

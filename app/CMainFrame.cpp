@@ -660,6 +660,15 @@ bool CMainFrame::CanLeaveTables()
     return true;
 }
 
+void CMainFrame::DiscardTableEdits()
+{
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        auto* child = qobject_cast<CChildFrame*>(window);
+        if (child && child->View())
+            child->View()->DiscardPendingEdit();
+    }
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // The program stays while a table window holds a value it refused.

@@ -86,6 +86,9 @@ public:
     // Whether the user may leave every table window (CTQ_MainView::CanLeaveTable), the active
     // one first; stops at the first that refuses, which then keeps its refused value in edit.
     bool CanLeaveTables();
+    // Drops what every table window holds unwritten (the text of an open cell, the row being
+    // edited), so that the windows close without writing it: their project is gone.
+    void DiscardTableEdits();
 
     // Re-evaluates the enabled and checked state of every action.
     void UpdateCommandUI();

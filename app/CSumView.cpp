@@ -98,10 +98,14 @@ void CSumView::OnMakeStatistics()
     const std::string name = ChosenTableName();
     if (name.empty())
         return;
+    if (!m_pApp->CheckCurrentProject())
+        return;
     CMainFrame* frame = m_pApp->GetMainFrame();
     StatisticsCommand::ComputeOne(m_pApp->Session(), name, m_pApp->Messages(), frame);
     if (frame)
         frame->RefreshWorkspaceBar();
+    if (!m_pApp->CheckCurrentProject(true))
+        return;
     g_bWaitBeforeActivate = 1;
     OnOpen();
 }

@@ -25,6 +25,7 @@
 #include "export/CStatReportEngine.h"
 #include "db/GlobalConnections.h"
 #include "db/ProjectCatalogueSql.h"
+#include "db/ProjectRecords.h"
 #include "db/TableNameMap.h"
 #include "editor/CTQ_MainView.h"
 #include "editor/WaitCursor.h"
@@ -399,6 +400,9 @@ void CTQ_MainApp::OpenTable(int id)
             frame->ActivateTableWindow(table->title, table->IsStandard());
         return;
     }
+    // A project's window opens only on a project that is still there.
+    if (!table->IsStandard() && !CheckCurrentProject())
+        return;
     CreateTableWindow(*table);
 }
 
@@ -413,6 +417,7 @@ void CTQ_MainApp::CreateTableWindow(const TableCommand::Entry& command)
     table.tableName = document->GetTableName();
     table.title = document->GetTitle();
     table.projectNo = m_session.projectNo;
+    table.projectCode = m_session.projectCode;
     table.showTemplateRows = command.IsStandard();
     // The system tables' names as start-up looked them up (the request's own before start-up).
     if (!g_strConfigTableName.empty())
@@ -435,7 +440,9 @@ void CTQ_MainApp::CreateTableWindow(const TableCommand::Entry& command)
     mainFrame->MdiArea()->addSubWindow(frame);
     // Mend: only a window that exists is counted; the old count also took failed openings.
     ++g_nOpenTableCount;
-    view->LoadTable(table);
+    // A project the load found gone has been closed with its windows, this one too.
+    if (!view->LoadTable(table) && table.projectNo >= 0 && m_session.projectNo != table.projectNo)
+        return;
     frame->showMaximized();
     mainFrame->MdiArea()->setActiveSubWindow(frame);
     mainFrame->UpdateCommandUI();
@@ -480,6 +487,8 @@ void CTQ_MainApp::FinishProjectChoice()
 
 FeeSession* CTQ_MainApp::ImportSession()
 {
+    if (!CheckCurrentProject())
+        return nullptr;
     // The categories as the project's records hold them, not as a dialog last left them; the
     // professions flag, which the records do not keep, stays.
     FeeSession read = m_session;
@@ -506,6 +515,39 @@ void CTQ_MainApp::SetImportTarget(InvestigationImport& importer) const
     importer.m_nProjectOpenMode = g_nProjectOpenMode;
     importer.m_strCurProjectCode = m_session.projectCode;
     importer.m_strCurProjectName = m_session.projectName;
+}
+
+bool CTQ_MainApp::CheckCurrentProject(bool told)
+{
+    if (m_session.projectNo < 0)
+        return true;
+    bool gone = false;
+    const Status same = ProjectRecords(m_session).CheckSessionProject(&gone);
+    if (!gone)
+        return true;
+    CloseGoneProject(told ? std::string() : same.message());
+    return false;
+}
+
+void CTQ_MainApp::CloseGoneProject(const std::string& why)
+{
+    if (!why.empty())
+        m_messages.messageBox(why + "\n\n工程已关闭，请重新打开或新建工程。", "警告", Msg::Buttons::Ok,
+                              Msg::Icon::Warning);
+    if (CMainFrame* frame = GetMainFrame()) {
+        frame->DiscardTableEdits();
+        g_bCountOpenTables = 0;
+        frame->MdiArea()->closeAllSubWindows();
+        g_nOpenTableCount = 0;
+        g_bCountOpenTables = 1;
+    }
+    SetCurrentProject(CProjectInitDialog::ProjectChoice{});
+    if (CMainFrame* frame = GetMainFrame()) {
+        frame->SetStatusPaneText(1, m_session.projectName);
+        frame->SetStatusPaneText(2, m_session.projectCode);
+        frame->ShowWorkspaceBar(false);
+        frame->UpdateCommandUI();
+    }
 }
 
 void CTQ_MainApp::ImportIntoNewProject()
@@ -536,8 +578,10 @@ void CTQ_MainApp::ImportIntoNewProject()
     }
     // Mend: after a refused import the renaming question still came and wrote the project
     // record, which the refusal had just promised to leave as it was.
-    if (!imported)
+    if (!imported) {
+        CheckCurrentProject(true);
         return;
+    }
     importer.MatchProjectToInvestigation();
     CProjectInitDialog::ProjectChoice project = CurrentProject();
     project.code = importer.m_strCurProjectCode;
@@ -547,6 +591,7 @@ void CTQ_MainApp::ImportIntoNewProject()
         frame->SetStatusPaneText(1, m_session.projectName);
         frame->SetStatusPaneText(2, m_session.projectCode);
     }
+    CheckCurrentProject(true);
 }
 
 void CTQ_MainApp::OnOpenProject()
@@ -636,15 +681,20 @@ void CTQ_MainApp::OnAppAbout()
 
 void CTQ_MainApp::OnStatAllTables()
 {
+    if (!CheckCurrentProject())
+        return;
     const auto results = StatisticsCommand::ComputeAll(m_session, GetMainFrame());
     bool warning = false;
     const std::string summary = StatisticsCommand::Summary(results, warning);
     m_messages.messageBox(summary, warning ? "警告" : "信息", Msg::Buttons::Ok,
                           warning ? Msg::Icon::Warning : Msg::Icon::Information);
+    CheckCurrentProject(true);
 }
 
 void CTQ_MainApp::OnFeeReport()
 {
+    if (!CheckCurrentProject())
+        return;
     const std::optional<FeeSession> session = TableWindowCommands::ReportSession(*this, "没有生成勘察报告!");
     if (!session)
         return;
@@ -653,6 +703,9 @@ void CTQ_MainApp::OnFeeReport()
     engine.SetProject(m_session.projectCode, m_session.projectName);
     // The professions flag is the dialog's choice, which the records do not keep.
     engine.SetFeeContext(m_session.grade, m_session.investment, m_session.categories[15]);
-    WaitCursor wait;
-    engine.CreateWordReport();
+    {
+        WaitCursor wait;
+        engine.CreateWordReport();
+    }
+    CheckCurrentProject(true);
 }

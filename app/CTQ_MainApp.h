@@ -142,6 +142,19 @@ public:
     // code and name (which the import of a new project may change to the investigation project's).
     void SetImportTarget(InvestigationImport& importer) const;
 
+    // Whether the current project is still the one opened, its number and code: another program
+    // may have deleted it, or deleted it and made a project that took its number. A command that
+    // computes, imports, restores or reports asks at its start, and again (told: the command's
+    // routine has said it) at its end. When the project is gone the user is told so, once, and it
+    // is closed (CloseGoneProject). True while it is there, when no project is open, and when the
+    // project table cannot be read (the command meets that error itself).
+    bool CheckCurrentProject(bool told = false);
+    // Closes a current project that another program deleted or replaced, after telling why (when
+    // not empty) and that it was closed: the table windows close without writing the row being
+    // edited (it would go to whatever project has the number now), no project is open, the
+    // status panes are emptied and the workspace bar hidden.
+    void CloseGoneProject(const std::string& why);
+
     // What the last New project dialog chose for the investigation import.
     int m_bImportTicked = 0;
     int m_nImportSource = 0;

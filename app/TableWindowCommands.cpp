@@ -10,10 +10,12 @@
 
 bool TableWindowCommands::ComputeStatistics(const std::string& tableName)
 {
+    if (!m_app.CheckCurrentProject())
+        return false;
     CMainFrame* frame = m_app.GetMainFrame();
     const bool computed = StatisticsCommand::ComputeOne(m_app.Session(), tableName, m_app.Messages(), frame);
     RefreshWorkspace();
-    return computed;
+    return m_app.CheckCurrentProject(true) && computed;
 }
 
 void TableWindowCommands::MakeResultTable(const std::string& tableName)
@@ -21,6 +23,13 @@ void TableWindowCommands::MakeResultTable(const std::string& tableName)
     // The window's engine lives for this one workbook.
     ReportEngineHolder engine;
     MakeTable(m_app, engine, tableName);
+}
+
+void TableWindowCommands::ProjectGone(const std::string& why)
+{
+    // A window of a project closed a moment ago (its command goes on re-reading) says nothing more.
+    if (m_app.Session().projectNo >= 0)
+        m_app.CloseGoneProject(why);
 }
 
 void TableWindowCommands::RefreshWorkspace()
@@ -47,6 +56,8 @@ std::optional<FeeSession> TableWindowCommands::ReportSession(CTQ_MainApp& app, c
 
 void TableWindowCommands::MakeTable(CTQ_MainApp& app, ReportEngineHolder& holder, const std::string& tableName)
 {
+    if (!app.CheckCurrentProject())
+        return;
     CMainFrame* frame = app.GetMainFrame();
     CMakeTableDialog dialog(tableName, app.Messages(), frame);
     if (app.GetDialogRunner()(dialog) != QDialog::Accepted)
@@ -63,6 +74,9 @@ void TableWindowCommands::MakeTable(CTQ_MainApp& app, ReportEngineHolder& holder
     engine.m_strDate = CMakeTableDialog::FormatStatDate(dialog.StatDate());
     // The typed name and code head this workbook (and name its output folder) only.
     engine.SetProject(dialog.ProjectCode(), dialog.ProjectName());
-    WaitCursor wait;
-    engine.GenerateTableExcel(tableName);
+    {
+        WaitCursor wait;
+        engine.GenerateTableExcel(tableName);
+    }
+    app.CheckCurrentProject(true);
 }

@@ -22,6 +22,7 @@ public:
     bool ComputeStatistics(const std::string& tableName) override;
     void MakeResultTable(const std::string& tableName) override;
     void RefreshWorkspace() override;
+    void ProjectGone(const std::string& why) override;
 
     // The workbook of one statistics table of the current project: the heading dialog ("生成表格"),
     // then the export with the heading, on an engine that holder renews for the command's session.

@@ -78,6 +78,9 @@ struct BenchDatabase
         }
         create += ")";
         ok = ok && sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        // The project whose rows the window shows: it loads them only while the project is there.
+        ok = ok && sqlite3_exec(db, "INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH) VALUES (1, 0, 'BENCH')",
+                                nullptr, nullptr, nullptr) == SQLITE_OK;
         const std::string layout = "INSERT INTO u_PeiZhi (FangAn, BiaoMing, ShiFouXianShi, PaiXu, TableInfo, KuanDu) VALUES "
                                    "(-1, 'g_BenchTable', 'GongChengXuHao|BiaoZhunXuHao', 'XuHao', '测试表|五万行', '" + widths + "')";
         ok = ok && sqlite3_exec(db, layout.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -122,6 +125,7 @@ CTQ_MainView::TableRequest benchTable()
     request.tableName = "g_BenchTable";
     request.title = "测试表";
     request.projectNo = 1;
+    request.projectCode = "BENCH";
     return request;
 }
 

@@ -3,6 +3,7 @@
 #include "editor/CColorLabel.h"
 #include "editor/CImageButton.h"
 #include "editor/CValueListBox.h"
+#include "editor/ITableCommands.h"
 #include "editor/QtMessageService.h"
 #include "editor/RecordsetTableModel.h"
 #include "editor/TableGridView.h"
@@ -137,6 +138,11 @@ void CTQ_MainView::SetMessageService(IMessageService* messages)
 void CTQ_MainView::SetCommands(ITableCommands* commands)
 {
     m_commands = commands;
+    // A project found gone is the program's to close; without it the window only says so.
+    if (commands)
+        m_controller->SetProjectGoneHandler([commands](const std::string& why) { commands->ProjectGone(why); });
+    else
+        m_controller->SetProjectGoneHandler({});
     if (m_bLoaded)
         EnableButtonsForTable();
 }
@@ -208,6 +214,12 @@ bool CTQ_MainView::CanLeaveTable()
         return true;
     m_grid->editRefusedRow();
     return false;
+}
+
+void CTQ_MainView::DiscardPendingEdit()
+{
+    m_grid->discardOpenEditor();
+    m_model->discardPendingEdit();
 }
 
 void CTQ_MainView::CloseTable()

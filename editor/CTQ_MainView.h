@@ -104,6 +104,10 @@ public:
     // shown, the refused cell is current and in edit again with its text as typed, and whatever
     // asked must not go on.
     bool CanLeaveTable();
+    // The window's project is gone (another program deleted or replaced it): the text of an open
+    // cell and the row being edited are dropped unwritten, so that the close writes nothing into
+    // whatever project has the number now.
+    void DiscardPendingEdit();
     // Before the window closes: commits a pending row edit (a failed commit is shown and the edit
     // dropped; a new row that was never saved is dropped) and closes the recordset.
     void CloseTable();

@@ -5,6 +5,8 @@
 #include "db/CADORecordset.h"
 #include "db/DbErrorTranslator.h"
 #include "db/LibraryCopy.h"
+#include "db/ProjectRecords.h"
+#include "db/ReadSnapshot.h"
 #include "db/ScopedTransaction.h"
 #include "db/TableCatalogue.h"
 #include "db/TableQuery.h"
@@ -71,6 +73,37 @@ int TableWindowController::TableProjectNo() const
     return m_table.showTemplateRows ? -1 : m_table.projectNo;
 }
 
+bool TableWindowController::ProjectStillThere(CADODataBase& connection)
+{
+    if (m_table.showTemplateRows || m_table.projectNo < 0)
+        return true;
+    bool gone = false;
+    const Status same =
+        ProjectRecords::CheckProjectUnchanged(connection, m_table.projectNo, m_table.projectCode, &gone);
+    if (!gone)
+        return true;
+    if (m_projectGone)
+        m_projectGone(same.message());
+    else
+        ShowStop(same.message());
+    return false;
+}
+
+bool TableWindowController::ReadProjectRows(const Layout& layout, bool& gone)
+{
+    ProjectRecords::BeforeProjectWrite(m_fee, m_editor);
+    ReadSnapshot snapshot(m_editor);
+    // Mend: a window opened or re-queried after another program had deleted its project and
+    // made one that took its number showed the new project's rows under the old title.
+    gone = !ProjectStillThere(m_editor);
+    if (gone) {
+        m_model.setRecordset(nullptr);
+        m_recordset.reset();
+        return false;
+    }
+    return OpenRows(layout);
+}
+
 int TableWindowController::IsLabTestTable(const std::string& table)
 {
     return TableCatalogue::IsLaboratoryTable(table) ? 1 : 0;
@@ -92,8 +125,10 @@ bool TableWindowController::Load(const TableRequest& table, Layout& layout)
         ShowStop("数据库打开失败!");
         return false;
     }
-    if (!OpenRows(layout)) {
-        ShowStop("数据表打开失败!");
+    bool gone = false;
+    if (!ReadProjectRows(layout, gone)) {
+        if (!gone)
+            ShowStop("数据表打开失败!");
         return false;
     }
     return true;
@@ -102,7 +137,8 @@ bool TableWindowController::Load(const TableRequest& table, Layout& layout)
 bool TableWindowController::Requery(Layout& layout)
 {
     layout = ReadTableLayout();
-    return m_editor.IsOpen() && OpenRows(layout);
+    bool gone = false;
+    return m_editor.IsOpen() && ReadProjectRows(layout, gone);
 }
 
 bool TableWindowController::ReadFieldCaptions(int category)
@@ -495,10 +531,17 @@ bool TableWindowController::ImportText(const std::string& bytes, bool captionLin
     // import stamped the current project into them and they vanished from the window.
     request.fixedValues.emplace_back("GongChengXuHao", DbValue(TableProjectNo()));
 
+    // The check and the rows in one transaction: nothing can change the project in between.
+    ProjectRecords::BeforeProjectWrite(m_fee, m_editor);
+    ScopedTransaction transaction(m_editor);
+    if (transaction.isActive() && !ProjectStillThere(m_editor))
+        return false;
     const TableTextImport::Result result = TableTextImport::Run(m_editor, request, bytes);
-    if (result.ok())
+    if (result.ok() && transaction.commit())
         return true;
-    std::string text = result.message;
+    std::string text = result.ok() ? "导入失败，没有导入任何数据。\n" +
+                                         DbErrorTranslator::Description(m_editor.GetLastErrorString())
+                                   : result.message;
     if (result.failure == TableTextImport::Failure::Database)
         text = DescribeRefusal(result.sqliteCode, DbErrorTranslator::Description(result.message), result.fields,
                                result.values) +
@@ -528,10 +571,15 @@ bool TableWindowController::RestoreStandardRows()
     session.projectNo = m_table.projectNo;
     LibraryCopy library(session);
     bool restored = false;
+    ProjectRecords::BeforeProjectWrite(m_fee, session.fee);
     {
         // A table of two categories (u_JiShuBL) takes both or neither.
         ScopedTransaction tx(session.fee);
         restored = tx.isActive();
+        // Mend: a project another program had replaced got the standard rows under the old
+        // project's window.
+        if (restored && !ProjectStillThere(session.fee))
+            return false;
         for (int category : TableCatalogue::RestoreCategories(table)) {
             // A category without template rows restores nothing, which is no restore either.
             int copied = 0;

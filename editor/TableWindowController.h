@@ -44,8 +44,10 @@ public:
         // shows the template rows is showTemplateRows, not the title.
         std::string title;
         // Project whose rows the window shows and writes: the shell's current project when the
-        // window is opened.
+        // window is opened, with its code. Every load and every command that writes rows of it
+        // checks first that the number is still the project of that code.
         int projectNo = -2;
+        std::string projectCode;
         // A standard-library window: shows and edits the template rows (project number -1), at
         // the first load and at every re-query.
         bool showTemplateRows = false;
@@ -86,6 +88,13 @@ public:
     // Where messages go (not owned; must outlive the controller and must not be null).
     void SetMessageService(IMessageService* messages);
     IMessageService& Messages() const { return *m_messages; }
+    // Told, instead of a message of the controller's own, when the window's project is found gone
+    // (another program deleted it, or deleted it and made a project that took its number): why
+    // says so. Without one the controller shows why itself.
+    void SetProjectGoneHandler(std::function<void(const std::string& why)> handler)
+    {
+        m_projectGone = std::move(handler);
+    }
     // Run before every commit of the row being edited: the window stores the text of an open cell
     // editor into the row first.
     void SetEditorFlush(std::function<void()> flush) { m_flushEditor = std::move(flush); }
@@ -94,10 +103,12 @@ public:
 
     // Reads the captions ("数据表格表头映射失败!"), the layout row and the rows of the table
     // ("数据库打开失败!", "数据表打开失败!" shown on failure; the model is then empty). The value
-    // lists of the columns start afresh. True when the rows were read.
+    // lists of the columns start afresh. The rows of a project are read only while it is still the
+    // project of its code (read in the same snapshot); otherwise the project-gone handler is told
+    // and nothing is read. True when the rows were read.
     bool Load(const TableRequest& table, Layout& layout);
-    // Re-reads the layout row and the rows of the same table, silently. False when the rows could
-    // not be read (the model is then empty).
+    // Re-reads the layout row and the rows of the same table, silently (but for a project found
+    // gone, as Load). False when the rows could not be read (the model is then empty).
     bool Requery(Layout& layout);
     // The captions of g_ZiDuan into the model's headers, the columns the layout hides noted, and
     // the values every new row starts with (its category, and its project: -1 in a
@@ -178,11 +189,13 @@ public:
     bool ReadImportFile(const std::string& path, std::string& bytes);
     // Imports the lines of a delimited text into the shown columns, as new rows of the window's
     // project, in one transaction; a failure is told once, naming the line, and the table stays.
+    // A project found gone in that transaction gets nothing (its handler is told).
     bool ImportText(const std::string& bytes, bool captionLine);
     // Asks "你正准备用标准基价表覆盖当前基价表。..." (only with a project open); true on Yes.
     bool ConfirmRestore();
     // Replaces the project's rows of the library table by the standard rows in one transaction; a
-    // failure is told and the rows stay. True when restored.
+    // failure is told and the rows stay; a project found gone in that transaction gets nothing
+    // (its handler is told). True when restored.
     bool RestoreStandardRows();
     // A statistics window's amount JinE after a cell of row was written: the engine's amount of
     // XiShu, DanJia and ShuLiang (1 for an absent column); a value whose amount is no finite
@@ -207,12 +220,21 @@ private:
     std::string DescribeRefusal(int sqliteCode, const std::string& description, const std::vector<std::string>& fields,
                                 const std::vector<DbValue>& values) const;
     int TableProjectNo() const;
+    // Whether the window's project is still the project of its code, read on connection (inside
+    // the caller's transaction or snapshot); a window of template rows or of no project always
+    // is. A project found gone is told to the handler; a table that cannot be read is left to the
+    // caller's own reads.
+    bool ProjectStillThere(CADODataBase& connection);
+    // OpenRows, in one snapshot with the check that the window's project is still there; false
+    // (nothing read) with gone set when it is not.
+    bool ReadProjectRows(const Layout& layout, bool& gone);
 
     RecordsetTableModel& m_model;
     CADODataBase& m_editor;
     FeeSession& m_fee;
     IMessageService* m_messages = nullptr;
     std::function<void()> m_flushEditor;
+    std::function<void(const std::string&)> m_projectGone;
     TableRequest m_table;
     // Caption of each field, for the table's own category.
     std::unordered_map<std::string, std::string> m_fieldCaptions;

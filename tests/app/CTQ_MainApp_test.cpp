@@ -66,11 +66,17 @@ static_assert(readOnly<decltype(g_nCurProjectNo)> && readOnly<decltype(g_strCurP
 
 namespace
 {
-// Makes project `number` the open one, as the project dialog's choice does.
+// Makes project `number` the open one, as the project dialog's choice does: its code is
+// "P<number>", and its record is made when it has none (a window shows a project's rows only
+// while the project is there).
 void OpenProjectNumber(CTQ_MainApp& app, int number)
 {
     CProjectInitDialog::ProjectChoice project = app.CurrentProject();
     project.number = number;
+    project.code = "P" + std::to_string(number);
+    QVERIFY(app.Session().fee.Execute("INSERT OR IGNORE INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC) "
+                                      "VALUES (?, 0, ?, '测试工程')",
+                                      {number, project.code}));
     app.SetCurrentProject(project);
 }
 

@@ -108,7 +108,8 @@ private slots:
     void init()
     {
         QVERIFY(StartProgram(m_dir.path(), m_database, m_messages, m_app, m_startDialogs));
-        execute("INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao) VALUES "
+        execute("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC) VALUES (4, 0, 'P4', '四号');"
+                "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao) VALUES "
                 "(0, 4, 1, 'ZK1'), (0, 4, 2, 'ZK2');"
                 "INSERT INTO g_TanJing (BiaoZhunXuHao, GongChengXuHao, TanJingXuHao, TanJingBianHao) VALUES "
                 "(0, 4, 1, 'TJ1'), (0, 4, 2, 'TJ2');");
@@ -117,6 +118,7 @@ private slots:
         // Project 4 open, as the project dialog's choice opens it.
         CProjectInitDialog::ProjectChoice project = m_app->CurrentProject();
         project.number = 4;
+        project.code = "P4";
         m_app->SetCurrentProject(project);
         m_frame = m_app->GetMainFrame();
         m_frame->show();

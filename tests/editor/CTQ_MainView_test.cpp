@@ -204,7 +204,7 @@ void CTQ_MainViewTest::captionsFollowTheTablesOwnCategory()
     // field without a caption row.
     CTQ_MainView second(w.db.database(), w.fee);
     second.SetMessageService(&w.messages);
-    CTQ_MainView::TableRequest request{"g_ZuanKong", "钻孔表", 1, false, -1};
+    CTQ_MainView::TableRequest request{"g_ZuanKong", "钻孔表", 1, EditorProjectCode(1), false, -1};
     QVERIFY(second.LoadTable(request));
     RecordsetTableModel& model = *second.GetModel();
     QVERIFY(model.headerData(model.findField("GongChengXuHao"), Qt::Horizontal).toString() != QStringLiteral("工程序号(室内)"));

@@ -72,6 +72,7 @@ int main(int argc, char* argv[])
     request.tableName = levels ? "g_TuCeng" : "g_ZuanKong";
     request.title = levels ? "土层表" : "钻孔表";
     request.projectNo = 1;
+    request.projectCode = EditorProjectCode(1);
     const bool loaded = view.LoadTable(request);
     if (dropDown) {
         view.move(0, 0);

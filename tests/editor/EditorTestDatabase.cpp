@@ -21,7 +21,9 @@ EditorTestDatabase::EditorTestDatabase(const std::vector<std::string>& fixtures)
         return;
     }
     m_path = m_dir.filePath(QStringLiteral("fee.db")).toStdString();
-    if (!FeeDatabaseFixture::Create(m_path, FeeDatabaseFixture::Content::Configuration, fixtures, m_error))
+    std::vector<std::string> scripts = {"editor_projects.sql"};
+    scripts.insert(scripts.end(), fixtures.begin(), fixtures.end());
+    if (!FeeDatabaseFixture::Create(m_path, FeeDatabaseFixture::Content::Configuration, scripts, m_error))
         return;
     const std::string connection = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + m_path + ";Jet OLEDB:Database Password=x;";
     if (!m_database.Open(connection)) {

@@ -10,11 +10,17 @@
 #include <string>
 #include <vector>
 
+// The code of a project of editor_projects.sql, as a window's request names it.
+inline std::string EditorProjectCode(int project)
+{
+    return "E" + std::to_string(project);
+}
+
 class EditorTestDatabase
 {
 public:
-    // Builds the database with the fixture scripts (names in tests/fixtures); ok() tells whether
-    // it worked (error() says why not).
+    // Builds the database with the projects of editor_projects.sql and the fixture scripts
+    // (names in tests/fixtures); ok() tells whether it worked (error() says why not).
     explicit EditorTestDatabase(const std::vector<std::string>& fixtures = {"editor_rows.sql"});
 
     bool ok() const { return m_ok; }

@@ -32,8 +32,11 @@ public:
     }
     void MakeResultTable(const std::string& tableName) override { workbooks.push_back(tableName); }
     void RefreshWorkspace() override { ++refreshes; }
+    void ProjectGone(const std::string& why) override { gone.push_back(why); }
 
     std::vector<std::string> computed;
+    // What each report of a gone project said.
+    std::vector<std::string> gone;
     std::vector<std::string> workbooks;
     int refreshes = 0;
 };
@@ -60,6 +63,7 @@ struct TableWindow
         request.tableName = table;
         request.title = title;
         request.projectNo = project;
+        request.projectCode = EditorProjectCode(project);
         request.showTemplateRows = templates;
         return view.LoadTable(request);
     }

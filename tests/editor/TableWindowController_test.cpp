@@ -37,6 +37,7 @@ struct Controller
         request.tableName = table;
         request.title = title;
         request.projectNo = project;
+        request.projectCode = EditorProjectCode(project);
         request.showTemplateRows = templates;
         TableWindowController::Layout layout;
         const bool loaded = controller.Load(request, layout);
@@ -74,6 +75,8 @@ private slots:
     void deleteAsksThenDeletesAllOrNone();
     void batchValuesWriteTheChosenCaptionsOfTheRowsOnly();
     void exportedLinesImportIntoAnotherProjectAndABrokenLineImportsNothing();
+    void aProjectGoneSinceTheWindowOpenedIsNeitherReadNorWritten_data();
+    void aProjectGoneSinceTheWindowOpenedIsNeitherReadNorWritten();
     void amountOfAStatisticsRowIsTheEnginesAmount();
     void refusedCommitNamesTheMissingRelatedTableAndIsDropped();
     void complexityColumnFollowsTheRowsSoilOrRock();
@@ -253,6 +256,68 @@ void TableWindowControllerTest::exportedLinesImportIntoAnotherProjectAndABrokenL
     QVERIFY(!c.controller.ReadImportFile(dir.filePath(QStringLiteral("missing.txt")).toStdString(), bytes));
     QCOMPARE(c.messages.texts().size(), size_t(1));
     QVERIFY(c.messages.texts().front().find("File Path Name: <") == 0);
+}
+
+// Another program deleted the window's project and made one that took its number, between the
+// window's command and its read or write: the window shows none of the new project's rows and
+// writes none into it; the handler (the program) is told once why.
+void TableWindowControllerTest::aProjectGoneSinceTheWindowOpenedIsNeitherReadNorWritten_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("table");
+    for (const char* command : {"load", "requery", "import"})
+        QTest::newRow(command) << command << "g_ZuanKong";
+    QTest::newRow("restore") << "restore" << "u_ZuanKongJJ";
+}
+
+void TableWindowControllerTest::aProjectGoneSinceTheWindowOpenedIsNeitherReadNorWritten()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, table);
+    Controller c;
+    QVERIFY(c.ok);
+    std::vector<std::string> told;
+    c.controller.SetProjectGoneHandler([&](const std::string& why) { told.push_back(why); });
+    const std::string title = table == "g_ZuanKong" ? "钻孔表" : "钻孔基价表";
+    if (command != "load")
+        QVERIFY(c.load(table.toStdString(), title));
+    std::vector<std::string> made;
+    c.fee.beforeProjectWrite = [&] {
+        if (!made.empty())
+            return;
+        QVERIFY(c.db.exec("DELETE FROM g_ZuanKong WHERE GongChengXuHao = 1; DELETE FROM u_ZuanKongJJ WHERE "
+                          "GongChengXuHao = 1; UPDATE g_GongCheng SET GCBH = 'XY' WHERE GongChengXuHao = 1;"
+                          "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao) "
+                          "VALUES (0, 1, 1, 'XY-1');"));
+        made = c.db.column("SELECT 'hole ' || ZuanKongBianHao FROM g_ZuanKong WHERE GongChengXuHao = 1 UNION ALL "
+                           "SELECT 'price ' || ShunXuHao FROM u_ZuanKongJJ WHERE GongChengXuHao = 1");
+    };
+    bool done = true;
+    if (command == "load") {
+        done = c.load(table.toStdString(), title);
+    } else if (command == "requery") {
+        TableWindowController::Layout layout;
+        done = c.controller.Requery(layout);
+    } else if (command == "import") {
+        done = c.controller.ImportText("7,ZK7\n", false);
+    } else {
+        done = c.controller.RestoreStandardRows();
+    }
+    QVERIFY(!done);
+    QCOMPARE(told, std::vector<std::string>{"工程“E1”（工程序号 1）已被删除，它的工程序号已属于另一个工程“XY”，"
+                                            "可能是另一个程序删除并新建了工程。"});
+    QVERIFY(c.messages.shown().empty());
+    if (command == "load" || command == "requery")
+        QCOMPARE(c.model.rowCount(), 0);
+    QCOMPARE(c.db.column("SELECT 'hole ' || ZuanKongBianHao FROM g_ZuanKong WHERE GongChengXuHao = 1 UNION ALL "
+                         "SELECT 'price ' || ShunXuHao FROM u_ZuanKongJJ WHERE GongChengXuHao = 1"),
+             made);
+
+    // Without a handler the window says it itself.
+    c.controller.SetProjectGoneHandler({});
+    TableWindowController::Layout layout;
+    QVERIFY(!c.controller.Requery(layout));
+    QCOMPARE(c.messages.shown().size(), size_t(1));
 }
 
 void TableWindowControllerTest::amountOfAStatisticsRowIsTheEnginesAmount()
