@@ -298,7 +298,7 @@ Status ProjectRecords::CheckSessionProject(bool* gone) const
 
 std::string ProjectRecords::ProjectGoneText(int number, const std::string& code, const std::string& replacement)
 {
-    const std::string project = "工程“" + code + "”（工程序号 " + std::to_string(number) + "）";
+    const std::string project = "工程“" + code + "”（工程序号" + std::to_string(number) + "）";
     if (replacement.empty())
         return project + "已被删除，可能是另一个程序删除了它。";
     return project + "已被删除，它的工程序号已属于另一个工程“" + replacement + "”，可能是另一个程序删除并新建了工程。";

@@ -28,9 +28,9 @@ using Strings = std::vector<std::string>;
 using Answer = IMessageService::Answer;
 
 // What the user reads of project P1 (number 1) after each change.
-const char* const kDeleted = "工程“P1”（工程序号 1）已被删除，可能是另一个程序删除了它。";
+const char* const kDeleted = "工程“P1”（工程序号1）已被删除，可能是另一个程序删除了它。";
 const char* const kReplaced =
-    "工程“P1”（工程序号 1）已被删除，它的工程序号已属于另一个工程“XY”，可能是另一个程序删除并新建了工程。";
+    "工程“P1”（工程序号1）已被删除，它的工程序号已属于另一个工程“XY”，可能是另一个程序删除并新建了工程。";
 
 // Another program deletes project 1 and, with replace, makes project XY under its number, with a
 // hole of its own.

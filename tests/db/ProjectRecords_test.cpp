@@ -259,13 +259,13 @@ TEST_F(ProjectRecordsTest, AChosenProjectIsStillItselfOnlyWhileARecordOfItsNumbe
                                                         "AND BiaoZhunXuHao = 0;",
          0, "P1", true, ""},
         {"deleted", "DELETE FROM g_GongCheng WHERE GongChengXuHao = 1;", 1, "p1", false,
-         "工程“p1”（工程序号 1）已被删除，可能是另一个程序删除了它。"},
+         "工程“p1”（工程序号1）已被删除，可能是另一个程序删除了它。"},
         {"deleted and its number taken",
          "DELETE FROM g_GongCheng WHERE GongChengXuHao = 3; INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, "
          "GCBH, GCMC) VALUES (3, 0, 'XY', '丙');",
          3, "Q'3", false,
-         "工程“Q'3”（工程序号 3）已被删除，它的工程序号已属于另一个工程“XY”，可能是另一个程序删除并新建了工程。"},
-        {"no project has the number", "", 9, "P1", false, "工程“P1”（工程序号 9）已被删除，可能是另一个程序删除了它。"},
+         "工程“Q'3”（工程序号3）已被删除，它的工程序号已属于另一个工程“XY”，可能是另一个程序删除并新建了工程。"},
+        {"no project has the number", "", 9, "P1", false, "工程“P1”（工程序号9）已被删除，可能是另一个程序删除了它。"},
     };
     // Each case changes the database further, in this order.
     for (const Case& c : cases) {

@@ -304,7 +304,7 @@ void TableWindowControllerTest::aProjectGoneSinceTheWindowOpenedIsNeitherReadNor
         done = c.controller.RestoreStandardRows();
     }
     QVERIFY(!done);
-    QCOMPARE(told, std::vector<std::string>{"工程“E1”（工程序号 1）已被删除，它的工程序号已属于另一个工程“XY”，"
+    QCOMPARE(told, std::vector<std::string>{"工程“E1”（工程序号1）已被删除，它的工程序号已属于另一个工程“XY”，"
                                             "可能是另一个程序删除并新建了工程。"});
     QVERIFY(c.messages.shown().empty());
     if (command == "load" || command == "requery")

@@ -363,10 +363,10 @@ TEST_F(CStatReportEngineTest, AProjectDeletedOrReplacedBeforeTheExportIsRefused)
         const char* message;
     } cases[] = {
         {"deleted", "DELETE FROM g_GongCheng WHERE GongChengXuHao = 1;",
-         "工程“GC-01”（工程序号 1）已被删除，可能是另一个程序删除了它。\n不能生成报表。"},
+         "工程“GC-01”（工程序号1）已被删除，可能是另一个程序删除了它。\n不能生成报表。"},
         {"replaced",
          "INSERT OR IGNORE INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC) VALUES (1, 0, 'XY', '丙');",
-         "工程“GC-01”（工程序号 1）已被删除，它的工程序号已属于另一个工程“XY”，可能是另一个程序删除并新建了工程。"
+         "工程“GC-01”（工程序号1）已被删除，它的工程序号已属于另一个工程“XY”，可能是另一个程序删除并新建了工程。"
          "\n不能生成报表。"},
     };
     for (const auto& c : cases) {

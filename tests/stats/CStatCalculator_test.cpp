@@ -1257,8 +1257,8 @@ TEST(CStatCalculatorProjectTest, AProjectDeletedOrReplacedAfterItsChoiceGetsNoRo
         const Status status = calculator.ComputeTable(c.table);
         EXPECT_EQ(hooks, 1);
         EXPECT_FALSE(status.ok());
-        EXPECT_NE(status.message().find(c.replace ? "工程“P1”（工程序号 1）已被删除，它的工程序号已属于另一个工程“XY”"
-                                                  : "工程“P1”（工程序号 1）已被删除，可能是另一个程序删除了它。"),
+        EXPECT_NE(status.message().find(c.replace ? "工程“P1”（工程序号1）已被删除，它的工程序号已属于另一个工程“XY”"
+                                                  : "工程“P1”（工程序号1）已被删除，可能是另一个程序删除了它。"),
                   std::string::npos)
             << status.message();
         EXPECT_EQ(FixtureDatabase::allRows(path), made);

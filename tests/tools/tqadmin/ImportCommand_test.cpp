@@ -347,8 +347,8 @@ TEST_F(ImportCommandTest, AProjectDeletedOrReplacedAfterItsLookUpIsNotWritten)
         FeeDatabaseSession::SetBeforeProjectWrite({});
         ASSERT_FALSE(made.empty()) << "the import reached no write";
         EXPECT_EQ(FixtureDatabase::allRows(m_feePath), made);
-        EXPECT_NE(m_err.str().find(replace ? "工程“TQ-001”（工程序号 0）已被删除，它的工程序号已属于另一个工程“XY”"
-                                           : "工程“TQ-001”（工程序号 0）已被删除"),
+        EXPECT_NE(m_err.str().find(replace ? "工程“TQ-001”（工程序号0）已被删除，它的工程序号已属于另一个工程“XY”"
+                                           : "工程“TQ-001”（工程序号0）已被删除"),
                   std::string::npos)
             << m_err.str();
         EXPECT_NE(m_out.str().find("导入勘察工程 1 失败(原因见上面的提示)，没有写入任何数据。"), std::string::npos)

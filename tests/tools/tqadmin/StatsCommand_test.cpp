@@ -164,7 +164,7 @@ TEST_F(StatsCommandTest, AProjectReplacedAfterItsLookUpGetsNoRows)
     });
     EXPECT_EQ(run({m_path.string(), "P1", "all"}), StatsCommand::kFailed);
     FeeDatabaseSession::SetBeforeProjectWrite({});
-    EXPECT_NE(m_err.str().find("工程“P1”（工程序号 1）已被删除，它的工程序号已属于另一个工程“XY”"), std::string::npos)
+    EXPECT_NE(m_err.str().find("工程“P1”（工程序号1）已被删除，它的工程序号已属于另一个工程“XY”"), std::string::npos)
         << m_err.str();
     EXPECT_EQ(m_out.str().find("已统计"), std::string::npos) << m_out.str();
     EXPECT_EQ(FixtureDatabase::allRows(m_path), made);
