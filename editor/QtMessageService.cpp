@@ -1,11 +1,14 @@
 #include "editor/QtMessageService.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -57,6 +60,52 @@ IMessageService::Answer escapeAnswer(IMessageService::Buttons buttons)
     default: return IMessageService::Answer::Cancel;
     }
 }
+
+// What the window manager adds around a box: its title bar and borders.
+int windowFrameHeight(const QFontMetrics& metrics)
+{
+    return 2 * metrics.lineSpacing() + 16;
+}
+
+// Puts a read-only list of the whole text between the box's text and its buttons, width pixels
+// wide for its text; it shows visibleLines lines, fewer when the box (window frame included)
+// would not fit within availableHeight, but at least three.
+void addTextList(QMessageBox& box, const QString& text, int visibleLines, int width, int availableHeight)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    const int at = grid && buttons ? grid->indexOf(buttons) : -1;
+    if (at < 0)
+        return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(at, &row, &column, &rows, &columns);
+    auto* list = new QPlainTextEdit(&box);
+    list->setObjectName(QStringLiteral("MessageList"));
+    list->setReadOnly(true);
+    // Tab moves on to the buttons; Enter, which the list does not take, presses the default one.
+    list->setTabChangesFocus(true);
+    list->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    list->setPlainText(text);
+    const QFontMetrics metrics(list->font());
+    const int chrome = 2 * list->frameWidth() + 2 * int(list->document()->documentMargin());
+    list->setMinimumWidth(width + list->verticalScrollBar()->sizeHint().width() + chrome);
+    list->setFixedHeight(std::max(visibleLines, 3) * metrics.lineSpacing() + chrome);
+    grid->removeWidget(buttons);
+    grid->addWidget(list, row, 0, 1, grid->columnCount());
+    grid->addWidget(buttons, row + 1, column, rows, columns);
+    // The box as tall as its layout wants, in its window frame: the list gives up what is too much.
+    grid->activate();
+    const int boxHeight = grid->totalMinimumSize().height() + windowFrameHeight(QFontMetrics(box.font()));
+    if (boxHeight > availableHeight)
+        list->setFixedHeight(std::max(list->minimumHeight() - (boxHeight - availableHeight),
+                                      3 * metrics.lineSpacing() + chrome));
+}
+}
+
+QString QtMessageService::HeadText(const QStringList& lines, int headLines)
+{
+    return lines.mid(0, headLines).join(QLatin1Char('\n')) +
+           QStringLiteral("\n……（全文共%1行，见下方列表）").arg(lines.size());
 }
 
 QString QtMessageService::BreakLongLines(const QString& text, const QFontMetrics& metrics, int width)
@@ -103,8 +152,19 @@ IMessageService::Answer QtMessageService::messageBox(const std::string& text, co
     const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
     const int iconAndMargins = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize) + 80;
     const int width = std::min(screenWidth / 2, 500) - iconAndMargins;
-    box.setText(BreakLongLines(QString::fromStdString(text), QFontMetrics(box.font()), width));
+    const QString broken = BreakLongLines(QString::fromStdString(text), QFontMetrics(box.font()), width);
+    const QStringList lines = broken.split(QLatin1Char('\n'));
+    // Mend: a text of hundreds of lines (the import's summary of 400 unreadable samples) made a box
+    // 14,582 pixels tall, its OK button off the screen; such a text shows its first lines and its
+    // count, and the whole of it in a scrolling list above the buttons.
+    const int lineHeight = QFontMetrics(box.font()).lineSpacing();
+    const int screenHeight = screen ? screen->availableGeometry().height() : 768;
+    // Beside its text a box needs about ten lines: the window frame, the margins, the buttons.
+    const bool longText = lines.size() > kMaxBoxLines || (lines.size() + 10) * lineHeight > screenHeight;
+    box.setText(longText ? HeadText(lines, kHeadLines) : broken);
     box.setDefaultButton(toButton(defaultButton));
+    if (longText)
+        addTextList(box, broken, std::min(int(lines.size()), kMaxBoxLines - kHeadLines), width, screenHeight);
     // A short text made a box too narrow for its caption, which the window manager then cut to
     // "...": the box is at least as wide as its caption in the title bar, beside the title bar's
     // own icon and buttons.
