@@ -132,8 +132,6 @@ void CBaseDataView::RunReimport(FeeSession& session, InvestigationSource& source
     InvestigationImport importer(session, source, lookups);
     if (m_pApp)
         m_pApp->SetImportTarget(importer);
-    if (CMainFrame* frame = m_pApp ? m_pApp->GetMainFrame() : nullptr; frame && !title)
-        frame->RefreshWorkspaceBar();
     WaitCursor wait;
     if (title)
         importer.RunTableImportSequence(*title);
@@ -175,13 +173,15 @@ void CBaseDataView::OnReimportAll()
 
 void CBaseDataView::FinishReimport(const std::string& title)
 {
-    if (CMainFrame* frame = m_pApp ? m_pApp->GetMainFrame() : nullptr) {
+    if (CMainFrame* frame = m_pApp ? m_pApp->GetMainFrame() : nullptr)
         frame->HideProgress();
-        frame->RefreshWorkspaceBar();
-    }
     // An import refused for a project that is gone said so; the project closes with it.
     if (m_pApp && !m_pApp->CheckCurrentProject(true))
         return;
+    // The open windows of the project's data show what was imported (a refused import left the
+    // rows as they were, and they are read again as they are).
+    if (m_pApp)
+        m_pApp->NotifyTablesChanged(CTQ_MainApp::ImportedTables());
     g_bWaitBeforeActivate = 1;
     if (!title.empty())
         OpenTableView(title);

@@ -77,6 +77,8 @@ void CChildFrame::OnActivateFrame()
     // The active window's table, kept for whoever looks.
     if (const std::string& table = m_view->GetTableRequest().tableName; !table.empty())
         g_CurrentTableName = table;
+    // Rows its table changed to while it was in edit are shown once it is not.
+    m_view->ReadStaleRows();
 }
 
 bool CChildFrame::OnDeactivateFrame()

@@ -100,12 +100,11 @@ void CSumView::OnMakeStatistics()
         return;
     if (!m_pApp->CheckCurrentProject())
         return;
-    CMainFrame* frame = m_pApp->GetMainFrame();
-    StatisticsCommand::ComputeOne(m_pApp->Session(), name, m_pApp->Messages(), frame);
-    if (frame)
-        frame->RefreshWorkspaceBar();
+    const bool computed = StatisticsCommand::ComputeOne(m_pApp->Session(), name, m_pApp->Messages(), m_pApp->GetMainFrame());
     if (!m_pApp->CheckCurrentProject(true))
         return;
+    if (computed)
+        m_pApp->NotifyTablesChanged(StatTableRegistry::TablesWrittenBy(name));
     g_bWaitBeforeActivate = 1;
     OnOpen();
 }

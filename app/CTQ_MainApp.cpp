@@ -26,6 +26,7 @@
 #include "db/GlobalConnections.h"
 #include "db/ProjectCatalogueSql.h"
 #include "db/ProjectRecords.h"
+#include "db/TableCatalogue.h"
 #include "db/TableNameMap.h"
 #include "editor/CTQ_MainView.h"
 #include "editor/WaitCursor.h"
@@ -34,11 +35,13 @@
 #include "platform/UserFolders.h"
 #include "res/AppIcons.h"
 #include "platform/ProgramTitle.h"
+#include "stats/StatTableRegistry.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLockFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -229,6 +232,7 @@ bool CTQ_MainApp::InitInstance(const QStringList& args)
     m_mainFrame->SetMessageService(&m_messages);
     m_mainFrame->SetEnablingRule([this](int id) { return IsCommandEnabled(id); });
     m_mainFrame->SetOptionsHandler([this](const StatOptions& options) { SetOptions(options); });
+    connect(this, &CTQ_MainApp::tablesChanged, m_mainFrame.get(), &CMainFrame::RefreshWorkspaceBar);
     m_session.progress = m_mainFrame.get();
     m_mainFrame->UpdateCommandUI();
 
@@ -436,7 +440,12 @@ void CTQ_MainApp::CreateTableWindow(const TableCommand::Entry& command)
     view->SetMessageService(&m_messages);
     view->SetCommands(m_tableCommands.get());
     view->SetDialogRunner(m_runDialog);
+    view->SetReadOnly(command.IsStandard() && !g_bStandardUnlocked);
     frame->SetView(view);
+    // Mend: an open window showed its rows as they were when it was opened, also after a
+    // statistics run or an import had replaced them, until its table command was chosen again;
+    // every window of a changed table reads it again.
+    connect(this, &CTQ_MainApp::tablesChanged, view, &CTQ_MainView::OnTablesChanged);
     mainFrame->MdiArea()->addSubWindow(frame);
     // Mend: only a window that exists is counted; the old count also took failed openings.
     ++g_nOpenTableCount;
@@ -562,8 +571,6 @@ void CTQ_MainApp::ImportIntoNewProject()
     if (g_nProjectOpenMode != 1 || !source.ChooseInvestigationSource())
         return;
     g_nSourceProjectIndex = source.m_nSourceProjectIndex;
-    if (frame)
-        frame->RefreshWorkspaceBar();
     LibraryLookups lookups(*session);
     InvestigationImport importer(*session, source, lookups);
     SetImportTarget(importer);
@@ -572,10 +579,11 @@ void CTQ_MainApp::ImportIntoNewProject()
         WaitCursor wait;
         imported = importer.RunFullImportSequence() == 0;
     }
-    if (frame) {
+    if (frame)
         frame->HideProgress();
-        frame->RefreshWorkspaceBar();
-    }
+    // A refused import changed nothing.
+    if (imported)
+        NotifyTablesChanged(ImportedTables());
     // Mend: after a refused import the renaming question still came and wrote the project
     // record, which the refusal had just promised to leave as it was.
     if (!imported) {
@@ -657,18 +665,42 @@ void CTQ_MainApp::CommitProject(const CProjectInitDialog::ProjectChoice& choice,
     }
 }
 
+std::vector<CTQ_MainView*> CTQ_MainApp::StandardWindows() const
+{
+    std::vector<CTQ_MainView*> views;
+    if (m_mainFrame)
+        for (QMdiSubWindow* window : m_mainFrame->MdiArea()->subWindowList())
+            if (auto* child = qobject_cast<CChildFrame*>(window))
+                if (CTQ_MainView* view = child->View(); view && view->GetTableRequest().showTemplateRows)
+                    views.push_back(view);
+    return views;
+}
+
 void CTQ_MainApp::OnAdminUnlock()
 {
     CAdminLoginDialog dialog(m_session.fee, m_messages, GetMainFrame());
     dialog.SetDialogRunner(m_runDialog);
     m_runDialog(dialog);
+    if (g_bStandardUnlocked)
+        for (CTQ_MainView* view : StandardWindows())
+            view->SetReadOnly(false);
     if (CMainFrame* frame = GetMainFrame())
         frame->UpdateCommandUI();
 }
 
 void CTQ_MainApp::OnAdminLock()
 {
+    // Mend: an open standard window stayed editable after the lock, and what was typed in it went
+    // into the standard rows. The windows stay open, read-only until the next unlock; what is
+    // being typed in one is written first, and a value it refuses keeps the library unlocked
+    // with the cell in edit.
+    const std::vector<CTQ_MainView*> views = StandardWindows();
+    for (CTQ_MainView* view : views)
+        if (!view->CanLeaveTable())
+            return;
     g_bStandardUnlocked = 0;
+    for (CTQ_MainView* view : views)
+        view->SetReadOnly(true);
     if (CMainFrame* frame = GetMainFrame())
         frame->UpdateCommandUI();
 }
@@ -679,11 +711,34 @@ void CTQ_MainApp::OnAppAbout()
     m_runDialog(dialog);
 }
 
+void CTQ_MainApp::NotifyTablesChanged(const std::vector<std::string>& tables)
+{
+    QStringList names;
+    for (const std::string& table : tables)
+        names << QString::fromStdString(table);
+    emit tablesChanged(names);
+}
+
+std::vector<std::string> CTQ_MainApp::ImportedTables()
+{
+    std::vector<std::string> tables;
+    for (const TableInfo* table : TableCatalogue::Group(TableGroup::ProjectData))
+        tables.push_back(table->name);
+    tables.push_back("g_GongCheng");
+    return tables;
+}
+
 void CTQ_MainApp::OnStatAllTables()
 {
     if (!CheckCurrentProject())
         return;
     const auto results = StatisticsCommand::ComputeAll(m_session, GetMainFrame());
+    // The tables show their new rows behind the summary (a table that failed kept its rows).
+    std::vector<std::string> computed;
+    for (const StatTableInfo& table : StatTableRegistry::Tables())
+        computed.push_back(table.tableName);
+    computed.push_back("g_TJResult");
+    NotifyTablesChanged(computed);
     bool warning = false;
     const std::string summary = StatisticsCommand::Summary(results, warning);
     m_messages.messageBox(summary, warning ? "警告" : "信息", Msg::Buttons::Ok,

@@ -19,8 +19,11 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class CMainFrame;
+class CTQ_MainView;
 class InvestigationImport;
 class InvestigationSource;
 class CStatReportEngine;
@@ -154,10 +157,21 @@ public:
     // edited (it would go to whatever project has the number now), no project is open, the
     // status panes are emptied and the workspace bar hidden.
     void CloseGoneProject(const std::string& why);
+    // Rows of these tables (database names) have changed: a statistics run, an import, a restore
+    // of the standard rows, a batch edit. Emits tablesChanged, on which every open table window of
+    // one of them reads its rows again and the workspace bar refreshes.
+    void NotifyTablesChanged(const std::vector<std::string>& tables);
+    // The tables an import into the current project writes: the project data and its record.
+    static std::vector<std::string> ImportedTables();
 
     // What the last New project dialog chose for the investigation import.
     int m_bImportTicked = 0;
     int m_nImportSource = 0;
+
+signals:
+    // The one notification of changed tables (NotifyTablesChanged) that the table windows and
+    // the main frame's workspace bar listen to.
+    void tablesChanged(const QStringList& tables);
 
 private:
     // A table command: activates (and re-queries) the open window of its table, else opens one.
@@ -165,6 +179,8 @@ private:
     // Makes the dialog's project the current one: the session (and its mirrors), the status panes,
     // the table windows closed.
     void CommitProject(const CProjectInitDialog::ProjectChoice& choice, bool created);
+    // The open windows of the standard library (their template rows).
+    std::vector<CTQ_MainView*> StandardWindows() const;
     // A new table window for the command: its document, frame and view, the table loaded.
     void CreateTableWindow(const TableCommand::Entry& command);
     // Writes the session's project and options into the globals that mirror them

@@ -7,6 +7,7 @@
 #include "editor/WaitCursor.h"
 #include "app/ReportEngineHolder.h"
 #include "platform/IMessageService.h"
+#include "stats/StatTableRegistry.h"
 
 bool TableWindowCommands::ComputeStatistics(const std::string& tableName)
 {
@@ -14,8 +15,11 @@ bool TableWindowCommands::ComputeStatistics(const std::string& tableName)
         return false;
     CMainFrame* frame = m_app.GetMainFrame();
     const bool computed = StatisticsCommand::ComputeOne(m_app.Session(), tableName, m_app.Messages(), frame);
-    RefreshWorkspace();
-    return m_app.CheckCurrentProject(true) && computed;
+    if (!m_app.CheckCurrentProject(true))
+        return false;
+    if (computed)
+        m_app.NotifyTablesChanged(StatTableRegistry::TablesWrittenBy(tableName));
+    return computed;
 }
 
 void TableWindowCommands::MakeResultTable(const std::string& tableName)
@@ -32,10 +36,9 @@ void TableWindowCommands::ProjectGone(const std::string& why)
         m_app.CloseGoneProject(why);
 }
 
-void TableWindowCommands::RefreshWorkspace()
+void TableWindowCommands::TablesChanged(const std::vector<std::string>& tables)
 {
-    if (CMainFrame* frame = m_app.GetMainFrame())
-        frame->RefreshWorkspaceBar();
+    m_app.NotifyTablesChanged(tables);
 }
 
 std::optional<FeeSession> TableWindowCommands::ReportSession(CTQ_MainApp& app, const std::string& failure)
@@ -62,8 +65,6 @@ void TableWindowCommands::MakeTable(CTQ_MainApp& app, ReportEngineHolder& holder
     CMakeTableDialog dialog(tableName, app.Messages(), frame);
     if (app.GetDialogRunner()(dialog) != QDialog::Accepted)
         return;
-    if (frame)
-        frame->RefreshWorkspaceBar();
     const std::optional<FeeSession> session = ReportSession(app, "没有生成Excel文件!");
     if (!session)
         return;
@@ -78,5 +79,7 @@ void TableWindowCommands::MakeTable(CTQ_MainApp& app, ReportEngineHolder& holder
         WaitCursor wait;
         engine.GenerateTableExcel(tableName);
     }
-    app.CheckCurrentProject(true);
+    // A table without rows was computed for its workbook.
+    if (app.CheckCurrentProject(true))
+        app.NotifyTablesChanged(StatTableRegistry::TablesWrittenBy(tableName));
 }

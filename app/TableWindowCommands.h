@@ -1,8 +1,9 @@
 #pragma once
 // TableWindowCommands: the program's side of a table window's 数据统计 and 成果表 buttons and
-// of its workspace refresh. The statistics run as the statistics tab runs them (the current
-// project, its categories, the options in force; a failure told once); the workbook asks for its
-// heading with the table-generation dialog and is produced by a report engine built for it.
+// of its changes to its table, which the application announces to every window. The statistics
+// run as the statistics tab runs them (the current project, its categories, the options in force;
+// a failure told once); the workbook asks for its heading with the table-generation dialog and is
+// produced by a report engine built for it.
 
 #include "editor/ITableCommands.h"
 
@@ -21,11 +22,12 @@ public:
 
     bool ComputeStatistics(const std::string& tableName) override;
     void MakeResultTable(const std::string& tableName) override;
-    void RefreshWorkspace() override;
+    void TablesChanged(const std::vector<std::string>& tables) override;
     void ProjectGone(const std::string& why) override;
 
     // The workbook of one statistics table of the current project: the heading dialog ("生成表格"),
-    // then the export with the heading, on an engine that holder renews for the command's session.
+    // then the export with the heading, on an engine that holder renews for the command's session
+    // (which computes the table first when it has no rows: its windows then read it again).
     // Nothing happens when the dialog is cancelled. Shared with the statistics tab.
     static void MakeTable(CTQ_MainApp& app, ReportEngineHolder& holder, const std::string& tableName);
     // The session of a report command: a copy of the application's (the current project, the

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QStringList>
 #include <QResizeEvent>
 #include <QShortcutEvent>
 #include <QTimer>
@@ -125,6 +126,9 @@ void CTQ_MainView::ConnectGrid()
         RefreshValueLists();
         if (m_nCurrentColumn >= 0)
             ShowValueListPopup(m_nCurrentColumn);
+        // Rows that changed while this one was in edit are read once the grid is done with it.
+        if (m_bRowsStale)
+            QTimer::singleShot(0, this, &CTQ_MainView::ReadStaleRows);
     });
 }
 
@@ -190,6 +194,7 @@ bool CTQ_MainView::LoadTable(const TableRequest& table)
 bool CTQ_MainView::ReloadTable()
 {
     CommitPendingEdit();
+    m_bRowsStale = false;
     WaitCursor wait;
     Layout layout;
     const bool opened = m_controller->Requery(layout);
@@ -202,6 +207,48 @@ bool CTQ_MainView::ReloadTable()
     if (m_model->rowCount() > 0 && !m_grid->currentIndex().isValid())
         m_grid->setCurrentIndex(m_model->index(0, std::max(m_grid->firstVisibleColumn(), 0)));
     return true;
+}
+
+void CTQ_MainView::OnTablesChanged(const QStringList& tables)
+{
+    if (!tables.contains(QString::fromStdString(m_controller->Table().tableName), Qt::CaseInsensitive))
+        return;
+    // What the user is typing, a refused value included, is not the program's to write or drop.
+    if (IsEditing()) {
+        m_bRowsStale = true;
+        return;
+    }
+    RequeryKeepingPlace();
+}
+
+bool CTQ_MainView::IsEditing() const
+{
+    return m_grid->openEditor() != nullptr || m_model->hasPendingEdit();
+}
+
+void CTQ_MainView::ReadStaleRows()
+{
+    if (m_bRowsStale && !IsEditing())
+        RequeryKeepingPlace();
+}
+
+void CTQ_MainView::AnnounceTableChange()
+{
+    if (m_commands)
+        m_commands->TablesChanged({m_controller->Table().tableName});
+    else
+        RequeryKeepingPlace();
+}
+
+void CTQ_MainView::SetReadOnly(bool readOnly)
+{
+    m_controller->SetReadOnly(readOnly);
+    EnableButtonsForTable();
+}
+
+bool CTQ_MainView::IsReadOnly() const
+{
+    return m_controller->IsReadOnly();
 }
 
 bool CTQ_MainView::CanLeaveTable()
@@ -300,7 +347,10 @@ void CTQ_MainView::EnableButtonsForTable()
     const bool statistics = m_controller->IsStatisticsTable() && m_commands;
     GetButton(IDC_BUTTON_STATISTICS)->setEnabled(statistics);
     GetButton(IDC_BUTTON_RESULT)->setEnabled(statistics);
-    GetButton(IDC_BUTTON_DEFAULT)->setEnabled(m_controller->CanRestoreStandardRows());
+    GetButton(IDC_BUTTON_DEFAULT)->setEnabled(m_controller->CanRestoreStandardRows() && !m_controller->IsReadOnly());
+    // A locked standard-library window changes no row.
+    GetButton(IDC_BUTTON_BATCH)->setEnabled(!m_controller->IsReadOnly());
+    GetButton(IDC_BUTTON_IMPORT)->setEnabled(!m_controller->IsReadOnly());
 }
 
 CImageButton* CTQ_MainView::GetButton(int id) const

@@ -31,6 +31,7 @@
 
 #include "editor/TableWindowController.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -98,6 +99,20 @@ public:
     // the same project (template rows in a standard-library window). Captions stay. False when
     // the query failed (the grid is then empty; no message, as before).
     bool ReloadTable();
+    // The program's notification that rows of these tables (database names) changed: a window of
+    // one of them reads its rows again, keeping its current row and column where they still exist.
+    // A window in edit (a cell editor open, or a row not yet written, a refused value included)
+    // keeps its edit and reads the rows once the row is written or the window is activated again.
+    void OnTablesChanged(const QStringList& tables);
+    // Reads the rows that changed while the window was in edit, once it is not (the window
+    // became active again).
+    void ReadStaleRows();
+    // A standard-library window while the library is locked: the rows can be seen and exported,
+    // not changed (no cell editor, no new row; delete, batch edit, text import and restore
+    // refuse; their buttons disabled). False makes the window editable again. The caller writes
+    // the window's edit first (CanLeaveTable).
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const;
     // Asked before the user leaves the window (it closes, with the program or the project;
     // another window becomes active; a command runs): the text of an open cell and the row being
     // edited are written. False when the column or the database refused them: the message was
@@ -235,6 +250,12 @@ private:
     // Re-reads the rows after a change of several rows, keeping the current row (by rowid) and
     // the current column where they still exist.
     void RequeryKeepingPlace();
+    // The window changed rows of its table: the program tells every window of the table, this one
+    // included, which reads them again; without the program the window reads them itself.
+    void AnnounceTableChange();
+    // A cell editor is open or the row being edited is not written yet.
+    bool IsEditing() const;
+
     // The menu itself: 删除, 全选, 批量处理, 导入, 导出 with their commands connected.
     std::unique_ptr<QMenu> CreateContextMenu();
     int RunDialog(QDialog& dialog);
@@ -242,6 +263,8 @@ private:
     int PointsToPixels(double points) const;
 
     bool m_bLoaded = false;
+    // Rows of the table changed while the window was in edit: they are read once it is not.
+    bool m_bRowsStale = false;
     // Width of each column in points (hidden columns keep theirs here).
     std::vector<double> m_widthPoints;
     bool m_bApplyingLayout = false;

@@ -46,7 +46,7 @@ void CTQ_MainView::DeleteSelectedRecords()
         return;
     }
     m_grid->clearSelection();
-    RequeryKeepingPlace();
+    AnnounceTableChange();
     m_grid->clearSelection();
     RefreshValueLists();
     m_grid->setFocus();
@@ -75,6 +75,8 @@ void CTQ_MainView::OnButtonBatch()
         m_controller->ShowNote("请先选择数据范围.\n");
         return;
     }
+    if (m_controller->RefuseWhileReadOnly())
+        return;
     CBatchEditDialog dialog(this);
     // Beside the window's right edge, at its top.
     const QPoint topLeft = mapToGlobal(QPoint(0, 0));
@@ -92,7 +94,7 @@ bool CTQ_MainView::ApplyBatchValues(const std::map<std::string, std::string>& va
     const TableWindowController::RowsChange change = m_controller->ApplyBatchValues(m_grid->selectedRowList(), values);
     if (change == TableWindowController::RowsChange::None)
         return true;
-    RequeryKeepingPlace();
+    AnnounceTableChange();
     RefreshValueLists();
     setFocus();
     return change == TableWindowController::RowsChange::Written;
@@ -131,6 +133,8 @@ void CTQ_MainView::OnButtonImport()
 
 bool CTQ_MainView::ImportFromFile()
 {
+    if (m_controller->RefuseWhileReadOnly())
+        return false;
     CImportDialog dialog(this);
     if (RunDialog(dialog) != QDialog::Accepted)
         return false;
@@ -142,7 +146,7 @@ bool CTQ_MainView::ImportFromFile()
         return false;
     if (!m_controller->ImportText(bytes, dialog.GetColumnNames()))
         return false;
-    RequeryKeepingPlace();
+    AnnounceTableChange();
     RefreshValueLists();
     return true;
 }
@@ -153,9 +157,9 @@ void CTQ_MainView::OnButtonStatistics()
 {
     if (!m_commands || !CanLeaveTable())
         return;
+    // The program has this window, and every other of the tables computed, read the rows just
+    // written at once (no wait: a commit is visible when it returns).
     m_commands->ComputeStatistics(m_controller->Table().tableName);
-    // The rows just written are read at once (no wait: a commit is visible when it returns).
-    ReloadTable();
 }
 
 void CTQ_MainView::OnButtonResultTable()
@@ -176,9 +180,10 @@ void CTQ_MainView::OnButtonDefault()
 bool CTQ_MainView::RestoreStandardTable()
 {
     const bool restored = m_controller->RestoreStandardRows();
-    if (m_commands)
-        m_commands->RefreshWorkspace();
-    RequeryKeepingPlace();
+    if (restored)
+        AnnounceTableChange();
+    else
+        RequeryKeepingPlace();
     RefreshValueLists();
     return restored;
 }

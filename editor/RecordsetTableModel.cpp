@@ -166,7 +166,7 @@ Qt::ItemFlags RecordsetTableModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    if (m_data && !m_data->updateTable.empty()) {
+    if (m_data && !m_data->updateTable.empty() && !m_readOnly) {
         const RecordsetColumn& column = m_data->columns[size_t(index.column())];
         if (!column.originName.empty())
             f |= Qt::ItemIsEditable;
@@ -285,7 +285,7 @@ bool RecordsetTableModel::setData(const QModelIndex& index, const QVariant& valu
 
 bool RecordsetTableModel::setValue(int row, int column, const DbValue& newValue, bool userEdit)
 {
-    if (!m_data || column < 0 || column >= columnCount() || row < 0 || row >= rowCount())
+    if (!m_data || m_readOnly || column < 0 || column >= columnCount() || row < 0 || row >= rowCount())
         return false;
     if (m_pendingRow >= 0 && m_pendingRow != row) {
         // One row is in edit at a time; the grid commits before it moves, so this is a program
@@ -312,7 +312,17 @@ bool RecordsetTableModel::setValue(int row, int column, const DbValue& newValue,
 
 bool RecordsetTableModel::allowAppend() const
 {
-    return m_allowAppend && m_data && !m_data->updateTable.empty();
+    return m_allowAppend && !m_readOnly && m_data && !m_data->updateTable.empty();
+}
+
+void RecordsetTableModel::setReadOnly(bool readOnly)
+{
+    if (m_readOnly == readOnly)
+        return;
+    m_readOnly = readOnly;
+    // The grid asks the flags again: open editors are refused from now on.
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 int RecordsetTableModel::appendRow()
@@ -401,7 +411,7 @@ void RecordsetTableModel::discardPendingEdit()
 
 bool RecordsetTableModel::removeRows(int row, int count, const QModelIndex& parent)
 {
-    if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount() || !m_recordset)
+    if (m_readOnly || parent.isValid() || row < 0 || count <= 0 || row + count > rowCount() || !m_recordset)
         return false;
     // From the last row up, so the positions of the rows still to go stay valid.
     for (int r = row + count - 1; r >= row; --r) {

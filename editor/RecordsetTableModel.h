@@ -104,6 +104,12 @@ public:
     // Drops the pending edit as described above.
     void discardPendingEdit();
 
+    // No cell takes a value and no row is appended or removed (flags without ItemIsEditable;
+    // setData, setValue, appendRow and removeRows refuse); false makes the rows editable again.
+    // Kept across setRecordset.
+    void setReadOnly(bool readOnly);
+    bool readOnly() const { return m_readOnly; }
+
     // New rows may be appended (the result must be updatable too).
     void setAllowAppend(bool allow) { m_allowAppend = allow; }
     bool allowAppend() const;
@@ -171,6 +177,7 @@ private:
     // The columns of the pending row the user wrote, the last written last.
     std::vector<int> m_pendingUserColumns;
     bool m_allowAppend = true;
+    bool m_readOnly = false;
     std::vector<std::pair<int, DbValue>> m_newRowDefaults;
     QString m_lastError;
     // Entry shown for each stored value; values that two entries share are left out (shown as

@@ -265,6 +265,20 @@ void TableWindowController::Close()
 
 // ---- What the window offers ----
 
+void TableWindowController::SetReadOnly(bool readOnly)
+{
+    m_bReadOnly = readOnly;
+    m_model.setReadOnly(readOnly);
+}
+
+bool TableWindowController::RefuseWhileReadOnly()
+{
+    if (!m_bReadOnly)
+        return false;
+    ShowNote("标准基价库已加密，不能修改本表的数据。\n\n需要修改时，请先用“标准基价表解密”解密。");
+    return true;
+}
+
 bool TableWindowController::IsStatisticsTable() const
 {
     return StatTableRegistry::Find(m_table.tableName) != nullptr;
@@ -376,6 +390,8 @@ std::vector<int64_t> TableWindowController::RowIds(const std::vector<int>& rows)
 
 TableWindowController::RowsChange TableWindowController::DeleteRows(const std::vector<int>& rows)
 {
+    if (RefuseWhileReadOnly())
+        return RowsChange::None;
     if (m_model.tableName().empty()) {
         Messages().messageBox("不能删除本表数据记录!", kAppTitle, IMessageService::Buttons::Ok);
         return RowsChange::None;
@@ -413,6 +429,8 @@ std::vector<BatchEditFields::Field> TableWindowController::BatchFields() const
 TableWindowController::RowsChange
 TableWindowController::ApplyBatchValues(const std::vector<int>& rows, const std::map<std::string, std::string>& values)
 {
+    if (RefuseWhileReadOnly())
+        return RowsChange::None;
     // The rows' own edits are stored first (an appended row gets its rowid so).
     CommitPendingEdit();
     std::vector<std::pair<std::string, std::string>> fields;
@@ -513,6 +531,8 @@ bool TableWindowController::ReadImportFile(const std::string& path, std::string&
 
 bool TableWindowController::ImportText(const std::string& bytes, bool captionLine)
 {
+    if (RefuseWhileReadOnly())
+        return false;
     CommitPendingEdit();
     TableTextImport::Request request;
     request.table = m_model.tableName();
@@ -564,6 +584,8 @@ bool TableWindowController::ConfirmRestore()
 
 bool TableWindowController::RestoreStandardRows()
 {
+    if (RefuseWhileReadOnly())
+        return false;
     CommitPendingEdit();
     const std::string& table = m_table.tableName;
     // Mend: the copy goes to the window's project; the tool was built without one and copied nowhere.

@@ -135,6 +135,17 @@ public:
     // The window's coded-value columns.
     CodedColumns& Columns() { return m_columns; }
 
+    // ---- Read-only (a standard-library window while the library is locked) ----
+
+    // The rows can be seen and exported, not changed: the model takes no cell and no new row, and
+    // the commands on rows (delete, batch edit, text import, restore) refuse. False makes the
+    // window editable again.
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const { return m_bReadOnly; }
+    // While read-only: tells the user that the table cannot be changed now and answers true; the
+    // caller then does nothing. False (nothing shown) while the rows may be changed.
+    bool RefuseWhileReadOnly();
+
     // ---- What the window offers ----
 
     // A statistics table: the statistics and workbook commands apply.
@@ -242,4 +253,5 @@ private:
     std::vector<bool> m_hidden;
     std::unique_ptr<CADORecordset> m_recordset;
     CodedColumns m_columns;
+    bool m_bReadOnly = false;
 };

@@ -66,6 +66,21 @@ const StatTableInfo* StatTableRegistry::Find(std::string_view tableName)
     return nullptr;
 }
 
+std::vector<std::string> StatTableRegistry::TablesWrittenBy(std::string_view tableName)
+{
+    const StatTableInfo* table = Find(tableName);
+    if (!table)
+        return {};
+    std::vector<std::string> written;
+    // A summary (no item column) reads the per-hole table computed just before it, which it may
+    // compute again (ALL_TJ_DK, or no rows yet).
+    if (!table->itemColumn && table != tables().data())
+        written.push_back((table - 1)->tableName);
+    written.push_back(table->tableName);
+    written.push_back("g_TJResult");
+    return written;
+}
+
 std::string StatTableRegistry::TitleOf(std::string_view tableName)
 {
     const StatTableInfo* table = Find(tableName);

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CStatCalculator;
 
@@ -47,6 +48,10 @@ public:
     static const StatTableInfo* FindByTitle(std::string_view title);
     // The entry a user names: by its table name (Find) or its title (FindByTitle); null when none.
     static const StatTableInfo* FindByNameOrTitle(std::string_view nameOrTitle);
+    // The tables whose rows a computation of tableName (without regard to case) may change, for
+    // whoever shows them: the per-hole table that a summary table computes again first (the entry
+    // before it), the table itself and the sums g_TJResult. Empty for a name that is none.
+    static std::vector<std::string> TablesWrittenBy(std::string_view tableName);
     // What a message calls a table: the title of a statistics table ("g_BiaoGuanTJ" is
     // "标贯统计表"), any other name as it is.
     static std::string TitleOf(std::string_view tableName);

@@ -495,7 +495,8 @@ void CTQ_MainViewCommandsTest::defaultRestoresTheStandardRowsOfTheWindowsProject
                          "ORDER BY ShunXuHao"),
              (std::vector<std::string>{"1:71.0", "2:84.0", "3:160.0"}));
     QCOMPARE(w.model().rowCount(), 3);
-    QCOMPARE(w.commands.refreshes, 1);
+    // The program hears of the change, and the window reads its rows with the others.
+    QCOMPARE(w.commands.changed, std::vector<std::vector<std::string>>{{"u_ZuanKongJJ"}});
 
     // Without the fee connection nothing can be copied: the rows stay and the user is told.
     w.messages.clear();

@@ -21,7 +21,8 @@
 #include <string>
 #include <vector>
 
-// The program's table commands, recorded.
+// The program's table commands, recorded; a change of tables is told back to the window, as the
+// program tells every window.
 class RecordingTableCommands : public ITableCommands
 {
 public:
@@ -31,14 +32,24 @@ public:
         return true;
     }
     void MakeResultTable(const std::string& tableName) override { workbooks.push_back(tableName); }
-    void RefreshWorkspace() override { ++refreshes; }
     void ProjectGone(const std::string& why) override { gone.push_back(why); }
+    void TablesChanged(const std::vector<std::string>& tables) override
+    {
+        changed.push_back(tables);
+        QStringList names;
+        for (const std::string& table : tables)
+            names << QString::fromStdString(table);
+        if (window)
+            window->OnTablesChanged(names);
+    }
 
     std::vector<std::string> computed;
     // What each report of a gone project said.
     std::vector<std::string> gone;
     std::vector<std::string> workbooks;
-    int refreshes = 0;
+    // The tables of each change told.
+    std::vector<std::vector<std::string>> changed;
+    CTQ_MainView* window = nullptr;
 };
 
 // One table window on a fresh database, with its messages recorded.
@@ -52,6 +63,7 @@ struct TableWindow
             ok = ok && db.exec(sql);
         ok = ok && db.ok();
         view.SetMessageService(&messages);
+        commands.window = &view;
         view.SetCommands(&commands);
         view.resize(1000, 600);
         view.show();

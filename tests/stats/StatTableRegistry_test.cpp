@@ -72,3 +72,26 @@ TEST(StatTableRegistry, PerHoleTablesComeBeforeTheirSummaries)
     EXPECT_LT(position("g_TanJingDKTJ"), position("g_TanJingTJ"));
 }
 } // namespace
+
+namespace
+{
+// Whoever shows a table learns what a computation may have changed: a summary's per-hole table
+// too, which it computes again first.
+TEST(StatTableRegistry, TablesWrittenByAComputationIncludeTheSummarysPerHoleTable)
+{
+    using Names = std::vector<std::string>;
+    const struct
+    {
+        const char* table;
+        Names written;
+    } cases[] = {
+        {"g_ZuanKongTJ", {"g_ZuanKongDKTJ", "g_ZuanKongTJ", "g_TJResult"}},
+        {"G_TANJINGTJ", {"g_TanJingDKTJ", "g_TanJingTJ", "g_TJResult"}},
+        {"g_ZuanKongDKTJ", {"g_ZuanKongDKTJ", "g_TJResult"}},
+        {"g_ShiZiBanTJ", {"g_ShiZiBanTJ", "g_TJResult"}},
+        {"g_ZuanKong", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StatTableRegistry::TablesWrittenBy(c.table), c.written) << c.table;
+}
+} // namespace

@@ -1,0 +1,171 @@
+// Open table windows show the rows just written: after a statistics run (one table or all), a
+// re-import, a restore of the standard rows or a batch edit, every open window of a changed table
+// reads it again at once, without its table command being chosen again, and a window the user is
+// typing in keeps what was typed.
+
+#include "RunningProgram.h"
+
+#include "app/CBaseDataView.h"
+#include "app/CChildFrame.h"
+#include "app/CSumView.h"
+#include "app/CommandIds.h"
+#include "editor/CImageButton.h"
+#include "editor/CTQ_MainView.h"
+#include "editor/RecordsetTableModel.h"
+#include "editor/TableGridView.h"
+#include "editor/ValueListDelegate.h"
+
+#include <QListWidget>
+#include <QMdiArea>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+
+namespace
+{
+struct Case
+{
+    const char* name;
+    // The table command of the window that is watched, and its table.
+    int watched;
+    const char* table;
+    // Opens any other window the command needs and runs it.
+    std::function<void(RunningProgram&)> run;
+};
+
+const Case kCases[] = {
+    {"全部数据统计", CommandId::StatFirst, "g_ZuanKongDKTJ",
+     [](RunningProgram& p) { p.frame()->RunCommand(CommandId::StatAllTables); }},
+    // 钻孔统计表 computes the per-hole table again first.
+    {"生成统计表 of 钻孔统计表", CommandId::StatFirst, "g_ZuanKongDKTJ",
+     [](RunningProgram& p) {
+         p.frame()->SumView()->List()->setCurrentRow(1);
+         p.frame()->SumView()->OnMakeStatistics();
+     }},
+    {"数据统计 of the 钻孔统计表 window", CommandId::StatFirst, "g_ZuanKongDKTJ",
+     [](RunningProgram& p) {
+         p.frame()->RunCommand(CommandId::StatFirst + 1);
+         p.frame()->ActiveChildFrame()->View()->GetButton(CTQ_MainView::IDC_BUTTON_STATISTICS)->click();
+     }},
+    {"从Sorvig重新导入所有数据", CommandId::DataFirst + 1, "g_ZuanKong",
+     [](RunningProgram& p) {
+         const std::filesystem::path source = p.database().parent_path() / "勘察.db";
+         QVERIFY(RunningProgram::createImportSource(source));
+         p.answerImportSource(source);
+         // No table of the tab is chosen: none is opened again afterwards.
+         p.frame()->BaseDataView()->List()->setCurrentRow(-1);
+         p.frame()->BaseDataView()->OnMainMenuReimport(CommandId::ReimportSorvigAll);
+     }},
+};
+} // namespace
+
+class CTQ_MainAppTablesChangedTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Regression: with 钻孔单孔统计表 open, 全部数据统计 filled the table while the window still
+    // showed 0 rows, also after it was clicked.
+    void openWindowsShowTheRowsJustWritten_data()
+    {
+        QTest::addColumn<int>("index");
+        for (size_t i = 0; i < std::size(kCases); ++i)
+            QTest::newRow(kCases[i].name) << int(i);
+    }
+    void openWindowsShowTheRowsJustWritten()
+    {
+        QFETCH(int, index);
+        const Case& c = kCases[index];
+        RunningProgram program;
+        QVERIFY(program.openStatisticsProject());
+        program.frame()->RunCommand(c.watched);
+        CTQ_MainView* watched = program.frame()->ActiveChildFrame()->View();
+        QCOMPARE(watched->GetTableRequest().tableName, std::string(c.table));
+        const int before = program.count(c.table);
+        QCOMPARE(watched->GetModel()->rowCount(), before);
+        QSignalSpy told(program.app.get(), &CTQ_MainApp::tablesChanged);
+
+        c.run(program);
+        if (QTest::currentTestFailed())
+            return;
+        const int after = program.count(c.table);
+        QVERIFY(after != before);
+        QCOMPARE(watched->GetModel()->rowCount(), after);
+        // One notification of the tables the command changed.
+        QCOMPARE(told.count(), 1);
+        QVERIFY(told.front().front().toStringList().contains(QString(c.table)));
+    }
+
+    // The window's own changes are told to every window of the table: a restore of the standard
+    // rows and a batch edit.
+    void aWindowsOwnChangesAreToldOnce()
+    {
+        RunningProgram program;
+        QVERIFY(program.openStatisticsProject());
+        QSignalSpy told(program.app.get(), &CTQ_MainApp::tablesChanged);
+        program.frame()->RunCommand(CommandId::UserFirst + 17); // 钻孔基价表
+        CTQ_MainView* prices = program.frame()->ActiveChildFrame()->View();
+        QVERIFY(program.exec("UPDATE u_ZuanKongJJ SET ShouFeiJiJia = 1 WHERE GongChengXuHao = 1"));
+        program.messages->script({IMessageService::Answer::Yes});
+        prices->GetButton(CTQ_MainView::IDC_BUTTON_DEFAULT)->click();
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.front().front().toStringList(), QStringList{"u_ZuanKongJJ"});
+        QVERIFY(program.rows("SELECT 1 FROM u_ZuanKongJJ WHERE GongChengXuHao = 1 AND ShouFeiJiJia = 1").empty());
+        const int price = prices->GetModel()->findField("ShouFeiJiJia");
+        QVERIFY(prices->GetModel()->index(0, price).data(Qt::EditRole).toDouble() != 1.0);
+
+        program.frame()->RunCommand(CommandId::DataFirst + 1); // 钻孔表
+        CTQ_MainView* holes = program.frame()->ActiveChildFrame()->View();
+        QVERIFY(holes->GetModel()->rowCount() > 1);
+        holes->GetGrid()->selectAll();
+        QVERIFY(holes->ApplyBatchValues({{"是否参与统计", "0"}}));
+        QCOMPARE(told.count(), 2);
+        QCOMPARE(told.back().front().toStringList(), QStringList{"g_ZuanKong"});
+        QCOMPARE(program.rows("SELECT DISTINCT ShiFouCanYu FROM g_ZuanKong WHERE GongChengXuHao = 1"),
+                 std::vector<std::string>{"0"});
+    }
+
+    // A window the user is typing in when its table changes keeps the typed text; once the row is
+    // written, the window shows the table's rows as they are now.
+    void aWindowInEditKeepsWhatWasTyped()
+    {
+        RunningProgram program;
+        QVERIFY(program.openStatisticsProject());
+        CMainFrame* frame = program.frame();
+        frame->show();
+        frame->RunCommand(CommandId::DataFirst + 1); // 钻孔表
+        CTQ_MainView* holes = frame->ActiveChildFrame()->View();
+        TableGridView* grid = holes->GetGrid();
+        RecordsetTableModel* model = holes->GetModel();
+        const int rows = model->rowCount();
+        const int depth = model->findField("ShuiWeiShenDu");
+        // From the first cell with the arrow keys, as the user goes.
+        while (grid->currentIndex().column() < depth)
+            QTest::keyClick(grid, Qt::Key_Right);
+        const int row = grid->currentIndex().row();
+        const QString code = model->index(row, model->findField("ZuanKongBianHao")).data().toString();
+        for (const char* c = "7.25"; *c; ++c)
+            QTest::keyClick(grid->openEditor() ? grid->openEditor() : static_cast<QWidget*>(grid), *c);
+        QVERIFY(grid->openEditor());
+
+        // Another program adds a hole; the program tells the windows of the table.
+        QVERIFY(program.exec("INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao) "
+                             "VALUES (0, 1, 99, 'ZK99')"));
+        program.app->NotifyTablesChanged({"g_ZuanKong"});
+        QVERIFY(grid->openEditor());
+        QCOMPARE(ValueListDelegate::EditorText(grid->openEditor()), QStringLiteral("7.25"));
+        QCOMPARE(model->rowCount(), rows);
+
+        QTest::keyClick(grid->openEditor(), Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTRY_COMPARE(model->rowCount(), rows + 1);
+        QCOMPARE(program.rows("SELECT ShuiWeiShenDu FROM g_ZuanKong WHERE GongChengXuHao = 1 AND ZuanKongBianHao = '" +
+                              code.toStdString() + "'"),
+                 std::vector<std::string>{"7.25"});
+        QVERIFY(program.messages->texts().empty());
+    }
+};
+
+QTEST_MAIN(CTQ_MainAppTablesChangedTest)
+#include "CTQ_MainAppTablesChanged_test.moc"
