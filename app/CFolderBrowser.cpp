@@ -1,5 +1,6 @@
 #include "app/CFolderBrowser.h"
 
+#include "editor/FileDialogLayout.h"
 #include "platform/Utf8Text.h"
 
 #include <QDialogButtonBox>
@@ -62,6 +63,7 @@ bool CFolderBrowser::Browse(QWidget* parent)
     };
     QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, validate);
     QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, validate);
+    FileDialogLayout::Fit(dialog);
 
     if (m_runDialog(dialog) != QDialog::Accepted)
         return false;

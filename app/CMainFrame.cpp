@@ -272,7 +272,7 @@ void CMainFrame::CreateMenus()
     stat->addSeparator();
     AddCommand(stat, StatAllTables, "全部数据统计(&A)")->setStatusTip("统计全部数据");
     stat->addSeparator();
-    AddCommand(stat, FeeReport, "Olvenar报告(&C)");
+    AddCommand(stat, FeeReport, "Olvenar报告(&C)")->setStatusTip("Olvenar报告");
 
     QMenu* standard = AddPopup("标准基价库(&M)");
     AddCommand(standard, AdminUnlock, "标准基价表解密(&A)");

@@ -39,7 +39,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLockFile>
+#include <QTranslator>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -709,6 +711,17 @@ void CTQ_MainApp::OnAppAbout()
 {
     CAboutDialog dialog(GetMainFrame());
     m_runDialog(dialog);
+}
+
+bool CTQ_MainApp::InstallQtTranslations()
+{
+    auto* texts = new QTranslator(QCoreApplication::instance());
+    if (!texts->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete texts;
+        return false;
+    }
+    return QCoreApplication::installTranslator(texts);
 }
 
 void CTQ_MainApp::NotifyTablesChanged(const std::vector<std::string>& tables)

@@ -44,6 +44,11 @@ public:
     explicit CTQ_MainApp(IMessageService& messages, QObject* parent = nullptr);
     ~CTQ_MainApp() override;
 
+    // Qt's own texts (message-box buttons 确定/取消/是/否, the file and folder dialogs: "所有文件",
+    // "文件夹", "名称", "体积") in Chinese, from Qt's translation (qtbase_zh_CN) in Qt's folder of
+    // translations; false, and English, when it is not installed. Once, before any window.
+    static bool InstallQtTranslations();
+
     // The start-up sequence; false ends the program (ExitInstance still runs). args are the
     // command-line arguments after the program name.
     bool InitInstance(const QStringList& args = {});

@@ -1,5 +1,8 @@
 #include "app/QtFileChooser.h"
 
+#include "editor/FileDialogLayout.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,6 +25,11 @@ QStringList QtFileChooser::ToNameFilters(const std::string& filter)
         const QString shown = " (" + given.join(';').trimmed() + ")";
         if (description.endsWith(shown.trimmed()))
             description = description.left(description.size() - shown.trimmed().size()).trimmed();
+        // The entry for every file is Qt's own, in the user's language ("所有文件 (*)").
+        if (description == "All Files" && patterns == QStringList{"*"}) {
+            filters << QCoreApplication::translate("QFileDialog", "All Files (*)");
+            continue;
+        }
         filters << description + " (" + patterns.join(' ') + ")";
     }
     return filters;
@@ -48,6 +56,7 @@ bool QtFileChooser::ChooseFile(const Request& request, std::string& path)
         dialog.setDefaultSuffix(extension);
     if (!request.fileName.empty())
         dialog.selectFile(QString::fromStdString(request.fileName));
+    FileDialogLayout::Fit(dialog);
 
     if (m_runner(dialog) != QDialog::Accepted)
         return false;

@@ -18,8 +18,9 @@ public:
     bool ChooseFile(const Request& request, std::string& path) override;
 
     // The filter list of a request ("描述|*.a;*.b|All Files (*.*)|*.*||") as Qt's name filters
-    // ("描述 (*.a *.b)", "All Files (*)"): a description that already ends with its patterns in
-    // brackets shows them once; "*.*" matches every file, with or without a dot.
+    // ("描述 (*.a *.b)", "所有文件 (*)"): a description that already ends with its patterns in
+    // brackets shows them once; "*.*" matches every file, with or without a dot, and "All Files"
+    // is Qt's own entry for every file in the language of Qt's translation (English without it).
     static QStringList ToNameFilters(const std::string& filter);
 
 private:

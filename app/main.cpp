@@ -7,8 +7,6 @@
 #include "platform/HeapSettings.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -17,12 +15,9 @@ int main(int argc, char* argv[])
     HeapSettings::KeepFreedMemory();
     QApplication application(argc, argv);
     QApplication::setApplicationName("TQ_Main");
-    // Qt's own texts (message-box buttons 确定/取消/是/否, file and folder dialogs) in Chinese, as
-    // the users' system showed them; without the translation package they stay English.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    // Qt's own texts in Chinese, as the users' system showed them; without the translation
+    // package they stay English.
+    CTQ_MainApp::InstallQtTranslations();
     QtMessageService messages;
     CTQ_MainApp app(messages);
     QStringList args = QApplication::arguments();

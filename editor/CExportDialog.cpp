@@ -1,5 +1,6 @@
 #include "editor/CExportDialog.h"
 
+#include "editor/FileDialogLayout.h"
 #include "platform/AppProfile.h"
 
 #include <QCheckBox>
@@ -28,7 +29,8 @@ CExportDialog::CExportDialog(const QString& title, QWidget* parent) : QFileDialo
     setDefaultSuffix(QStringLiteral("txt"));
     // The folder of the last export comes first: changing the folder afterwards clears the name.
     setDirectory(QString::fromStdString(AppProfile::GetLastFolder(kFolderPurpose, QDir::currentPath().toStdString())));
-    selectFile(QStringLiteral("Untitled"));
+    // Mend: the name proposed was the English "Untitled" in a dialog that speaks Chinese.
+    selectFile(QStringLiteral("未命名"));
 
     m_format = new QComboBox(this);
     m_columnNames = new QCheckBox(QStringLiteral("第一行包含字段信息"), this);
@@ -39,6 +41,7 @@ CExportDialog::CExportDialog(const QString& title, QWidget* parent) : QFileDialo
         grid->addWidget(m_columnNames, row + 1, 1);
     }
     OnInitDialog();
+    FileDialogLayout::Fit(*this);
 }
 
 void CExportDialog::OnInitDialog()

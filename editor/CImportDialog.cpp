@@ -1,5 +1,6 @@
 #include "editor/CImportDialog.h"
 
+#include "editor/FileDialogLayout.h"
 #include "platform/AppProfile.h"
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@ CImportDialog::CImportDialog(QWidget* parent) : QFileDialog(parent)
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(m_columnNames, grid->rowCount(), 1);
     OnInitDialog();
+    FileDialogLayout::Fit(*this);
 }
 
 void CImportDialog::OnInitDialog()

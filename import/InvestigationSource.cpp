@@ -337,7 +337,9 @@ int InvestigationSource::SelectInvestigationDatabase()
     request.folder = AppProfile::GetLastFolder(kSourceFolderPurpose, start.string());
     request.fileName = "PXQUIRN1.mdb";
     request.defaultExtension = "*.mdb";
-    // Both kinds the import reads (Access and SQLite) are listed, a SQLite source included.
+    // Mend: the filter offered Access files only ("Sorvig数据库|*.mdb| 数据库文件 (*.mdb)|*.mdb|All
+    // Files (*.*)|*.*||"), so a SQLite investigation database, which the import reads too, was
+    // hidden; both kinds are listed, under the first entry and each under its own.
     request.filter = "Sorvig数据库|*.mdb;*.db| 数据库文件 (*.mdb)|*.mdb| 数据库文件 (*.db)|*.db|All Files (*.*)|*.*||";
     std::string file;
     if (!m_pFileChooser || !m_pFileChooser->ChooseFile(request, file))
@@ -361,13 +363,9 @@ int InvestigationSource::SelectInvestigationDatabase()
     Status listed = ListInvestigationProjects(m_arrSourceCodes, m_arrSourceNames, m_arrSourceIndexes, m_arrSourceFlags,
                                               &m_arrSourceRefusals);
     if (!listed) {
-        // Mend: a file that reads but holds no investigation project was said to fail to
-        // connect; the user now learns which file and that it holds no project.
-        CloseInvestigationSource();
-        if (m_session.messages)
-            m_session.messages->messageBox(NoProjectText(file, listed.message()), "警告", Msg::Buttons::Ok,
-                                           Msg::Icon::Warning);
-        return 0;
+        // Mend: a file that reads but holds no investigation project was only said to fail to
+        // connect; the user now also learns which file and that it holds no project.
+        return refuse("\n" + NoProjectText(file, listed.message()));
     }
     return 1;
 }

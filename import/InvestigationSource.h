@@ -84,8 +84,8 @@ public:
     Status ListInvestigationProjects(std::vector<std::string>& codes, std::vector<std::string>& names,
                                      std::vector<int32_t>& indexes, std::vector<int>& flags,
                                      std::vector<std::string>* refusals = nullptr);
-    // What the user is told when ListInvestigationProjects refused the database file file for
-    // the reason why.
+    // Which file holds no project and why, when ListInvestigationProjects refused the database
+    // file file for the reason why (the program puts "连接数据库失败!" before it; tqadmin prints it).
     static std::string NoProjectText(const std::string& file, const std::string& why);
     // GCSY and GCBZ of the first x_GongCheng row of source as texts ("" for null). False when the
     // query fails or finds no row.

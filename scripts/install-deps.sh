@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need, when any is missing.
 # Usage: scripts/install-deps.sh [--run]   (--run adds what the program needs on screen: a CJK font)
+# Qt's Chinese translations are installed always: the program shows Qt's dialogs in Chinese, and
+# the tests check that it does.
 set -euo pipefail
 self="$(realpath "$0")"
 cd "$(dirname "$self")/.."
@@ -13,12 +15,13 @@ if [ -f "$stamp" ] && [ "$stamp" -nt /var/lib/dpkg/status ] && [ "$stamp" -nt "$
 fi
 
 packages=(cmake ninja-build g++ pkg-config sqlite3 libsqlite3-dev qt6-base-dev libzip-dev libpugixml-dev
-          tango-icon-theme mdbtools mdbtools-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth locales)
+          tango-icon-theme mdbtools mdbtools-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth locales
+          qt6-translations-l10n)
 # The office suite (no GUI) that the report tests convert produced workbooks and documents with,
 # and pdftoppm for looking at them; installed without recommended extras to keep CI quick.
 lean=(libreoffice-calc-nogui libreoffice-writer-nogui poppler-utils)
 if [ "${1:-}" = "--run" ]; then
-  packages+=(fonts-noto-cjk qt6-translations-l10n)
+  packages+=(fonts-noto-cjk)
 fi
 
 # The packages of the arguments that are not installed, from one query of the package database.

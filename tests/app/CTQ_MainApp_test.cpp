@@ -475,14 +475,24 @@ private slots:
         QVERIFY(!g_EditorDatabase.IsOpen());
     }
 
-    // The pointer on "全部数据统计" in the open menu puts the command's prompt in the status bar.
-    void allStatisticsCommandPromptsInTheStatusBar()
+    // The pointer on a command in the open menu puts the command's prompt in the status bar.
+    void statisticsMenuCommandsPromptInTheStatusBar_data()
     {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("全部数据统计") << int(CommandId::StatAllTables) << "统计全部数据";
+        // Regression: the fee report's command had no prompt.
+        QTest::newRow("Olvenar报告") << int(CommandId::FeeReport) << "Olvenar报告";
+    }
+    void statisticsMenuCommandsPromptInTheStatusBar()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, prompt);
         ProgramRun run;
         QVERIFY(run.start());
         CMainFrame* frame = run.app.GetMainFrame();
         QVERIFY(QTest::qWaitForWindowExposed(frame));
-        QAction* command = frame->Action(CommandId::StatAllTables);
+        QAction* command = frame->Action(id);
         QMenu* menu = nullptr;
         for (QAction* top : frame->menuBar()->actions())
             if (top->menu() && top->menu()->actions().contains(command))
@@ -492,7 +502,7 @@ private slots:
         menu->popup(frame->mapToGlobal(QPoint(40, 40)));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         QTest::mouseMove(menu, menu->actionGeometry(command).center());
-        QTRY_COMPARE(frame->statusBar()->currentMessage(), QString("统计全部数据"));
+        QTRY_COMPARE(frame->statusBar()->currentMessage(), prompt);
         menu->close();
         QCOMPARE(run.exit(), 0);
     }

@@ -2,6 +2,7 @@
 // folder chosen through the scripted dialog runner, the folder validation that keeps OK disabled,
 // and the project list giving the picked row.
 
+#include "app/CTQ_MainApp.h"
 #include "app/QtFileChooser.h"
 #include "app/QtFolderChooser.h"
 #include "app/CSelectProjectDialog.h"
@@ -11,11 +12,16 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QtTest>
 
 #include <fstream>
+#include <functional>
 
 class QtChoosersTest : public QObject
 {
@@ -134,6 +140,75 @@ private slots:
         QCOMPARE(choice.name, std::string("乙工程"));
         QCOMPARE(refusedOk, 1);
         QCOMPARE(messages.texts(), std::vector<std::string>{"没有选中一条!"});
+    }
+
+    // Regression: Qt's dialogs spoke English ("All Files (*)", "Folder") and cut their columns
+    // ("120…KiB"). Last of the class: the translation stays installed for the process.
+    void choosersSpeakChineseAndShowTheirColumnsWhole()
+    {
+        QVERIFY(CTQ_MainApp::InstallQtTranslations());
+        TempDir dir;
+        // Qt's dialog reads and writes its own settings: below the test's folder, never the user's.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((dir / "settings").string()));
+        std::filesystem::create_directories(dir / "第一期勘察资料");
+        // "1023.44 KiB" is wider than the size Qt makes room for ("128.88 GB").
+        std::ofstream(dir / "PXQUIRN1.mdb") << std::string(1048000, 'x');
+        // What the dialog showed: its column captions, the type of the folder, its filters, and the
+        // columns whose texts did not fit.
+        QStringList captions, filters, cut;
+        QString folderType;
+        DialogRunner inspect = [&](QDialog& d) {
+            auto& dialog = dynamic_cast<QFileDialog&>(d);
+            // A user's first dialog: Qt keeps the widths of the last one in its own settings
+            // (here below the test's folder).
+            QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+            dialog.show();
+            auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+            auto* model = view ? qobject_cast<QFileSystemModel*>(view->model()) : nullptr;
+            if (!model)
+                return int(QDialog::Rejected);
+            const int rows = dialog.fileMode() == QFileDialog::Directory ? 1 : 2;
+            // The width the texts of a column need (public only on the base class).
+            const QAbstractItemView* items = view;
+            auto fits = [&](int column) { return items->sizeHintForColumn(column) <= view->header()->sectionSize(column); };
+            auto allFit = [&] {
+                for (int column = 0; column < model->columnCount(); ++column)
+                    if (!fits(column))
+                        return false;
+                return true;
+            };
+            if (!QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) >= rows && allFit(); }))
+                cut << QStringLiteral("(waited in vain)");
+            for (int column = 0; column < model->columnCount(); ++column) {
+                captions << model->headerData(column, Qt::Horizontal).toString();
+                if (!fits(column))
+                    cut << captions.back();
+            }
+            const QModelIndex folder = model->index(QString::fromStdString((dir / "第一期勘察资料").string()), 2);
+            folderType = folder.data().toString();
+            filters = dialog.nameFilters();
+            d.reject();
+            return int(QDialog::Rejected);
+        };
+        IFileChooser::Request file;
+        file.folder = dir.path().string();
+        file.filter = "Sorvig数据库|*.mdb;*.db| 数据库文件 (*.mdb)|*.mdb| 数据库文件 (*.db)|*.db|All Files (*.*)|*.*||";
+        std::string path;
+        QVERIFY(!QtFileChooser(inspect).ChooseFile(file, path));
+        QCOMPARE(captions, (QStringList{"名称", "体积", "类型", "修改日期"}));
+        QCOMPARE(folderType, QStringLiteral("文件夹"));
+        QCOMPARE(filters.last(), QStringLiteral("所有文件 (*)"));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+
+        captions.clear();
+        folderType.clear();
+        IFolderChooser::Request folder;
+        folder.startFolder = dir.path().string();
+        std::string chosen;
+        QVERIFY(!QtFolderChooser(inspect).ChooseFolder(folder, chosen));
+        QCOMPARE(captions, (QStringList{"名称", "体积", "类型", "修改日期"}));
+        QCOMPARE(folderType, QStringLiteral("文件夹"));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     }
 };
 

@@ -7,6 +7,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeView>
 #include <QtTest>
 
 class FileDialogsTest : public QObject
@@ -20,6 +23,7 @@ private slots:
     void separatorFollowsTheFirstWordOfTheChoice();
     void exportChoicesAreRemembered();
     void importChoiceIsRemembered();
+    void dialogsProposeAChineseNameAndFitTheirColumns();
 };
 
 void FileDialogsTest::separatorFollowsTheFirstWordOfTheChoice_data()
@@ -75,6 +79,21 @@ void FileDialogsTest::importChoiceIsRemembered()
     CImportDialog again;
     QVERIFY(!again.ColumnNamesCheck()->isChecked());
     QCOMPARE(AppProfile::GetProfileInt("Grid\\Import Options", "ColumnNames", 1), 0);
+}
+
+// Regression: the export proposed the English name "Untitled", and both dialogs cut their size
+// and date columns.
+void FileDialogsTest::dialogsProposeAChineseNameAndFitTheirColumns()
+{
+    CExportDialog exportDialog(QStringLiteral("导出表中所有数据"));
+    QCOMPARE(exportDialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QStringLiteral("未命名"));
+    CImportDialog importDialog;
+    for (QFileDialog* dialog : {static_cast<QFileDialog*>(&exportDialog), static_cast<QFileDialog*>(&importDialog)}) {
+        const QHeaderView* header = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))->header();
+        QCOMPARE(header->sectionResizeMode(0), QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            QCOMPARE(header->sectionResizeMode(column), QHeaderView::ResizeToContents);
+    }
 }
 
 QTEST_MAIN(FileDialogsTest)

@@ -241,15 +241,16 @@ TEST_F(SourceChoice, ADatabaseFileWithoutProjectsOrThatIsNoDatabaseIsRefused)
     const fs::path access = FixtureDatabase::fixture("mdb/DateTestDatabase.mdb");
     const std::string accessBytes = readBytes(access);
     fs::create_directory(m_dir / "folder.mdb");
-    // Mend: a file that reads but holds no investigation project was told "连接数据库失败!"; it
-    // is now told that it holds none. One that does not read gets the message with the file and why.
+    // Mend: a file that reads but holds no investigation project was told only "连接数据库失败!";
+    // it is now also told which file and that it holds none. One that does not read gets the
+    // message with the file and why.
     const struct
     {
         fs::path file;
         std::string message;
     } cases[] = {
-        {empty, "不能从数据库 " + empty.string() + " 导入: 其中没有勘察工程(工程表x_GongCheng中没有记录)"},
-        {access, "不能从数据库 " + access.string() + " 导入: 其中没有勘察工程(没有工程表x_GongCheng)"},
+        {empty, "连接数据库失败!\n不能从数据库 " + empty.string() + " 导入: 其中没有勘察工程(工程表x_GongCheng中没有记录)"},
+        {access, "连接数据库失败!\n不能从数据库 " + access.string() + " 导入: 其中没有勘察工程(没有工程表x_GongCheng)"},
         {m_dir / "junk.mdb",
          "连接数据库失败!\n读取勘察数据库 " + (m_dir / "junk.mdb").string() + " 失败: 不是可识别的数据库文件"},
         {m_dir / "folder.mdb",
