@@ -108,6 +108,35 @@ QString QtMessageService::HeadText(const QStringList& lines, int headLines)
            QStringLiteral("\n……（全文共%1行，见下方列表）").arg(lines.size());
 }
 
+QStringList QtMessageService::FitLines(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList fitted;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        qsizetype start = 0;
+        while (metrics.horizontalAdvance(line.mid(start)) > width) {
+            // The longest start of the rest that fits, one character at least (a surrogate pair
+            // is one character).
+            qsizetype end = start;
+            while (end < line.size()) {
+                const qsizetype next = end + (line.at(end).isHighSurrogate() && end + 1 < line.size() ? 2 : 1);
+                if (end > start && metrics.horizontalAdvance(line.mid(start, next - start)) > width)
+                    break;
+                end = next;
+            }
+            qsizetype cut = end;
+            for (qsizetype i = end; i > start + 1; --i)
+                if (QStringLiteral("、，,；;").contains(line.at(i - 1))) {
+                    cut = i;
+                    break;
+                }
+            fitted << line.mid(start, cut - start);
+            start = cut;
+        }
+        fitted << line.mid(start);
+    }
+    return fitted;
+}
+
 QString QtMessageService::BreakLongLines(const QString& text, const QFontMetrics& metrics, int width)
 {
     QStringList lines;
@@ -153,7 +182,8 @@ IMessageService::Answer QtMessageService::messageBox(const std::string& text, co
     const int iconAndMargins = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize) + 80;
     const int width = std::min(screenWidth / 2, 500) - iconAndMargins;
     const QString broken = BreakLongLines(QString::fromStdString(text), QFontMetrics(box.font()), width);
-    const QStringList lines = broken.split(QLatin1Char('\n'));
+    // Counted as shown: a line of 400 hole codes without a blank is a column of lines too.
+    const QStringList lines = FitLines(broken, QFontMetrics(box.font()), width);
     // Mend: a text of hundreds of lines (the import's summary of 400 unreadable samples) made a box
     // 14,582 pixels tall, its OK button off the screen; such a text shows its first lines and its
     // count, and the whole of it in a scrolling list above the buttons.
@@ -164,7 +194,8 @@ IMessageService::Answer QtMessageService::messageBox(const std::string& text, co
     box.setText(longText ? HeadText(lines, kHeadLines) : broken);
     box.setDefaultButton(toButton(defaultButton));
     if (longText)
-        addTextList(box, broken, std::min(int(lines.size()), kMaxBoxLines - kHeadLines), width, screenHeight);
+        addTextList(box, lines.join(QLatin1Char('\n')), std::min(int(lines.size()), kMaxBoxLines - kHeadLines), width,
+                    screenHeight);
     // A short text made a box too narrow for its caption, which the window manager then cut to
     // "...": the box is at least as wide as its caption in the title bar, beside the title bar's
     // own icon and buttons.

@@ -25,6 +25,11 @@ public:
     // wider than width stays whole. "文件名: /a/b/c.xlsx 现在打开吗?" keeps "现在打开吗?" on one line.
     static QString BreakLongLines(const QString& text, const QFontMetrics& metrics, int width);
 
+    // The lines of text as the box shows them: a line still wider than width (in metrics), such as
+    // a list of hole codes joined by "、" without a blank, is cut where it fits, after the last
+    // "、", "，", ",", "；" or ";" that fits, else after the last character that fits.
+    static QStringList FitLines(const QString& text, const QFontMetrics& metrics, int width);
+
     // A text of more lines than this, or taller than the screen leaves room for, is long.
     static constexpr int kMaxBoxLines = 30;
     // Lines of a long text shown in the box's own text.

@@ -81,6 +81,13 @@ private slots:
             paths += QStringLiteral(" /home/engineer/勘察/Output/GC-%1/ResTQTJ_BG.xlsx").arg(i);
         QTest::newRow("one long line") << paths << int(Msg::Buttons::OkCancel) << int(Msg::Answer::Cancel) << true
                                        << int(Msg::Answer::Cancel);
+        // One line of 400 hole codes without a blank: the box's label would wrap it into a column
+        // taller than the screen.
+        QString codes = QStringLiteral("以下钻孔没有参与统计：");
+        for (int i = 1; i <= 400; ++i)
+            codes += QStringLiteral("ZK%1%2").arg(i).arg(i < 400 ? QStringLiteral("、") : QStringLiteral("。"));
+        QTest::newRow("one line without a blank") << codes << int(Msg::Buttons::Ok) << int(Msg::Answer::Ok) << true
+                                                  << int(Msg::Answer::Ok);
     }
     void longTextFitsTheScreenWithItsButtons()
     {
