@@ -715,9 +715,13 @@ void CTQ_MainApp::OnAppAbout()
 
 bool CTQ_MainApp::InstallQtTranslations()
 {
+    return InstallQtTranslations(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+bool CTQ_MainApp::InstallQtTranslations(const QString& folder)
+{
     auto* texts = new QTranslator(QCoreApplication::instance());
-    if (!texts->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!texts->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_", folder)) {
         delete texts;
         return false;
     }

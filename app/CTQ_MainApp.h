@@ -48,6 +48,8 @@ public:
     // "文件夹", "名称", "体积") in Chinese, from Qt's translation (qtbase_zh_CN) in Qt's folder of
     // translations; false, and English, when it is not installed. Once, before any window.
     static bool InstallQtTranslations();
+    // The same from folder (a folder without qtbase_zh_CN: false, nothing installed).
+    static bool InstallQtTranslations(const QString& folder);
 
     // The start-up sequence; false ends the program (ExitInstance still runs). args are the
     // command-line arguments after the program name.

@@ -142,6 +142,17 @@ private slots:
         QCOMPARE(messages.texts(), std::vector<std::string>{"没有选中一条!"});
     }
 
+    // Without Qt's translation (a system without the package) nothing is installed and the
+    // choosers keep Qt's English texts: the program goes on as before.
+    void withoutQtsTranslationTheChoosersStayEnglish()
+    {
+        TempDir dir;
+        QVERIFY(!CTQ_MainApp::InstallQtTranslations(QString::fromStdString(dir.path().string())));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "All Files (*)"), QStringLiteral("All Files (*)"));
+        QCOMPARE(QtFileChooser::ToNameFilters("数据库文件 (*.mdb)|*.mdb|All Files (*.*)|*.*||"),
+                 (QStringList{"数据库文件 (*.mdb)", "All Files (*)"}));
+    }
+
     // Regression: Qt's dialogs spoke English ("All Files (*)", "Folder") and cut their columns
     // ("120…KiB"). Last of the class: the translation stays installed for the process.
     void choosersSpeakChineseAndShowTheirColumnsWhole()
