@@ -6,7 +6,7 @@
 //   export_dialog.png             a table window's export dialog with its proposed name
 //   source_without_projects.png   the box for a database without investigation projects
 //   stat_window_after_all.png     钻孔单孔统计表, open before 全部数据统计, after it
-//   standard_window_locked.png    标准钻孔基价表 after 标准基价表加密
+//   standard_window_locked.png    标准钻孔基价表 after 标准基价表加密, Del refused
 //   fee_report_prompt.png         the pointer on Olvenar报告 and its prompt in the status bar
 // Run it under a display server with a window manager, e.g.
 //   xvfb-run -a -s '-screen 0 1280x1024x24' bash -c 'openbox & sleep 1; shell_windows_screenshot DIR'
@@ -22,6 +22,7 @@
 #include "editor/CExportDialog.h"
 #include "editor/CTQ_MainView.h"
 #include "editor/QtMessageService.h"
+#include "editor/TableGridView.h"
 #include "support/FixtureDatabase.h"
 
 #include <QAction>
@@ -184,7 +185,21 @@ int main(int argc, char* argv[])
     frame->RunCommand(CommandId::AdminUnlock);
     frame->RunCommand(CommandId::StandardFirst + 17);
     frame->RunCommand(CommandId::AdminLock);
-    ok = saveFramed(frame, "standard_window_locked.png") && ok;
+    // Del on its first row is refused with the lock's message, over the window with its writing
+    // buttons disabled.
+    if (CChildFrame* child = frame->ActiveChildFrame(); child && child->View()) {
+        TableGridView* grid = child->View()->GetGrid();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+        grid->selectRow(0);
+        program.messages->clear();
+        QTest::keyClick(grid, Qt::Key_Delete);
+    }
+    const std::vector<RecordingMessageService::Shown> refused = program.messages->shown();
+    ok = refused.size() == 1 &&
+         photographMessage(frame, refused.front().text, refused.front().caption, refused.front().icon,
+                           "standard_window_locked.png", true) &&
+         ok;
 
     // The pointer on Olvenar报告 in the open menu.
     QAction* report = frame->Action(CommandId::FeeReport);
