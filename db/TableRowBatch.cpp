@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace
 {
 // The refusal kept on what failed (the connection or the recordset): its text and SQLite's code.
@@ -93,4 +95,33 @@ TableRowBatch::Result TableRowBatch::SetValues(CADODataBase& database, const std
     Result done;
     done.rows = written;
     return done;
+}
+
+std::vector<std::string> TableRowBatch::FollowingTables(const CADODataBase& database, const std::string& table)
+{
+    SqliteStatement children(database,
+                             "SELECT DISTINCT m.name FROM sqlite_master m, pragma_foreign_key_list(m.name) f "
+                             "WHERE m.type = 'table' AND f.\"table\" = ? COLLATE NOCASE "
+                             "AND (f.on_delete IN ('CASCADE', 'SET NULL', 'SET DEFAULT') "
+                             "OR f.on_update IN ('CASCADE', 'SET NULL', 'SET DEFAULT')) ORDER BY m.name");
+    std::vector<std::string> following;
+    if (!children.ok())
+        return following;
+    std::vector<std::string> parents{table};
+    while (!parents.empty()) {
+        const std::string parent = parents.back();
+        parents.pop_back();
+        children.reset();
+        if (!children.bind({DbValue(parent)}))
+            return {};
+        while (children.step() == SQLITE_ROW) {
+            const std::string child = children.column(0).toText();
+            const auto same = [&](const std::string& name) { return sqlite3_stricmp(name.c_str(), child.c_str()) == 0; };
+            if (same(table) || std::any_of(following.begin(), following.end(), same))
+                continue;
+            following.push_back(child);
+            parents.push_back(child);
+        }
+    }
+    return following;
 }

@@ -41,4 +41,10 @@ public:
     // database refusal, with the recordset's conversion error.
     static Result SetValues(CADODataBase& database, const std::string& table, const std::vector<int64_t>& rowids,
                             const std::vector<std::pair<std::string, std::string>>& values);
+
+    // The tables whose rows follow a change of table's rows through their foreign keys (a deleted
+    // hole takes its detail rows, a renumbered one moves them), and the tables that follow those,
+    // by name as the database has them; table itself is not among them. Empty when none does
+    // or the database cannot say.
+    static std::vector<std::string> FollowingTables(const CADODataBase& database, const std::string& table);
 };

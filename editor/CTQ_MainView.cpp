@@ -235,7 +235,7 @@ void CTQ_MainView::ReadStaleRows()
 void CTQ_MainView::AnnounceTableChange()
 {
     if (m_commands)
-        m_commands->TablesChanged({m_controller->Table().tableName});
+        m_commands->TablesChanged(m_controller->ChangedTables());
     else
         RequeryKeepingPlace();
 }

@@ -250,8 +250,9 @@ private:
     // Re-reads the rows after a change of several rows, keeping the current row (by rowid) and
     // the current column where they still exist.
     void RequeryKeepingPlace();
-    // The window changed rows of its table: the program tells every window of the table, this one
-    // included, which reads them again; without the program the window reads them itself.
+    // The window changed rows of its table: the program tells every window of the table and of
+    // the tables whose rows follow it (a detail table), this one included, which read them again;
+    // without the program the window reads them itself.
     void AnnounceTableChange();
     // A cell editor is open or the row being edited is not written yet.
     bool IsEditing() const;

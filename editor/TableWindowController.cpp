@@ -279,6 +279,14 @@ bool TableWindowController::RefuseWhileReadOnly()
     return true;
 }
 
+std::vector<std::string> TableWindowController::ChangedTables() const
+{
+    std::vector<std::string> tables{m_table.tableName};
+    for (std::string& following : TableRowBatch::FollowingTables(m_editor, m_table.tableName))
+        tables.push_back(std::move(following));
+    return tables;
+}
+
 bool TableWindowController::IsStatisticsTable() const
 {
     return StatTableRegistry::Find(m_table.tableName) != nullptr;

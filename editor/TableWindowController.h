@@ -148,6 +148,9 @@ public:
 
     // ---- What the window offers ----
 
+    // The tables a change of the window's rows changes: its own and those whose rows follow it
+    // (钻孔明细表's rows go with the holes of 钻孔表), for the windows that show them.
+    std::vector<std::string> ChangedTables() const;
     // A statistics table: the statistics and workbook commands apply.
     bool IsStatisticsTable() const;
     // A library table of the project: its standard rows can be restored.

@@ -121,9 +121,35 @@ private slots:
         holes->GetGrid()->selectAll();
         QVERIFY(holes->ApplyBatchValues({{"是否参与统计", "0"}}));
         QCOMPARE(told.count(), 2);
-        QCOMPARE(told.back().front().toStringList(), QStringList{"g_ZuanKong"});
+        // The detail rows follow the holes' keys.
+        QCOMPARE(told.back().front().toStringList(), (QStringList{"g_ZuanKong", "g_ZuanKongMX"}));
         QCOMPARE(program.rows("SELECT DISTINCT ShiFouCanYu FROM g_ZuanKong WHERE GongChengXuHao = 1"),
                  std::vector<std::string>{"0"});
+    }
+
+    // Holes deleted in 钻孔表 take their detail rows with them: an open 钻孔明细表 shows the rows
+    // that are left at once, not rows that are gone.
+    void deletedHolesLeaveTheOpenDetailWindow()
+    {
+        RunningProgram program;
+        QVERIFY(program.openStatisticsProject());
+        CMainFrame* frame = program.frame();
+        frame->show();
+        frame->RunCommand(CommandId::DataFirst + 5); // 钻孔明细表
+        CTQ_MainView* details = frame->ActiveChildFrame()->View();
+        QCOMPARE(details->GetTableRequest().tableName, std::string("g_ZuanKongMX"));
+        const int before = details->GetModel()->rowCount();
+        frame->RunCommand(CommandId::DataFirst + 1); // 钻孔表
+        CTQ_MainView* holes = frame->ActiveChildFrame()->View();
+        TableGridView* grid = holes->GetGrid();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+        grid->selectRow(0);
+        program.messages->script({IMessageService::Answer::Ok});
+        QTest::keyClick(grid, Qt::Key_Delete);
+        const int after = program.count("g_ZuanKongMX");
+        QVERIFY(after < before);
+        QCOMPARE(details->GetModel()->rowCount(), after);
     }
 
     // A window the user is typing in when its table changes keeps the typed text; once the row is

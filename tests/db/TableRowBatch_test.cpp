@@ -87,3 +87,31 @@ TEST_F(TableRowBatchTest, ARefusedRowLeavesEveryRowAsItWas)
         EXPECT_EQ(holes(), before);
     }
 }
+
+// A change of a table's rows reaches the tables whose foreign keys follow it: their windows must
+// read them again too.
+TEST_F(TableRowBatchTest, FollowingTablesAreThoseWhoseKeysFollowAChange)
+{
+    const struct
+    {
+        const char* table;
+        Texts following;
+    } cases[] = {
+        {"g_ZuanKong", {"g_ZuanKongMX"}},
+        {"G_TANJING", {"g_TanJingMX"}},
+        {"g_YuanWeiCS", {"g_YuanWeiMX1"}},
+        {"g_ZuanKongMX", {}},
+        {"u_ZuanKongJJ", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TableRowBatch::FollowingTables(m_db, c.table), c.following) << c.table;
+
+    // A table that follows a following table is found too, each once; a key that only refuses
+    // (no action) is not followed.
+    exec("CREATE TABLE t_Segment (Hole INTEGER, Layer INTEGER, FOREIGN KEY (Hole, Layer) REFERENCES "
+         "g_ZuanKongMX (ZuanKongXuHao, CengXuHao) ON DELETE CASCADE)");
+    exec("CREATE TABLE t_Note (Hole INTEGER REFERENCES g_ZuanKong (ZuanKongXuHao))");
+    exec("CREATE TABLE t_Mark (Hole INTEGER REFERENCES g_ZuanKong (ZuanKongXuHao) ON DELETE SET NULL, "
+         "Layer INTEGER REFERENCES g_ZuanKongMX (CengXuHao) ON UPDATE CASCADE)");
+    EXPECT_EQ(TableRowBatch::FollowingTables(m_db, "g_ZuanKong"), (Texts{"g_ZuanKongMX", "t_Mark", "t_Segment"}));
+}
