@@ -58,11 +58,20 @@ void TableGridView::editRefused(const QModelIndex& cell, const QString& text)
 {
     if (!cell.isValid() || !m_model)
         return;
-    if (currentIndex() != cell) {
-        m_bRestoring = true;
-        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
-        m_bRestoring = false;
-    }
+    m_bRestoring = true;
+    selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+    m_bRestoring = false;
+    // The key or click that was refused selects the cell it went to once it returns here (the
+    // base view selects after it has made a cell current, and a row header selects its row):
+    // that cell was then shown as the current one while the next keys went into the refused
+    // cell. Only the refused cell stays selected.
+    QMetaObject::invokeMethod(
+        this,
+        [this, kept = QPersistentModelIndex(cell)] {
+            if (kept.isValid() && currentIndex() == kept)
+                selectionModel()->select(kept, QItemSelectionModel::ClearAndSelect);
+        },
+        Qt::QueuedConnection);
     scrollTo(cell);
     setFocus();
     if (state() != QAbstractItemView::EditingState)

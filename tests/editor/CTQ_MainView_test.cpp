@@ -89,6 +89,8 @@ private slots:
     void refusedValueKeepsTheCaretInItsRow();
     void refusedCellStaysInEditForTheNextKeys_data();
     void refusedCellStaysInEditForTheNextKeys();
+    void refusedCellIsTheOneShownCurrent_data();
+    void refusedCellIsTheOneShownCurrent();
     void ctrlVPastesIntoTheCurrentCellAsTyped_data();
     void ctrlVPastesIntoTheCurrentCellAsTyped();
     void refusedValueStopsTheClose();
@@ -1144,6 +1146,89 @@ void CTQ_MainViewTest::refusedCellStaysInEditForTheNextKeys()
                                                             : "2/ZK2//" + stored.toStdString();
     QCOMPARE(zk2, wanted);
     expected.replace(expected.find("2/ZK2//0"), 8, wanted);
+    QCOMPARE(w.db.value(table), expected);
+}
+
+void CTQ_MainViewTest::refusedCellIsTheOneShownCurrent_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("way"); // a key, or "click" (a cell of ZK3) or "header" (ZK3's row header)
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("corrected");
+    QTest::addColumn<QString>("stored"); // ZK2's row afterwards (序号/编号/水位深度/是否旧孔)
+    const QString coded = QStringLiteral("“是否旧孔”的数据必须是下拉列表中的一项。");
+    const QString number = QStringLiteral("“水位深度(m)”的数据必须是数值。");
+    const QString duplicate = QString::fromUtf8(kDuplicateMessage);
+    for (const char* way : {"Down", "Up", "Tab", "Shift+Tab", "click", "header"}) {
+        QTest::addRow("coded list, %s", way) << "ShiFouJiuZK" << QStringLiteral("5") << way << coded
+                                             << QStringLiteral("1") << QStringLiteral("2/ZK2//1");
+        QTest::addRow("number, %s", way) << "ShuiWeiShenDu" << QStringLiteral("abc") << way << number
+                                         << QStringLiteral("66") << QStringLiteral("2/ZK2/66.0/0");
+    }
+    // The database refuses the row when it is left for another row.
+    for (const char* way : {"Down", "Up", "click", "header"})
+        QTest::addRow("duplicate key, %s", way) << "ZuanKongXuHao" << QStringLiteral("1") << way << duplicate
+                                                << QStringLiteral("8888") << QStringLiteral("8888/ZK2//0");
+}
+
+void CTQ_MainViewTest::refusedCellIsTheOneShownCurrent()
+{
+    // Regression: after a refusal by Down, Tab or a click into another cell, the refused cell was
+    // in edit again, but the cell the user had gone to stayed shown as the current one (its
+    // highlight and focus frame); after Esc the user saw the caret on ZK3 while the digits they
+    // typed went into ZK2. Only the refused cell is shown current, before and after Esc.
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, way);
+    QFETCH(QString, message);
+    QFETCH(QString, corrected);
+    QFETCH(QString, stored);
+    const QByteArray name = field.toUtf8();
+    Window w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表"));
+    const std::string table = "SELECT group_concat(ZuanKongXuHao || '/' || ZuanKongBianHao || '/' || "
+                              "ifnull(ShuiWeiShenDu, '') || '/' || ShiFouJiuZK, ' ') FROM "
+                              "(SELECT * FROM g_ZuanKong ORDER BY rowid)";
+    const std::string before = w.db.value(table);
+    // ZK2, from the first cell with the arrow keys.
+    QTest::keyClick(&w.grid(), Qt::Key_Down);
+    w.arrowTo(name.constData());
+    const QModelIndex refused = w.index(1, name.constData());
+    w.typeKeys(typed);
+    const QModelIndex elsewhere = w.index(2, "ZuanKongBianHao");
+    if (way == "click") {
+        QTest::mouseClick(w.grid().viewport(), Qt::LeftButton, {}, w.grid().visualRect(elsewhere).center());
+    } else if (way == "header") {
+        QHeaderView* rows = w.grid().verticalHeader();
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                          QPoint(rows->width() / 2, rows->sectionViewportPosition(2) + rows->sectionSize(2) / 2));
+    } else if (way == "Shift+Tab") {
+        QTest::keyClick(w.keyTarget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    } else {
+        QTest::keyClick(w.keyTarget(), QKeySequence::fromString(way)[0].key());
+    }
+    QApplication::processEvents();
+
+    QCOMPARE(w.messages.texts(), std::vector<std::string>{message.toStdString()});
+    QCOMPARE(w.grid().currentIndex(), refused);
+    QCOMPARE(w.editorText(), typed);
+    QCOMPARE(w.grid().selectionModel()->selectedIndexes(), QModelIndexList{refused});
+    // Esc drops what was typed; the caret is still where it is shown.
+    QTest::keyClick(w.keyTarget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    QCOMPARE(w.grid().currentIndex(), refused);
+    QCOMPARE(w.grid().selectionModel()->selectedIndexes(), QModelIndexList{refused});
+
+    w.typeKeys(corrected);
+    QTest::keyClick(w.keyTarget(), Qt::Key_Return);
+    QApplication::processEvents();
+    QTest::keyClick(&w.grid(), Qt::Key_Up);
+    QApplication::processEvents();
+    QCOMPARE(w.messages.shown().size(), size_t(1));
+    std::string expected = before;
+    expected.replace(expected.find("2/ZK2//0"), 8, stored.toStdString());
     QCOMPARE(w.db.value(table), expected);
 }
 
