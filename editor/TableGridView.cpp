@@ -276,6 +276,13 @@ void TableGridView::keyPressEvent(QKeyEvent* event)
         if (openValueList())
             return;
     }
+    // A key that moves the caret out of a cell in edit hands the editor's text over first, once:
+    // the base view takes the focus from the editor before it moves, and the editor, losing it,
+    // handed the text over, then the move did it again (a refusal was told twice). Refused, the
+    // caret stays.
+    const bool rowKey = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    if (((rowKey && modifiers == Qt::NoModifier) || key == Qt::Key_Backtab) && openEditor() && !storeOpenEditor())
+        return;
     if (modifiers == Qt::NoModifier) {
         switch (key) {
         case Qt::Key_Up:

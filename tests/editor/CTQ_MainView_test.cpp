@@ -1160,7 +1160,7 @@ void CTQ_MainViewTest::refusedCellIsTheOneShownCurrent_data()
     const QString coded = QStringLiteral("“是否旧孔”的数据必须是下拉列表中的一项。");
     const QString number = QStringLiteral("“水位深度(m)”的数据必须是数值。");
     const QString duplicate = QString::fromUtf8(kDuplicateMessage);
-    for (const char* way : {"Down", "Up", "Tab", "Shift+Tab", "click", "header"}) {
+    for (const char* way : {"Return", "Down", "Up", "PgDown", "Tab", "Shift+Tab", "click", "header"}) {
         QTest::addRow("coded list, %s", way) << "ShiFouJiuZK" << QStringLiteral("5") << way << coded
                                              << QStringLiteral("1") << QStringLiteral("2/ZK2//1");
         QTest::addRow("number, %s", way) << "ShuiWeiShenDu" << QStringLiteral("abc") << way << number
@@ -1174,10 +1174,11 @@ void CTQ_MainViewTest::refusedCellIsTheOneShownCurrent_data()
 
 void CTQ_MainViewTest::refusedCellIsTheOneShownCurrent()
 {
-    // Regression: after a refusal by Down, Tab or a click into another cell, the refused cell was
-    // in edit again, but the cell the user had gone to stayed shown as the current one (its
-    // highlight and focus frame); after Esc the user saw the caret on ZK3 while the digits they
-    // typed went into ZK2. Only the refused cell is shown current, before and after Esc.
+    // Regression: after a refusal by Down, Shift+Tab or a click into another cell, the refused
+    // cell was in edit again, but the cell the user had gone to stayed shown as the current one
+    // (its highlight and focus frame); after Esc the user saw the caret on ZK3 while the digits
+    // they typed went into ZK2. And Up or Down from the cell's editor told the refusal twice.
+    // Only the refused cell is shown current, before and after Esc, and the user is told once.
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(QString, way);
@@ -1192,6 +1193,10 @@ void CTQ_MainViewTest::refusedCellIsTheOneShownCurrent()
                               "ifnull(ShuiWeiShenDu, '') || '/' || ShiFouJiuZK, ' ') FROM "
                               "(SELECT * FROM g_ZuanKong ORDER BY rowid)";
     const std::string before = w.db.value(table);
+    // The window active, so that the keys move the focus as they do in the program.
+    w.view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.view));
+    w.grid().setFocus();
     // ZK2, from the first cell with the arrow keys.
     QTest::keyClick(&w.grid(), Qt::Key_Down);
     w.arrowTo(name.constData());
