@@ -92,11 +92,12 @@ public:
 
     // The three figures of the current row, and the amount worked out from them (the stored JinE
     // is not used). Mend: a figure that was text (a database made before the number columns
-    // refused it) was read as 0, and a negative price or coefficient was printed as it was; both
-    // are refused, naming the table, the row and the value.
+    // refused it) was read as 0, and a negative quantity, price or coefficient (a statistics row
+    // edited by hand) was printed as it was, with a negative amount; both are refused, naming the
+    // table, the row and the value.
     Status read(ReportRow& row)
     {
-        row.dQuantity = m_reader.Double(m_quantity, 0.0);
+        row.dQuantity = m_reader.NonNegative(m_quantity, 0.0, "工作量");
         row.dCoefficient = m_reader.NonNegative(m_coefficient, 0.0);
         row.dUnitPrice = m_reader.NonNegative(m_unitPrice, 0.0);
         row.dAmount = row.dQuantity * row.dCoefficient * row.dUnitPrice;

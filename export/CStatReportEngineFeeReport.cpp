@@ -140,7 +140,7 @@ Status CStatReportEngine::GetTableSum(int k, int pass, double& sum)
     StatFieldReader reader(set, 0, -1, kRecomputeAdvice);
     sum = 0;
     for (; !set.IsEof(); set.MoveNext()) {
-        sum += reader.NonNegative(1, 0.0);
+        sum += reader.NonNegative(1, 0.0, "概算小计");
         if (!reader.Ok())
             return cannotWorkOut(std::string(c.name) + (pass ? "" : "(仅新孔)") + "概算小计", reader);
     }

@@ -86,13 +86,13 @@ double StatFieldReader::Double(int field, double fallback)
     }
 }
 
-double StatFieldReader::NonNegative(int field, double fallback)
+double StatFieldReader::NonNegative(int field, double fallback, const char* what)
 {
     const double value = Double(field, fallback);
     // Mend: a negative price, ratio or coefficient was taken, and gave negative amounts and fees
     // that read like real ones; no work is priced below nothing.
     if (value < 0.0 && !IsNull(field)) {
-        Refuse(field, "为负数，价格、比例和系数不能为负");
+        Refuse(field, std::string("为负数，") + what + "不能为负");
         return fallback;
     }
     return value;
@@ -138,6 +138,20 @@ std::string StatFieldReader::Text(int field) const
     return value.isNull() ? std::string() : value.toText();
 }
 
+std::string StatFieldReader::Shown(const DbValue& value)
+{
+    switch (value.type()) {
+    case DbValue::Type::Text:
+        return "“" + value.text() + "”";
+    case DbValue::Type::Blob:
+        // Its bytes mean nothing to the user and need not be text at all (a 0 byte cut the
+        // message short, others showed as garbage).
+        return "（" + std::to_string(value.text().size()) + " 字节的二进制数据）";
+    default:
+        return value.toText();
+    }
+}
+
 bool StatFieldReader::IsNull(int field) const
 {
     return m_recordset.GetValue(field).isNull();
@@ -170,7 +184,8 @@ void StatFieldReader::Refuse(int field, const std::string& why)
     std::string keyTable = table;
     const int keyField = columnOf(m_spareKeyField) && Text(m_keyField).empty() ? m_spareKeyField : m_keyField;
     if (const RecordsetColumn* key = columnOf(keyField)) {
-        const std::string keyText = Text(keyField);
+        const DbValue keyValue = m_recordset.GetValue(keyField);
+        const std::string keyText = keyValue.type() == DbValue::Type::Blob ? Shown(keyValue) : Text(keyField);
         row = ColumnName(keyField) + "为" + (keyText.empty() ? "空" : keyText) + "的记录";
         keyTable = key->table;
     } else {
@@ -183,7 +198,5 @@ void StatFieldReader::Refuse(int field, const std::string& why)
         where = "表" + table + "中" + row;
     else
         where = "表" + keyTable + "中" + row + "所对应的表" + table + "的记录";
-    const DbValue value = m_recordset.GetValue(field);
-    const std::string valueText = value.type() == DbValue::Type::Text ? "“" + value.text() + "”" : value.toText();
-    m_error = where + "：" + name + "的值" + valueText + why + "。" + m_advice;
+    m_error = where + "：" + name + "的值" + Shown(m_recordset.GetValue(field)) + why + "。" + m_advice;
 }

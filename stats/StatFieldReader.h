@@ -33,9 +33,10 @@ public:
     // A number: null gives fallback. A value that is not finite (inf) or text that is no number
     // fails (fallback).
     double Double(int field, double fallback);
-    // A price, ratio or coefficient: read as Double; a negative value fails (fallback). 0 is read
-    // as it is (a coefficient of 0 may be meant).
-    double NonNegative(int field, double fallback);
+    // A price, ratio or coefficient (what the message calls it, "价格、比例和系数"): read as
+    // Double; a negative value fails (fallback). 0 is read as it is (a coefficient of 0 may be
+    // meant).
+    double NonNegative(int field, double fallback, const char* what = "价格、比例和系数");
     // A depth (m): null gives fallback. A depth below 0, not finite or beyond the open end of the
     // depth bands (9999 m) fails (fallback): no band prices it, and the cutting into depth steps
     // would run on without end.
@@ -51,6 +52,8 @@ public:
     // Text of the value, "" for null.
     std::string Text(int field) const;
     bool IsNull(int field) const;
+    // A value as a message shows it: text in quotes, a blob by its size, a number as it is.
+    static std::string Shown(const DbValue& value);
 
     // Fails on the value of field for a reason of the caller (a depth out of range, say).
     void Refuse(int field, const std::string& why);

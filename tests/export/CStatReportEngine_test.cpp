@@ -910,10 +910,12 @@ TEST_F(CStatReportEngineTest, AFigureTheLibraryCannotMeanIsRefusedWithItsTableAn
          "UPDATE g_TJResult SET dSum = 'abc' WHERE TableName = 'g_ZuanKongDKTJ' AND HaveJiuZuanKong = 1",
          {"“钻孔概算小计”无法得出", "表g_TJResult中ShunXuHao为1的记录：dSum的值“abc”不是数值",
           "请重新统计后再生成报告。"}},
-        {"a sum that is a blob", "UPDATE g_TJResult SET dSum = x'00' WHERE ShunXuHao = 6",
-         {"“标贯(仅新孔)概算小计”无法得出", "表g_TJResult中ShunXuHao为6的记录：dSum的值"}},
+        // Told by its size: its bytes (a 0 among them) are no text.
+        {"a sum that is a blob", "UPDATE g_TJResult SET dSum = x'00ff' WHERE ShunXuHao = 6",
+         {"“标贯(仅新孔)概算小计”无法得出",
+          "表g_TJResult中ShunXuHao为6的记录：dSum的值（2 字节的二进制数据）不是数值。请重新统计后再生成报告。"}},
         {"a negative sum", "UPDATE g_TJResult SET dSum = -1692 WHERE ShunXuHao = 4",
-         {"“室内试验(仅新孔)概算小计”无法得出", "ShunXuHao为4的记录：dSum的值-1692为负数"}},
+         {"“室内试验(仅新孔)概算小计”无法得出", "ShunXuHao为4的记录：dSum的值-1692为负数，概算小计不能为负。"}},
         {"a floating fraction below -1", "UPDATE u_FuDongXS SET FuDongXiShu2 = -2.5 WHERE TouZiQiShiZhi = 100",
          {"“该工程浮动系数”无法得出", "表u_FuDongXS中TouZiQiShiZhi为100的记录：FuDongXiShu2的值-2.5小于 -1"}},
         {"an investment bound that is text", "UPDATE u_FuDongXS SET TouZiZhongZhiZhi = 'x' WHERE TouZiQiShiZhi = 0",
@@ -921,9 +923,10 @@ TEST_F(CStatReportEngineTest, AFigureTheLibraryCannotMeanIsRefusedWithItsTableAn
     });
 }
 
-// A workbook prints each statistics row's unit price and coefficient: one that is text (counted
-// as 0 before) or negative (printed as it was) is refused, naming the table, the row and the value,
-// and no workbook is made. Written with the checks off, as in a database made before them.
+// A workbook prints each statistics row's quantity, unit price and coefficient: one that is text
+// (counted as 0 before) or negative (printed as it was) is refused, naming the table, the row and
+// the value, and no workbook is made. Written with the checks off, as in a database made before
+// them.
 TEST_F(CStatReportEngineTest, AWorkbookRefusesAPriceOrCoefficientTheLibraryCannotMean)
 {
     const struct
@@ -941,7 +944,12 @@ TEST_F(CStatReportEngineTest, AWorkbookRefusesAPriceOrCoefficientTheLibraryCanno
         {"g_ShiNeiSYTJ", "UPDATE g_ShiNeiSYTJ SET DanJia = -40 WHERE ShunXuHao = 2",
          "表g_ShiNeiSYTJ中ShunXuHao为2的记录：DanJia的值-40为负数"},
         {"g_BiaoGuanTJ", "UPDATE g_BiaoGuanTJ SET XiShu = x'01' WHERE ShunXuHao = 1",
-         "表g_BiaoGuanTJ中ShunXuHao为1的记录：XiShu的值"},
+         "表g_BiaoGuanTJ中ShunXuHao为1的记录：XiShu的值（1 字节的二进制数据）不是数值"},
+        // A quantity edited below nothing printed a negative amount.
+        {"g_ZuanKongTJ", "UPDATE g_ZuanKongTJ SET ShuLiang = -2 WHERE ShunXuHao = 3",
+         "表g_ZuanKongTJ中ShunXuHao为3的记录：ShuLiang的值-2为负数，工作量不能为负。请重新统计后再生成报表。"},
+        {"g_ShiNeiSYTJ", "UPDATE g_ShiNeiSYTJ SET ShuLiang = -0.5 WHERE ShunXuHao = 2",
+         "表g_ShiNeiSYTJ中ShunXuHao为2的记录：ShuLiang的值-0.5为负数，工作量不能为负"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);

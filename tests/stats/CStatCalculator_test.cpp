@@ -771,6 +771,9 @@ TEST_F(RefusedValueTest, TextInfinityOrAnAmountBeyondTheDoublesStopsTheComputati
          {"ZuanKongBianHao为ZK5", "JieShuShenDu的值“abc”不是数值"}},
         {"u_ZuanKongJJ", "ShouFeiJiJia", "ShunXuHao = 1", "9e999", "g_ZuanKongDKTJ",
          {"表u_ZuanKongJJ中ShunXuHao为1的记录：ShouFeiJiJia的值inf不是有限的数值"}},
+        // A blob is told by its size: its bytes (a 0 cut the message short) are no text.
+        {"u_ZuanKongJJ", "ShouFeiJiJia", "ShunXuHao = 1", "x'00ff'", "g_ZuanKongDKTJ",
+         {"表u_ZuanKongJJ中ShunXuHao为1的记录：ShouFeiJiJia的值（2 字节的二进制数据）不是数值。请改正后重新统计。"}},
         // Read with the project's conditions by every routine.
         {"g_GongCheng", "QiWen", "BiaoZhunXuHao = 0", "'hot'", "g_QuYangTJ",
          {"表g_GongCheng中GongChengXuHao为1的记录：QiWen的值“hot”不是数值"}},
