@@ -455,12 +455,14 @@ bool CProjectInitDialog::ReadSiteValues(SiteValues& site)
 // closes the dialog as cancelled (and returns false).
 bool CProjectInitDialog::CreateProject(const CategoryFlags& flags, const SiteValues& site)
 {
-    const QString code = m_codeEdit->text().trimmed();
-    if (code.isEmpty()) {
+    m_choice.code = ReportFolders::TrimProjectCode(m_codeEdit->text().toStdString());
+    // The field shows the code as it is kept, the messages below and the status bar name it so.
+    if (const QString kept = QString::fromStdString(m_choice.code); kept != m_codeEdit->text())
+        m_codeEdit->setText(kept);
+    if (m_choice.code.empty()) {
         warn(m_messages, "工程编号不能为空");
         return false;
     }
-    m_choice.code = code.toStdString();
     if (Status usable = ReportFolders::CheckProjectCode(m_choice.code); !usable) {
         warn(m_messages, usable.message());
         return false;

@@ -404,7 +404,10 @@ void InvestigationImport::MatchProjectToInvestigation()
         InvestigationImport& tool;
         ~ReportAtEnd() { tool.ReportImportFailures(); }
     } report{*this};
-    if (SameProjectCode(m_source.m_strSourceCode, m_strCurProjectCode))
+    // Mend: the source's code became the project's with what shows nothing at its ends ("KC-1　"
+    // with a full-width blank named another folder than "KC-1"); it is trimmed as a typed code is.
+    const std::string code = ReportFolders::TrimProjectCode(m_source.m_strSourceCode);
+    if (SameProjectCode(code, m_strCurProjectCode))
         return;
     const bool rename =
         m_session.messages &&
@@ -423,7 +426,7 @@ void InvestigationImport::MatchProjectToInvestigation()
     // Mend: the source's code became the project's without the rule every project code keeps, so
     // a source code "KC/2" gave a project no report could take; such a code is refused as a
     // code already taken is, and the project keeps its own code and name.
-    if (const std::string fault = ReportFolders::ProjectCodeFault(m_source.m_strSourceCode); !fault.empty()) {
+    if (const std::string fault = ReportFolders::ProjectCodeFault(code); !fault.empty()) {
         if (m_session.messages)
             m_session.messages->messageBox("工程编号不能修改为勘察工程的编号，修改失败!\n" + fault + "。\n本工程保留原来的编号“" +
                                                m_strCurProjectCode + "”和名称。",
@@ -433,7 +436,7 @@ void InvestigationImport::MatchProjectToInvestigation()
     }
     int number = -2;
     bool found = false;
-    const Status read = ProjectRecords(m_session).LoadProjectNumbers(m_source.m_strSourceCode, number, found);
+    const Status read = ProjectRecords(m_session).LoadProjectNumbers(code, number, found);
     if (found || !read) {
         if (m_session.messages)
             m_session.messages->messageBox(found ? "数据库中有相同的工程编号，修改失败!" : "打开g_GongCheng失败!",
@@ -442,14 +445,13 @@ void InvestigationImport::MatchProjectToInvestigation()
         return;
     }
     // Mend: a failed write renamed the program's current project while its record kept the old name.
-    if (Status renamed = UpdateProjectFromInvestigation(m_source.m_strSourceCode, m_source.m_strSourceName);
-        !renamed) {
+    if (Status renamed = UpdateProjectFromInvestigation(code, m_source.m_strSourceName); !renamed) {
         if (m_session.messages)
             m_session.messages->messageBox("修改工程编号及工程名称失败!\n\n" + DbErrorTranslator::UserText(renamed.message()),
                                            "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
         return;
     }
-    m_strCurProjectCode = m_source.m_strSourceCode;
+    m_strCurProjectCode = code;
     m_strCurProjectName = m_source.m_strSourceName;
 }
 

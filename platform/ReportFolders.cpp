@@ -99,6 +99,37 @@ std::size_t characterLength(unsigned char lead)
 }
 } // namespace
 
+std::string ReportFolders::TrimProjectCode(std::string_view projectCode)
+{
+    // A character at either end that shows nothing goes: a blank, a tab or line end, or a blank
+    // of isBlank (the full-width "　" that Chinese input adds among them).
+    // Mend: only ASCII blanks were trimmed, so a full-width blank or a zero-width mark at an end
+    // made a code that reads as another one but named another project and another folder.
+    const auto blankAt = [&](std::size_t at, std::size_t length) {
+        const char c = projectCode[at];
+        if (length == 1)
+            return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+        return isBlank(std::string(projectCode.substr(at, length)));
+    };
+    std::size_t start = 0, end = projectCode.size();
+    while (start < end) {
+        const std::size_t length = characterLength(static_cast<unsigned char>(projectCode[start]));
+        if (length == 0 || start + length > end || !blankAt(start, length))
+            break;
+        start += length;
+    }
+    while (end > start) {
+        // The lead byte of the last character: back over at most three continuation bytes.
+        std::size_t lead = end - 1;
+        while (lead > start && end - lead < 4 && (static_cast<unsigned char>(projectCode[lead]) & 0xC0) == 0x80)
+            --lead;
+        if (characterLength(static_cast<unsigned char>(projectCode[lead])) != end - lead || !blankAt(lead, end - lead))
+            break;
+        end = lead;
+    }
+    return std::string(projectCode.substr(start, end - start));
+}
+
 std::string ReportFolders::ProjectCodeFault(const std::string& projectCode)
 {
     const auto fault = [&](const std::string& why, bool showCode) {

@@ -15,6 +15,7 @@
 #include <cassert>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 class ReportFolders
 {
@@ -44,6 +45,10 @@ public:
     // "/", "\", a control character, a character GBK cannot hold or bytes that are no UTF-8. The
     // one rule for the reports, for making a project and for renaming it to an import's source.
     static Status CheckProjectCode(const std::string& projectCode);
+    // The code as a project keeps it, wherever it is set (the New dialog, tqadmin project-new,
+    // the rename to an import's source code): without the characters at its ends that show
+    // nothing, the full-width "　" and the zero-width marks among them. " KC-1　" -> "KC-1".
+    static std::string TrimProjectCode(std::string_view projectCode);
     // What CheckProjectCode finds at fault, as its message's first sentence without the advice
     // ("工程编号\"a/b\"不能用作文件夹名：含有字符“/”"); "" when the code can name its folder.
     static std::string ProjectCodeFault(const std::string& projectCode);

@@ -543,6 +543,37 @@ private slots:
         QCOMPARE(count(m_database, "Select count(*) from g_GongCheng Where GongChengXuHao>=0"), std::string("0"));
     }
 
+    // A code is kept without what shows nothing at its ends (a full-width blank of Chinese input,
+    // a zero-width mark), and the code field shows it so: such a code is the project of the code
+    // without them, not a second project with a folder of its own.
+    void aCodeIsKeptAndShownWithoutTheBlanksAtItsEnds()
+    {
+        createProject({"\u200bKC-5\u3000", "一号"});
+        QCOMPARE(g_strCurProjectCode, std::string("KC-5"));
+        QCOMPARE(frame()->StatusPane(2)->text(), QString("KC-5"));
+        QCOMPARE(Rows(m_database, "Select DISTINCT GCBH from g_GongCheng Where GongChengXuHao>=0"),
+                 std::vector<std::string>{"KC-5"});
+
+        CProjectInitDialog dialog(CProjectInitDialog::NewMode, *m_messages, m_app->Session());
+        dialog.m_strProjectCode = "工程编号1";
+        dialog.m_strProjectName = "工程名称1";
+        QVERIFY(dialog.OnInitDialog());
+        m_messages->clear();
+        dialog.CodeEdit()->setFocus();
+        dialog.CodeEdit()->selectAll();
+        QTest::keyClicks(dialog.CodeEdit(), "kc-5");
+        QInputMethodEvent committed;
+        committed.setCommitString(QString::fromUtf8("\u3000"));
+        QApplication::sendEvent(dialog.CodeEdit(), &committed);
+        QCOMPARE(dialog.CodeEdit()->text(), QString::fromUtf8("kc-5\u3000"));
+        m_messages->script({Answer::No});
+        QCOMPARE(ScriptedDialogs::PressOk(dialog), int(QDialog::Rejected));
+        QCOMPARE(m_messages->texts(), std::vector<std::string>{"该工程已存在，需要重新导入数据吗?"});
+        QCOMPARE(dialog.CodeEdit()->text(), QString("kc-5"));
+        QCOMPARE(count(m_database, "Select count(DISTINCT GongChengXuHao) from g_GongCheng Where GongChengXuHao>=0"),
+                 std::string("1"));
+    }
+
 private:
     void execSql(const std::string& sql);
 };

@@ -59,9 +59,16 @@ TEST_F(ProjectRecordsTest, CodeGivesItsProjectOrTheNextFreeNumber)
         {"  P1\t", 0, 1}, // blanks around the code do not count
         {"p1", 0, 1},     // nor does letter case: the first of the codes the list shows as one
         {"Q'3", 3, 1},    // stored as " Q'3 "
-        {"NEW", 4, 0},    // highest number 3, plus 1
-        {"", 4, 0},
+        // Nor what else shows nothing at the ends, typed or stored (R5 as "R5　" by an older
+        // program): a code is kept without it, so a second "R5" would read as the first.
+        {"\u3000P1\u200b", 0, 1},
+        {"R5", 5, 1},
+        {"r5\u00a0", 5, 1},
+        {"R 5", 6, 0},
+        {"NEW", 6, 0}, // highest number 5, plus 1
+        {"", 6, 0},
     };
+    exec("INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC) VALUES (5, 0, 'R5　', 'x')");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         int found = -7;

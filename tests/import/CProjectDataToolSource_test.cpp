@@ -411,6 +411,44 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableCode{"　　", "编号为空"},
                       UnusableCode{std::string(300, 'A'), "编号太长，有 300 字节，文件夹名最多 255 字节"}));
 
+// The source's code becomes the project's as a code the user types would: without what shows
+// nothing at its ends ("　KC-2024-09　" was stored with its full-width blanks and named another
+// folder than "KC-2024-09"); one of exactly 255 bytes, the longest folder name, is taken whole.
+std::string longestChineseCode()
+{
+    std::string code;
+    for (int i = 0; i < 85; ++i)
+        code += "勘";
+    return code;
+}
+
+const std::pair<std::string, std::string> kTrimmedCodes[] = {
+    {"KC-2024-09 ", "KC-2024-09"},
+    {"　KC-2024-09\u3000", "KC-2024-09"},
+    {longestChineseCode(), longestChineseCode()},
+};
+
+// By the index of its case in kTrimmedCodes (a test's name shows its parameter).
+class TrimmedSourceCode : public NewProjectImport, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(TrimmedSourceCode, IsTheProjectsNewCode)
+{
+    const auto& [stored, kept] = kTrimmedCodes[GetParam()];
+    const fs::path source = makeSource(Edition::V9, {"import_source_holes.sql"},
+                                       "UPDATE x_GongCheng SET GCBH = '" + stored + "' WHERE GCSY = 1;", "trimmed.db");
+    m_files.script({source.string()});
+    m_messages.script({Answer::Yes});
+    tool().ImportInvestigationData();
+    EXPECT_EQ(m_messages.texts(),
+              (Strings{kHoleWithoutCode, "修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?"}));
+    EXPECT_EQ(tool().m_strCurProjectCode, kept);
+    EXPECT_EQ(column("SELECT DISTINCT GCBH FROM g_GongCheng WHERE GongChengXuHao = 0"), Strings{kept});
+}
+
+INSTANTIATE_TEST_SUITE_P(NewProjectImport, TrimmedSourceCode, ::testing::Range(0, int(std::size(kTrimmedCodes))));
+
 TEST_F(NewProjectImport, TheSameCodeButForCaseAsksNothingAndChangesNoRecord)
 {
     tool().m_strCurProjectCode = "kc-2024-01";

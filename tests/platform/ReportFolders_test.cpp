@@ -95,6 +95,29 @@ TEST(ReportFolders, ARefusedProjectCodeIsToldWithTheCharacterAtFault)
     EXPECT_EQ(ReportFolders::ProjectCodeFault("GC-01"), "");
 }
 
+// One trim wherever a code is set: what shows nothing at either end goes (ASCII blanks, tabs and
+// line ends, the full-width and other Unicode blanks, zero-width marks), nothing inside, and
+// bytes that are no UTF-8 stay for CheckProjectCode to name.
+TEST(ReportFolders, AProjectCodeLosesWhatShowsNothingAtItsEnds)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {" KC-1 ", "KC-1"},
+        {"　KC-1　", "KC-1"},
+        {"\t\r\nKC-1\n", "KC-1"},
+        {"\u200bKC-1\ufeff", "KC-1"},
+        {"\u00a0\u2003勘察\u3000 ", "勘察"},
+        {"K C　1", "K C　1"},
+        {"　", ""},
+        {" \u200b\u3000 ", ""},
+        {"", ""},
+        {"KC\xe3", "KC\xe3"},
+        {"\xe3\x80 KC", "\xe3\x80 KC"},
+        {"勘", "勘"},
+    };
+    for (const auto& [code, kept] : cases)
+        EXPECT_EQ(ReportFolders::TrimProjectCode(code), kept) << code;
+}
+
 TEST(ReportFileNames, NineteenTemplatesWithDistinctNamesAndResResults)
 {
     std::set<std::string> names;

@@ -4,7 +4,6 @@
 #include "db/ProjectCatalogueSql.h"
 #include "db/ProjectRecords.h"
 #include "import/InvestigationSource.h"
-#include "platform/AsciiText.h"
 #include "platform/IMessageService.h"
 #include "platform/ReportFolders.h"
 #include "tools/tqadmin/CommandOptions.h"
@@ -65,7 +64,7 @@ int ProjectCommands::RunNew(const std::vector<std::string>& args, std::ostream& 
         return kUsage;
     }
     const std::string& path = words[0];
-    const std::string code(AsciiText::trim(words[1], " \t\r\n"));
+    const std::string code = ReportFolders::TrimProjectCode(words[1]);
     const std::string& name = words[2];
 
     // The checks of the dialog's OK button, in its order.
@@ -80,10 +79,7 @@ int ProjectCommands::RunNew(const std::vector<std::string>& args, std::ostream& 
         err << "通用类型至少选中一个！\n";
         return kFailed;
     }
-    if (code.empty()) {
-        err << "工程编号不能为空\n";
-        return kFailed;
-    }
+    // An empty code too ("编号为空", "工程编号不能为空或只有空格").
     if (Status usable = ReportFolders::CheckProjectCode(code); !usable) {
         err << usable.message() << "\n";
         return kFailed;
@@ -124,6 +120,9 @@ int ProjectCommands::RunNew(const std::vector<std::string>& args, std::ostream& 
         err << status.message() << "\n";
         return kFailed;
     }
+    // A script names the project by the code it gave: it learns the code that is kept.
+    if (code != words[1])
+        err << "工程编号两端的空白已去掉，工程编号为“" << code << "”。\n";
     out << created << "\n";
     return kDone;
 }

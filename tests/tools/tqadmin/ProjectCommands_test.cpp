@@ -292,6 +292,44 @@ TEST_F(ProjectCommandsTest, RefusesWhatTheDialogRefuses)
     EXPECT_EQ(64, projectDelete("x").code);
 }
 
+// A code is kept without what shows nothing at its ends, as the New dialog keeps it, and the
+// command says which code it kept: the full-width blank of Chinese input stayed ("　KC-5　" named
+// another folder than "KC-5"), and a second "KC-5" made a second project. The code as it was
+// given still names the project afterwards, and a code an older program stored with such a blank
+// is the same project as the code without it.
+TEST_F(ProjectCommandsTest, ACodeIsKeptWithoutTheBlanksAtItsEnds)
+{
+    Run first = projectNew({"　KC-5\u3000", "一号"});
+    ASSERT_EQ("0\n", first.out);
+    EXPECT_EQ("工程编号两端的空白已去掉，工程编号为“KC-5”。\n", first.err);
+    ASSERT_EQ("1\n", projectNew({"\u200b KC 6\t", "二号"}).out);
+    Run plain = projectNew({"KC-7", "三号"});
+    ASSERT_EQ("2\n", plain.out);
+    EXPECT_EQ("", plain.err);
+    const std::vector<std::string> made{"0|0|KC-5|一号", "0|1|KC-5|一号", "1|0|KC 6|二号",
+                                        "1|1|KC 6|二号", "2|0|KC-7|三号", "2|1|KC-7|三号"};
+    EXPECT_EQ(made, records());
+    Run again = projectNew({"KC-5", "三号"});
+    EXPECT_NE(0, again.code);
+    EXPECT_TRUE(contains(again.err, "该工程已存在")) << again.err;
+    EXPECT_EQ(made, records());
+
+    // Stored with its blank before the trim: still the project "KC-7".
+    ASSERT_TRUE(FixtureDatabase::exec(m_path, "UPDATE g_GongCheng SET GCBH = 'KC-7　' WHERE GongChengXuHao = 2"));
+    Run beside = projectNew({"kc-7", "四号"});
+    EXPECT_NE(0, beside.code);
+    EXPECT_TRUE(contains(beside.err, "该工程已存在")) << beside.err;
+    FeeDatabaseSession database(m_path.string());
+    ASSERT_TRUE(database.isOpen());
+    FeeSession session = FeeDatabaseSession::Session();
+    for (const auto& [given, number] : {std::pair{"　KC-5\u3000", 0}, {"\u200bKC 6", 1}, {"KC-7", 2}, {"kc-7　", 2}}) {
+        std::ostringstream err;
+        int project = -5;
+        EXPECT_TRUE(FeeDatabaseSession::ResolveProject(session, given, project, err)) << given << err.str();
+        EXPECT_EQ(number, project) << given;
+    }
+}
+
 // Issue 25: a delete of a number that no project has said nothing and exited 0; a text that is one
 // project's number and another's code was taken as the number.
 TEST_F(ProjectCommandsTest, ANumberNamesOneExistingProjectOrIsRefused)
