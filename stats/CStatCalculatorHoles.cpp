@@ -544,10 +544,12 @@ public:
             row.gradeNo = reader.Int(gradeField, 1);
             row.depthNo = reader.Int(depthField, 1);
             row.soilRock = reader.Int(kindField, 1);
-            // An edited row without a quantity counts as one metre, as it always has.
-            row.quantity = reader.Double(quantityField, 1.0);
-            row.unitPrice = reader.Double(priceField, 0.0);
-            row.coefficient = reader.Double(coefficientField, 1.0);
+            // An edited row without a quantity counts as one metre, as it always has. Mend: a
+            // negative quantity, price or coefficient edited into the per-hole table was summed as
+            // it stood, and gave a negative amount and sum; it is refused, naming the row.
+            row.quantity = reader.NonNegative(quantityField, 1.0, "工作量");
+            row.unitPrice = reader.NonNegative(priceField, 0.0);
+            row.coefficient = reader.NonNegative(coefficientField, 1.0);
             read.push_back(row);
             pass.Items().push_back(read.size() - 1);
         }

@@ -97,6 +97,10 @@ bool ReadLabTests(CADODataBase& database, int project, int category, std::vector
         test.itemNo = reader.Int(item, -1);
         test.code = reader.Text(code);
         test.count = reader.Int(count, 0);
+        // Mend: a negative number of tests was counted as it stood and took its amount off the
+        // laboratory fee.
+        if (test.count < 0)
+            reader.Refuse(count, "为负数，工作量不能为负");
         test.onSite = reader.Int(onSite, 0);
         test.kind = reader.Int(kind, -1);
         test.text1 = reader.Text(text1);

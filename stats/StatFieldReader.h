@@ -8,7 +8,8 @@
 //   g_TuCeng.JiBieXuHao = 1e300 -> "表g_TuCeng中TuCengLeiXingXuHao为1的记录：JiBieXuHao的值1e+300
 //   超出整数范围。请改正后重新统计。"
 // A price, ratio or coefficient of the library cannot be negative (NonNegative, Price): the
-// schema refuses such a value at entry, and a database made before is refused here.
+// schema refuses such a value at entry, and a database made before is refused here. Nor can a
+// quantity the engine reads (a per-hole row edited by hand, a laboratory test's number of items).
 //
 // The engine's, and the report export's for the figures it prints (with advice of its own).
 

@@ -709,8 +709,9 @@ protected:
             EXPECT_NE(status.message().find("原有统计数据保持不变"), std::string::npos) << status.message();
             for (const std::string& part : c.named)
                 EXPECT_NE(status.message().find(part), std::string::npos) << part << " in " << status.message();
-            EXPECT_EQ(allStatisticsRows(m_path), before);
+            // Put back first: the refused value may stand in a statistics table itself.
             exec(std::string("UPDATE ") + c.table + " SET " + c.column + " = " + old.front() + where);
+            EXPECT_EQ(allStatisticsRows(m_path), before);
         }
     }
 };
@@ -803,6 +804,26 @@ TEST_F(RefusedValueTest, ANegativePriceOrCoefficientOfTheLibraryStopsTheComputat
          {"表u_YTKTYYWFJTZXS中ShunXuHao为3的记录：TiaoZhengXiShu的值-1.2为负数"}},
         {"u_ShiNeiSYZJJJ", "ZengJiaJiJia2", "ShunXuHao = 2", "-5", "g_ShiNeiSYTJ",
          {"表u_ShiNeiSYZJJJ中ShunXuHao为2的记录：ZengJiaJiJia2的值-5为负数"}},
+    };
+    expectRefused(cases);
+}
+
+// A per-hole statistics row edited by hand is summed as it stands (with ALL_TJ_DK off), and a
+// laboratory test counts as many times as its XiangShu says: a negative quantity, price or
+// coefficient there made a negative amount and a negative sum, which the fee report then refused
+// as if a new computation would mend it. The computation that reads it refuses it, naming the row.
+TEST_F(RefusedValueTest, ANegativeQuantityPriceOrCoefficientItReadsStopsTheComputationNamingItsRow)
+{
+    m_session.options.statSingleHoleFirst = 0;
+    const std::vector<RefusedValue> cases = {
+        {"g_ZuanKongDKTJ", "XiShu", "ShunXuHao = 2", "-2", "g_ZuanKongTJ",
+         {"表g_ZuanKongDKTJ中ShunXuHao为2的记录：XiShu的值-2为负数，价格、比例和系数不能为负。请改正后重新统计。"}},
+        {"g_ZuanKongDKTJ", "DanJia", "ShunXuHao = 1", "-10", "g_ZuanKongTJ",
+         {"表g_ZuanKongDKTJ中ShunXuHao为1的记录：DanJia的值-10为负数"}},
+        {"g_TanJingDKTJ", "ShuLiang", "ShunXuHao = 1", "-3", "g_TanJingTJ",
+         {"表g_TanJingDKTJ中ShunXuHao为1的记录：ShuLiang的值-3为负数，工作量不能为负"}},
+        {"g_ShiNeiSY", "XiangShu", "ShiYanXiangMuXuHao = 1", "-3", "g_ShiNeiSYTJ",
+         {"表g_ShiNeiSY中", "XiangShu的值-3为负数，工作量不能为负"}},
     };
     expectRefused(cases);
 }
