@@ -550,6 +550,18 @@ void CMainFrame::RepaintProgress(bool shownOrHidden)
     RepaintProgressControls(shownOrHidden);
 }
 
+void CMainFrame::WaitForDatabase()
+{
+    if (m_waitingForDatabase)
+        return;
+    m_waitingForDatabase = true;
+    // Said while the wait lasts: the message goes a moment after the wait's last step, and the
+    // progress display, which it covers meanwhile, shows again.
+    statusBar()->showMessage(QString::fromUtf8(kWaitingForDatabaseText), 500);
+    RepaintProgress(true);
+    m_waitingForDatabase = false;
+}
+
 void CMainFrame::ShowProgress()
 {
     m_progressText->show();
@@ -671,8 +683,9 @@ void CMainFrame::DiscardTableEdits()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    // The program stays while a table window holds a value it refused.
-    if (!CanLeaveTables()) {
+    // The program stays while a table window holds a value it refused, and while a statement
+    // waits for the database (the work that waits is still running).
+    if (m_waitingForDatabase || !CanLeaveTables()) {
         event->ignore();
         return;
     }

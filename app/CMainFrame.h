@@ -73,6 +73,13 @@ public:
     void SetProgressText(const std::string& text) override;
     void LayoutProgressBar() override;
 
+    // Runs while a statement waits for another program's lock on the fee database (the
+    // connections' wait handler): the status bar says so (kWaitingForDatabaseText), the frame is
+    // repainted as a progress step is, and a close of the window meanwhile is refused, so no other
+    // work starts inside the wait.
+    void WaitForDatabase();
+    static constexpr const char* kWaitingForDatabaseText = "数据库正被其他程序写入，正在等待……";
+
     // Sets status pane 1 (project name), 2 (project code) or 3 and sizes the pane to its text;
     // an empty text gives the pane no width.
     void SetStatusPaneText(int pane, const std::string& text);
@@ -155,6 +162,8 @@ private:
     QElapsedTimer m_progressPainted;
     // The bar has moved since it was last shown.
     bool m_progressMoved = false;
+    // A statement is waiting for another program's lock (WaitForDatabase is repainting).
+    bool m_waitingForDatabase = false;
     // The table window that was active last (null once it closed).
     QPointer<CChildFrame> m_lastActiveChild;
     // Set while the window the user is leaving stores what was typed in it.

@@ -44,6 +44,7 @@
 #include <QTranslator>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include <algorithm>
 #include <cstdio>
@@ -156,6 +157,7 @@ CStatReportEngine* CTQ_MainApp::ReportEngine() const
 CTQ_MainApp::~CTQ_MainApp()
 {
     StopTellingIniLines();
+    SetDatabaseWaitHandlers(nullptr);
 }
 
 void CTQ_MainApp::StopTellingIniLines()
@@ -163,6 +165,20 @@ void CTQ_MainApp::StopTellingIniLines()
     if (m_bTellsIniLines)
         IniFile::SetMessageService(m_iniMessagesBefore);
     m_bTellsIniLines = false;
+}
+
+void CTQ_MainApp::SetDatabaseWaitHandlers(CMainFrame* frame)
+{
+    // While a command waits for another program's write lock (an import in tqadmin, another
+    // program's statistics), the frame stays painted instead of freezing for the whole wait.
+    std::function<void()> handler;
+    if (frame)
+        handler = [frame = QPointer<CMainFrame>(frame)] {
+            if (frame)
+                frame->WaitForDatabase();
+        };
+    g_Databases[2].SetBusyWaitHandler(handler);
+    g_EditorDatabase.SetBusyWaitHandler(handler);
 }
 
 bool CTQ_MainApp::IsFirstInstance()
@@ -236,6 +252,7 @@ bool CTQ_MainApp::InitInstance(const QStringList& args)
     m_mainFrame->SetOptionsHandler([this](const StatOptions& options) { SetOptions(options); });
     connect(this, &CTQ_MainApp::tablesChanged, m_mainFrame.get(), &CMainFrame::RefreshWorkspaceBar);
     m_session.progress = m_mainFrame.get();
+    SetDatabaseWaitHandlers(m_mainFrame.get());
     m_mainFrame->UpdateCommandUI();
 
     m_bEmbedded = std::any_of(args.begin(), args.end(), isAutomationSwitch);
@@ -287,6 +304,7 @@ int CTQ_MainApp::ExitInstance()
     // The table windows close with the frame; their views give their recordsets back first.
     if (m_mainFrame) {
         m_session.progress = nullptr;
+        SetDatabaseWaitHandlers(nullptr);
         m_mainFrame->close();
         m_mainFrame.reset();
     }

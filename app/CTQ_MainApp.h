@@ -195,6 +195,9 @@ private:
     void PublishSession();
     // Gives the INI reader's warnings of unreadable lines back to whoever had them before start-up.
     void StopTellingIniLines();
+    // What the fee connections run while they wait for another program's lock: the frame's
+    // WaitForDatabase (null frame: nothing).
+    static void SetDatabaseWaitHandlers(CMainFrame* frame);
 
     IMessageService& m_messages;
     FeeSession m_session;

@@ -1,5 +1,6 @@
 #include "app/StatisticsCommand.h"
 
+#include "db/DbErrorTranslator.h"
 #include "db/ProjectRecords.h"
 #include "platform/AsciiText.h"
 #include "platform/IMessageService.h"
@@ -8,6 +9,19 @@
 #include "editor/WaitCursor.h"
 
 #include <algorithm>
+
+namespace
+{
+// Mend: a failure's reason is shown as the user reads it; the database's own frame
+// ("Connection String = ..., Code = 00000005") reached the statistics' messages.
+std::string UserText(const Status& status)
+{
+    return DbErrorTranslator::UserMessage(status.message());
+}
+} // namespace
+
+const char* const StatisticsCommand::kNotComputedWhileBusy =
+    "数据库正被其他程序使用，全部数据统计已停止，这些统计表没有统计。";
 
 Status StatisticsCommand::ReadCategories(FeeSession& session)
 {
@@ -29,7 +43,7 @@ bool StatisticsCommand::ComputeOne(const FeeSession& program, const std::string&
         status = calculator.ComputeTable(tableName);
     }
     if (!status) {
-        messages.messageBox(StatTableRegistry::TitleOf(tableName) + "未能统计：\n\n" + status.message(), "警告",
+        messages.messageBox(StatTableRegistry::TitleOf(tableName) + "未能统计：\n\n" + UserText(status), "警告",
                             IMessageService::Buttons::Ok, IMessageService::Icon::Warning);
         return false;
     }
@@ -51,10 +65,19 @@ std::vector<StatisticsCommand::Result> StatisticsCommand::ComputeAll(const FeeSe
     CStatCalculator calculator(session);
     WaitCursor wait;
     std::vector<Result> results;
+    bool busy = false;
     for (const StatTableInfo& table : StatTableRegistry::Tables()) {
+        // Mend: a database another program was writing made every table wait the whole busy
+        // timeout in turn before it failed; the first table that waited in vain ends the run.
+        if (busy) {
+            results.push_back({table.title, table.tableName, false, kNotComputedWhileBusy});
+            continue;
+        }
+        const uint64_t timedOut = session.fee.BusyWaitsTimedOut();
         // A session that could not be read fails every table for its reason.
         Status status = ready ? calculator.ComputeTable(table.tableName) : ready;
-        Result result{table.title, table.tableName, status.ok(), status.message()};
+        busy = !status && session.fee.BusyWaitsTimedOut() != timedOut;
+        Result result{table.title, table.tableName, status.ok(), UserText(status)};
         // Only the table's own counts: a summary table that recomputes its per-hole table first
         // meets the per-hole table's items again, and those were counted with it.
         for (const StatUnpricedCount& count : calculator.GetUnpricedCounts()) {

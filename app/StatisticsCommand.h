@@ -45,8 +45,13 @@ public:
         long emptyPrices = 0;
     };
     // Computes every table of the statistics registry in its order (each per-hole table before its
-    // summary), each whatever the others gave, and returns what each gave.
+    // summary), each whatever the others gave, and returns what each gave; failures are worded as
+    // the user reads them (DbErrorTranslator::UserText). A table that failed because another
+    // program held the database's write lock for the whole busy timeout ends the run: the tables
+    // after it are not computed (kNotComputedWhileBusy) and keep their rows.
     static std::vector<Result> ComputeAll(const FeeSession& program, IProgress* progress);
+    // The reason given for the tables a busy database left out.
+    static const char* const kNotComputedWhileBusy;
     // The one message that ends "全部数据统计": which tables failed and why (tables that failed for
     // the same reason named together), then which tables hold items that could not be priced or
     // were priced from an empty price. warning is set when any failed or any such item was met.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace
@@ -194,7 +195,7 @@ bool CADODataBase::OpenFile(const std::string& connectionString, bool feeDatabas
     }
     sqlite3_extended_result_codes(db, 1);
     // The table editor has its own connection to the same file: wait for its write lock.
-    sqlite3_busy_timeout(db, m_busyTimeoutMs);
+    sqlite3_busy_handler(db, &CADODataBase::BusyWait, this);
 
     // Mend: any file was taken for the fee database: an empty one was made an empty database by
     // the setup below, its commands then "succeeded" on it or failed table by table. Checked
@@ -239,7 +240,7 @@ bool CADODataBase::OpenPrivateCopy(SqliteHandle handle, const std::string& dataS
         return false;
     }
     sqlite3_extended_result_codes(handle.get(), 1);
-    sqlite3_busy_timeout(handle.get(), m_busyTimeoutMs);
+    sqlite3_busy_handler(handle.get(), &CADODataBase::BusyWait, this);
     m_db = handle.release();
     m_opening = NextOpening();
     return true;
@@ -336,7 +337,41 @@ void CADODataBase::SetBusyTimeout(int milliseconds)
 {
     m_busyTimeoutMs = milliseconds;
     if (m_db)
-        sqlite3_busy_timeout(m_db, milliseconds);
+        sqlite3_busy_handler(m_db, &CADODataBase::BusyWait, this);
+}
+
+void CADODataBase::SetBusyWaitHandler(std::function<void()> handler)
+{
+    m_busyWaitHandler = std::move(handler);
+}
+
+int CADODataBase::BusyWait(void* self, int attempt)
+{
+    // Mend: the wait slept in SQLite for up to the whole timeout at a time; a program that waits
+    // on its window's thread showed a frozen window, 5 s for every statement that waited. The wait
+    // now goes in short steps with the wait handler between them.
+    auto& database = *static_cast<CADODataBase*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0)
+        database.m_busyWaitStart = now;
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - database.m_busyWaitStart).count();
+    if (waited >= database.m_busyTimeoutMs) {
+        ++database.m_busyWaitsTimedOut;
+        return 0;
+    }
+    if (database.m_busyWaitHandler)
+        database.m_busyWaitHandler();
+    // Short steps first (most locks are let go at once), then at most 50 ms, so the wait
+    // handler runs often enough to keep a window painted; never past the timeout.
+    static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50};
+    const int step = attempt < int(std::size(kSteps)) ? kSteps[attempt] : 50;
+    const auto left = database.m_busyTimeoutMs - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                     std::chrono::steady_clock::now() - database.m_busyWaitStart)
+                                                     .count();
+    if (left > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(step, left)));
+    return 1;
 }
 
 void CADODataBase::ReportError(uint32_t code, const std::string& meaning, const std::string& description)

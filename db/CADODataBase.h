@@ -12,7 +12,9 @@
 #include "db/DbValue.h"
 #include "db/SqliteHandle.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,14 @@ public:
     // How long a statement waits for another connection's write lock before it fails with
     // "database is locked" (5 s unless set). Applies to the open connection and later opens.
     void SetBusyTimeout(int milliseconds);
+    // What runs while a statement waits for another connection's lock: called every few tens of
+    // milliseconds of the wait, on the thread that runs the statement (the program keeps its
+    // window painted with it). It must not use this connection. Empty: the wait only sleeps.
+    // Kept for later opens.
+    void SetBusyWaitHandler(std::function<void()> handler);
+    // How many waits for another connection's lock ran out on this object (each one failed its
+    // statement with SQLITE_BUSY), counted since it was made.
+    uint64_t BusyWaitsTimedOut() const { return m_busyWaitsTimedOut; }
 
     // The SQLite handle, for db/'s own classes (the recordset, the transaction guard, QueryRows,
     // FeeWriter) and for the tests; null while closed. Code above db/ passes the connection.
@@ -117,6 +127,9 @@ public:
 
 private:
     bool OpenFile(const std::string& connectionString, bool feeDatabaseOnly);
+    // SQLite's busy handler of the connection (self: this object): waits in short steps, running
+    // the wait handler between them, until the busy timeout has passed.
+    static int BusyWait(void* self, int attempt);
 
     sqlite3* m_db = nullptr;
     std::string m_strConnection;
@@ -126,6 +139,10 @@ private:
     int m_nSqliteError = 0;
     std::string m_dataSource;
     int m_busyTimeoutMs = 5000;
+    std::function<void()> m_busyWaitHandler;
+    // When the wait for the lock being waited for began.
+    std::chrono::steady_clock::time_point m_busyWaitStart;
+    uint64_t m_busyWaitsTimedOut = 0;
     // The opening of the open connection (ChangeStamp); 0 while closed.
     uint64_t m_opening = 0;
 };

@@ -125,7 +125,9 @@ std::string DbErrorTranslator::Translate(int sqliteCode, const std::string& desc
                    "”中没有相关数据，所以不允许增加或修改当前数据。\n\n请修改输入的数据。";
         return "由于在相关数据表中没有相关数据，所以不允许增加或修改当前数据。\n\n请修改输入的数据。";
     default:
-        return description;
+        // A failure of the file (locked, full, damaged) is told as the user reads it, without the
+        // statement it stopped: "数据库正被其他程序或窗口写入… (BEGIN IMMEDIATE)".
+        return sqliteFailure(sqliteCode) ? UserText(description) : description;
     }
 }
 
@@ -364,6 +366,14 @@ std::string DbErrorTranslator::UserText(const std::string& message)
                       EBUSY, EMFILE, ENFILE}) {
         replaceAll(std::generic_category().message(error), SystemErrorText(error));
     }
+    return text;
+}
+
+std::string DbErrorTranslator::UserMessage(const std::string& message)
+{
+    std::string text = UserText(message);
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
     return text;
 }
 

@@ -26,8 +26,9 @@ public:
     // given text or a value that is not finite (CHECK on typeof, naming the column), a price, ratio
     // or coefficient below its least value (CHECK "x >= 0", naming the column), a missing
     // related row (FOREIGN KEY: in relatedTable, named by its title, when the caller found it).
-    // Any other code, a trigger's refusal included, gives description (the kept error's
-    // Description, in Chinese where it is the file's fault) unchanged.
+    // A failure of the file (SqliteText's codes: locked, full, damaged...) gives description as
+    // UserText words it (the statement it stopped left out); any other code, a trigger's refusal
+    // included, gives description (the kept error's Description) unchanged.
     static std::string Translate(int sqliteCode, const std::string& description, const std::string& relatedTable = {});
     // The same for a text without its code: the old provider's sentences and SQLite's constraint
     // sentences are recognised by their words; other texts unchanged.
@@ -69,6 +70,9 @@ public:
     // "no such table: t", a constraint) and of the system ("Not a directory", "Read-only file
     // system") become Chinese. Other text is unchanged.
     static std::string UserText(const std::string& message);
+    // UserText for a message box of its own: without the line breaks that a kept error's frame
+    // leaves at the end of the text.
+    static std::string UserMessage(const std::string& message);
 
     // The "Code meaning" of a kept error: a short Chinese name for the failures SqliteText
     // translates, SQLite's own name of the code for the others.

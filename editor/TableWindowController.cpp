@@ -602,24 +602,37 @@ bool TableWindowController::RestoreStandardRows()
     LibraryCopy library(session);
     bool restored = false;
     ProjectRecords::BeforeProjectWrite(m_fee, session.fee);
+    // Why the database refused the restore (a lock another program held, a full disk...).
+    std::string reason;
     {
         // A table of two categories (u_JiShuBL) takes both or neither.
         ScopedTransaction tx(session.fee);
         restored = tx.isActive();
+        if (!restored)
+            reason = session.fee.GetLastErrorString();
         // Mend: a project another program had replaced got the standard rows under the old
         // project's window.
         if (restored && !ProjectStillThere(session.fee))
             return false;
         for (int category : TableCatalogue::RestoreCategories(table)) {
+            if (!restored)
+                break;
             // A category without template rows restores nothing, which is no restore either.
             int copied = 0;
-            restored = restored && library.CopyTemplateRows(table, category, copied).ok() && copied > 0;
+            const Status copy = library.CopyTemplateRows(table, category, copied);
+            restored = copy.ok() && copied > 0;
+            reason = copy.message();
         }
-        restored = restored && tx.commit();
+        if (restored && !tx.commit()) {
+            restored = false;
+            reason = session.fee.GetLastErrorString();
+        }
     }
-    // Mend: a restore that did not happen is told; the old program said nothing.
+    // Mend: a restore that did not happen is told, with the database's reason when it gave one;
+    // the old program said nothing.
     if (!restored)
-        ShowNote("未能用标准基价表覆盖当前基价表，当前基价表保持不变。");
+        ShowNote("未能用标准基价表覆盖当前基价表，当前基价表保持不变。" +
+                 (reason.empty() ? std::string() : "\n\n" + DbErrorTranslator::UserMessage(reason)));
     return restored;
 }
 

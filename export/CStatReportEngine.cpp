@@ -3,6 +3,7 @@
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/CategoryFlags.h"
+#include "db/DbErrorTranslator.h"
 #include "db/ProjectRecords.h"
 #include "export/TransferFile.h"
 #include "platform/AsciiText.h"
@@ -91,8 +92,10 @@ IMessageService::Answer CStatReportEngine::Ask(const std::string& text, const st
 
 bool CStatReportEngine::Refuse(const std::string& text, Icon icon) const
 {
+    // Mend: a reason from the database is shown as the user reads it, without the connection's
+    // frame ("Connection String = ..."), which a statistics run or a read of the report gave.
     if (!text.empty())
-        Ask(text, "警告", Buttons::Ok, icon);
+        Ask(DbErrorTranslator::UserMessage(text), "警告", Buttons::Ok, icon);
     return false;
 }
 

@@ -1,8 +1,11 @@
 // Pictures of the program during long work and at its end, into the folder named by the first
 // argument: the main window halfway through "全部数据统计" with its progress bar
-// (progress_statistics.png), and the box that offers a workbook's folder when no program on the
-// desktop opens the workbook (no_program_offer.png, the whole screen, so that the window
-// manager's frame shows). Run it under a display server with a window manager, e.g.
+// (progress_statistics.png); "全部数据统计" while another program holds the fee database's write
+// lock, the window painted during the wait (busy_statistics_wait.png, taken by a timer that fires
+// inside the wait) and the one message at its end (busy_statistics_message.png); and the box
+// that offers a workbook's folder when no program on the desktop opens the workbook
+// (no_program_offer.png). The whole screen is taken, so that the window manager's frame shows.
+// Run it under a display server with a window manager, e.g.
 //   xvfb-run -a -s '-screen 0 1280x1024x24' bash -c 'openbox & sleep 1; shell_longwork_screenshot DIR'
 
 #include "RunningProgram.h"
@@ -100,6 +103,39 @@ int main(int argc, char* argv[])
 
     PicturingProgress progress(frame, QDir(folder).filePath("progress_statistics.png"));
     StatisticsCommand::ComputeAll(program.app->Session(), &progress);
+
+    // Another program holds the write lock: the frame is pictured halfway through the wait, by a
+    // timer that can fire only while the wait lets the window's events run.
+    const auto screen = [&](const char* name) {
+        QTest::qWait(300);
+        return report(name, QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name), "PNG"));
+    };
+    sqlite3* other = nullptr;
+    sqlite3_open(program.database().c_str(), &other);
+    sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    program.app->Session().fee.SetBusyTimeout(3000);
+    bool waitPictured = false;
+    QTimer::singleShot(1500, [&] {
+        waitPictured = report("busy_statistics_wait.png", QGuiApplication::primaryScreen()->grabWindow(0).save(
+                                                              QDir(folder).filePath("busy_statistics_wait.png"), "PNG"));
+    });
+    const auto busyResults = StatisticsCommand::ComputeAll(program.app->Session(), frame);
+    bool warning = false;
+    bool busyPictured = false;
+    QTimer::singleShot(500, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            busyPictured = screen("busy_statistics_message.png");
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    QtMessageService(frame).messageBox(StatisticsCommand::Summary(busyResults, warning), "警告",
+                                       IMessageService::Buttons::Ok, IMessageService::Icon::Warning,
+                                       IMessageService::Answer::Ok);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    program.app->Session().fee.SetBusyTimeout(5000);
+    if (!waitPictured || !busyPictured)
+        return 1;
 
     // A workbook made with no program on this desktop that opens it: the real box, pictured with
     // the whole screen, then answered "否".

@@ -15,13 +15,37 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QStatusBar>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
 #include <QtTest>
 
 Q_DECLARE_METATYPE(std::vector<StatisticsCommand::Result>)
+
+namespace
+{
+// Counts the paint events of a widget while it lives.
+class PaintCounter : public QObject
+{
+public:
+    PaintCounter(QWidget* widget, int& paints) : m_paints(paints) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    int& m_paints;
+};
+} // namespace
 
 class StatisticsCommandTest : public QObject
 {
@@ -140,6 +164,81 @@ private slots:
             QVERIFY2(text.find("工作类别") == std::string::npos, text.c_str());
         QCOMPARE(program.count("g_ZuanKongDKTJ"), 0);
         QCOMPARE(program.count("g_TJResult"), 0);
+    }
+
+    // Another program holds the fee database's write lock (a long import): the all-statistics
+    // command waits once with the window painted and its timers running, stops at the first table
+    // that waited in vain and says so once, in Chinese, without the connection's frame
+    // ("Connection String = ..."); every table keeps its rows. The statistics tab's command for
+    // one table says the same. Once the lock is gone the same command computes.
+    void aBusyDatabaseStopsTheRunAtItsFirstTableAndTheWindowStaysAlive()
+    {
+        RunningProgram program;
+        QVERIFY(program.openStatisticsProject());
+        program.frame()->RunCommand(CommandId::StatAllTables);
+        const std::string computed = program.messages->texts().at(0);
+        program.messages->clear();
+        const auto before = snapshot(program);
+
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(program.database().c_str(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        CADODataBase& fee = program.app->Session().fee;
+        fee.SetBusyTimeout(1000);
+        const uint64_t timedOut = fee.BusyWaitsTimedOut();
+
+        int ticks = 0;
+        QString said;
+        bool closedMeanwhile = false;
+        QTimer timer;
+        timer.setInterval(50);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            said = program.frame()->statusBar()->currentMessage();
+            // The window asked to close inside the wait (its close button) stays: the work that
+            // waits is still running.
+            if (ticks == 3)
+                closedMeanwhile = program.frame()->close();
+        });
+        timer.start();
+        // The status bar holds the progress display.
+        int paints = 0;
+        PaintCounter counter(program.frame()->statusBar(), paints);
+        program.frame()->RunCommand(CommandId::StatAllTables);
+        timer.stop();
+        // The event loop ran through the wait of one second: the timer fired and the frame was
+        // painted, about ten times each, the status bar saying why.
+        QVERIFY2(ticks >= 5, std::to_string(ticks).c_str());
+        QVERIFY2(paints >= 3, std::to_string(paints).c_str());
+        // The status bar says what the program waits for.
+        QCOMPARE(said, QString::fromUtf8(CMainFrame::kWaitingForDatabaseText));
+        QVERIFY(!closedMeanwhile);
+        QVERIFY(program.frame()->isVisible());
+        // One wait, not one per table.
+        QCOMPARE(fee.BusyWaitsTimedOut(), timedOut + 1);
+
+        const std::string busy = "数据库正被其他程序或窗口写入，等待后仍无法访问。请稍后重试；如果一直如此，请关闭其他使用该数据库的程序。";
+        QCOMPARE(program.messages->texts(),
+                 std::vector<std::string>{"全部数据统计未能完成，统计表均保持原有数据：\n\n钻孔单孔统计表：\n"
+                                          "统计失败：无法开始数据库事务。\n" + busy + "\n\n"
+                                          "钻孔统计表、探井单孔统计表、探井统计表、取样统计表、室内试验统计表、标贯统计表、"
+                                          "动探统计表、静探统计表、十字板剪切统计表：\n" +
+                                          StatisticsCommand::kNotComputedWhileBusy + "\n"});
+        QCOMPARE(program.messages->shown()[0].caption, std::string("警告"));
+        QCOMPARE(snapshot(program), before);
+
+        program.messages->clear();
+        QVERIFY(!StatisticsCommand::ComputeOne(program.app->Session(), "g_QuYangTJ", *program.messages, nullptr));
+        QCOMPARE(program.messages->texts(),
+                 std::vector<std::string>{"取样统计表未能统计：\n\n统计失败：无法开始数据库事务。\n" + busy});
+
+        QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        fee.SetBusyTimeout(5000);
+        program.messages->clear();
+        program.frame()->RunCommand(CommandId::StatAllTables);
+        QCOMPARE(program.messages->texts(), std::vector<std::string>{computed});
+        QCOMPARE(snapshot(program), before);
     }
 
     // The categories come from the project's records: a project that chose only the laboratory

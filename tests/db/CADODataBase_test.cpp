@@ -148,6 +148,41 @@ TEST_F(CADODataBaseTest, ALockedDatabaseFailsWithAClearErrorAfterTheBusyTimeout)
     sqlite3_close(other);
     EXPECT_TRUE(db.Execute("DELETE FROM t_Hole WHERE GongChengXuHao = 2"));
 }
+// A wait for another connection's lock runs the wait handler again and again (a program keeps its
+// window painted with it) and, when it runs out, counts once; a later open keeps the handler.
+TEST_F(CADODataBaseTest, AWaitForALockRunsTheWaitHandlerAndCountsWhenItRunsOut)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((m_dir / "good.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=WAL; BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    CADODataBase db;
+    int calls = 0;
+    db.SetBusyWaitHandler([&calls] { ++calls; });
+    db.SetBusyTimeout(300);
+    for (int opening = 1; opening <= 2; ++opening) {
+        ASSERT_TRUE(db.Open(conn("good.db")));
+        calls = 0;
+        EXPECT_FALSE(db.Execute("DELETE FROM t_Hole"));
+        EXPECT_EQ(db.GetSqlitePrimaryErrorCode(), SQLITE_BUSY);
+        // Steps of at most 50 ms: several calls in 300 ms, not one at the end.
+        EXPECT_GE(calls, 5) << "opening " << opening;
+        EXPECT_EQ(db.BusyWaitsTimedOut(), uint64_t(opening));
+    }
+    // No timeout: no wait, no call.
+    db.SetBusyTimeout(0);
+    calls = 0;
+    EXPECT_FALSE(db.Execute("DELETE FROM t_Hole"));
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(db.BusyWaitsTimedOut(), 3u);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    db.SetBusyTimeout(300);
+    EXPECT_TRUE(db.Execute("DELETE FROM t_Hole WHERE GongChengXuHao = 2"));
+    EXPECT_EQ(db.BusyWaitsTimedOut(), 3u);
+}
+
 // Failures of the file itself (locked, full, damaged, not a database) reach the kept error in
 // Chinese with what to do, through the connection and through a recordset alike; SQLite's English
 // texts never do.

@@ -110,6 +110,10 @@ TEST(DbErrorTranslator, ErrorsAreTranslatedByTheirCode)
          "UNIQUE constraint failed: 已结算的工程不能修改"},
         {0, "FOREIGN KEY constraint failed 的记录没有当前行", "", "FOREIGN KEY constraint failed 的记录没有当前行"},
         {SQLITE_BUSY, "数据库正被其他程序或窗口写入", "", "数据库正被其他程序或窗口写入"},
+        // A failure of the file is told without the statement it stopped; another code keeps it.
+        {SQLITE_BUSY, "数据库正被其他程序或窗口写入。 (BEGIN IMMEDIATE)", "", "数据库正被其他程序或窗口写入。"},
+        {SQLITE_FULL, "磁盘空间已满。 (INSERT INTO g_ZuanKong VALUES (?))", "", "磁盘空间已满。"},
+        {SQLITE_ERROR, "数据不正确 (BEGIN IMMEDIATE)", "", "数据不正确 (BEGIN IMMEDIATE)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);

@@ -498,12 +498,13 @@ void CTQ_MainViewCommandsTest::defaultRestoresTheStandardRowsOfTheWindowsProject
     // The program hears of the change, and the window reads its rows with the others.
     QCOMPARE(w.commands.changed, std::vector<std::vector<std::string>>{{"u_ZuanKongJJ"}});
 
-    // Without the fee connection nothing can be copied: the rows stay and the user is told.
+    // Without the fee connection nothing can be copied: the rows stay and the user is told why.
     w.messages.clear();
     w.messages.script({IMessageService::Answer::Yes});
     w.view.OnButtonDefault();
     QCOMPARE(w.messages.shown().size(), size_t(2));
-    QCOMPARE(w.messages.shown().back().text, std::string("未能用标准基价表覆盖当前基价表，当前基价表保持不变。"));
+    QCOMPARE(w.messages.shown().back().text,
+             std::string("未能用标准基价表覆盖当前基价表，当前基价表保持不变。\n\n数据库未打开。"));
     QCOMPARE(w.db.value("SELECT count(*) FROM u_ZuanKongJJ WHERE GongChengXuHao = 1"), std::string("3"));
 }
 

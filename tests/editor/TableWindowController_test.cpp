@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 #include <string>
 #include <vector>
 
@@ -85,6 +87,7 @@ private slots:
     void buttonsOfferedFollowTheKindOfTable_data();
     void buttonsOfferedFollowTheKindOfTable();
     void restoreCopiesOnTheSessionItWasGiven();
+    void aBusyDatabaseIsToldInChineseAloneByEveryWrite();
 };
 
 void TableWindowControllerTest::loadReadsTheWindowsRowsCaptionsAndDefaults_data()
@@ -455,6 +458,41 @@ void TableWindowControllerTest::restoreCopiesOnTheSessionItWasGiven()
                          "ORDER BY ShunXuHao"),
              (std::vector<std::string>{"1:71.0", "2:84.0", "3:160.0"}));
     QCOMPARE(c.db.value("SELECT count(*) FROM u_ZuanKongJJ WHERE GongChengXuHao = 7"), std::string("0"));
+}
+
+// While another program holds the write lock past the busy timeout, every write of the window
+// (text import, delete, batch edit, restore of the standard rows) is refused with the database's
+// Chinese reason alone: no connection frame, no statement that waited. Nothing changes.
+void TableWindowControllerTest::aBusyDatabaseIsToldInChineseAloneByEveryWrite()
+{
+    Controller c;
+    QVERIFY(c.ok);
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(c.db.path().c_str(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    c.db.database().SetBusyTimeout(50);
+    const std::string busy =
+        "数据库正被其他程序或窗口写入，等待后仍无法访问。请稍后重试；如果一直如此，请关闭其他使用该数据库的程序。";
+
+    QVERIFY(c.load("g_ZuanKong", "钻孔表"));
+    QVERIFY(!c.controller.ImportText("9,ZK9\n", false));
+    c.messages.script({IMessageService::Answer::Ok});
+    QCOMPARE(c.controller.DeleteRows({0}), TableWindowController::RowsChange::Refused);
+    QCOMPARE(c.controller.ApplyBatchValues({0}, {{"场地描述", "高原"}}), TableWindowController::RowsChange::Refused);
+    QVERIFY(c.load("u_ZuanKongJJ", "钻孔基价表"));
+    QVERIFY(!c.controller.RestoreStandardRows());
+    const std::vector<std::string> expected = {
+        busy + "\n\n没有导入任何数据。",
+        "你正准备删除1条记录。\n\n假如你单击“确定”，你将不能撤销这个删除操作。\n你确认要删除这些记录吗？",
+        busy + "\n\n没有删除任何记录。",
+        busy + "\n\n没有修改任何记录。",
+        "未能用标准基价表覆盖当前基价表，当前基价表保持不变。\n\n" + busy,
+    };
+    QCOMPARE(c.messages.texts(), expected);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QCOMPARE(c.codes(1), (std::vector<std::string>{"ZK1", "ZK2", "ZK3"}));
 }
 
 QTEST_GUILESS_MAIN(TableWindowControllerTest)

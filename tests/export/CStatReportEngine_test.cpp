@@ -645,6 +645,25 @@ TEST_F(CStatReportEngineTest, MessagesNameTheStatisticsTableByItsTitle)
     EXPECT_EQ(text.find("g_"), std::string::npos) << text;
 }
 
+// A workbook whose statistics must first be computed while another program holds the write lock
+// is refused once, in Chinese, without the connection's frame ("Connection String = ...") or the
+// statement that waited; no file is made.
+TEST_F(CStatReportEngineTest, ABusyDatabaseIsToldInChineseAlone)
+{
+    ASSERT_TRUE(m_db.Execute("DELETE FROM g_BiaoGuanTJ")) << m_db.GetLastErrorString();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((m_dir / "fee.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    m_db.SetBusyTimeout(100);
+    EXPECT_FALSE(engine().GenerateTableExcel("g_BiaoGuanTJ"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(m_messages.texts(),
+              std::vector<std::string>{"没有生成Excel文件!\n统计失败：无法开始数据库事务。\n数据库正被其他程序或窗口写入，"
+                                       "等待后仍无法访问。请稍后重试；如果一直如此，请关闭其他使用该数据库的程序。"});
+    EXPECT_FALSE(fs::exists(m_dir / "program" / "Output" / "GC-01" / "ResTQTJ_BG.xlsx"));
+}
+
 TEST_F(CStatReportEngineTest, NothingToExportIsSaidOnceAndAStaleTransferFileNeverServes)
 {
     ASSERT_TRUE(TextFile::WriteAtomic(ReportFolders::TransferFile(), "old,data\r\n").ok());

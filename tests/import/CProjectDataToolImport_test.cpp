@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 namespace
 {
 using Strings = std::vector<std::string>;
@@ -160,6 +162,28 @@ TEST_F(ImportSequence, AFailureThatUndoesTheWholeTransactionEndsTheSequenceWithN
     EXPECT_NE(text.find("全部数据没有导入"), std::string::npos) << text;
     EXPECT_NE(text.find("探井表"), std::string::npos) << text;
     EXPECT_NE(text.find("undone by the test"), std::string::npos) << text;
+}
+
+// Another program holds the fee database's write lock past the busy timeout: the import writes
+// nothing and its one summary gives the reason in Chinese alone, without the connection's frame.
+TEST_F(ImportSequence, ABusyDatabaseIsToldInChineseAlone)
+{
+    openSource(Edition::V9, {"import_source_holes.sql"});
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_feePath.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    g_Databases[2].SetBusyTimeout(50);
+    EXPECT_EQ(tool().RunFullImportSequence(), 1);
+    g_Databases[2].SetBusyTimeout(5000);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(column("SELECT count(*) FROM g_ZuanKong"), Strings{"0"});
+    ASSERT_EQ(m_messages.texts().size(), 1u);
+    const std::string text = m_messages.texts().front();
+    EXPECT_EQ(text.rfind("导入勘察数据失败，全部数据没有导入，工程的所有数据保持导入前的样子。", 0), 0u) << text;
+    EXPECT_NE(text.find("数据库正被其他程序或窗口写入，等待后仍无法访问。"), std::string::npos) << text;
+    for (const char* frame : {"Connection String", "CADODataBase Error", "BEGIN"})
+        EXPECT_EQ(text.find(frame), std::string::npos) << text;
 }
 
 TEST_F(ImportSequence, WithoutAProjectNothingIsWritten)
