@@ -1047,7 +1047,35 @@ bool isNumberType(int16_t type)
 {
     return isIntegerType(type) || type == adSingle || type == adDouble || type == adCurrency || type == adNumeric;
 }
+
+// Why an integer column cannot hold value rounded to a whole number ("超出该字段的范围（-32768～32767）"
+// for SMALLINT); empty when it can, or when the column is no integer column.
+std::string integerRangeFault(int16_t type, double value)
+{
+    if (!isIntegerType(type))
+        return {};
+    const double lowest = type == adSmallInt          ? std::numeric_limits<int16_t>::min()
+                          : type == adUnsignedTinyInt ? 0.0
+                                                      : std::numeric_limits<int32_t>::min();
+    const double highest = type == adSmallInt          ? std::numeric_limits<int16_t>::max()
+                           : type == adUnsignedTinyInt ? 255.0
+                                                       : std::numeric_limits<int32_t>::max();
+    const double whole = std::nearbyint(value);
+    if (whole >= lowest && whole <= highest)
+        return {};
+    return "超出该字段的范围（" + NumberFormat::Shortest(lowest) + "～" + NumberFormat::Shortest(highest) + "）";
+}
 } // namespace
+
+std::string CADORecordset::NumberFault(int16_t adoType, const std::string& text)
+{
+    if (text.empty() || !isNumberType(adoType))
+        return {};
+    double number = 0.0;
+    if (!NumberFormat::Parse(text, number))
+        return "不是数值";
+    return integerRangeFault(adoType, number);
+}
 
 // The number a number column takes from a double, as Jet converted it: integer columns round half
 // to even and refuse a value outside their range. SQLite would keep 3.7 in a SMALLINT column.
@@ -1059,19 +1087,12 @@ bool CADORecordset::SetFieldValue(int index, double value)
         !isIntegerType(c.data->columns[size_t(index)].adoType))
         return SetValue(index, DbValue(value));
     const RecordsetColumn& col = c.data->columns[size_t(index)];
-    const double whole = std::nearbyint(value);
-    const double lowest = col.adoType == adSmallInt          ? std::numeric_limits<int16_t>::min()
-                          : col.adoType == adUnsignedTinyInt ? 0.0
-                                                             : std::numeric_limits<int32_t>::min();
-    const double highest = col.adoType == adSmallInt          ? std::numeric_limits<int16_t>::max()
-                           : col.adoType == adUnsignedTinyInt ? 255.0
-                                                              : std::numeric_limits<int32_t>::max();
-    if (!(whole >= lowest && whole <= highest)) {
+    if (const std::string fault = integerRangeFault(col.adoType, value); !fault.empty()) {
         c.reportError(kErrDataConversion, "Application uses a value of the wrong type for the current operation.",
-                      col.name + ": 数值 " + NumberFormat::Shortest(value) + " 超出该字段的范围。");
+                      col.name + ": 数值 " + NumberFormat::Shortest(value) + " " + fault + "。");
         return false;
     }
-    return SetValue(index, DbValue(int64_t(whole)));
+    return SetValue(index, DbValue(int64_t(std::nearbyint(value))));
 }
 
 bool CADORecordset::SetFieldValue(int index, const std::string& value)

@@ -145,6 +145,11 @@ public:
     bool SetFieldValue(int index, double value);
     // Writes a raw value (null, number or text) into a field of the pending row.
     bool SetValue(int index, const DbValue& value);
+    // Why SetFieldValue(index, text) refuses text for a column of ADO type adoType, in Chinese:
+    // "不是数值" for text that is no number in a number column, "超出该字段的范围（-32768～32767）"
+    // for a number an integer column cannot hold. Empty when the column takes it (empty text,
+    // a text column).
+    static std::string NumberFault(int16_t adoType, const std::string& text);
 
     // Starts a new row at the end of the result; it becomes the current row. False when the result
     // cannot take rows (closed, not a single-table SELECT).

@@ -5,7 +5,9 @@
 // fixed values of the window (its project and category) have gone into the row.
 //
 // All rows are written in one transaction: either every record is stored, or none is and the
-// table stays as it was; the result then names the line of the file that failed. Shows nothing.
+// table stays as it was; the result then names the line of the file that failed, and for a value
+// the column and why. The file is read record by record (DelimitedTextReader): a line too long
+// for a table is refused before the rest of it is read. Shows nothing.
 
 #include "db/DbValue.h"
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 class CADODataBase;
+class DelimitedTextReader;
 
 class TableTextImport
 {
@@ -36,7 +39,7 @@ public:
 
     enum class Failure {
         None,
-        // The file cannot be read as delimited text (not GBK, a quote never closed).
+        // The file cannot be read as delimited text (not GBK, a line too long, a read error).
         File,
         // A record has more values than there are fields, or a value its field cannot take
         // (not a number for a number field, longer than a text field's width, a NUL character).
@@ -64,13 +67,16 @@ public:
         bool ok() const { return failure == Failure::None; }
     };
 
-    // Imports fileBytes (the whole file) into request.table on database, as described above.
+    // Imports the records reader gives into request.table on database, as described above.
+    static Result Run(CADODataBase& database, const Request& request, DelimitedTextReader& reader);
+    // The same for fileBytes, the whole file.
     static Result Run(CADODataBase& database, const Request& request, std::string_view fileBytes);
 
     // The message for a record whose values do not fit: the caption-line choice tells which hint
     // is given (with the choice set, that the file may lack the caption line; without it, that
-    // it may hold one), and the line is named.
-    static std::string ValueMessage(bool captionLine, int line);
+    // it may hold one), then what was refused (fault: which column and why, or that the line has
+    // too many values; may be empty), and the line is named.
+    static std::string ValueMessage(bool captionLine, int line, const std::string& fault = {});
     // " 出错的是文件第N行，没有导入任何数据。" as it ends every failure message.
     static std::string LineNote(int line);
 };

@@ -141,10 +141,7 @@ bool CTQ_MainView::ImportFromFile()
     dialog.OnFileNameOK();
     if (!dialog.GetProfileError().empty())
         m_controller->ShowNote("导入选项未能保存：" + dialog.GetProfileError());
-    std::string bytes;
-    if (!m_controller->ReadImportFile(dialog.GetPath().toStdString(), bytes))
-        return false;
-    if (!m_controller->ImportText(bytes, dialog.GetColumnNames()))
+    if (!m_controller->ImportFile(dialog.GetPath().toStdString(), dialog.GetColumnNames()))
         return false;
     AnnounceTableChange();
     RefreshValueLists();

@@ -14,6 +14,7 @@
 #include "db/TableTextImport.h"
 #include "editor/RecordsetTableModel.h"
 #include "platform/DelimitedText.h"
+#include "platform/DelimitedTextReader.h"
 #include "platform/FileErrorText.h"
 #include "platform/IMessageService.h"
 #include "platform/ListSplitter.h"
@@ -528,16 +529,26 @@ bool TableWindowController::WriteExportFile(const std::string& path, const std::
     return true;
 }
 
-bool TableWindowController::ReadImportFile(const std::string& path, std::string& bytes)
+bool TableWindowController::ImportFile(const std::string& path, bool captionLine)
 {
+    // Mend: the file was read whole before its first line was looked at; a line of 500 MB took
+    // gigabytes (and kept hundreds of megabytes) before it was refused.
+    DelimitedTextReader reader;
     int systemError = 0;
-    if (TextFile::ReadAll(path, bytes, &systemError))
-        return true;
-    ShowNote(fileErrorText(path, systemError));
-    return false;
+    if (!reader.OpenFile(path, systemError)) {
+        ShowNote(fileErrorText(path, systemError));
+        return false;
+    }
+    return ImportRecords(reader, captionLine);
 }
 
 bool TableWindowController::ImportText(const std::string& bytes, bool captionLine)
+{
+    DelimitedTextReader reader(bytes);
+    return ImportRecords(reader, captionLine);
+}
+
+bool TableWindowController::ImportRecords(DelimitedTextReader& reader, bool captionLine)
 {
     if (RefuseWhileReadOnly())
         return false;
@@ -562,9 +573,17 @@ bool TableWindowController::ImportText(const std::string& bytes, bool captionLin
     // The check and the rows in one transaction: nothing can change the project in between.
     ProjectRecords::BeforeProjectWrite(m_fee, m_editor);
     ScopedTransaction transaction(m_editor);
-    if (transaction.isActive() && !ProjectStillThere(m_editor))
+    // A transaction that cannot begin (another program holds the write lock) is told as the
+    // import's own would be, after one wait, not two.
+    if (!transaction.isActive()) {
+        ShowNote(DescribeRefusal(m_editor.GetSqliteErrorCode(), DbErrorTranslator::Description(m_editor.GetLastErrorString()),
+                                 {}, {}) +
+                 "\n\n没有导入任何数据。");
         return false;
-    const TableTextImport::Result result = TableTextImport::Run(m_editor, request, bytes);
+    }
+    if (!ProjectStillThere(m_editor))
+        return false;
+    const TableTextImport::Result result = TableTextImport::Run(m_editor, request, reader);
     if (result.ok() && transaction.commit())
         return true;
     std::string text = result.ok() ? "导入失败，没有导入任何数据。\n" +

@@ -27,6 +27,7 @@
 
 class CADODataBase;
 class CADORecordset;
+class DelimitedTextReader;
 struct FeeSession;
 class IMessageService;
 class RecordsetTableModel;
@@ -199,11 +200,13 @@ public:
     // Writes those lines to path, all at once (a failure leaves no file); failures are told.
     bool WriteExportFile(const std::string& path, const std::string& separator, bool captionLine,
                          const std::vector<int>* rows);
-    // Reads the file at path ("File Path Name: <…> " and the reason when it cannot be read).
-    bool ReadImportFile(const std::string& path, std::string& bytes);
-    // Imports the lines of a delimited text into the shown columns, as new rows of the window's
-    // project, in one transaction; a failure is told once, naming the line, and the table stays.
-    // A project found gone in that transaction gets nothing (its handler is told).
+    // Imports the lines of the delimited text file at path into the shown columns, as new rows of
+    // the window's project, in one transaction; a failure is told once, naming the line (and the
+    // column and why, for a value), and the table stays. The file is read record by record; one
+    // that cannot be opened is told as "File Path Name: <…> " and the reason. A project found
+    // gone in that transaction gets nothing (its handler is told).
+    bool ImportFile(const std::string& path, bool captionLine);
+    // The same for the file's bytes.
     bool ImportText(const std::string& bytes, bool captionLine);
     // Asks "你正准备用标准基价表覆盖当前基价表。..." (only with a project open); true on Yes.
     bool ConfirmRestore();
@@ -242,6 +245,8 @@ private:
     // OpenRows, in one snapshot with the check that the window's project is still there; false
     // (nothing read) with gone set when it is not.
     bool ReadProjectRows(const Layout& layout, bool& gone);
+    // ImportFile and ImportText: the records of reader imported.
+    bool ImportRecords(DelimitedTextReader& reader, bool captionLine);
 
     RecordsetTableModel& m_model;
     CADODataBase& m_editor;

@@ -45,7 +45,8 @@ public:
     // Reads a whole file (GBK bytes; a file that starts with the UTF-8 byte order mark is read
     // as UTF-8) into records. Fails, with a Chinese message that names the line, on bytes that
     // are not GBK, or, after the byte order mark, on bytes that are not UTF-8 (the byte in its
-    // line named too); records is then empty.
+    // line named too), and on a record longer than DelimitedTextReader's limit; records is then
+    // empty. (DelimitedTextReader reads a file record by record.)
     static Status Parse(std::string_view bytes, std::vector<Record>& records);
 
     // One line, without its line end, by the writing rules above.
@@ -59,4 +60,6 @@ public:
 
     // True for the characters that separate fields when a file is read.
     static bool IsSeparator(char c) { return c == ',' || c == ';' || c == '|' || c == '\t'; }
+    // True for a field of blanks only (or none), which reads back empty.
+    static bool IsBlank(std::string_view field) { return field.find_first_not_of(' ') == std::string_view::npos; }
 };

@@ -235,9 +235,7 @@ void TableWindowControllerTest::exportedLinesImportIntoAnotherProjectAndABrokenL
 
     QVERIFY(c.load("g_ZuanKong", "钻孔表", 5));
     QCOMPARE(c.model.rowCount(), 0);
-    std::string bytes;
-    QVERIFY(c.controller.ReadImportFile(path, bytes));
-    QVERIFY(c.controller.ImportText(bytes, true));
+    QVERIFY(c.controller.ImportFile(path, true));
     QVERIFY(c.messages.shown().empty());
     const std::string row = "SELECT ZuanKongBianHao || '|' || ifnull(ShuiWeiShenDu, '~') || '|' || ChangDiMiaoShu "
                             "FROM g_ZuanKong WHERE GongChengXuHao = ";
@@ -256,7 +254,7 @@ void TableWindowControllerTest::exportedLinesImportIntoAnotherProjectAndABrokenL
     QCOMPARE(c.db.value("SELECT count(*) FROM g_ZuanKong WHERE GongChengXuHao = 9"), std::string("0"));
 
     c.messages.clear();
-    QVERIFY(!c.controller.ReadImportFile(dir.filePath(QStringLiteral("missing.txt")).toStdString(), bytes));
+    QVERIFY(!c.controller.ImportFile(dir.filePath(QStringLiteral("missing.txt")).toStdString(), true));
     QCOMPARE(c.messages.texts().size(), size_t(1));
     QVERIFY(c.messages.texts().front().find("File Path Name: <") == 0);
 }
