@@ -95,6 +95,7 @@ Status TransferFile::WriteBytes(const std::string& bytes)
     if (fd < 0)
         return Status::Error("无法创建数据文件 " + base.string() + ": " + SystemErrorText(errno));
     m_path = path;
+    m_lock = TemporaryLock(fd);
     // Only this export and the component it calls read the file, after it is closed: written
     // in place, no rename needed.
     int failure = TextFile::WriteAll(fd, bytes) ? 0 : errno;
@@ -114,6 +115,7 @@ void TransferFile::Discard()
     std::error_code ignored;
     std::filesystem::remove(m_path, ignored);
     m_path.clear();
+    m_lock.Release();
 }
 
 void TransferFile::RemoveStale()

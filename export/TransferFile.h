@@ -5,10 +5,11 @@
 //
 // An object of this class is one export's own transfer file: a new file of a unique name in the
 // user's data folder (".tqtemp-export-<pid>-XXXXXX", made with O_EXCL), whose path the export
-// hands to the report component, removed when the object goes. Two exports at once (the
-// program beside "tqadmin report") never read or remove each other's file.
+// hands to the report component, removed when the object goes, locked while it exists. Two
+// exports at once (the program beside "tqadmin report") never read or remove each other's file.
 
 #include "platform/Status.h"
+#include "platform/TemporaryFiles.h"
 
 #include <filesystem>
 #include <string>
@@ -58,4 +59,6 @@ private:
     static Status Encode(const std::vector<std::string>& lines, std::string& gbk);
 
     std::filesystem::path m_path;
+    // The file's lock, held while it exists (a clean-up of another process leaves it alone).
+    TemporaryLock m_lock;
 };

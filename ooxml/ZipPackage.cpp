@@ -1,16 +1,12 @@
 #include "ooxml/ZipPackage.h"
 
 #include "platform/FileErrorText.h"
-#include "platform/TemporaryFiles.h"
 #include "platform/TextFile.h"
 
 #include <zip.h>
 
-#include <cerrno>
 #include <memory>
-#include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -57,44 +53,6 @@ std::string zipError(zip_t* archive)
     return zipErrorText(zip_get_error(archive));
 }
 
-// The save's temporary beside the target (".tqtemp-tmp-<pid>-XXXXXX"), made
-// with O_EXCL and removed on every way out unless it became the target. It names the process,
-// so that the next report can remove what a killed one left (TemporaryFiles::RemoveStale).
-class TemporaryBeside
-{
-public:
-    explicit TemporaryBeside(const std::filesystem::path& target)
-    {
-        const int fd = TemporaryFiles::Create(target, TextFile::kTemporaryTag, m_path);
-        if (fd < 0) {
-            m_error = errno;
-            m_path.clear();
-        } else {
-            // libzip gives the result the temporary's mode; mkstemp made it 0600. A replaced
-            // result keeps its mode, a new one is readable by all, as TextFile's are.
-            struct stat st {};
-            ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-            ::close(fd);
-        }
-    }
-    ~TemporaryBeside()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove(m_path, ignored);
-    }
-    TemporaryBeside(const TemporaryBeside&) = delete;
-    TemporaryBeside& operator=(const TemporaryBeside&) = delete;
-
-    bool made() const { return !m_path.empty(); }
-    int error() const { return m_error; }
-    const std::filesystem::path& path() const { return m_path; }
-    void release() { m_path.clear(); }
-
-private:
-    std::filesystem::path m_path;
-    int m_error = 0;
-};
 }
 
 Status ZipPackage::Open(const std::filesystem::path& path)
@@ -162,14 +120,26 @@ std::vector<std::string> ZipPackage::Names() const
 
 Status ZipPackage::SaveAs(const std::filesystem::path& path) const
 {
-    TemporaryBeside temp(path);
-    if (!temp.made())
-        return Status::Error("无法写入文件 " + path.string() + ": " + SystemErrorText(temp.error()));
-    const std::filesystem::path& temporary = temp.path();
-    int code = 0;
-    zip_t* archive = zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!archive)
-        return Status::Error("无法写入文件 " + path.string() + ": " + zipError(code));
+    const auto failed = [&path](const std::string& why) { return Status::Error("无法写入文件 " + path.string() + ": " + why); };
+    // Mend: libzip saved into a file of its own made from the temporary's name and renamed it over
+    // the temporary, so the file then renamed into place was not the one whose lock kept the
+    // clean-ups of other processes away. The package is now built in memory and written by
+    // TextFile, through one locked temporary renamed into place when complete.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* archive = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &error) : nullptr;
+    if (!archive) {
+        const std::string why = zipErrorText(&error);
+        zip_error_fini(&error);
+        if (buffer)
+            zip_source_free(buffer);
+        return failed(why);
+    }
+    zip_error_fini(&error);
+    // The buffer outlives the archive: its bytes are read after the archive is written.
+    zip_source_keep(buffer);
+    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> bufferOwner(buffer, &zip_source_free);
 
     // Office wants the content types first; the rest keep their order.
     std::vector<const Part*> order;
@@ -188,19 +158,24 @@ Status ZipPackage::SaveAs(const std::filesystem::path& path) const
                 zip_source_free(source);
             const std::string why = zipError(archive);
             zip_discard(archive);
-            return Status::Error("无法写入文件 " + path.string() + ": " + why);
+            return failed(why);
         }
         zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
     }
     if (zip_close(archive) != 0) {
         const std::string why = zipError(archive);
         zip_discard(archive);
-        return Status::Error("无法写入文件 " + path.string() + ": " + why);
+        return failed(why);
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error)
-        return Status::Error("无法写入文件 " + path.string() + ": " + SystemErrorText(error.value()));
-    temp.release();
-    return Status::Ok();
+
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(buffer, &stat) != 0 || zip_source_open(buffer) != 0)
+        return failed(zipErrorText(zip_source_error(buffer)));
+    std::string bytes(stat.size, '\0');
+    const zip_int64_t got = zip_source_read(buffer, bytes.data(), stat.size);
+    zip_source_close(buffer);
+    if (got < 0 || zip_uint64_t(got) != stat.size)
+        return failed(zipErrorText(zip_source_error(buffer)));
+    return TextFile::WriteAtomic(path, bytes);
 }

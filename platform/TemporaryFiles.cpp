@@ -1,13 +1,13 @@
 #include "platform/TemporaryFiles.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -21,6 +21,72 @@ constexpr std::size_t kPidDigits = 10;
 bool isAlnum(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The length of a temporary's own name (what is made from it is longer).
+std::size_t baseLength(const std::string& tag)
+{
+    return kPrefix.size() + tag.size() + 1 + kPidDigits + 1 + 6;
+}
+
+enum class Lock {
+    Taken,
+    // Another open file description holds a conflicting lock.
+    Busy,
+    // The file system keeps no such locks (or the descriptor cannot take this kind).
+    Unsupported,
+};
+
+// Takes the temporary's lock (its first byte) on fd, without waiting: a write lock for the
+// temporary's maker, a read lock for a clean-up's test (which needs no write access). Open file
+// description locks belong to the descriptor, not to the process: no other close in the process
+// (SQLite's of the same file) lets them go, and a clean-up in the maker's own process finds the
+// lock held. They lie clear of the bytes SQLite locks (from 1 GiB on).
+Lock lockFile(int fd, short type)
+{
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return Lock::Taken;
+    return errno == EAGAIN || errno == EACCES ? Lock::Busy : Lock::Unsupported;
+}
+
+// Whether path (not followed) is the file open on fd.
+bool sameFile(int fd, const std::filesystem::path& path)
+{
+    struct stat open = {}, named = {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+// A regular file (not a link, not a folder) of this user: what a run of this program made.
+bool ownRegularFile(const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+bool ownRegularFile(const std::filesystem::path& path)
+{
+    struct stat st = {};
+    return ::lstat(path.c_str(), &st) == 0 && ownRegularFile(st);
+}
+
+// Removes the temporary at path when it is this user's regular file and its lock can be taken.
+void removeIfUnlocked(const std::filesystem::path& path)
+{
+    if (!ownRegularFile(path))
+        return;
+    // Not following a link, not waiting on a pipe that took the name meanwhile.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st = {};
+    if (::fstat(fd, &st) == 0 && ownRegularFile(st) && lockFile(fd, F_RDLCK) == Lock::Taken && sameFile(fd, path))
+        ::unlink(path.c_str());
+    ::close(fd);
 }
 
 // Six characters of mkstemp's alphabet at name[at].
@@ -45,11 +111,22 @@ std::string TemporaryFiles::Pattern(const std::filesystem::path& base, const std
 
 int TemporaryFiles::Create(const std::filesystem::path& base, const std::string& tag, std::filesystem::path& path)
 {
-    std::string pattern = Pattern(base, tag);
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd >= 0)
-        path = pattern;
-    return fd;
+    // A clean-up of another process may take a new temporary for a leftover in the moment
+    // between its making and its lock, and remove it: another one is made.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string pattern = Pattern(base, tag);
+        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        const Lock lock = lockFile(fd, F_WRLCK);
+        if (lock == Lock::Taken ? sameFile(fd, pattern) : lock == Lock::Unsupported) {
+            path = pattern;
+            return fd;
+        }
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
 }
 
 long TemporaryFiles::OwnerOf(const std::string& fileName, const std::string& tag)
@@ -74,26 +151,51 @@ long TemporaryFiles::OwnerOf(const std::string& fileName, const std::string& tag
     return known && pid > 0 ? pid : 0;
 }
 
-bool TemporaryFiles::ProcessAlive(long pid)
-{
-    if (pid <= 0)
-        return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
-
 void TemporaryFiles::RemoveStale(const std::filesystem::path& folder, const std::string& tag)
 {
+    // The temporaries first, then what was made from their names: those go with their temporary.
+    std::vector<std::filesystem::path> derived;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const long owner = OwnerOf(it->path().filename().string(), tag);
-        if (owner == 0 || ProcessAlive(owner))
+        const std::string name = it->path().filename().string();
+        const long owner = OwnerOf(name, tag);
+        if (owner == 0 || owner == ::getpid())
             continue;
-        // A run of this program made it as this user, a regular file (lstat: a link is not
-        // followed and not removed).
-        struct stat st = {};
-        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        if (name.size() > baseLength(tag)) {
+            derived.push_back(it->path());
             continue;
-        std::error_code ignored;
-        std::filesystem::remove(it->path(), ignored);
+        }
+        // Mend: a temporary counted as a leftover when no process of its id was running here;
+        // one of a live process in another process id namespace (a container, a shared output
+        // folder) was removed under it. Only a temporary whose lock nobody holds goes.
+        removeIfUnlocked(it->path());
     }
+    for (const std::filesystem::path& file : derived) {
+        const std::filesystem::path temporary =
+            file.parent_path() / file.filename().string().substr(0, baseLength(tag));
+        struct stat st = {};
+        if (::lstat(temporary.c_str(), &st) == 0 || errno != ENOENT)
+            continue;
+        if (ownRegularFile(file))
+            ::unlink(file.c_str());
+    }
+}
+
+TemporaryLock::TemporaryLock(int fd) : m_fd(fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1) {}
+
+void TemporaryLock::Release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+TemporaryLock& TemporaryLock::operator=(TemporaryLock&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
 }

@@ -24,11 +24,12 @@ std::string errnoText(int err)
     return SystemErrorText(err);
 }
 
-// Closes the descriptor and removes the temporary file unless release() was called.
+// Closes the descriptor and removes the temporary file unless release() was called; holds the
+// temporary's lock until then, however early the descriptor is closed.
 class TempFileOwner
 {
 public:
-    TempFileOwner(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
+    TempFileOwner(int fd, std::string path) : m_fd(fd), m_path(std::move(path)), m_lock(fd) {}
     ~TempFileOwner()
     {
         if (m_fd >= 0)
@@ -52,6 +53,8 @@ public:
 private:
     int m_fd;
     std::string m_path;
+    // Declared last: let go after the file is removed or renamed.
+    TemporaryLock m_lock;
 };
 
 } // namespace

@@ -21,7 +21,8 @@ namespace
 class TempDatabaseFile
 {
 public:
-    explicit TempDatabaseFile(std::filesystem::path path) : m_path(std::move(path)) {}
+    // Holds the lock of the temporary open on fd until the file is removed or renamed.
+    TempDatabaseFile(std::filesystem::path path, int fd) : m_path(std::move(path)), m_lock(fd) {}
     ~TempDatabaseFile()
     {
         if (m_path.empty())
@@ -38,6 +39,8 @@ public:
 
 private:
     std::filesystem::path m_path;
+    // Declared last: let go after the file is removed (or, released, once renamed).
+    TemporaryLock m_lock;
 };
 
 std::string errnoText(int err)
@@ -229,8 +232,9 @@ FeeDatabaseBuilder::Result FeeDatabaseBuilder::Create(const std::filesystem::pat
         message = "无法创建数据库文件 " + name + ": " + errnoText(errno);
         return Result::Failed;
     }
+    // SQLite builds the database in the file; the lock stays with temp while it does.
+    TempDatabaseFile temp(temporary, fd);
     ::close(fd);
-    TempDatabaseFile temp(temporary);
 
     if (!buildInto(temp.path(), name, m_scripts, message))
         return Result::Failed;

@@ -197,9 +197,36 @@ std::string padded(pid_t pid)
 }
 }
 
+// Holds the file at path open and locked, as the maker of a temporary in use holds it, while it lives.
+class HeldTemporary
+{
+public:
+    explicit HeldTemporary(const fs::path& path) : m_fd(::open(path.c_str(), O_RDWR | O_CLOEXEC))
+    {
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_len = 1;
+        m_locked = m_fd >= 0 && ::fcntl(m_fd, F_OFD_SETLK, &lock) == 0;
+    }
+    ~HeldTemporary()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    HeldTemporary(const HeldTemporary&) = delete;
+    HeldTemporary& operator=(const HeldTemporary&) = delete;
+    bool locked() const { return m_locked; }
+
+private:
+    int m_fd;
+    bool m_locked = false;
+};
+
 // Runs killed at random moments leave what they were writing; the next run removes the
-// temporaries of runs that have ended (a dead process's transfer file, result and libzip save),
-// never one of a process still running, and makes its report.
+// temporaries nobody holds locked (a dead process's transfer file, result and libzip save, and
+// one whose name gives a running process that does not hold it), never one that a running
+// process holds, and makes its report.
 TEST_F(ReportRunsTest, TheNextRunRemovesWhatKilledRunsLeft)
 {
     const fs::path data = m_dir / "data" / "Varnholt";
@@ -213,16 +240,21 @@ TEST_F(ReportRunsTest, TheNextRunRemovesWhatKilledRunsLeft)
         data / (".tqtemp-export-" + dead + "-a1B2c3"), output / (".tqtemp-tmp-" + dead + "-Xy12Zw"),
         output / (".tqtemp-tmp-" + dead + "-Xy12Zw.Q9w8E7"),
         m_dir / "program" / "Output" / "GC-02" / (".tqtemp-tmp-" + dead + "-Xy12Zw"), // another project's
+        output / (".tqtemp-tmp-" + live + "-Unheld"),
     };
+    // This test's process holds the first two as a live run holds its temporaries.
     const std::vector<fs::path> kept = {
         data / (".tqtemp-export-" + live + "-a1B2c3"),
-        output / (".tqtemp-tmp-" + live + "-Xy12Zw"),
+        output / (".tqtemp-tmp-" + dead + "-Held12"),
         output / "notes.tmp-1-2",
     };
     for (const fs::path& path : stale)
         ASSERT_TRUE(TextFile::WriteAtomic(path, "partial").ok());
     for (const fs::path& path : kept)
         ASSERT_TRUE(TextFile::WriteAtomic(path, "in use").ok());
+    const HeldTemporary held[] = {HeldTemporary(kept[0]), HeldTemporary(kept[1])};
+    for (const HeldTemporary& temporary : held)
+        ASSERT_TRUE(temporary.locked());
 
     // Some real runs killed midway, too.
     for (int delay : {5, 20, 40, 60, 80, 120}) {
