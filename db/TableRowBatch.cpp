@@ -22,6 +22,16 @@ TableRowBatch::Result refused(int index, const Failed& failed)
     result.sqliteCode = failed.GetSqliteErrorCode();
     return result;
 }
+
+// Adds name to tables unless it is there already or is except (names compared as SQLite does).
+bool addOnce(std::vector<std::string>& tables, const std::string& name, const std::string& except)
+{
+    const auto same = [&](const std::string& other) { return sqlite3_stricmp(other.c_str(), name.c_str()) == 0; };
+    if (same(except) || std::any_of(tables.begin(), tables.end(), same))
+        return false;
+    tables.push_back(name);
+    return true;
+}
 } // namespace
 
 TableRowBatch::Result TableRowBatch::DeleteRows(CADODataBase& database, const std::string& table,
@@ -116,11 +126,38 @@ std::vector<std::string> TableRowBatch::FollowingTables(const CADODataBase& data
             return {};
         while (children.step() == SQLITE_ROW) {
             const std::string child = children.column(0).toText();
-            const auto same = [&](const std::string& name) { return sqlite3_stricmp(name.c_str(), child.c_str()) == 0; };
-            if (same(table) || std::any_of(following.begin(), following.end(), same))
+            if (addOnce(following, child, table))
+                parents.push_back(child);
+        }
+    }
+    return following;
+}
+
+std::vector<std::string> TableRowBatch::FollowingTables(const CADODataBase& database, const std::string& table,
+                                                        const std::vector<std::string>& updatedColumns)
+{
+    std::vector<std::string> following;
+    if (updatedColumns.empty())
+        return following;
+    // A key naming no column follows the parent's primary key, which may be any of them.
+    SqliteStatement children(database,
+                             "SELECT DISTINCT m.name FROM sqlite_master m, pragma_foreign_key_list(m.name) f "
+                             "WHERE m.type = 'table' AND f.\"table\" = ? COLLATE NOCASE "
+                             "AND f.on_update IN ('CASCADE', 'SET NULL', 'SET DEFAULT') "
+                             "AND (f.\"to\" = ? COLLATE NOCASE OR f.\"to\" IS NULL) ORDER BY m.name");
+    if (!children.ok())
+        return following;
+    for (const std::string& column : updatedColumns) {
+        children.reset();
+        if (!children.bind({DbValue(table), DbValue(column)}))
+            return {};
+        while (children.step() == SQLITE_ROW) {
+            const std::string child = children.column(0).toText();
+            if (!addOnce(following, child, table))
                 continue;
-            following.push_back(child);
-            parents.push_back(child);
+            // The child's keys changed with it: whatever follows the child may have moved too.
+            for (const std::string& further : FollowingTables(database, child))
+                addOnce(following, further, table);
         }
     }
     return following;

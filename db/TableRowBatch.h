@@ -47,4 +47,10 @@ public:
     // by name as the database has them; table itself is not among them. Empty when none does
     // or the database cannot say.
     static std::vector<std::string> FollowingTables(const CADODataBase& database, const std::string& table);
+    // The same for an update of these columns of one row of table: the tables with a key that
+    // follows one of the columns on update (a hole given a new number moves its detail rows),
+    // and the tables that follow those. Empty when no such key is among the columns (a new water
+    // depth moves nothing) or the database cannot say.
+    static std::vector<std::string> FollowingTables(const CADODataBase& database, const std::string& table,
+                                                    const std::vector<std::string>& updatedColumns);
 };

@@ -122,7 +122,8 @@ void CTQ_MainView::ConnectGrid()
     connect(m_model, &RecordsetTableModel::dataError, this, &CTQ_MainView::OnDataError);
     connect(m_model, &RecordsetTableModel::cellEdited, this, &CTQ_MainView::OnGridAfterEdit);
     // A row of a classification table written: its list in g_DuiZhao follows.
-    connect(m_model, &RecordsetTableModel::rowCommitted, this, [this] {
+    connect(m_model, &RecordsetTableModel::rowCommitted, this, [this](int, const QStringList& changedFields) {
+        AnnounceRowChange(changedFields);
         RefreshValueLists();
         if (m_nCurrentColumn >= 0)
             ShowValueListPopup(m_nCurrentColumn);
@@ -238,6 +239,18 @@ void CTQ_MainView::AnnounceTableChange()
         m_commands->TablesChanged(m_controller->ChangedTables());
     else
         RequeryKeepingPlace();
+}
+
+void CTQ_MainView::AnnounceRowChange(const QStringList& changedFields)
+{
+    if (!m_commands || changedFields.isEmpty())
+        return;
+    std::vector<std::string> fields;
+    for (const QString& field : changedFields)
+        fields.push_back(field.toStdString());
+    const std::vector<std::string> following = m_controller->TablesFollowingRow(fields);
+    if (!following.empty())
+        m_commands->TablesChanged(following);
 }
 
 void CTQ_MainView::SetReadOnly(bool readOnly)

@@ -254,6 +254,10 @@ private:
     // the tables whose rows follow it (a detail table), this one included, which read them again;
     // without the program the window reads them itself.
     void AnnounceTableChange();
+    // One row of the window was written: when the write moved rows of other tables through their
+    // keys (a hole renumbered in 钻孔表 moves its rows in 钻孔明细表), the program tells their
+    // windows, which read them again; the window itself shows its row already.
+    void AnnounceRowChange(const QStringList& changedFields);
     // A cell editor is open or the row being edited is not written yet.
     bool IsEditing() const;
 

@@ -21,7 +21,8 @@ public:
     // outcome is told to the user.
     virtual void MakeResultTable(const std::string& tableName) = 0;
     // Rows of these tables changed (the window's own after a restore, a batch edit, a delete or a
-    // text import): every open window of one of them, the asking one included, reads its rows
+    // text import, with the tables whose keys follow it; those a single row's write moved through
+    // their keys): every open window of one of them, the asking one included, reads its rows
     // again, and the workspace bar refreshes.
     virtual void TablesChanged(const std::vector<std::string>& tables) = 0;
     // The window found its project gone (another program deleted it, or deleted it and made a

@@ -356,6 +356,11 @@ bool RecordsetTableModel::commitPendingEdit()
     }
     const int row = m_pendingRow;
     const bool wasNew = isNewRow(row);
+    QStringList changedFields;
+    for (const auto& [column, value] : m_pendingValues) {
+        if (!wasNew && value != storedValue(row, column))
+            changedFields << QString::fromStdString(fieldName(column));
+    }
     bool written = true;
     if (wasNew) {
         written = m_recordset->AddNew();
@@ -385,7 +390,7 @@ bool RecordsetTableModel::commitPendingEdit()
     emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
     if (wasNew)
         emit headerDataChanged(Qt::Vertical, row, row);
-    emit rowCommitted(row);
+    emit rowCommitted(row, changedFields);
     return true;
 }
 

@@ -146,8 +146,10 @@ signals:
     void dataError(const QString& message);
     // The user wrote a cell (after the pending edit took the value).
     void cellEdited(int row, int column);
-    // A row's pending edit was written to the database (a new row included).
-    void rowCommitted(int row);
+    // A row's pending edit was written to the database (a new row included). changedFields: the
+    // fields of a saved row whose stored values the write changed (none for a new row, whose
+    // insert changes no other row).
+    void rowCommitted(int row, const QStringList& changedFields);
 
 private:
     int storedRowCount() const;

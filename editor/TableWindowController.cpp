@@ -288,6 +288,11 @@ std::vector<std::string> TableWindowController::ChangedTables() const
     return tables;
 }
 
+std::vector<std::string> TableWindowController::TablesFollowingRow(const std::vector<std::string>& fields) const
+{
+    return TableRowBatch::FollowingTables(m_editor, m_table.tableName, fields);
+}
+
 bool TableWindowController::IsStatisticsTable() const
 {
     return StatTableRegistry::Find(m_table.tableName) != nullptr;

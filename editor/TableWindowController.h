@@ -152,6 +152,9 @@ public:
     // The tables a change of the window's rows changes: its own and those whose rows follow it
     // (钻孔明细表's rows go with the holes of 钻孔表), for the windows that show them.
     std::vector<std::string> ChangedTables() const;
+    // The tables a write of these fields of one row changed besides the window's own: those whose
+    // keys follow the fields (a hole's new number moves its rows in 钻孔明细表).
+    std::vector<std::string> TablesFollowingRow(const std::vector<std::string>& fields) const;
     // A statistics table: the statistics and workbook commands apply.
     bool IsStatisticsTable() const;
     // A library table of the project: its standard rows can be restored.

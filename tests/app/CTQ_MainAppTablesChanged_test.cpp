@@ -20,10 +20,18 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace
 {
+// Types text into the grid's current cell as the user does: the first key opens the cell editor.
+void typeInCell(TableGridView* grid, const char* text)
+{
+    for (const char* c = text; *c; ++c)
+        QTest::keyClick(grid->openEditor() ? grid->openEditor() : static_cast<QWidget*>(grid), *c);
+}
+
 struct Case
 {
     const char* name;
@@ -152,6 +160,84 @@ private slots:
         QCOMPARE(details->GetModel()->rowCount(), after);
     }
 
+    // A hole renumbered by a single cell of 钻孔表 moves its detail rows: an open 钻孔明细表 shows
+    // them under the new number at once, whether the row is written by moving down or by going
+    // to the detail window, and no row under the old one.
+    void aRenumberedHoleMovesItsRowsInTheOpenDetailWindow_data()
+    {
+        QTest::addColumn<bool>("toDetails");
+        QTest::newRow("Enter, Down") << false;
+        QTest::newRow("Enter, Ctrl+Tab to 钻孔明细表") << true;
+    }
+    void aRenumberedHoleMovesItsRowsInTheOpenDetailWindow()
+    {
+        QFETCH(bool, toDetails);
+        RunningProgram program;
+        QVERIFY(program.openStatisticsProject());
+        CMainFrame* frame = program.frame();
+        frame->show();
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        frame->RunCommand(CommandId::DataFirst + 5); // 钻孔明细表
+        CTQ_MainView* details = frame->ActiveChildFrame()->View();
+        QCOMPARE(details->GetTableRequest().tableName, std::string("g_ZuanKongMX"));
+        frame->RunCommand(CommandId::DataFirst + 1); // 钻孔表
+        CTQ_MainView* holes = frame->ActiveChildFrame()->View();
+        TableGridView* grid = holes->GetGrid();
+        RecordsetTableModel* model = holes->GetModel();
+        const int number = model->findField("ZuanKongXuHao");
+        QCOMPARE(grid->firstVisibleColumn(), number);
+        QSignalSpy told(program.app.get(), &CTQ_MainApp::tablesChanged);
+
+        // ZK3's number, reached from the first cell with the arrows.
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(model->index(grid->currentIndex().row(), model->findField("ZuanKongBianHao")).data().toString(),
+                 QStringLiteral("ZK3"));
+        QCOMPARE(grid->currentIndex().column(), number);
+        typeInCell(grid, "30");
+        QTest::keyClick(grid->openEditor(), Qt::Key_Return);
+        if (toDetails) {
+            QTest::keyPress(grid, Qt::Key_Control, Qt::ControlModifier);
+            QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyRelease(frame->ActiveChildFrame()->View()->GetGrid(), Qt::Key_Control, Qt::NoModifier);
+            QTRY_COMPARE(frame->ActiveChildFrame()->View(), details);
+        } else {
+            QTest::keyClick(grid, Qt::Key_Down);
+        }
+
+        QVERIFY(program.messages->texts().empty());
+        QCOMPARE(program.rows("SELECT ZuanKongXuHao FROM g_ZuanKong WHERE ZuanKongBianHao = 'ZK3'"),
+                 std::vector<std::string>{"30"});
+        const std::vector<std::string> stored = program.rows(
+            "SELECT ZuanKongXuHao, CengXuHao FROM g_ZuanKongMX WHERE GongChengXuHao = 1 ORDER BY ZuanKongXuHao, CengXuHao");
+        QCOMPARE(std::count(stored.begin(), stored.end(), "30|2"), 1);
+        RecordsetTableModel* shown = details->GetModel();
+        std::vector<std::string> rows;
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            rows.push_back(shown->value(row, shown->findField("ZuanKongXuHao")).toText() + "|" +
+                           shown->value(row, shown->findField("CengXuHao")).toText());
+        }
+        QCOMPARE(rows, stored);
+        // The detail table is told, not the window's own, which shows its row already.
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.front().front().toStringList(), QStringList{"g_ZuanKongMX"});
+
+        // A cell that moves no other row tells nothing.
+        frame->RunCommand(CommandId::DataFirst + 1);
+        grid->setFocus();
+        const int depth = model->findField("ShuiWeiShenDu");
+        while (grid->currentIndex().column() < depth)
+            QTest::keyClick(grid, Qt::Key_Right);
+        typeInCell(grid, "4.5");
+        QTest::keyClick(grid->openEditor(), Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(program.rows("SELECT COUNT(*) FROM g_ZuanKong WHERE ShuiWeiShenDu = 4.5"), std::vector<std::string>{"1"});
+        QCOMPARE(told.count(), 1);
+    }
+
     // A window the user is typing in when its table changes keeps the typed text; once the row is
     // written, the window shows the table's rows as they are now.
     void aWindowInEditKeepsWhatWasTyped()
@@ -171,8 +257,7 @@ private slots:
             QTest::keyClick(grid, Qt::Key_Right);
         const int row = grid->currentIndex().row();
         const QString code = model->index(row, model->findField("ZuanKongBianHao")).data().toString();
-        for (const char* c = "7.25"; *c; ++c)
-            QTest::keyClick(grid->openEditor() ? grid->openEditor() : static_cast<QWidget*>(grid), *c);
+        typeInCell(grid, "7.25");
         QVERIFY(grid->openEditor());
 
         // Another program adds a hole; the program tells the windows of the table.

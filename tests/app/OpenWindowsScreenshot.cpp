@@ -6,6 +6,7 @@
 //   export_dialog.png             a table window's export dialog with its proposed name
 //   source_without_projects.png   the box for a database without investigation projects
 //   stat_window_after_all.png     钻孔单孔统计表, open before 全部数据统计, after it
+//   detail_window_after_renumber.png  钻孔明细表 beside 钻孔表 after ZK3 was given the number 30
 //   standard_window_locked.png    标准钻孔基价表 after 标准基价表加密, Del refused
 //   fee_report_prompt.png         the pointer on Olvenar报告 and its prompt in the status bar
 // Run it under a display server with a window manager, e.g.
@@ -178,6 +179,26 @@ int main(int argc, char* argv[])
     frame->RunCommand(CommandId::StatFirst);
     frame->RunCommand(CommandId::StatAllTables);
     ok = saveFramed(frame, "stat_window_after_all.png") && ok;
+
+    // ZK3 renumbered 30 by keys in 钻孔表: the open 钻孔明细表 beside it shows its rows moved.
+    frame->RunCommand(CommandId::CloseAllTables);
+    QApplication::processEvents();
+    frame->RunCommand(CommandId::DataFirst + 5);
+    frame->RunCommand(CommandId::DataFirst + 1);
+    frame->RunCommand(CommandId::WindowTileVert);
+    if (CChildFrame* child = frame->ActiveChildFrame(); child && child->View()) {
+        TableGridView* grid = child->View()->GetGrid();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Down);
+        for (const char* c = "30"; *c; ++c)
+            QTest::keyClick(grid->openEditor() ? grid->openEditor() : static_cast<QWidget*>(grid), *c);
+        if (QWidget* editor = grid->openEditor())
+            QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Down);
+    }
+    ok = saveFramed(frame, "detail_window_after_renumber.png") && ok;
 
     // The standard window stays open after the lock, read-only.
     program.dialogs.push(ScriptedDialogs::Accept<CAdminLoginDialog>(

@@ -115,3 +115,34 @@ TEST_F(TableRowBatchTest, FollowingTablesAreThoseWhoseKeysFollowAChange)
          "Layer INTEGER REFERENCES g_ZuanKongMX (CengXuHao) ON UPDATE CASCADE)");
     EXPECT_EQ(TableRowBatch::FollowingTables(m_db, "g_ZuanKong"), (Texts{"g_ZuanKongMX", "t_Mark", "t_Segment"}));
 }
+
+// A single row's update moves other rows only through keys that follow the updated columns on
+// update: a hole's new number moves its detail rows, its new water depth moves nothing.
+TEST_F(TableRowBatchTest, FollowingTablesOfAnUpdateAreThoseWhoseKeysFollowItsColumns)
+{
+    const struct
+    {
+        const char* table;
+        Texts columns;
+        Texts following;
+    } cases[] = {
+        {"g_ZuanKong", {"ZuanKongXuHao"}, {"g_ZuanKongMX"}},
+        {"g_ZuanKong", {"ShuiWeiShenDu", "zuankongxuhao"}, {"g_ZuanKongMX"}},
+        {"g_ZuanKong", {"GongChengXuHao", "ZuanKongXuHao"}, {"g_ZuanKongMX"}},
+        {"g_ZuanKong", {"ShuiWeiShenDu", "ZuanKongBianHao"}, {}},
+        {"g_ZuanKong", {}, {}},
+        {"g_TanJing", {"TanJingXuHao"}, {"g_TanJingMX"}},
+        {"g_YuanWeiCS", {"YuanWeiXuHao"}, {"g_YuanWeiMX1"}},
+        {"g_YuanWeiCS", {"XuHao"}, {}},
+        {"g_ZuanKongMX", {"ZuanKongXuHao"}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TableRowBatch::FollowingTables(m_db, c.table, c.columns), c.following) << c.table;
+
+    // A key followed only on delete is not moved by an update; what follows a moved table is.
+    exec("CREATE TABLE t_Gone (Hole INTEGER REFERENCES g_ZuanKong (ZuanKongXuHao) ON DELETE CASCADE)");
+    exec("CREATE TABLE t_Segment (Hole INTEGER, Layer INTEGER, FOREIGN KEY (Hole, Layer) REFERENCES "
+         "g_ZuanKongMX (ZuanKongXuHao, CengXuHao) ON DELETE CASCADE)");
+    EXPECT_EQ(TableRowBatch::FollowingTables(m_db, "g_ZuanKong", {"ZuanKongXuHao"}),
+              (Texts{"g_ZuanKongMX", "t_Segment"}));
+}

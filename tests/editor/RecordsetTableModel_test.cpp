@@ -98,6 +98,42 @@ private slots:
         QCOMPARE(db.value("SELECT ShuLiang || '/' || JinE FROM g_ZuanKongTJ"), std::string("7.0/280.0"));
         QVERIFY(model.hasPendingEdit());
     }
+
+    // A written row names the fields whose stored values it changed, so that the rows following
+    // them (a hole's detail rows) can be read again: a value typed again as it was is no change,
+    // and a new row changes none.
+    void aWrittenRowNamesTheFieldsItChanged()
+    {
+        EditorTestDatabase db;
+        QVERIFY2(db.ok(), db.error().c_str());
+        CADORecordset rs(&db.database());
+        QVERIFY(rs.Open("SELECT * FROM g_ZuanKong WHERE GongChengXuHao = 1 ORDER BY ZuanKongXuHao"));
+        RecordsetTableModel model;
+        model.setRecordset(&rs);
+        const int number = model.findField("ZuanKongXuHao");
+        const QString first = model.data(model.index(0, number), Qt::EditRole).toString();
+        const struct
+        {
+            const char* name;
+            bool newRow;
+            std::vector<std::pair<const char*, QString>> typed;
+            QStringList changed;
+        } cases[] = {
+            {"number typed as it was", false, {{"ZuanKongXuHao", first}, {"ShuiWeiShenDu", "3.5"}}, {"ShuiWeiShenDu"}},
+            {"new number", false, {{"ZuanKongXuHao", "77"}}, {"ZuanKongXuHao"}},
+            {"new row", true, {{"BiaoZhunXuHao", "0"}, {"GongChengXuHao", "1"}, {"ZuanKongXuHao", "88"}}, {}},
+        };
+        for (const auto& c : cases) {
+            const int row = c.newRow ? model.appendRow() : 0;
+            QVERIFY2(row >= 0, c.name);
+            for (const auto& [field, text] : c.typed)
+                QVERIFY2(model.setData(model.index(row, model.findField(field)), text), c.name);
+            QSignalSpy written(&model, &RecordsetTableModel::rowCommitted);
+            QVERIFY2(model.commitPendingEdit(), c.name);
+            QCOMPARE(written.count(), 1);
+            QCOMPARE(written.at(0).at(1).toStringList(), c.changed);
+        }
+    }
 };
 
 QTEST_MAIN(RecordsetTableModelTest)
