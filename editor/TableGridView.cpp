@@ -338,6 +338,13 @@ void TableGridView::keyPressEvent(QKeyEvent* event)
         default: break;
         }
     }
+    // Any other key the base view moves the caret by (Alt+Up, Alt+Left, Ctrl+Shift+End, Alt+Down
+    // in a cell without a list) hands the editor's text over first too: the base takes the focus
+    // from the editor before it moves, and the refusal was told twice.
+    const bool movesCaret = rowKey || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home ||
+                            key == Qt::Key_End || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    if (movesCaret && openEditor() && !storeOpenEditor())
+        return;
     QTableView::keyPressEvent(event);
 }
 

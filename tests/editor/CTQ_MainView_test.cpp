@@ -10,6 +10,7 @@
 #include "platform/ListSplitter.h"
 #include "support/RecordingMessageService.h"
 
+#include <QDialog>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -1153,21 +1154,35 @@ void CTQ_MainViewTest::refusedCellIsTheOneShownCurrent_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("way"); // a key, or "click" (a cell of ZK3) or "header" (ZK3's row header)
+    // A key (with its modifiers), or "click" (a cell of ZK3), "same row" (another cell of ZK2),
+    // "double-click" (a cell of ZK3), "header" (ZK3's row header), "column header" (钻孔编号's)
+    // or "button" (the window's 导出 button).
+    QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("corrected");
     QTest::addColumn<QString>("stored"); // ZK2's row afterwards (序号/编号/水位深度/是否旧孔)
     const QString coded = QStringLiteral("“是否旧孔”的数据必须是下拉列表中的一项。");
     const QString number = QStringLiteral("“水位深度(m)”的数据必须是数值。");
     const QString duplicate = QString::fromUtf8(kDuplicateMessage);
-    for (const char* way : {"Return", "Down", "Up", "PgDown", "Tab", "Shift+Tab", "click", "header"}) {
+    auto codedRow = [&](const char* way) {
         QTest::addRow("coded list, %s", way) << "ShiFouJiuZK" << QStringLiteral("5") << way << coded
                                              << QStringLiteral("1") << QStringLiteral("2/ZK2//1");
+    };
+    auto numberRow = [&](const char* way) {
         QTest::addRow("number, %s", way) << "ShuiWeiShenDu" << QStringLiteral("abc") << way << number
                                          << QStringLiteral("66") << QStringLiteral("2/ZK2/66.0/0");
+    };
+    for (const char* way : {"Return", "Down", "Up", "PgDown", "Tab", "Shift+Tab", "Ctrl+Home", "Ctrl+PgDown",
+                            "Alt+Left", "Meta+Down", "Ctrl+Shift+End", "click", "same row", "double-click", "header",
+                            "column header", "button"}) {
+        codedRow(way);
+        numberRow(way);
     }
+    // In a coded cell these open or walk its list.
+    for (const char* way : {"Alt+Down", "Alt+Up", "Alt+PgDown"})
+        numberRow(way);
     // The database refuses the row when it is left for another row.
-    for (const char* way : {"Down", "Up", "click", "header"})
+    for (const char* way : {"Down", "Up", "Alt+Down", "Ctrl+End", "click", "double-click", "header", "button"})
         QTest::addRow("duplicate key, %s", way) << "ZuanKongXuHao" << QStringLiteral("1") << way << duplicate
                                                 << QStringLiteral("8888") << QStringLiteral("8888/ZK2//0");
 }
@@ -1177,8 +1192,9 @@ void CTQ_MainViewTest::refusedCellIsTheOneShownCurrent()
     // Regression: after a refusal by Down, Shift+Tab or a click into another cell, the refused
     // cell was in edit again, but the cell the user had gone to stayed shown as the current one
     // (its highlight and focus frame); after Esc the user saw the caret on ZK3 while the digits
-    // they typed went into ZK2. And Up or Down from the cell's editor told the refusal twice.
-    // Only the refused cell is shown current, before and after Esc, and the user is told once.
+    // they typed went into ZK2. And Up or Down from the cell's editor told the refusal twice, as
+    // did Alt+Up, Alt+Left or Ctrl+Shift+End. Only the refused cell is shown current, before and
+    // after Esc, the user is told once, and no command of the window runs.
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(QString, way);
@@ -1203,20 +1219,38 @@ void CTQ_MainViewTest::refusedCellIsTheOneShownCurrent()
     const QModelIndex refused = w.index(1, name.constData());
     w.typeKeys(typed);
     const QModelIndex elsewhere = w.index(2, "ZuanKongBianHao");
-    if (way == "click") {
-        QTest::mouseClick(w.grid().viewport(), Qt::LeftButton, {}, w.grid().visualRect(elsewhere).center());
+    int dialogs = 0;
+    w.view.SetDialogRunner([&dialogs](QDialog&) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
+    if (way == "click" || way == "same row") {
+        const QModelIndex target = way == "click" ? elsewhere : w.index(1, "ZuanKongBianHao");
+        QTest::mouseClick(w.grid().viewport(), Qt::LeftButton, {}, w.grid().visualRect(target).center());
+    } else if (way == "double-click") {
+        QTest::mouseDClick(w.grid().viewport(), Qt::LeftButton, {}, w.grid().visualRect(elsewhere).center());
     } else if (way == "header") {
         QHeaderView* rows = w.grid().verticalHeader();
         QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
                           QPoint(rows->width() / 2, rows->sectionViewportPosition(2) + rows->sectionSize(2) / 2));
+    } else if (way == "column header") {
+        QHeaderView* columns = w.grid().horizontalHeader();
+        const int column = w.column("ZuanKongBianHao");
+        QTest::mouseClick(columns->viewport(), Qt::LeftButton, {},
+                          QPoint(columns->sectionViewportPosition(column) + columns->sectionSize(column) / 2,
+                                 columns->height() / 2));
+    } else if (way == "button") {
+        QTest::mouseClick(w.view.GetButton(CTQ_MainView::IDC_BUTTON_EXPORT), Qt::LeftButton);
     } else if (way == "Shift+Tab") {
         QTest::keyClick(w.keyTarget(), Qt::Key_Backtab, Qt::ShiftModifier);
     } else {
-        QTest::keyClick(w.keyTarget(), QKeySequence::fromString(way)[0].key());
+        const QKeyCombination key = QKeySequence::fromString(way)[0];
+        QTest::keyClick(w.keyTarget(), key.key(), key.keyboardModifiers());
     }
     QApplication::processEvents();
 
     QCOMPARE(w.messages.texts(), std::vector<std::string>{message.toStdString()});
+    QCOMPARE(dialogs, 0);
     QCOMPARE(w.grid().currentIndex(), refused);
     QCOMPARE(w.editorText(), typed);
     QCOMPARE(w.grid().selectionModel()->selectedIndexes(), QModelIndexList{refused});
@@ -1236,6 +1270,7 @@ void CTQ_MainViewTest::refusedCellIsTheOneShownCurrent()
     expected.replace(expected.find("2/ZK2//0"), 8, stored.toStdString());
     QCOMPARE(w.db.value(table), expected);
 }
+
 
 QTEST_MAIN(CTQ_MainViewTest)
 #include "CTQ_MainView_test.moc"
