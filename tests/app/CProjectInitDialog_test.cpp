@@ -517,23 +517,7 @@ private slots:
         };
         for (const auto& c : cases) {
             CProjectInitDialog dialog(CProjectInitDialog::NewMode, *m_messages, m_app->Session());
-            dialog.m_strProjectCode = "工程编号1";
-            dialog.m_strProjectName = "工程名称1";
-            QVERIFY(dialog.OnInitDialog());
-            m_messages->clear();
-            dialog.CodeEdit()->setFocus();
-            dialog.CodeEdit()->selectAll();
-            // Keys for what a keyboard types; the rest comes as an input method commits it.
-            const QString code = QString::fromStdString(c.code);
-            int ascii = 0;
-            while (ascii < code.size() && code[ascii].unicode() < 0x80)
-                ++ascii;
-            QTest::keyClicks(dialog.CodeEdit(), code.left(ascii));
-            if (ascii < code.size()) {
-                QInputMethodEvent committed;
-                committed.setCommitString(code.mid(ascii));
-                QApplication::sendEvent(dialog.CodeEdit(), &committed);
-            }
+            typeNewCode(dialog, QString::fromStdString(c.code));
             QCOMPARE(dialog.CodeEdit()->text(), QString::fromStdString(c.code));
             QCOMPARE(ScriptedDialogs::PressOk(dialog), int(QDialog::Rejected));
             QCOMPARE(m_messages->texts().size(), size_t(1));
@@ -555,16 +539,7 @@ private slots:
                  std::vector<std::string>{"KC-5"});
 
         CProjectInitDialog dialog(CProjectInitDialog::NewMode, *m_messages, m_app->Session());
-        dialog.m_strProjectCode = "工程编号1";
-        dialog.m_strProjectName = "工程名称1";
-        QVERIFY(dialog.OnInitDialog());
-        m_messages->clear();
-        dialog.CodeEdit()->setFocus();
-        dialog.CodeEdit()->selectAll();
-        QTest::keyClicks(dialog.CodeEdit(), "kc-5");
-        QInputMethodEvent committed;
-        committed.setCommitString(QString::fromUtf8("\u3000"));
-        QApplication::sendEvent(dialog.CodeEdit(), &committed);
+        typeNewCode(dialog, QString::fromUtf8("kc-5\u3000"));
         QCOMPARE(dialog.CodeEdit()->text(), QString::fromUtf8("kc-5\u3000"));
         m_messages->script({Answer::No});
         QCOMPARE(ScriptedDialogs::PressOk(dialog), int(QDialog::Rejected));
@@ -576,6 +551,27 @@ private slots:
 
 private:
     void execSql(const std::string& sql);
+
+    // Starts a New dialog as the command does and types code over its preset code, as the user
+    // does: keys for what a keyboard types, the rest as an input method commits it.
+    void typeNewCode(CProjectInitDialog& dialog, const QString& code)
+    {
+        dialog.m_strProjectCode = "工程编号1";
+        dialog.m_strProjectName = "工程名称1";
+        QVERIFY(dialog.OnInitDialog());
+        m_messages->clear();
+        dialog.CodeEdit()->setFocus();
+        dialog.CodeEdit()->selectAll();
+        int ascii = 0;
+        while (ascii < code.size() && code[ascii].unicode() < 0x80)
+            ++ascii;
+        QTest::keyClicks(dialog.CodeEdit(), code.left(ascii));
+        if (ascii < code.size()) {
+            QInputMethodEvent committed;
+            committed.setCommitString(code.mid(ascii));
+            QApplication::sendEvent(dialog.CodeEdit(), &committed);
+        }
+    }
 };
 
 #include <sqlite3.h>
