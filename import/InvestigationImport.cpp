@@ -25,6 +25,8 @@ using Msg = IMessageService;
 
 constexpr int kIdYes = 6;
 constexpr int kIdNo = 7;
+// The rename to the source's code finds the code taken by another project.
+constexpr const char* kCodeInUse = "数据库中有相同的工程编号，修改失败!";
 
 std::string trimmed(const std::string& text)
 {
@@ -439,13 +441,21 @@ void InvestigationImport::MatchProjectToInvestigation()
     const Status read = ProjectRecords(m_session).LoadProjectNumbers(code, number, found);
     if (found || !read) {
         if (m_session.messages)
-            m_session.messages->messageBox(found ? "数据库中有相同的工程编号，修改失败!" : "打开g_GongCheng失败!",
-                                           "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
+            m_session.messages->messageBox(found ? kCodeInUse : "打开g_GongCheng失败!", "警告", Msg::Buttons::Ok,
+                                           Msg::Icon::Warning);
         keepOwn();
         return;
     }
     // Mend: a failed write renamed the program's current project while its record kept the old name.
-    if (Status renamed = UpdateProjectFromInvestigation(code, m_source.m_strSourceName); !renamed) {
+    Status renamed = UpdateProjectFromInvestigation(code, m_source.m_strSourceName);
+    if (!renamed && renamed.message() == kCodeInUse) {
+        // Another program gave a project this code since the look-up above.
+        if (m_session.messages)
+            m_session.messages->messageBox(kCodeInUse, "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
+        keepOwn();
+        return;
+    }
+    if (!renamed) {
         if (m_session.messages)
             m_session.messages->messageBox("修改工程编号及工程名称失败!\n\n" + DbErrorTranslator::UserText(renamed.message()),
                                            "警告", Msg::Buttons::Ok, Msg::Icon::Warning);
@@ -475,6 +485,17 @@ Status writeProjectRecord(InvestigationImport& tool, const std::string& code, co
     // took, was renamed back to the old code.
     if (Status same = ProjectRecords(tool.Session()).CheckSessionProject(); !same)
         return same;
+    // Mend: that no other project has the new code was looked up only before the write, so a
+    // project another program made meanwhile with that code shared it (one folder, one entry of
+    // the project list); it is looked up again under the write lock.
+    if (!SameProjectCode(code, tool.Session().projectCode)) {
+        int number = -2;
+        bool found = false;
+        if (Status read = ProjectRecords(tool.Session()).LoadProjectNumbers(code, number, found); !read)
+            return read;
+        if (found && number != tool.TargetProject())
+            return Status::Error(kCodeInUse);
+    }
     FeeWriter fee(tool.FeeDatabase());
     auto text = [](const std::string& t) { return t.empty() ? DbValue() : DbValue(t); };
     const Status written =

@@ -7,6 +7,7 @@
 #include "db/GlobalConnections.h"
 #include "platform/AppProfile.h"
 #include "platform/IniFile.h"
+#include "support/AnotherProgram.h"
 #include "support/FileBytes.h"
 #include "support/FixtureDatabase.h"
 #include "support/RecordingFileChooser.h"
@@ -368,6 +369,27 @@ TEST_P(CodeInUse, IsRefusedAndOnlyTheElevationsChange)
 }
 
 INSTANTIATE_TEST_SUITE_P(NewProjectImport, CodeInUse, ::testing::Values("KC-2024-01", " kc-2024-01"));
+
+// Another program makes a project of the source's code after the look-up that found it free and
+// before the rename is written: the rename is refused under the write lock as if the code had
+// been taken before, and no two projects share the code.
+TEST_F(NewProjectImport, ACodeTakenMeanwhileIsRefusedUnderTheWriteLock)
+{
+    int made = -2;
+    session().beforeProjectWrite = [&] {
+        // Once the user has answered the question of the rename.
+        if (made == -2 && m_messages.texts().size() == 2)
+            made = AnotherProgram::CreateProject(m_feePath, "KC-2024-01", "别的工程");
+    };
+    m_messages.script({Answer::Yes});
+    tool().ImportInvestigationData();
+    ASSERT_EQ(made, 1);
+    EXPECT_EQ(m_messages.texts(), (Strings{kHoleWithoutCode, "修改工程编号及工程名称使它和工程地质勘察对应的工程一致吗?",
+                                           "数据库中有相同的工程编号，修改失败!"}));
+    EXPECT_EQ(tool().m_strCurProjectCode, "TQ-001");
+    EXPECT_EQ(rows("SELECT DISTINCT GongChengXuHao, GCBH, GCMC FROM g_GongCheng WHERE GongChengXuHao >= 0"),
+              (Strings{"0|TQ-001|测试工程", "1|KC-2024-01|别的工程"}));
+}
 
 // A source code no report could take as the project's folder name is refused as the rename's
 // code by the rule every project code keeps (issue 40: "KC/2" became the project's code, and no
