@@ -176,34 +176,36 @@ bool WithinTolerance(const StatRow& first, const StatRow& other)
 }
 
 // The whole numbers of a row (depth number, grade number, soil/rock flag, item number in mode 1)
-// and its position.
-struct MergeKey
+// in the table that finds the set of equal numbers each row belongs to; set 0: a free slot.
+struct NumbersSlot
 {
     int32_t depthNo, gradeNo, soilRock, itemNo;
-    uint32_t row;
-    bool SameNumbers(const MergeKey& other) const
+    uint32_t set;
+    bool Holds(const StatRow& row, int32_t item) const
     {
-        return depthNo == other.depthNo && gradeNo == other.gradeNo && soilRock == other.soilRock &&
-               itemNo == other.itemNo;
-    }
-    bool operator<(const MergeKey& other) const
-    {
-        if (depthNo != other.depthNo)
-            return depthNo < other.depthNo;
-        if (gradeNo != other.gradeNo)
-            return gradeNo < other.gradeNo;
-        if (soilRock != other.soilRock)
-            return soilRock < other.soilRock;
-        if (itemNo != other.itemNo)
-            return itemNo < other.itemNo;
-        return row < other.row;
+        return depthNo == row.depthNo && gradeNo == row.gradeNo && soilRock == row.soilRock && itemNo == item;
     }
 };
+
+uint64_t HashNumbers(const StatRow& row, int32_t item)
+{
+    uint64_t h = static_cast<uint32_t>(row.depthNo) | static_cast<uint64_t>(static_cast<uint32_t>(row.gradeNo)) << 32;
+    h ^= (static_cast<uint32_t>(row.soilRock) | static_cast<uint64_t>(static_cast<uint32_t>(item)) << 32) *
+         0x9E3779B97F4A7C15ull;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 31);
+}
 } // namespace
 
 struct MergeBuffers
 {
-    std::vector<MergeKey> keys;
+    // The sets of equal whole numbers: the table that finds them, the set of each row, the size
+    // and first place of each set, and the rows set by set, each set's in row order.
+    std::vector<NumbersSlot> slots;
+    std::vector<uint32_t> setOfRow;
+    std::vector<uint32_t> setSize;
+    std::vector<uint32_t> setBegin;
+    std::vector<uint32_t> order;
     // grouped[i]: row i was taken into a group; every other row starts one.
     std::vector<char> grouped;
     std::vector<CellEntry> entries;
@@ -215,6 +217,12 @@ struct MergeBuffers
     std::vector<double> coefficientCells;
     std::vector<std::size_t> taken;
 };
+
+namespace
+{
+// Sets of up to so many rows are merged by comparing their rows each with each.
+constexpr std::size_t kDirectSet = 8;
+} // namespace
 
 void MergeBuffersDeleter::operator()(MergeBuffers* buffers) const
 {
@@ -228,7 +236,7 @@ std::unique_ptr<MergeBuffers, MergeBuffersDeleter> NewMergeBuffers()
 
 namespace
 {
-// Puts every row of one set of equal numbers (keys [begin, end)) in its cell. A cell keeps only
+// Puts every row of one set of equal numbers (order [begin, end)) in its cell. A cell keeps only
 // the rows not yet met: a row leaves it when it leads a group or is taken into one. So each row is
 // compared with the few rows near it, not with every later row (a hole cut into 10,000 depth steps
 // of distinct prices took 50 million comparisons).
@@ -237,7 +245,7 @@ void FillCells(const StatRowArray& array, std::size_t begin, std::size_t end, Me
     std::vector<CellEntry>& entries = buffers.entries;
     entries.clear();
     for (std::size_t k = begin; k < end; ++k) {
-        const std::size_t index = buffers.keys[k].row;
+        const std::size_t index = buffers.order[k];
         const StatRow& row = array[index];
         // A coefficient or price that is not finite matches no row, not even itself.
         if (std::isfinite(row.coefficient) && std::isfinite(row.unitPrice))
@@ -356,32 +364,76 @@ void MergeRows(StatRowArray& array, int mode, MergeBuffers* given)
     // Rows can only match when their whole numbers are equal, so each set of equal numbers is
     // merged on its own: within it, the earliest row left takes every later row left that lies
     // within the tolerances of it (not of the rows it took), its quantity summed in row order.
-    // This gives the groups and sums of merging the whole array front to back.
-    std::vector<MergeKey>& keys = buffers.keys;
-    keys.clear();
-    keys.reserve(array.size());
-    for (std::size_t i = 0; i < array.size(); ++i) {
+    // This gives the groups and sums of merging the whole array front to back, in any order of
+    // the sets. The sets are found by a table of their numbers, not by sorting the rows: a
+    // per-hole table is mostly sets of one row, which a sort spent most of the merge ordering.
+    const std::size_t count = array.size();
+    std::size_t tableSize = 16;
+    while (tableSize < 2 * count)
+        tableSize *= 2;
+    const std::size_t mask = tableSize - 1;
+    buffers.slots.assign(tableSize, NumbersSlot{0, 0, 0, 0, 0});
+    buffers.setOfRow.resize(count);
+    buffers.setSize.clear();
+    for (std::size_t i = 0; i < count; ++i) {
         const StatRow& row = array[i];
-        keys.push_back({row.depthNo, row.gradeNo, row.soilRock, mode == 1 ? row.itemNo : 0, static_cast<uint32_t>(i)});
+        const int32_t item = mode == 1 ? row.itemNo : 0;
+        std::size_t at = HashNumbers(row, item) & mask;
+        while (buffers.slots[at].set != 0 && !buffers.slots[at].Holds(row, item))
+            at = (at + 1) & mask;
+        NumbersSlot& slot = buffers.slots[at];
+        if (slot.set == 0) {
+            buffers.setSize.push_back(0);
+            slot = {row.depthNo, row.gradeNo, row.soilRock, item, static_cast<uint32_t>(buffers.setSize.size())};
+        }
+        buffers.setOfRow[i] = slot.set - 1;
+        ++buffers.setSize[slot.set - 1];
     }
-    // Sorted by the whole numbers, and by position within equal numbers.
-    std::sort(keys.begin(), keys.end());
+    const std::size_t sets = buffers.setSize.size();
+    buffers.setBegin.resize(sets);
+    uint32_t place = 0;
+    for (std::size_t set = 0; set < sets; ++set) {
+        buffers.setBegin[set] = place;
+        place += buffers.setSize[set];
+    }
+    buffers.order.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        buffers.order[buffers.setBegin[buffers.setOfRow[i]]++] = static_cast<uint32_t>(i);
 
-    buffers.grouped.assign(array.size(), 0);
-    buffers.cellOfRow.resize(array.size());
-    for (std::size_t begin = 0; begin < keys.size();) {
-        std::size_t end = begin + 1;
-        while (end < keys.size() && keys[end].SameNumbers(keys[begin]))
-            ++end;
+    buffers.grouped.assign(count, 0);
+    buffers.cellOfRow.resize(count);
+    for (std::size_t set = 0, end = 0; set < sets; ++set) {
+        const std::size_t begin = end;
+        end += buffers.setSize[set];
+        // A set of one row leaves it as it is.
+        if (end - begin < 2)
+            continue;
+        // A few rows are compared each with each: the same groups and sums as the cells give.
+        if (end - begin <= kDirectSet) {
+            for (std::size_t k = begin; k < end; ++k) {
+                const std::size_t first = buffers.order[k];
+                if (buffers.grouped[first])
+                    continue;
+                double sum = array[first].quantity;
+                for (std::size_t m = k + 1; m < end; ++m) {
+                    const std::size_t member = buffers.order[m];
+                    if (!buffers.grouped[member] && WithinTolerance(array[first], array[member])) {
+                        sum += array[member].quantity;
+                        buffers.grouped[member] = 1;
+                    }
+                }
+                array[first].quantity = sum;
+            }
+            continue;
+        }
         FillCells(array, begin, end, buffers);
         for (std::size_t k = begin; k < end; ++k) {
-            const std::size_t first = keys[k].row;
+            const std::size_t first = buffers.order[k];
             if (buffers.grouped[first])
                 continue;
             // The first row's quantity is read nowhere else: it leaves its cell here.
             array[first].quantity = TakeGroup(array, first, buffers);
         }
-        begin = end;
     }
 
     // The groups' first rows move up in place, in their order: no row is written before it is read.

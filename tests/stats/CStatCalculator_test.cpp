@@ -1176,6 +1176,42 @@ TEST(MergeStatRows, GivesTheGroupsSumsAndOrderOfTheRowByRowMerge)
     }
 }
 
+// Whole numbers drawn from wide ranges and their extremes, as a per-hole table has them: most sets
+// of equal numbers hold one row, some two or a handful, a few many; numbers that differ only in one
+// field, or only in sign, stay apart. Merged one array after another, the groups, sums and order
+// are those of the row-by-row merge.
+TEST(MergeStatRows, WithManyDistinctWholeNumbersGivesTheRowByRowMerge)
+{
+    const int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX - 1, INT32_MAX};
+    const double prices[] = {10.0, 10.0004, 10.002, 12.0, NAN};
+    const double coefficients[] = {1.0, 1.0009, 1.2, INFINITY};
+    std::mt19937 random(41);
+    auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
+    auto number = [&](std::size_t spread) {
+        return pick(5) == 0 ? extremes[pick(std::size(extremes))]
+                            : static_cast<int32_t>(pick(spread)) - static_cast<int32_t>(spread / 2);
+    };
+    for (int round = 0; round < 60; ++round) {
+        StatRowArray rows;
+        // From sets of one row (wide spreads) to sets of dozens (narrow ones).
+        const std::size_t spread = round % 3 == 0 ? 3 : round % 3 == 1 ? 40 : 5000;
+        const std::size_t size = 1 + pick(round % 4 == 0 ? 2000 : 300);
+        for (std::size_t i = 0; i < size; ++i) {
+            StatRow row = piece(number(spread), number(spread), number(3), number(2),
+                                0.1 * static_cast<double>(1 + pick(97)), prices[pick(std::size(prices))],
+                                coefficients[pick(std::size(coefficients))]);
+            row.sequenceNo = static_cast<int32_t>(i + 1);
+            rows.push_back(row);
+        }
+        for (int mode : {1, 2}) {
+            SCOPED_TRACE("round " + std::to_string(round) + " mode " + std::to_string(mode));
+            StatRowArray merged = rows;
+            CStatCalculator::MergeStatRows(&merged, mode);
+            ASSERT_EQ(describeExactly(merged), describeExactly(mergedRowByRow(rows, mode)));
+        }
+    }
+}
+
 // Prices and coefficients on fine grids (steps of a third and two thirds of the tolerance), so that
 // a group's first row meets rows in several cells on each side, in neighbouring coefficient cells
 // and among thousands of cells; arrays up to thousands of rows, merged one after another.
