@@ -10,6 +10,7 @@
 #include "db/PreparedInsert.h"
 #include "db/ProjectRecords.h"
 #include "db/ScopedTransaction.h"
+#include "db/SqliteStatement.h"
 #include "platform/NumberFormat.h"
 #include "db/DepthBands.h"
 #include "stats/StatLookupCache.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace statdetail
 {
@@ -454,22 +456,34 @@ bool CStatCalculator::RenumberResultRows(std::string& error)
     int max1 = 0;
     if (!ReadMaxResultNo(max1, error))
         return false;
-    CADORecordset recordset(&m_database);
     // Walked in number order, so the sums keep their order; the first walk lifts every row above
     // the old numbers, so no two rows share a number while the second walk numbers them 1..n.
-    if (!recordset.Open("Select * from g_TJResult Where GongchengXuhao=? ORDER BY ShunXuHao, rowid",
-                        CADORecordset::openQuery, {m_session.projectNo})) {
-        error = RecordsetError(recordset);
+    // Each row is written by its rowid through one prepared statement: a recordset's update
+    // prepared its own and read the row back, for every row of every pass.
+    CADORecordset rows(&m_database);
+    if (!rows.Open("Select rowid AS ResultRowId from g_TJResult Where GongchengXuhao=? ORDER BY ShunXuHao, rowid",
+                   CADORecordset::openQuery, {m_session.projectNo})) {
+        error = RecordsetError(rows);
         return false;
     }
-    if (recordset.IsEof())
+    std::vector<int64_t> rowids;
+    for (; !rows.IsEof(); rows.MoveNext())
+        rowids.push_back(rows.GetValue(0).integer());
+    if (rowids.empty())
         return true;
+    const char* const update = "UPDATE g_TJResult SET ShunXuHao=? WHERE rowid=?";
+    SqliteStatement renumber(m_database, update);
+    if (!renumber.ok()) {
+        error = DatabaseError(m_database, update);
+        return false;
+    }
     for (int start : {max1 + 1, 1}) {
         int number = start;
-        for (recordset.MoveFirst(); !recordset.IsEof(); recordset.MoveNext()) {
-            recordset.Edit();
-            if (!recordset.SetFieldValue("ShunXuHao", static_cast<int32_t>(number++)) || !recordset.Update()) {
-                error = RecordsetError(recordset);
+        for (int64_t rowid : rowids) {
+            const bool done = renumber.bind({static_cast<int32_t>(number++), rowid}) && renumber.stepDone();
+            renumber.reset();
+            if (!done) {
+                error = DatabaseError(m_database, update);
                 return false;
             }
         }
