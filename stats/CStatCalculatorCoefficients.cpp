@@ -136,9 +136,14 @@ double CStatCalculator::GetAdjustCoefficient(const std::string& itemName, const 
 double CStatCalculator::RangeCoefficient(bool elevation, double value)
 {
     StatLookupCache& cache = Cache();
+    auto& last = elevation ? cache.lastElevation : cache.lastTemperature;
+    if (last && last->first == value)
+        return last->second;
     auto& values = elevation ? cache.elevationValues : cache.temperatureValues;
-    if (const auto found = values.find(value); found != values.end())
+    if (const auto found = values.find(value); found != values.end()) {
+        last.emplace(value, found->second);
         return found->second;
+    }
 
     auto& rows = elevation ? cache.elevationRows : cache.temperatureRows;
     if (!rows) {
@@ -182,6 +187,7 @@ double CStatCalculator::RangeCoefficient(bool elevation, double value)
         }
     }
     values.emplace(value, result);
+    last.emplace(value, result);
     return result;
 }
 

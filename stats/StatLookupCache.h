@@ -176,6 +176,9 @@ struct StatLookupCache
     std::optional<std::vector<RangeCoefficientRow>> temperatureRows;
     std::map<double, double> elevationValues;
     std::map<double, double> temperatureValues;
+    // The last value asked for and its answer: every piece of a pass asks for the same one.
+    std::optional<std::pair<double, double>> lastElevation;
+    std::optional<std::pair<double, double>> lastTemperature;
 
     // Special coefficients: rows read on first use; answers by "type,text1,text2,depth", the depth
     // exactly as asked.
