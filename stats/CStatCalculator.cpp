@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace statdetail
 {
@@ -213,8 +214,9 @@ int CStatCalculator::IsInclusiveSymbol(const std::string& sign)
 
 int CStatCalculator::IsComplexSite(const std::string& description)
 {
-    static const char* const words[] = {"岩溶", "洞穴", "泥石流", "滑坡", "沙漠", "山前洪积裙", "复杂场地"};
-    for (const char* word : words)
+    // Views: every item of every pass asks, and the words need not be measured each time.
+    static constexpr std::string_view words[] = {"岩溶", "洞穴", "泥石流", "滑坡", "沙漠", "山前洪积裙", "复杂场地"};
+    for (std::string_view word : words)
         if (EqualsNoCase(description, word))
             return 1;
     return 0;

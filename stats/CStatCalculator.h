@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CADODataBase;
@@ -198,7 +199,7 @@ public:
     // TiaoZhengXiShu of the first u_YTKTYYWFJTZXS row (in ShunXuHao order, joined with its depth
     // band) of the type whose two descriptions equal text1 and text2 without regard to case, and
     // whose band holds depth (any band when |depth| < 0.001). 1.0 when none matches.
-    double GetSpecialCoefficient(int typeNo, const std::string& text1, const std::string& text2, double depth);
+    double GetSpecialCoefficient(int typeNo, std::string_view text1, std::string_view text2, double depth);
     // Additional laboratory price of a test item (u_ShiNeiSYZJJJ, category 1), filtered by the
     // texts that are not empty; the last row decides: ZengJiaJiJia1 for item 1 with "现场试验",
     // else ZengJiaJiJia1 + ZengJiaJiJia2. 1.0 when there is no row.

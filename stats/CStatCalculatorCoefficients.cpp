@@ -11,7 +11,6 @@
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
 #include "db/LibraryLookups.h"
-#include "platform/NumberFormat.h"
 #include "stats/CStatCalculator.h"
 #include "db/DepthBands.h"
 #include "stats/StatLookupCache.h"
@@ -20,6 +19,8 @@
 
 #include <cassert>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 using namespace statdetail;
 
@@ -34,6 +35,21 @@ bool InRange(const DepthDivision& range, double value)
     const bool afterStart = range.startKind == 1 ? range.start <= value : range.start < value;
     const bool beforeEnd = range.endKind == 1 ? value <= range.end : value < range.end;
     return afterStart && beforeEnd;
+}
+
+// The key of a special coefficient's answer in key: the type, each text after its length, and the
+// depth's bytes, so that no two questions share a key (a comma in a text cannot join them) and
+// nothing is formatted or allocated for the question asked before.
+void SpecialKey(int typeNo, std::string_view text1, std::string_view text2, double depth, std::string& key)
+{
+    auto append = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    key.clear();
+    append(typeNo);
+    append(text1.size());
+    key.append(text1);
+    append(text2.size());
+    key.append(text2);
+    append(depth);
 }
 
 // The depth steps of a beyond-depth piece, from its work record.
@@ -205,15 +221,15 @@ double CStatCalculator::GetTemperatureCoefficient(double temperature)
     return RangeCoefficient(false, temperature);
 }
 
-double CStatCalculator::GetSpecialCoefficient(int typeNo, const std::string& text1, const std::string& text2,
+double CStatCalculator::GetSpecialCoefficient(int typeNo, std::string_view text1, std::string_view text2,
                                               double depth)
 {
     ComputationScope scope(*this);
     StatLookupCache& cache = Cache();
     // Mend: the answer is kept under the depth as asked; keyed by the depth printed to 3 decimals,
     // water depths 10 and 9.9996 shared one answer, so a hole took the band of whichever came first.
-    const std::string key =
-        std::to_string(typeNo) + "," + text1 + "," + text2 + "," + NumberFormat::Shortest(depth);
+    SpecialKey(typeNo, text1, text2, depth, cache.specialKey);
+    const std::string& key = cache.specialKey;
     if (const auto found = cache.specialValues.find(key); found != cache.specialValues.end())
         return found->second;
 

@@ -180,10 +180,12 @@ struct StatLookupCache
     std::optional<std::pair<double, double>> lastElevation;
     std::optional<std::pair<double, double>> lastTemperature;
 
-    // Special coefficients: rows read on first use; answers by "type,text1,text2,depth", the depth
-    // exactly as asked.
+    // Special coefficients: rows read on first use; answers by type, both texts and the depth
+    // exactly as asked (SpecialKey).
     std::optional<std::vector<SpecialCoefficientRow>> specialRows;
     std::unordered_map<std::string, double> specialValues;
+    // The key of the last question, its memory kept for the next: every piece asks.
+    std::string specialKey;
     // Laboratory extra prices by "item,text1,text2" (nothing: no row fits).
     std::unordered_map<std::string, std::optional<double>> labExtraPrices;
 
