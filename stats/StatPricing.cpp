@@ -181,16 +181,16 @@ struct NumbersSlot
 {
     int32_t depthNo, gradeNo, soilRock, itemNo;
     uint32_t set;
-    bool Holds(const StatRow& row, int32_t item) const
+    bool Holds(int32_t depth, int32_t grade, int32_t soil, int32_t item) const
     {
-        return depthNo == row.depthNo && gradeNo == row.gradeNo && soilRock == row.soilRock && itemNo == item;
+        return depthNo == depth && gradeNo == grade && soilRock == soil && itemNo == item;
     }
 };
 
-uint64_t HashNumbers(const StatRow& row, int32_t item)
+uint64_t HashNumbers(int32_t depth, int32_t grade, int32_t soil, int32_t item)
 {
-    uint64_t h = static_cast<uint32_t>(row.depthNo) | static_cast<uint64_t>(static_cast<uint32_t>(row.gradeNo)) << 32;
-    h ^= (static_cast<uint32_t>(row.soilRock) | static_cast<uint64_t>(static_cast<uint32_t>(item)) << 32) *
+    uint64_t h = static_cast<uint32_t>(depth) | static_cast<uint64_t>(static_cast<uint32_t>(grade)) << 32;
+    h ^= (static_cast<uint32_t>(soil) | static_cast<uint64_t>(static_cast<uint32_t>(item)) << 32) *
          0x9E3779B97F4A7C15ull;
     h *= 0xBF58476D1CE4E5B9ull;
     return h ^ (h >> 31);
@@ -202,6 +202,7 @@ struct MergeBuffers
     // The sets of equal whole numbers: the table that finds them, the set of each row, the size
     // and first place of each set, and the rows set by set, each set's in row order.
     std::vector<NumbersSlot> slots;
+    std::vector<NumbersSlot> oldSlots;
     std::vector<uint32_t> setOfRow;
     std::vector<uint32_t> setSize;
     std::vector<uint32_t> setBegin;
@@ -220,8 +221,10 @@ struct MergeBuffers
 
 namespace
 {
-// Sets of up to so many rows are merged by comparing their rows each with each.
+// Sets of up to so many rows are merged by comparing their rows each with each; so are the rows of
+// an item of up to kDirectRun rows in mode 1.
 constexpr std::size_t kDirectSet = 8;
+constexpr std::size_t kDirectRun = 64;
 } // namespace
 
 void MergeBuffersDeleter::operator()(MergeBuffers* buffers) const
@@ -251,7 +254,12 @@ void FillCells(const StatRowArray& array, std::size_t begin, std::size_t end, Me
         if (std::isfinite(row.coefficient) && std::isfinite(row.unitPrice))
             entries.push_back({{CellOf(row.coefficient), CellOf(row.unitPrice)}, index});
     }
-    std::sort(entries.begin(), entries.end(), [](const CellEntry& a, const CellEntry& b) { return a.cell < b.cell; });
+    // By cell, and in row order within a cell (entries come in row order: mostly in one cell).
+    auto before = [](const CellEntry& a, const CellEntry& b) {
+        return a.cell < b.cell || (a.cell == b.cell && a.row < b.row);
+    };
+    if (!std::is_sorted(entries.begin(), entries.end(), before))
+        std::sort(entries.begin(), entries.end(), before);
     buffers.cells.clear();
     buffers.runs.clear();
     for (std::size_t e = 0; e < entries.size();) {
@@ -342,7 +350,9 @@ double TakeGroup(const StatRowArray& array, std::size_t first, MergeBuffers& buf
              span != end && span->cell.unitPrice <= highestPrice; ++span)
             TakeFromCell(array, first, *span, buffers);
     }
-    std::sort(taken.begin(), taken.end());
+    // Each cell gives its rows in row order: one cell's rows need no sorting.
+    if (!std::is_sorted(taken.begin(), taken.end()))
+        std::sort(taken.begin(), taken.end());
     for (std::size_t member : taken) {
         sum += array[member].quantity;
         buffers.grouped[member] = 1;
@@ -350,6 +360,138 @@ double TakeGroup(const StatRowArray& array, std::size_t first, MergeBuffers& buf
     return sum;
 }
 
+// Merges the rows of one set of equal numbers, order [begin, end): the earliest row left takes
+// every later row left that lies within the tolerances of it (not of the rows it took), its
+// quantity summed in row order.
+void MergeSet(StatRowArray& array, std::size_t begin, std::size_t end, MergeBuffers& buffers)
+{
+    // A few rows are compared each with each: the same groups and sums as the cells give.
+    if (end - begin <= kDirectSet) {
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t first = buffers.order[k];
+            if (buffers.grouped[first])
+                continue;
+            double sum = array[first].quantity;
+            for (std::size_t m = k + 1; m < end; ++m) {
+                const std::size_t member = buffers.order[m];
+                if (!buffers.grouped[member] && WithinTolerance(array[first], array[member])) {
+                    sum += array[member].quantity;
+                    buffers.grouped[member] = 1;
+                }
+            }
+            array[first].quantity = sum;
+        }
+        return;
+    }
+    FillCells(array, begin, end, buffers);
+    for (std::size_t k = begin; k < end; ++k) {
+        const std::size_t first = buffers.order[k];
+        if (buffers.grouped[first])
+            continue;
+        // The first row's quantity is read nowhere else: it leaves its cell here.
+        array[first].quantity = TakeGroup(array, first, buffers);
+    }
+}
+
+// Mode 1 when the routine wrote each item's rows together, the items in ascending order and none
+// with more than kDirectRun rows (a hole's layers cut by their depth bands): rows of different
+// items never match, so each item's rows are merged where they lie, compared each with each,
+// without a table of sets. False, having changed nothing, when the rows are not so.
+bool MergeItemRuns(StatRowArray& array, MergeBuffers& buffers)
+{
+    const std::size_t count = array.size();
+    for (std::size_t begin = 0, end = 0; begin < count; begin = end) {
+        end = begin + 1;
+        while (end < count && array[end].itemNo == array[begin].itemNo)
+            ++end;
+        if (end - begin > kDirectRun || (end < count && array[end].itemNo < array[begin].itemNo))
+            return false;
+    }
+    auto sameNumbers = [](const StatRow& a, const StatRow& b) {
+        return a.depthNo == b.depthNo && a.gradeNo == b.gradeNo && a.soilRock == b.soilRock;
+    };
+    for (std::size_t begin = 0, end = 0; begin < count; begin = end) {
+        end = begin + 1;
+        while (end < count && array[end].itemNo == array[begin].itemNo)
+            ++end;
+        for (std::size_t first = begin; first < end; ++first) {
+            if (buffers.grouped[first])
+                continue;
+            double sum = array[first].quantity;
+            for (std::size_t member = first + 1; member < end; ++member) {
+                if (!buffers.grouped[member] && sameNumbers(array[first], array[member]) &&
+                    WithinTolerance(array[first], array[member])) {
+                    sum += array[member].quantity;
+                    buffers.grouped[member] = 1;
+                }
+            }
+            array[first].quantity = sum;
+        }
+    }
+    return true;
+}
+
+// Finds the sets of equal whole numbers by a table of their numbers (not by sorting the rows: a
+// per-hole table is mostly sets of one row, which a sort spent most of the merge ordering) and
+// merges each set. The table grows with the sets, so the few sets of a summary stay in a small one.
+void MergeSets(StatRowArray& array, int mode, MergeBuffers& buffers)
+{
+    const std::size_t count = array.size();
+    std::vector<NumbersSlot>& slots = buffers.slots;
+    slots.assign(64, NumbersSlot{0, 0, 0, 0, 0});
+    std::size_t mask = slots.size() - 1;
+    auto slotOf = [&](const NumbersSlot& numbers, int32_t item) -> NumbersSlot& {
+        std::size_t at = HashNumbers(numbers.depthNo, numbers.gradeNo, numbers.soilRock, item) & mask;
+        while (slots[at].set != 0 && !slots[at].Holds(numbers.depthNo, numbers.gradeNo, numbers.soilRock, item))
+            at = (at + 1) & mask;
+        return slots[at];
+    };
+    buffers.setOfRow.resize(count);
+    buffers.setSize.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const StatRow& row = array[i];
+        const NumbersSlot numbers{row.depthNo, row.gradeNo, row.soilRock, mode == 1 ? row.itemNo : 0, 0};
+        NumbersSlot* slot = &slotOf(numbers, numbers.itemNo);
+        if (slot->set == 0) {
+            // At most half the slots taken, so that a search meets a free one soon.
+            if (2 * (buffers.setSize.size() + 1) > slots.size()) {
+                std::vector<NumbersSlot>& old = buffers.oldSlots;
+                old.swap(slots);
+                slots.assign(2 * old.size(), NumbersSlot{0, 0, 0, 0, 0});
+                mask = slots.size() - 1;
+                for (const NumbersSlot& kept : old)
+                    if (kept.set != 0)
+                        slotOf(kept, kept.itemNo) = kept;
+                slot = &slotOf(numbers, numbers.itemNo);
+            }
+            buffers.setSize.push_back(0);
+            *slot = numbers;
+            slot->set = static_cast<uint32_t>(buffers.setSize.size());
+        }
+        buffers.setOfRow[i] = slot->set - 1;
+        ++buffers.setSize[slot->set - 1];
+    }
+    // The rows set by set, each set's in row order.
+    const std::size_t sets = buffers.setSize.size();
+    buffers.setBegin.resize(sets);
+    uint32_t place = 0;
+    for (std::size_t set = 0; set < sets; ++set) {
+        buffers.setBegin[set] = place;
+        place += buffers.setSize[set];
+    }
+    buffers.order.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        buffers.order[buffers.setBegin[buffers.setOfRow[i]]++] = static_cast<uint32_t>(i);
+
+    buffers.cellOfRow.resize(count);
+    for (std::size_t set = 0, end = 0; set < sets; ++set) {
+        const std::size_t begin = end;
+        end += buffers.setSize[set];
+        // A set of one row leaves it as it is.
+        if (end - begin > 1)
+            MergeSet(array, begin, end, buffers);
+    }
+}
 } // namespace
 
 void MergeRows(StatRowArray& array, int mode, MergeBuffers* given)
@@ -362,79 +504,11 @@ void MergeRows(StatRowArray& array, int mode, MergeBuffers* given)
     MergeBuffers& buffers = given ? *given : threadBuffers;
 
     // Rows can only match when their whole numbers are equal, so each set of equal numbers is
-    // merged on its own: within it, the earliest row left takes every later row left that lies
-    // within the tolerances of it (not of the rows it took), its quantity summed in row order.
-    // This gives the groups and sums of merging the whole array front to back, in any order of
-    // the sets. The sets are found by a table of their numbers, not by sorting the rows: a
-    // per-hole table is mostly sets of one row, which a sort spent most of the merge ordering.
-    const std::size_t count = array.size();
-    std::size_t tableSize = 16;
-    while (tableSize < 2 * count)
-        tableSize *= 2;
-    const std::size_t mask = tableSize - 1;
-    buffers.slots.assign(tableSize, NumbersSlot{0, 0, 0, 0, 0});
-    buffers.setOfRow.resize(count);
-    buffers.setSize.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-        const StatRow& row = array[i];
-        const int32_t item = mode == 1 ? row.itemNo : 0;
-        std::size_t at = HashNumbers(row, item) & mask;
-        while (buffers.slots[at].set != 0 && !buffers.slots[at].Holds(row, item))
-            at = (at + 1) & mask;
-        NumbersSlot& slot = buffers.slots[at];
-        if (slot.set == 0) {
-            buffers.setSize.push_back(0);
-            slot = {row.depthNo, row.gradeNo, row.soilRock, item, static_cast<uint32_t>(buffers.setSize.size())};
-        }
-        buffers.setOfRow[i] = slot.set - 1;
-        ++buffers.setSize[slot.set - 1];
-    }
-    const std::size_t sets = buffers.setSize.size();
-    buffers.setBegin.resize(sets);
-    uint32_t place = 0;
-    for (std::size_t set = 0; set < sets; ++set) {
-        buffers.setBegin[set] = place;
-        place += buffers.setSize[set];
-    }
-    buffers.order.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-        buffers.order[buffers.setBegin[buffers.setOfRow[i]]++] = static_cast<uint32_t>(i);
-
-    buffers.grouped.assign(count, 0);
-    buffers.cellOfRow.resize(count);
-    for (std::size_t set = 0, end = 0; set < sets; ++set) {
-        const std::size_t begin = end;
-        end += buffers.setSize[set];
-        // A set of one row leaves it as it is.
-        if (end - begin < 2)
-            continue;
-        // A few rows are compared each with each: the same groups and sums as the cells give.
-        if (end - begin <= kDirectSet) {
-            for (std::size_t k = begin; k < end; ++k) {
-                const std::size_t first = buffers.order[k];
-                if (buffers.grouped[first])
-                    continue;
-                double sum = array[first].quantity;
-                for (std::size_t m = k + 1; m < end; ++m) {
-                    const std::size_t member = buffers.order[m];
-                    if (!buffers.grouped[member] && WithinTolerance(array[first], array[member])) {
-                        sum += array[member].quantity;
-                        buffers.grouped[member] = 1;
-                    }
-                }
-                array[first].quantity = sum;
-            }
-            continue;
-        }
-        FillCells(array, begin, end, buffers);
-        for (std::size_t k = begin; k < end; ++k) {
-            const std::size_t first = buffers.order[k];
-            if (buffers.grouped[first])
-                continue;
-            // The first row's quantity is read nowhere else: it leaves its cell here.
-            array[first].quantity = TakeGroup(array, first, buffers);
-        }
-    }
+    // merged on its own. This gives the groups and sums of merging the whole array front to
+    // back, in any order of the sets.
+    buffers.grouped.assign(array.size(), 0);
+    if (mode != 1 || !MergeItemRuns(array, buffers))
+        MergeSets(array, mode, buffers);
 
     // The groups' first rows move up in place, in their order: no row is written before it is read.
     std::size_t kept = 0;

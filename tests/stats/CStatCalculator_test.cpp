@@ -1178,8 +1178,9 @@ TEST(MergeStatRows, GivesTheGroupsSumsAndOrderOfTheRowByRowMerge)
 
 // Whole numbers drawn from wide ranges and their extremes, as a per-hole table has them: most sets
 // of equal numbers hold one row, some two or a handful, a few many; numbers that differ only in one
-// field, or only in sign, stay apart. Merged one array after another, the groups, sums and order
-// are those of the row-by-row merge.
+// field, or only in sign, stay apart. The rows come in any order, and as a routine writes them:
+// each item's rows together, the items ascending, items of a few rows and of hundreds. Merged one
+// array after another, the groups, sums and order are those of the row-by-row merge.
 TEST(MergeStatRows, WithManyDistinctWholeNumbersGivesTheRowByRowMerge)
 {
     const int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX - 1, INT32_MAX};
@@ -1203,11 +1204,17 @@ TEST(MergeStatRows, WithManyDistinctWholeNumbersGivesTheRowByRowMerge)
             row.sequenceNo = static_cast<int32_t>(i + 1);
             rows.push_back(row);
         }
-        for (int mode : {1, 2}) {
-            SCOPED_TRACE("round " + std::to_string(round) + " mode " + std::to_string(mode));
-            StatRowArray merged = rows;
-            CStatCalculator::MergeStatRows(&merged, mode);
-            ASSERT_EQ(describeExactly(merged), describeExactly(mergedRowByRow(rows, mode)));
+        StatRowArray byItem = rows;
+        std::stable_sort(byItem.begin(), byItem.end(),
+                         [](const StatRow& a, const StatRow& b) { return a.itemNo < b.itemNo; });
+        for (const StatRowArray* given : {&rows, &byItem}) {
+            for (int mode : {1, 2}) {
+                SCOPED_TRACE("round " + std::to_string(round) + " mode " + std::to_string(mode) +
+                             (given == &byItem ? " by item" : ""));
+                StatRowArray merged = *given;
+                CStatCalculator::MergeStatRows(&merged, mode);
+                ASSERT_EQ(describeExactly(merged), describeExactly(mergedRowByRow(*given, mode)));
+            }
         }
     }
 }
