@@ -31,6 +31,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 
@@ -337,6 +338,10 @@ void CMainFrame::CreateStatusBar()
     bar->addWidget(m_progressBar, 1);
     m_progressText->hide();
     m_progressBar->hide();
+    m_progressHiding = new QTimer(this);
+    m_progressHiding->setSingleShot(true);
+    m_progressHiding->setInterval(0);
+    connect(m_progressHiding, &QTimer::timeout, this, &CMainFrame::HideProgressNow);
     for (int pane = 1; pane <= 3; ++pane) {
         m_panes[pane] = new QLabel(kPaneTexts[pane], bar);
         m_panes[pane]->setObjectName(QString("StatusPane%1").arg(pane));
@@ -513,8 +518,8 @@ void CMainFrame::OnOptions()
 
 // Mend: the frame repainted itself whole for every progress call, and on a real display each
 // repaint of the whole window waits for the display server; only the progress controls change,
-// so only they are painted (the status bar under them once more when they are shown or hidden,
-// where their place changes).
+// so only they are painted (the status bar under them once more when they are shown, where
+// their place changes), in one paint of the window.
 void CMainFrame::RepaintProgressControls(bool shownOrHidden)
 {
     QStatusBar* bar = statusBar();
@@ -522,13 +527,13 @@ void CMainFrame::RepaintProgressControls(bool shownOrHidden)
     if (QLayout* layout = bar->layout())
         layout->activate();
     if (shownOrHidden) {
-        bar->repaint();
+        bar->update();
     } else {
-        m_progressText->repaint();
-        m_progressBar->repaint();
+        m_progressText->update();
+        m_progressBar->update();
     }
-    // What the display asks for meanwhile (exposed parts of the window); the user's input waits
-    // for the end of the work, so no command starts while it runs.
+    // The paint itself, with what the display asks for meanwhile (exposed parts of the window);
+    // the user's input waits for the end of the work, so no command starts while it runs.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -562,42 +567,82 @@ void CMainFrame::WaitForDatabase()
     m_waitingForDatabase = false;
 }
 
-void CMainFrame::ShowProgress()
+// The progress bar paints itself at once when its value changes visibly, or when a new range
+// resets it; on a real display each such paint waits for the display server. Its changes are
+// painted with the rest of the progress instead.
+void CMainFrame::ChangeProgressBar(const std::function<void()>& change)
 {
-    m_progressText->show();
-    m_progressBar->show();
-    m_progressMoved = false;
-    RepaintProgress(true);
+    m_progressBar->setUpdatesEnabled(false);
+    change();
+    m_progressBar->setUpdatesEnabled(true); // paints it with the next repaint
 }
 
-void CMainFrame::HideProgress()
+void CMainFrame::HideProgressNow()
 {
     m_progressText->hide();
     m_progressBar->hide();
-    RepaintProgress(true);
+}
+
+void CMainFrame::ShowProgress()
+{
+    m_progressHiding->stop();
+    // Showing a hidden control asks the display server where the pointer is: only at the start of
+    // the work, when the controls are painted at once.
+    const bool hidden = m_progressBar->isHidden();
+    if (hidden) {
+        m_progressText->show();
+        m_progressBar->show();
+        m_progressPainted.invalidate();
+    }
+    RepaintProgress(hidden);
+}
+
+// Mend: the controls were hidden at once, though the next pass of the same work shows them again
+// before the window is painted, and each show of a control asks the display server where the
+// pointer is. They are hidden when the work returns to the event loop (a message box at its end
+// is one), unless it has shown them again by then.
+void CMainFrame::HideProgress()
+{
+    m_progressHiding->start();
 }
 
 void CMainFrame::SetProgressRange(int16_t lower, int16_t upper)
 {
-    m_progressBar->setRange(lower, upper);
+    // A new range starts a new job: its bar starts empty, not where the last job left it, until
+    // its first position is painted.
+    ChangeProgressBar([&] {
+        m_progressBar->setRange(lower, upper);
+        m_progressBar->setValue(lower);
+    });
+}
+
+bool CMainFrame::ProgressShown() const
+{
+    return !m_progressBar->isHidden() && !m_progressHiding->isActive();
 }
 
 void CMainFrame::SetProgressPos(int position)
 {
-    // The bar moves at the first position after it is shown, then as often as it is repainted,
-    // and once at its end; a position past the end shows the end, as the bar always did.
+    // A position past the end shows the end, as the bar always did.
     const int end = m_progressBar->maximum();
-    if (m_progressMoved && (position >= end ? m_progressBar->value() == end : !ProgressRepaintDue()))
-        return;
-    m_progressMoved = true;
-    m_progressBar->setValue(std::clamp(position, m_progressBar->minimum(), end));
-    RepaintProgress();
+    const int value = std::clamp(position, m_progressBar->minimum(), end);
+    if (value != m_progressBar->value()) {
+        ChangeProgressBar([&] { m_progressBar->setValue(value); });
+        // The end is painted at once: the work often spends longer after its last step (writing
+        // what it computed) than on all its steps, with no call here meanwhile.
+        if (value == end)
+            m_progressPainted.invalidate();
+    }
+    // Nothing to paint while the controls are hidden, or wait to be.
+    if (ProgressShown())
+        RepaintProgress();
 }
 
 void CMainFrame::SetProgressText(const std::string& text)
 {
     m_progressText->setText(q(text));
-    RepaintProgress();
+    if (ProgressShown())
+        RepaintProgress();
 }
 
 void CMainFrame::LayoutProgressBar()

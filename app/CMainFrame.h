@@ -39,6 +39,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QProgressBar;
+class QTimer;
 class QTabWidget;
 class QToolBar;
 
@@ -142,6 +143,11 @@ private:
     bool ProgressRepaintDue() const;
     // Repaints the progress controls when a progress repaint is due.
     void RepaintProgress(bool shownOrHidden = false);
+    // Changes the progress bar without it painting itself at once.
+    void ChangeProgressBar(const std::function<void()>& change);
+    void HideProgressNow();
+    // The progress controls are shown and not waiting to be hidden.
+    bool ProgressShown() const;
 
     std::map<int, QAction*> m_actions;
     QMdiArea* m_mdiArea = nullptr;
@@ -160,10 +166,10 @@ private:
     IMessageService* m_messages = nullptr;
     // Since the progress display was last repainted (invalid: never).
     QElapsedTimer m_progressPainted;
-    // The bar has moved since it was last shown.
-    bool m_progressMoved = false;
     // A statement is waiting for another program's lock (WaitForDatabase is repainting).
     bool m_waitingForDatabase = false;
+    // Hides the progress controls when the event loop runs, unless they are shown again first.
+    QTimer* m_progressHiding = nullptr;
     // The table window that was active last (null once it closed).
     QPointer<CChildFrame> m_lastActiveChild;
     // Set while the window the user is leaving stores what was typed in it.

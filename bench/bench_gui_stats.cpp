@@ -8,8 +8,13 @@
 //     build/<dir>/bench/bench_gui_stats                       (offscreen)
 //     xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb build/<dir>/bench/bench_gui_stats
 //
+// On a real display every paint of the window, and every show of a control (Qt asks where the
+// pointer is), waits for the display server: the progress bar is painted at most ten times a
+// second and at the end of each pass, and stays shown between the passes of a run.
+//
 // Counters: rows_written (the rows the ten tables hold after a run), and through the frame
-// progress_calls, positions and repaints (the progress controls painted), per run.
+// progress_calls, positions, repaints (the progress bar painted) and shows_hides (the progress
+// bar shown or hidden), per run.
 
 #include "StatsBenchProject.h"
 
@@ -44,7 +49,7 @@ private:
     IProgress* m_sink;
 };
 
-// Counts the paint events of a widget.
+// Counts the paint events of a widget, and its shows and hides.
 class PaintCounter : public QObject
 {
 public:
@@ -52,9 +57,12 @@ public:
     {
         if (event->type() == QEvent::Paint)
             ++paints;
+        else if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            ++showsHides;
         return false;
     }
     long paints = 0;
+    long showsHides = 0;
 };
 
 // The rows the ten tables hold for the project.
@@ -115,6 +123,7 @@ void BM_StatisticsThroughMainFrame(benchmark::State& state)
     frame.ProgressBar()->installEventFilter(&painted);
     computeAll(state, &counting);
     state.counters["repaints"] = benchmark::Counter(double(painted.paints), benchmark::Counter::kAvgIterations);
+    state.counters["shows_hides"] = benchmark::Counter(double(painted.showsHides), benchmark::Counter::kAvgIterations);
     state.counters["progress_calls"] = benchmark::Counter(double(counting.calls), benchmark::Counter::kAvgIterations);
     state.counters["positions"] = benchmark::Counter(double(counting.positions), benchmark::Counter::kAvgIterations);
 }

@@ -74,7 +74,8 @@ private slots:
                                    "总计工程勘察收费 = 1720.00 × 1.10 = 1892.00(元)"})
             QVERIFY2(text.find(figure) != std::string::npos, (std::string(figure) + "\n" + text).c_str());
         QVERIFY(!fs::exists(ReportFolders::TransferFile()));
-        QVERIFY(!program.frame()->findChild<QProgressBar*>("ProgressBar")->isVisible());
+        // Gone once the command returns to the event loop.
+        QTRY_VERIFY(!program.frame()->findChild<QProgressBar*>("ProgressBar")->isVisible());
         // The engine is the application's, kept for the run, and holds this command's project.
         QVERIFY(program.app->ReportEngine());
         QCOMPARE(program.app->ReportEngine()->Session().projectNo, 1);

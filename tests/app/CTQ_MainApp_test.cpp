@@ -1046,8 +1046,9 @@ private slots:
         QVERIFY(frame->ProgressBar()->isVisible());
         QCOMPARE(frame->ProgressBar()->value(), 4);
         QCOMPARE(frame->ProgressTextLabel()->text(), QString("正在导入一般数据..."));
+        // Hidden when the work returns to the event loop, and so when the window is next painted.
         frame->HideProgress();
-        QVERIFY(!frame->ProgressBar()->isVisible());
+        QTRY_VERIFY(!frame->ProgressBar()->isVisible());
         QVERIFY(!frame->ProgressTextLabel()->isVisible());
 
         frame->SetStatusPaneText(1, "短");

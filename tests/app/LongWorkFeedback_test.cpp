@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -21,21 +22,42 @@
 
 namespace
 {
-// Counts the paint events of a widget.
-class PaintCounter : public QObject
+// What the progress bar shows the user: its paints, with the value each painted, and how often it
+// was shown and hidden.
+class BarWatcher : public QObject
 {
 public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    explicit BarWatcher(QProgressBar* bar) : m_bar(bar) { bar->installEventFilter(this); }
     int paints = 0;
+    int paintedValue = -1;
+    int shows = 0;
+    int hides = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            paintedValue = m_bar->value();
+        } else if (event->type() == QEvent::Show) {
+            ++shows;
+        } else if (event->type() == QEvent::Hide) {
+            ++hides;
+        }
         return false;
     }
+
+private:
+    QProgressBar* m_bar;
 };
+
+// Paints as often as a person can see the bar move over `elapsed` ms: one per tenth of a second,
+// one more when the work returns to the event loop, and one at the end of each of `ends` jobs
+// (the work often spends longer after its last step than on its steps).
+bool paintsAsOftenAsSeen(int paints, qint64 elapsed, int ends = 1)
+{
+    return paints <= 1 + elapsed / 100 + ends + 1;
+}
 
 // The shape of the application's override cursor, or -1 when none is set.
 int overrideShape()
@@ -61,38 +83,73 @@ private slots:
         frame->LayoutProgressBar();
         frame->ShowProgress();
         QVERIFY(bar->isVisible());
-        PaintCounter counter(bar);
+        BarWatcher watcher(bar);
         QElapsedTimer clock;
         clock.start();
         for (int position = 1; position <= 20000; ++position)
             frame->SetProgressPos(position);
         const qint64 elapsed = clock.elapsed();
-        // The first position, the last, and at most one per tenth of a second between them
-        // (however long the calls took on this machine); the bar paints itself when its value
-        // changes, and again with the frame.
-        const qint64 allowed = 2 * (2 + elapsed / 100 + 1);
-        QVERIFY2(counter.paints >= 1 && counter.paints <= allowed,
-                 qPrintable(QString("%1 paints of the bar in %2 ms").arg(counter.paints).arg(elapsed)));
+        QVERIFY2(paintsAsOftenAsSeen(watcher.paints, elapsed),
+                 qPrintable(QString("%1 paints of the bar in %2 ms").arg(watcher.paints).arg(elapsed)));
         QCOMPARE(bar->value(), 20000);
+        // What the work left unpainted is painted once it returns to the event loop.
+        QTRY_COMPARE(watcher.paintedValue, 20000);
 
         // Positions past the end (the statistics count pieces of work on a range of items) show
-        // the end, painted once.
+        // the end.
         frame->SetProgressRange(0, 100);
         frame->SetProgressPos(50);
-        const int paintsAtEnd = counter.paints;
         for (int position = 101; position <= 20000; ++position)
             frame->SetProgressPos(position);
         QCOMPARE(bar->value(), 100);
-        QVERIFY2(counter.paints - paintsAtEnd <= 2, qPrintable(QString("%1 paints").arg(counter.paints - paintsAtEnd)));
+        QTRY_COMPARE(watcher.paintedValue, 100);
 
-        // Shown again, the bar moves at its first position at once.
+        // Shown again, the bar takes its first position at once; hidden at the end of the work,
+        // it is gone once the window is painted again.
         frame->HideProgress();
         frame->SetProgressRange(0, 10);
         frame->ShowProgress();
         frame->SetProgressPos(3);
         QCOMPARE(bar->value(), 3);
         frame->HideProgress();
-        QVERIFY(!bar->isVisible());
+        QTRY_VERIFY(!bar->isVisible());
+        QVERIFY(!frame->ProgressTextLabel()->isVisible());
+    }
+
+    // Work of many short passes (the statistics run two per table, some of a few items) shows,
+    // fills and hides the bar once per pass; the bar is painted as often as a person can see it
+    // and at the end of each pass, not at its every show and first position too, and stays on
+    // screen between the passes.
+    void shortPassesPaintTheBarOnlyAsOftenAsItCanBeSeen()
+    {
+        RunningProgram program;
+        QVERIFY(program.started());
+        CMainFrame* frame = program.frame();
+        QProgressBar* bar = frame->ProgressBar();
+        BarWatcher watcher(bar);
+        QElapsedTimer clock;
+        clock.start();
+        const int passes = 200;
+        for (int pass = 1; pass <= passes; ++pass) {
+            frame->SetProgressText(pass % 2 ? "正在统计全部钻孔单孔数据..." : "正在统计钻孔单孔数据(仅新钻孔)...");
+            frame->SetProgressRange(0, 5);
+            frame->LayoutProgressBar();
+            frame->ShowProgress();
+            for (int position = 1; position <= 5; ++position)
+                frame->SetProgressPos(position);
+            frame->HideProgress();
+        }
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(paintsAsOftenAsSeen(watcher.paints, elapsed, passes),
+                 qPrintable(QString("%1 paints of the bar in %2 ms, %3 passes").arg(watcher.paints).arg(elapsed).arg(passes)));
+        // The end of the last pass is on screen while the work goes on past it.
+        QCOMPARE(watcher.paintedValue, 5);
+        QCOMPARE(watcher.shows, 1);
+        QCOMPARE(watcher.hides, 0);
+        QCOMPARE(frame->ProgressTextLabel()->text(), QString("正在统计钻孔单孔数据(仅新钻孔)..."));
+        QTRY_VERIFY(!bar->isVisible());
+        QVERIFY(!frame->ProgressTextLabel()->isVisible());
+        QCOMPARE(watcher.hides, 1);
     }
 
     void aWorkbookAndTheFeeReportAreMadeUnderTheWaitCursor()

@@ -37,7 +37,9 @@ bool report(const QString& name, bool saved)
     return saved;
 }
 
-// The main frame as the progress display, pictured once the statistics are halfway.
+// The main frame as the progress display, pictured once the statistics are halfway: what the
+// display server shows at that moment, as the work has painted it (the work does not wait for
+// the event loop here, so a window left unpainted would show so).
 class PicturingProgress : public IProgress
 {
 public:
@@ -52,10 +54,9 @@ public:
     void SetProgressPos(int position) override
     {
         m_frame->SetProgressPos(position);
-        if (!m_saved && m_upper > 20 && position >= m_upper / 2) {
-            QCoreApplication::processEvents();
-            m_saved = report("progress_statistics.png", m_frame->grab().save(m_file, "PNG"));
-        }
+        if (!m_saved && m_upper > 20 && position >= m_upper / 2)
+            m_saved = report("progress_statistics.png",
+                             m_frame->screen()->grabWindow(m_frame->winId()).save(m_file, "PNG"));
     }
     void SetProgressText(const std::string& text) override { m_frame->SetProgressText(text); }
     void LayoutProgressBar() override { m_frame->LayoutProgressBar(); }
