@@ -14,26 +14,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
 
-namespace
-{
-// The window as the screen shows it, with the frame the window manager gives it.
-bool saveFramed(QWidget* widget, const QString& folder, const QString& name)
-{
-    QTest::qWait(500);
-    const QRect frame = widget->frameGeometry();
-    QScreen* screen = widget->screen();
-    const bool saved = screen && screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
-                                     .save(QDir(folder).filePath(name), "PNG");
-    std::printf("%s %s\n", qPrintable(name), saved ? "saved" : "NOT SAVED");
-    return saved;
-}
-} // namespace
+using ShellTestSupport::SaveFramed;
 
 int main(int argc, char* argv[])
 {
@@ -56,7 +42,7 @@ int main(int argc, char* argv[])
     frame->SetStatusPaneText(2, g_strCurProjectCode);
     frame->ShowWorkspaceBar(true);
     frame->RunCommand(CommandId::DataFirst + 1); // 钻孔表
-    bool ok = saveFramed(frame, folder, "project_gone_before.png");
+    bool ok = SaveFramed(frame, folder, "project_gone_before.png");
 
     // Another program deletes P1 and makes XY, which takes its number.
     if (!AnotherProgram::DeleteProject(program.database(), 1) ||
@@ -73,13 +59,13 @@ int main(int argc, char* argv[])
     bool shown = false;
     QTimer::singleShot(500, [&] {
         if (QWidget* box = QApplication::activeModalWidget()) {
-            shown = saveFramed(box, folder, "project_gone_message.png");
+            shown = SaveFramed(box, folder, "project_gone_message.png");
             box->close();
         }
     });
     const RecordingMessageService::Shown& told = program.messages->shown().front();
     QtMessageService(frame).messageBox(told.text, told.caption, told.buttons, told.icon, told.defaultButton);
     ok = shown && ok;
-    ok = saveFramed(frame, folder, "project_gone_closed.png") && ok;
+    ok = SaveFramed(frame, folder, "project_gone_closed.png") && ok;
     return ok ? 0 : 1;
 }

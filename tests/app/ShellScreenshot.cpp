@@ -44,23 +44,14 @@
 
 #include <cstdio>
 
+using ShellTestSupport::SaveFramed;
+
 namespace
 {
 bool save(QWidget* widget, const QString& folder, const QString& name)
 {
     QTest::qWait(300);
     const bool saved = widget->grab().save(QDir(folder).filePath(name), "PNG");
-    std::printf("%s %s\n", qPrintable(name), saved ? "saved" : "NOT SAVED");
-    return saved;
-}
-// The window as the screen shows it, with the frame the window manager gives it (its title).
-bool saveFramed(QWidget* widget, const QString& folder, const QString& name)
-{
-    QTest::qWait(300);
-    const QRect frame = widget->frameGeometry();
-    QScreen* screen = widget->screen();
-    const bool saved = screen && screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
-                                     .save(QDir(folder).filePath(name), "PNG");
     std::printf("%s %s\n", qPrintable(name), saved ? "saved" : "NOT SAVED");
     return saved;
 }
@@ -118,19 +109,19 @@ int main(int argc, char* argv[])
     program.app->SetCurrentProject(renamed);
     CMakeTableDialog longName("g_BiaoGuanTJ", *program.messages, frame);
     longName.show();
-    ok = saveFramed(&longName, folder, "make_table_long_name.png") && ok;
+    ok = SaveFramed(&longName, folder, "make_table_long_name.png") && ok;
     longName.close();
     renamed.name = "东湖路跨线桥工程地质勘察";
     program.app->SetCurrentProject(renamed);
     CMakeTableDialog projectName13("g_ZuanKongTJ", *program.messages, frame);
     projectName13.show();
-    ok = saveFramed(&projectName13, folder, "make_table_project_name.png") && ok;
+    ok = SaveFramed(&projectName13, folder, "make_table_project_name.png") && ok;
     projectName13.close();
     program.app->SetCurrentProject(project);
     bool asked = false;
     QTimer::singleShot(500, [&] {
         if (QWidget* shown = QApplication::activeModalWidget()) {
-            asked = saveFramed(shown, folder, "open_workbook_question.png");
+            asked = SaveFramed(shown, folder, "open_workbook_question.png");
             shown->close();
         }
     });
@@ -142,7 +133,7 @@ int main(int argc, char* argv[])
     bool titled = false;
     QTimer::singleShot(500, [&] {
         if (QWidget* shown = QApplication::activeModalWidget()) {
-            titled = saveFramed(shown, folder, "message_program_title.png");
+            titled = SaveFramed(shown, folder, "message_program_title.png");
             shown->close();
         }
     });
@@ -162,11 +153,11 @@ int main(int argc, char* argv[])
         projects.show();
         projects.activateWindow();
         projects.ProjectList()->setFocus();
-        ok = saveFramed(&projects, folder, "select_project_no_choice.png") && ok;
+        ok = SaveFramed(&projects, folder, "select_project_no_choice.png") && ok;
         bool refused = false;
         QTimer::singleShot(500, [&] {
             if (QWidget* shown = QApplication::activeModalWidget()) {
-                refused = saveFramed(shown, folder, "message_no_row_chosen.png");
+                refused = SaveFramed(shown, folder, "message_no_row_chosen.png");
                 shown->close();
             }
         });
@@ -180,7 +171,7 @@ int main(int argc, char* argv[])
         bool deleting = false;
         QTimer::singleShot(500, [&] {
             if (QWidget* shown = QApplication::activeModalWidget()) {
-                deleting = saveFramed(shown, folder, "delete_project_question.png");
+                deleting = SaveFramed(shown, folder, "delete_project_question.png");
                 shown->close();
             }
         });

@@ -10,6 +10,11 @@
 #include "platform/IniFile.h"
 #include "platform/RegistryStore.h"
 
+#include <QDir>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -68,6 +73,17 @@ void PublishOptions(int cutInSituBeyondLayer, int statSingleHoleFirst, int sptLa
     RecordingMessageService messages;
     CTQ_MainApp app(messages);
     app.SetOptions({cutInSituBeyondLayer, statSingleHoleFirst, sptLayerPosition});
+}
+
+bool SaveFramed(QWidget* widget, const QString& folder, const QString& name)
+{
+    QTest::qWait(300);
+    const QRect frame = widget->frameGeometry();
+    QScreen* screen = widget->screen();
+    const bool saved = screen && screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                                     .save(QDir(folder).filePath(name), "PNG");
+    std::printf("%s %s\n", qPrintable(name), saved ? "saved" : "NOT SAVED");
+    return saved;
 }
 
 std::vector<std::string> Rows(const std::filesystem::path& path, const std::string& sql)
