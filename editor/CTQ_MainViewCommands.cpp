@@ -127,7 +127,7 @@ bool CTQ_MainView::ExportToFile(bool selectedOnly)
 
 void CTQ_MainView::OnButtonImport()
 {
-    if (CanLeaveTable())
+    if (m_controller->ProjectStillThere() && CanLeaveTable())
         ImportFromFile();
 }
 
@@ -152,7 +152,7 @@ bool CTQ_MainView::ImportFromFile()
 
 void CTQ_MainView::OnButtonStatistics()
 {
-    if (!m_commands || !CanLeaveTable())
+    if (!m_commands || !m_controller->ProjectStillThere() || !CanLeaveTable())
         return;
     // The program has this window, and every other of the tables computed, read the rows just
     // written at once (no wait: a commit is visible when it returns).
@@ -161,14 +161,14 @@ void CTQ_MainView::OnButtonStatistics()
 
 void CTQ_MainView::OnButtonResultTable()
 {
-    if (!m_commands || !CanLeaveTable())
+    if (!m_commands || !m_controller->ProjectStillThere() || !CanLeaveTable())
         return;
     m_commands->MakeResultTable(m_controller->Table().tableName);
 }
 
 void CTQ_MainView::OnButtonDefault()
 {
-    if (!CanLeaveTable() || !m_controller->ConfirmRestore())
+    if (!m_controller->ProjectStillThere() || !CanLeaveTable() || !m_controller->ConfirmRestore())
         return;
     WaitCursor wait;
     RestoreStandardTable();

@@ -213,6 +213,11 @@ public:
     bool ImportText(const std::string& bytes, bool captionLine);
     // Asks "你正准备用标准基价表覆盖当前基价表。..." (only with a project open); true on Yes.
     bool ConfirmRestore();
+    // Whether the window's project is still the project of its code (always so for template rows
+    // or no project); a project found gone is told to the handler. A command that writes the
+    // project's rows asks it first, before its question, its file dialog or the commit of the row
+    // being edited; its write checks again in its transaction.
+    bool ProjectStillThere() { return ProjectStillThere(m_editor); }
     // Replaces the project's rows of the library table by the standard rows in one transaction; a
     // failure is told and the rows stay; a project found gone in that transaction gets nothing
     // (its handler is told). True when restored.

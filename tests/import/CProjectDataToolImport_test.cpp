@@ -3,6 +3,7 @@
 #include "import/ImportTestDatabase.h"
 
 #include "db/GlobalConnections.h"
+#include "support/AnotherProgram.h"
 #include "support/FileBytes.h"
 #include "support/FixtureDatabase.h"
 #include "support/RecordingFileChooser.h"
@@ -303,6 +304,49 @@ TEST_F(ImportSequence, ElevationsThatCannotBeReadKeepTheProjectsOwn)
               Strings{"1.5|2.5"});
     ASSERT_EQ(m_messages.shown().size(), 2u);
     EXPECT_NE(m_messages.texts()[1].find("工程高程: 没有更新"), std::string::npos) << m_messages.texts()[1];
+}
+
+// The question after a new project's import may stay open while another program deletes the
+// project and makes one that takes its number: neither answer writes the old code, name or
+// elevations into the other project's record, and the user is told once why.
+TEST_F(ImportSequence, AProjectGoneBeforeItsRecordIsMatchedKeepsTheOtherProjectsRecord)
+{
+    openSource(Edition::V9, {"import_source_holes.sql"});
+    ASSERT_EQ(tool().RunFullImportSequence(), 0);
+    tool().m_strSourceCode = "KC-2024-01";
+    tool().m_strSourceName = "滨江花园勘察";
+    const struct
+    {
+        Answer answer;
+        const char* told; // the start of the one message
+    } cases[] = {
+        {Answer::Yes, "修改工程编号及工程名称失败!"},
+        {Answer::No, "导入勘察数据时，以下各项没有导入，其数据保持导入前的样子：\n\n工程高程: 没有更新（"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer == Answer::Yes ? "renamed" : "own code kept");
+        exec("UPDATE g_GongCheng SET GCBH = 'TQ-001', GCMC = '测试工程' WHERE GongChengXuHao = 0");
+        m_messages.clear();
+        m_messages.script({c.answer});
+        Strings made;
+        session().beforeProjectWrite = [&] {
+            if (!made.empty())
+                return;
+            ASSERT_TRUE(AnotherProgram::DeleteProject(m_feePath, kProject));
+            ASSERT_EQ(AnotherProgram::CreateProject(m_feePath, "XY", "丙"), kProject);
+            made = FixtureDatabase::allRows(m_feePath);
+        };
+        tool().MatchProjectToInvestigation();
+        session().beforeProjectWrite = {};
+        ASSERT_FALSE(made.empty()) << "the record was not written";
+        EXPECT_EQ(FixtureDatabase::allRows(m_feePath), made);
+        ASSERT_EQ(m_messages.texts().size(), 2u); // the question, then why nothing was written
+        const std::string told = m_messages.texts()[1];
+        EXPECT_EQ(told.find(c.told), 0u) << told;
+        EXPECT_NE(told.find("工程“TQ-001”（工程序号0）已被删除，它的工程序号已属于另一个工程“XY”"), std::string::npos)
+            << told;
+        EXPECT_EQ(tool().m_strCurProjectCode, "TQ-001");
+    }
 }
 
 // Text in a number column of the source ("deep" for a depth) refuses the first step that reads

@@ -329,9 +329,13 @@ TEST_F(ImportCommandTest, AProjectDeletedOrReplacedAfterItsLookUpIsNotWritten)
 {
     for (const bool replace : {false, true}) {
         SCOPED_TRACE(replace ? "deleted and its number taken" : "deleted");
-        // The first case deleted the project: it is made again, under its number.
+        // The first case deleted the project: a project made next takes its number and starts
+        // empty (nothing of the import was left under the number); it is TQ-001 again.
         if (replace) {
             ASSERT_EQ(AnotherProgram::CreateProject(m_feePath, "TQ-001", "测试工程"), kProject);
+            EXPECT_EQ(column("SELECT (SELECT count(*) FROM g_ZuanKong) + (SELECT count(*) FROM g_TuCeng) + "
+                             "(SELECT count(*) FROM g_ZuanKongMX)"),
+                      Strings{"0"});
         }
         Strings made;
         FeeDatabaseSession::SetBeforeProjectWrite([&] {
@@ -347,8 +351,10 @@ TEST_F(ImportCommandTest, AProjectDeletedOrReplacedAfterItsLookUpIsNotWritten)
         FeeDatabaseSession::SetBeforeProjectWrite({});
         ASSERT_FALSE(made.empty()) << "the import reached no write";
         EXPECT_EQ(FixtureDatabase::allRows(m_feePath), made);
-        EXPECT_NE(m_err.str().find(replace ? "工程“TQ-001”（工程序号0）已被删除，它的工程序号已属于另一个工程“XY”"
-                                           : "工程“TQ-001”（工程序号0）已被删除"),
+        // Refused before the first step, not by a step that wrote into the project first.
+        EXPECT_NE(m_err.str().find(std::string("导入勘察数据失败，没有写入任何数据：\n\n") +
+                                   (replace ? "工程“TQ-001”（工程序号0）已被删除，它的工程序号已属于另一个工程“XY”"
+                                            : "工程“TQ-001”（工程序号0）已被删除")),
                   std::string::npos)
             << m_err.str();
         EXPECT_NE(m_out.str().find("导入勘察工程 1 失败(原因见上面的提示)，没有写入任何数据。"), std::string::npos)

@@ -149,23 +149,34 @@ TEST_F(StatsCommandTest, AnUnreadableProjectTableIsAReadErrorNotAMissingProject)
 }
 } // namespace
 
-// The project looked up is the project computed: another program that replaces it before the
-// first table is written (its number given to project XY) gets no statistics rows.
-TEST_F(StatsCommandTest, AProjectReplacedAfterItsLookUpGetsNoRows)
+// The project looked up is the project computed: another program that deletes it before the
+// first table is written, and perhaps gives its number to project XY, gets no statistics rows
+// (none under a number no project has, none in XY) and the command says why.
+TEST_F(StatsCommandTest, AProjectDeletedOrReplacedAfterItsLookUpGetsNoRows)
 {
-    std::vector<std::string> made;
-    FeeDatabaseSession::SetBeforeProjectWrite([&] {
-        if (!made.empty())
-            return;
-        ASSERT_TRUE(AnotherProgram::DeleteProject(m_path, 1));
-        ASSERT_TRUE(FixtureDatabase::exec(m_path, "INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, GCBH, GCMC) "
-                                                  "VALUES (1, 0, 'XY', '丙'), (1, 1, 'XY', '丙');"));
-        made = FixtureDatabase::allRows(m_path);
-    });
-    EXPECT_EQ(run({m_path.string(), "P1", "all"}), StatsCommand::kFailed);
-    FeeDatabaseSession::SetBeforeProjectWrite({});
-    EXPECT_NE(m_err.str().find("工程“P1”（工程序号1）已被删除，它的工程序号已属于另一个工程“XY”"), std::string::npos)
-        << m_err.str();
-    EXPECT_EQ(m_out.str().find("已统计"), std::string::npos) << m_out.str();
-    EXPECT_EQ(FixtureDatabase::allRows(m_path), made);
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "deleted and its number taken" : "deleted");
+        std::filesystem::remove(m_path);
+        ASSERT_TRUE(FeeDatabaseFixture::Create(m_path, FeeDatabaseFixture::Content::Schema, {"stats_project.sql"}));
+        std::vector<std::string> made;
+        FeeDatabaseSession::SetBeforeProjectWrite([&] {
+            if (!made.empty())
+                return;
+            ASSERT_TRUE(AnotherProgram::DeleteProject(m_path, 1));
+            if (replace) {
+                ASSERT_TRUE(FixtureDatabase::exec(m_path, "INSERT INTO g_GongCheng (GongChengXuHao, BiaoZhunXuHao, "
+                                                          "GCBH, GCMC) VALUES (1, 0, 'XY', '丙'), (1, 1, 'XY', '丙');"));
+            }
+            made = FixtureDatabase::allRows(m_path);
+        });
+        EXPECT_EQ(run({m_path.string(), "P1", "all"}), StatsCommand::kFailed);
+        FeeDatabaseSession::SetBeforeProjectWrite({});
+        ASSERT_FALSE(made.empty()) << "the statistics reached no write";
+        EXPECT_NE(m_err.str().find(replace ? "工程“P1”（工程序号1）已被删除，它的工程序号已属于另一个工程“XY”"
+                                           : "工程“P1”（工程序号1）已被删除，可能是另一个程序删除了它。"),
+                  std::string::npos)
+            << m_err.str();
+        EXPECT_EQ(m_out.str().find("已统计"), std::string::npos) << m_out.str();
+        EXPECT_EQ(FixtureDatabase::allRows(m_path), made);
+    }
 }
