@@ -486,12 +486,11 @@ public:
         if (m_detailCurrent && record.rowsKept) {
             if (record.rows.empty() || m_engine.m_session.options.statSingleHoleFirst != 0)
                 m_engine.RecountHoleTable(m_kind);
-            StatRowArray& read = pass.buffers.read;
-            read = record.rows;
-            for (std::size_t i = 0; i < read.size(); ++i) {
-                read[i].sequenceNo = static_cast<int32_t>(i + 1);
+            // Taken from where they are kept, not copied first: they stay unchanged while the
+            // summary runs.
+            m_source = &record.rows;
+            for (std::size_t i = 0; i < record.rows.size(); ++i)
                 pass.Items().push_back(i);
-            }
             return Status::Ok();
         }
         CADODataBase& database = m_engine.m_database;
@@ -536,6 +535,7 @@ public:
 
         StatRowArray& read = pass.buffers.read;
         read.clear();
+        m_source = &read;
         int number = 0;
         StatFieldReader reader(detail, detail.FindField("ShunXuHao"));
         for (; !detail.IsEof(); detail.MoveNext()) {
@@ -566,7 +566,10 @@ public:
 
     Status PriceItem(StatPass& pass, std::size_t index) override
     {
-        pass.Rows().push_back(pass.buffers.read[pass.Items()[index]]);
+        const std::size_t at = pass.Items()[index];
+        StatRow& row = pass.Rows().emplace_back((*m_source)[at]);
+        // Numbered by their place in the per-hole table (ShunXuHao order).
+        row.sequenceNo = static_cast<int32_t>(at + 1);
         return Status::Ok();
     }
 
@@ -574,6 +577,8 @@ private:
     CStatCalculator& m_engine;
     const HoleKind& m_kind;
     const bool m_detailCurrent;
+    // The per-hole rows, as kept or as read.
+    const StatRowArray* m_source = nullptr;
 };
 
 Status CStatCalculator::StatHolesDK(const HoleKind& kind, int pass)
