@@ -22,12 +22,15 @@
 // call), heap_shrinks how often it moved down (free giving memory back, which the next growth pays
 // for again), and page_faults the minor page faults of the process (getrusage), the kernel's work
 // of handing out fresh pages. Large blocks that glibc maps with an mmap of their own are not in
-// the break counts; their first touch is in page_faults.
+// the break counts; their first touch is in page_faults. user_ms and system_ms split the CPU time
+// (getrusage) between the process's own code and the kernel's work for it (page faults, the
+// writes and syncs of each commit). The heap is set as the programs set it at their start.
 
 #include "StatsBenchProject.h"
 
 #include "db/CADODataBase.h"
 #include "db/CADORecordset.h"
+#include "platform/HeapSettings.h"
 #include "platform/TextFile.h"
 #include "stats/CStatCalculator.h"
 #include "stats/StatTableRegistry.h"
@@ -71,6 +74,22 @@ long minorFaults()
     return usage.ru_minflt;
 }
 
+// The CPU time of the process so far, in milliseconds: in the program's own code and libraries
+// (user) and in the kernel on its behalf (system: page faults, writes and syncs of the database).
+struct CpuTimes
+{
+    double user;
+    double system;
+};
+
+CpuTimes cpuTimes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& time) { return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3; };
+    return {ms(usage.ru_utime), ms(usage.ru_stime)};
+}
+
 // Heap counters over the spans from start() to stop() (the timed parts of a benchmark), per iteration.
 class HeapSpan
 {
@@ -81,12 +100,18 @@ public:
         m_growths -= g_breakGrowths;
         m_shrinks -= g_breakShrinks;
         m_faults -= minorFaults();
+        const CpuTimes times = cpuTimes();
+        m_userMs -= times.user;
+        m_systemMs -= times.system;
     }
     void stop()
     {
         m_growths += g_breakGrowths;
         m_shrinks += g_breakShrinks;
         m_faults += minorFaults();
+        const CpuTimes times = cpuTimes();
+        m_userMs += times.user;
+        m_systemMs += times.system;
     }
     void report(benchmark::State& state) const
     {
@@ -94,12 +119,16 @@ public:
         state.counters["heap_growths"] = static_cast<double>(m_growths) / runs;
         state.counters["heap_shrinks"] = static_cast<double>(m_shrinks) / runs;
         state.counters["page_faults"] = static_cast<double>(m_faults) / runs;
+        state.counters["user_ms"] = m_userMs / runs;
+        state.counters["system_ms"] = m_systemMs / runs;
     }
 
 private:
     long m_growths = 0;
     long m_shrinks = 0;
     long m_faults = 0;
+    double m_userMs = 0.0;
+    double m_systemMs = 0.0;
 };
 
 // The heap counters of one benchmark: started before its loop, reported after it.
@@ -710,4 +739,15 @@ void BM_ComputeOneTable(benchmark::State& state)
 BENCHMARK(BM_ComputeOneTable)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();
+// The heap behaves as in the programs, which set it so at their start (TQ_Main, tqadmin): without
+// it every new engine had the system hand out again the 10 MB the engine before gave back.
+int main(int argc, char** argv)
+{
+    HeapSettings::KeepFreedMemory();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
