@@ -338,12 +338,15 @@ TEST_F(CStatReportEngineTest, AnExportReadsOneStateOfAProjectThatIsBeingRewritte
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     });
+    // On a loaded machine the exports can hold the writer off for long; they go on past their
+    // 300 until the project has changed often enough, and leave it a moment between two.
     int mixed = 0;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 300 || (rewrites <= 10 && i < 20000); ++i) {
         std::vector<std::string> lines;
         ASSERT_TRUE(exportLines(lines).ok());
         if (lines != states[0] && lines != states[1] && ++mixed == 1)
             ADD_FAILURE() << "a transfer file of no state:\n" << ::testing::PrintToString(lines);
+        std::this_thread::yield();
     }
     stop = true;
     writer.join();
