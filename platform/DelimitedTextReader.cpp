@@ -43,29 +43,21 @@ std::size_t quotedFieldEnd(std::string_view text, std::size_t from, bool wholeFi
 }
 
 // Fails on the first byte of text (whole lines, the first of them line firstLine) that does not
-// begin a well-formed UTF-8 character (no overlong forms, no surrogates, nothing beyond U+10FFFF),
-// naming its line and its place in the line (bytes from 1, the byte order mark not counted).
+// begin a well-formed UTF-8 character (Utf8Text::firstInvalid), naming its line and its place in
+// the line (bytes from 1, the byte order mark not counted).
 Status checkUtf8(std::string_view text, int firstLine)
 {
-    int line = firstLine;
-    std::size_t lineStart = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t length = Utf8Text::sequenceLength(text, i);
-        if (length == 0) {
-            static const char* const kHex = "0123456789ABCDEF";
-            const unsigned char value = static_cast<unsigned char>(text[i]);
-            return Status::Error("导入文件以UTF-8编码标记开头，但第" + std::to_string(line) + "行第" +
-                                 std::to_string(i - lineStart + 1) + "个字节（0x" + kHex[value >> 4] +
-                                 kHex[value & 15] + "）不是UTF-8编码的文本。");
-        }
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-        i += length;
-    }
-    return Status::Ok();
+    const std::size_t bad = Utf8Text::firstInvalid(text);
+    if (bad == std::string_view::npos)
+        return Status::Ok();
+    const std::string_view before = text.substr(0, bad);
+    const int line = firstLine + int(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    static const char* const kHex = "0123456789ABCDEF";
+    const unsigned char value = static_cast<unsigned char>(text[bad]);
+    return Status::Error("导入文件以UTF-8编码标记开头，但第" + std::to_string(line) + "行第" +
+                         std::to_string(bad - lineStart + 1) + "个字节（0x" + kHex[value >> 4] + kHex[value & 15] +
+                         "）不是UTF-8编码的文本。");
 }
 
 // The first line of bytes (whole lines, the first of them line firstLine) that GBK cannot decode,

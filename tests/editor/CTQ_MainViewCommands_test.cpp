@@ -108,6 +108,8 @@ private slots:
     void exportedRowsImportIdenticallyIntoAnotherProject();
     void brokenLineImportsNothingAndIsNamed();
     void captionLineTakenAsDataPointsAtTheCaptionChoice();
+    void refusedHoleNumberIsNamedWithItsColumnAndWhy_data();
+    void refusedHoleNumberIsNamedWithItsColumnAndWhy();
     void exportOfATableWithoutRowsLeavesNoFile();
     void exportAndImportOpenInTheFolderUsedLastForEach();
     void unreadableFileIsToldWithItsReason();
@@ -354,6 +356,41 @@ void CTQ_MainViewCommandsTest::captionLineTakenAsDataPointsAtTheCaptionChoice()
     QVERIFY(w.load("g_ZuanKong", "钻孔表", 3));
     QVERIFY(!importText(w, "钻孔序号,钻孔编号\n1,ZK1\n", false));
     QVERIFY(w.messages.shown().front().text.find("可能文件中包含表头信息") != std::string::npos);
+}
+
+// Issue 40: a value 钻孔序号 cannot take, in a file whose caption line is there and ticked, was
+// told with the caption-line hint and the line only. Through the import dialog, as the user
+// imports: the hint stays, the column and the reason follow it, then the line; a line far too
+// long for a table is refused by its length. Nothing is stored.
+void CTQ_MainViewCommandsTest::refusedHoleNumberIsNamedWithItsColumnAndWhy_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("told");
+    const QString hint = QString::fromUtf8("导入文件中的数据不正确。\n可能文件中不包含表头信息。\n\n请检查重新导入。\n\n");
+    QTest::newRow("out of range") << "40000,ZK9"
+                                  << hint + QString::fromUtf8("第1列（钻孔序号，ZuanKongXuHao）的数据“40000”超出该字段"
+                                                              "的范围（-32768～32767）。\n出错的是文件第3行，没有导入任何数据。");
+    QTest::newRow("not a number") << "abc,ZK9"
+                                  << hint + QString::fromUtf8("第1列（钻孔序号，ZuanKongXuHao）的数据“abc”不是数值。\n"
+                                                              "出错的是文件第3行，没有导入任何数据。");
+    QTest::newRow("a line of 3 MB") << "9," + QString(3 << 20, QLatin1Char('x'))
+                                    << QString::fromUtf8("导入文件第3行超过1MB，不是数据表的数据，不能导入。\n\n没有导入任何数据。");
+}
+
+void CTQ_MainViewCommandsTest::refusedHoleNumberIsNamedWithItsColumnAndWhy()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, told);
+    TableWindow w;
+    QVERIFY(w.ok);
+    QVERIFY(w.load("g_ZuanKong", "钻孔表", 3));
+    const QString file = QString::fromUtf8("钻孔序号,钻孔编号\n8,ZK8\n") + line + "\n";
+    QVERIFY(!importText(w, file.toStdString(), true));
+    QCOMPARE(w.messages.shown().size(), size_t(1));
+    QCOMPARE(QString::fromStdString(w.messages.shown().front().text), told);
+    QCOMPARE(w.messages.shown().front().caption, std::string("提示"));
+    QCOMPARE(w.db.value("SELECT count(*) FROM g_ZuanKong WHERE GongChengXuHao = 3"), std::string("0"));
+    QCOMPARE(w.model().rowCount(), 0);
 }
 
 // Each of the two file dialogs opens in the folder its last file was chosen in (export and import

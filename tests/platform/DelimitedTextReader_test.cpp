@@ -171,6 +171,44 @@ TEST(DelimitedTextReader, TheLimitHoldsForEachRecord)
     EXPECT_EQ(error, "");
 }
 
+// Bytes that are not text of the file's encoding far into the file (blocks on) are named by their
+// own line, counted over every block before.
+TEST(DelimitedTextReader, TextNotOfTheFilesEncodingIsNamedByItsLineFarIntoTheFile)
+{
+    std::string gbkLine;
+    ASSERT_TRUE(GbkCodec::fromUtf8("钻孔,1\n", gbkLine).ok());
+    struct Case
+    {
+        const char* name;
+        std::string head;
+        std::string line;
+        std::string bad;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"UTF-8 after its mark", "\xEF\xBB\xBF", "钻孔,1\n", "a,\xB5\xC4\n",
+         "导入文件以UTF-8编码标记开头，但第30001行第3个字节（0xB5）不是UTF-8编码的文本。"},
+        {"GBK", "", gbkLine, "a,\x81\n", "导入文件第30001行不是GBK编码的文本（"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = c.head;
+        for (int i = 0; i < 30000; ++i)
+            bytes += c.line;
+        bytes += c.bad + c.line;
+        ASSERT_GT(bytes.size(), 3u * 65536);
+        ASSERT_TRUE(TextFile::WriteAtomic(dir / "encoded.txt", bytes).ok());
+        DelimitedTextReader reader;
+        int systemError = 0;
+        ASSERT_TRUE(reader.OpenFile(dir / "encoded.txt", systemError));
+        std::string error;
+        const Lines lines = readAll(reader, error);
+        EXPECT_GT(lines.size(), 20000u);
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    }
+}
+
 // A folder, a missing file: not opened, with the system's reason.
 TEST(DelimitedTextReader, WhatCannotBeOpenedSaysWhy)
 {
