@@ -89,6 +89,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: shell_longwork_screenshot OUTPUT_FOLDER\n");
         return 2;
     }
+    // The boxes' buttons as the program words them.
+    CTQ_MainApp::InstallQtTranslations();
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     RunningProgram program;
