@@ -561,9 +561,17 @@ void CMainFrame::WaitForDatabase()
         return;
     m_waitingForDatabase = true;
     // Said while the wait lasts: the message goes a moment after the wait's last step, and the
-    // progress display, which it covers meanwhile, shows again.
-    statusBar()->showMessage(QString::fromUtf8(kWaitingForDatabaseText), 500);
-    RepaintProgress(true);
+    // progress display, which it covers meanwhile, shows again. A wait that begins is said and
+    // painted at once, however recently the progress was; then as often as the progress is.
+    const QString waiting = QString::fromUtf8(kWaitingForDatabaseText);
+    const bool begins = statusBar()->currentMessage() != waiting;
+    statusBar()->showMessage(waiting, 500);
+    if (begins) {
+        m_progressPainted.start();
+        RepaintProgressControls(true);
+    } else {
+        RepaintProgress(true);
+    }
     m_waitingForDatabase = false;
 }
 

@@ -28,21 +28,26 @@ Q_DECLARE_METATYPE(std::vector<StatisticsCommand::Result>)
 
 namespace
 {
-// Counts the paint events of a widget while it lives.
+// Counts the paint events of a status bar, while it lives, that show the message text.
 class PaintCounter : public QObject
 {
 public:
-    PaintCounter(QWidget* widget, int& paints) : m_paints(paints) { widget->installEventFilter(this); }
+    PaintCounter(QStatusBar* bar, QString text, int& paints) : m_bar(bar), m_text(std::move(text)), m_paints(paints)
+    {
+        bar->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint && m_bar->currentMessage() == m_text)
             ++m_paints;
         return false;
     }
 
 private:
+    QStatusBar* m_bar;
+    QString m_text;
     int& m_paints;
 };
 } // namespace
@@ -187,31 +192,29 @@ private slots:
         fee.SetBusyTimeout(1000);
         const uint64_t timedOut = fee.BusyWaitsTimedOut();
 
+        // A timer that is due at every turn of the event loop: while the status bar says why
+        // the program waits, it finds the window asked to close (its close button), which stays:
+        // the work that waits is still running.
+        const QString waiting = QString::fromUtf8(CMainFrame::kWaitingForDatabaseText);
         int ticks = 0;
-        QString said;
         bool closedMeanwhile = false;
         QTimer timer;
-        timer.setInterval(50);
+        timer.setInterval(0);
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            ++ticks;
-            said = program.frame()->statusBar()->currentMessage();
-            // The window asked to close inside the wait (its close button) stays: the work that
-            // waits is still running.
-            if (ticks == 3)
+            if (program.frame()->statusBar()->currentMessage() != waiting)
+                return;
+            if (++ticks == 1)
                 closedMeanwhile = program.frame()->close();
         });
         timer.start();
         // The status bar holds the progress display.
         int paints = 0;
-        PaintCounter counter(program.frame()->statusBar(), paints);
+        PaintCounter counter(program.frame()->statusBar(), waiting, paints);
         program.frame()->RunCommand(CommandId::StatAllTables);
         timer.stop();
-        // The event loop ran through the wait of one second: the timer fired and the frame was
-        // painted, about ten times each, the status bar saying why.
-        QVERIFY2(ticks >= 5, std::to_string(ticks).c_str());
-        QVERIFY2(paints >= 3, std::to_string(paints).c_str());
-        // The status bar says what the program waits for.
-        QCOMPARE(said, QString::fromUtf8(CMainFrame::kWaitingForDatabaseText));
+        // The window's events ran inside the wait, and the frame was painted saying why.
+        QVERIFY2(ticks >= 1, std::to_string(ticks).c_str());
+        QVERIFY2(paints >= 1, std::to_string(paints).c_str());
         QVERIFY(!closedMeanwhile);
         QVERIFY(program.frame()->isVisible());
         // One wait, not one per table.

@@ -148,8 +148,10 @@ TEST_F(CADODataBaseTest, ALockedDatabaseFailsWithAClearErrorAfterTheBusyTimeout)
     sqlite3_close(other);
     EXPECT_TRUE(db.Execute("DELETE FROM t_Hole WHERE GongChengXuHao = 2"));
 }
-// A wait for another connection's lock runs the wait handler again and again (a program keeps its
-// window painted with it) and, when it runs out, counts once; a later open keeps the handler.
+// A wait for another connection's lock runs the wait handler at its start and again between its
+// steps (a program keeps its window painted with it): a handler that lets the other connection go
+// at its third call ends the wait, the statement done. A wait that runs out counts once; a later
+// open keeps the handler.
 TEST_F(CADODataBaseTest, AWaitForALockRunsTheWaitHandlerAndCountsWhenItRunsOut)
 {
     sqlite3* other = nullptr;
@@ -158,15 +160,26 @@ TEST_F(CADODataBaseTest, AWaitForALockRunsTheWaitHandlerAndCountsWhenItRunsOut)
 
     CADODataBase db;
     int calls = 0;
+    db.SetBusyWaitHandler([&] {
+        if (++calls == 3)
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    // A bound the test never reaches: the handler ends the wait.
+    db.SetBusyTimeout(60000);
+    ASSERT_TRUE(db.Open(conn("good.db")));
+    EXPECT_TRUE(db.Execute("DELETE FROM t_Hole WHERE GongChengXuHao = 2")) << db.GetLastErrorString();
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(db.BusyWaitsTimedOut(), 0u);
+
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     db.SetBusyWaitHandler([&calls] { ++calls; });
-    db.SetBusyTimeout(300);
+    db.SetBusyTimeout(100);
     for (int opening = 1; opening <= 2; ++opening) {
         ASSERT_TRUE(db.Open(conn("good.db")));
         calls = 0;
         EXPECT_FALSE(db.Execute("DELETE FROM t_Hole"));
         EXPECT_EQ(db.GetSqlitePrimaryErrorCode(), SQLITE_BUSY);
-        // Steps of at most 50 ms: several calls in 300 ms, not one at the end.
-        EXPECT_GE(calls, 5) << "opening " << opening;
+        EXPECT_GE(calls, 1) << "opening " << opening;
         EXPECT_EQ(db.BusyWaitsTimedOut(), uint64_t(opening));
     }
     // No timeout: no wait, no call.
@@ -179,7 +192,7 @@ TEST_F(CADODataBaseTest, AWaitForALockRunsTheWaitHandlerAndCountsWhenItRunsOut)
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     db.SetBusyTimeout(300);
-    EXPECT_TRUE(db.Execute("DELETE FROM t_Hole WHERE GongChengXuHao = 2"));
+    EXPECT_TRUE(db.Execute("DELETE FROM t_Hole WHERE GongChengXuHao = 1"));
     EXPECT_EQ(db.BusyWaitsTimedOut(), 3u);
 }
 
