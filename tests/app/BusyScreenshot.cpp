@@ -27,7 +27,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QMessageBox>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -38,23 +37,6 @@
 namespace
 {
 QString g_folder;
-
-// The window with the frame the window manager gives it.
-bool saveFramed(QWidget* widget, const QString& name)
-{
-    // Until the window manager has framed the window.
-    if (!QTest::qWaitForWindowExposed(widget))
-        return false;
-    for (int waited = 0; waited < 3000 && widget->frameGeometry() == widget->geometry(); waited += 100)
-        QTest::qWait(100);
-    QTest::qWait(300);
-    const QRect frame = widget->frameGeometry();
-    QScreen* screen = widget->screen();
-    const bool saved = screen && screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
-                                     .save(QDir(g_folder).filePath(name), "PNG");
-    std::printf("%s %s\n", qPrintable(name), saved ? "saved" : "NOT SAVED");
-    return saved;
-}
 
 // Shows the last box the program recorded as the program shows it, and photographs it.
 bool photographLast(RunningProgram& program, const QString& name)
@@ -68,7 +50,7 @@ bool photographLast(RunningProgram& program, const QString& name)
     bool saved = false;
     QTimer::singleShot(600, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            saved = saveFramed(box, name);
+            saved = ShellTestSupport::SaveFramed(box, g_folder, name);
             box->close();
         }
     });

@@ -77,6 +77,11 @@ void PublishOptions(int cutInSituBeyondLayer, int statSingleHoleFirst, int sptLa
 
 bool SaveFramed(QWidget* widget, const QString& folder, const QString& name)
 {
+    // A window shown a moment ago may not be framed yet (the window manager takes its time when
+    // the one before has just closed): up to 3 s for its frame.
+    if (widget->isWindow() && QTest::qWaitForWindowExposed(widget))
+        for (int waited = 0; waited < 3000 && widget->frameGeometry() == widget->geometry(); waited += 100)
+            QTest::qWait(100);
     QTest::qWait(300);
     const QRect frame = widget->frameGeometry();
     QScreen* screen = widget->screen();

@@ -27,7 +27,8 @@ void ResetProgramState();
 // Rows of a query on a database file, as "|"-joined lines.
 std::vector<std::string> Rows(const std::filesystem::path& path, const std::string& sql);
 // Saves the window as the screen shows it, with the frame the window manager gives it (its
-// title), as folder/name (PNG) after a moment for it to be drawn, and prints whether it was saved.
+// title), as folder/name (PNG) once it is framed and after a moment for it to be drawn, and prints
+// whether it was saved.
 // For the picture programs, under a display server.
 bool SaveFramed(QWidget* widget, const QString& folder, const QString& name);
 // A project (number, code and name; no category) or options made current through an application's
