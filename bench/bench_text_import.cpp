@@ -191,7 +191,9 @@ void BM_TextImportRows(benchmark::State& state)
         state.SkipWithError("the bench database could not be built");
         return;
     }
-    int project = 100;
+    // Each run of the benchmark (the library runs it more than once) imports into projects of its
+    // own: the rows of one project are unique.
+    static int project = 100;
     for (auto _ : state) {
         DelimitedTextReader reader;
         int systemError = 0;
@@ -217,7 +219,7 @@ void BM_TextImportRowsFloor(benchmark::State& state)
         return;
     }
     sqlite3* db = bench.database.Handle();
-    int project = 100000;
+    static int project = 100000;
     for (auto _ : state) {
         ++project;
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
