@@ -632,15 +632,9 @@ bool CMainFrame::ProgressShown() const
 void CMainFrame::SetProgressPos(int position)
 {
     // A position past the end shows the end, as the bar always did.
-    const int end = m_progressBar->maximum();
-    const int value = std::clamp(position, m_progressBar->minimum(), end);
-    if (value != m_progressBar->value()) {
+    const int value = std::clamp(position, m_progressBar->minimum(), m_progressBar->maximum());
+    if (value != m_progressBar->value())
         ChangeProgressBar([&] { m_progressBar->setValue(value); });
-        // The end is painted at once: the work often spends longer after its last step (writing
-        // what it computed) than on all its steps, with no call here meanwhile.
-        if (value == end)
-            m_progressPainted.invalidate();
-    }
     // Nothing to paint while the controls are hidden, or wait to be.
     if (ProgressShown())
         RepaintProgress();

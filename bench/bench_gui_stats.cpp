@@ -9,8 +9,8 @@
 //     xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb build/<dir>/bench/bench_gui_stats
 //
 // On a real display every paint of the window, and every show of a control (Qt asks where the
-// pointer is), waits for the display server: the progress bar is painted at most ten times a
-// second and at the end of each pass, and stays shown between the passes of a run.
+// pointer is), waits for the display server, and a paint of the bar costs the CPU too: the
+// progress bar is painted at most ten times a second and stays shown between the passes of a run.
 //
 // Counters: rows_written (the rows the ten tables hold after a run), and through the frame
 // progress_calls, positions, repaints (the progress bar painted) and shows_hides (the progress

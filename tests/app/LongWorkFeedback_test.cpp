@@ -52,11 +52,10 @@ private:
 };
 
 // Paints as often as a person can see the bar move over `elapsed` ms: one per tenth of a second,
-// one more when the work returns to the event loop, and one at the end of each of `ends` jobs
-// (the work often spends longer after its last step than on its steps).
-bool paintsAsOftenAsSeen(int paints, qint64 elapsed, int ends = 1)
+// and one more when the work returns to the event loop.
+bool paintsAsOftenAsSeen(int paints, qint64 elapsed)
 {
-    return paints <= 1 + elapsed / 100 + ends + 1;
+    return paints <= 1 + elapsed / 100 + 1;
 }
 
 // The shape of the application's override cursor, or -1 when none is set.
@@ -117,9 +116,8 @@ private slots:
     }
 
     // Work of many short passes (the statistics run two per table, some of a few items) shows,
-    // fills and hides the bar once per pass; the bar is painted as often as a person can see it
-    // and at the end of each pass, not at its every show and first position too, and stays on
-    // screen between the passes.
+    // fills and hides the bar once per pass; the bar is painted as often as a person can see it,
+    // not at every pass's show, first position and end, and stays on screen between the passes.
     void shortPassesPaintTheBarOnlyAsOftenAsItCanBeSeen()
     {
         RunningProgram program;
@@ -140,16 +138,15 @@ private slots:
             frame->HideProgress();
         }
         const qint64 elapsed = clock.elapsed();
-        QVERIFY2(paintsAsOftenAsSeen(watcher.paints, elapsed, passes),
+        QVERIFY2(paintsAsOftenAsSeen(watcher.paints, elapsed),
                  qPrintable(QString("%1 paints of the bar in %2 ms, %3 passes").arg(watcher.paints).arg(elapsed).arg(passes)));
-        // The end of the last pass is on screen while the work goes on past it.
-        QCOMPARE(watcher.paintedValue, 5);
         QCOMPARE(watcher.shows, 1);
         QCOMPARE(watcher.hides, 0);
         QCOMPARE(frame->ProgressTextLabel()->text(), QString("正在统计钻孔单孔数据(仅新钻孔)..."));
         QTRY_VERIFY(!bar->isVisible());
         QVERIFY(!frame->ProgressTextLabel()->isVisible());
         QCOMPARE(watcher.hides, 1);
+        QCOMPARE(watcher.paintedValue, 5);
     }
 
     void aWorkbookAndTheFeeReportAreMadeUnderTheWaitCursor()
