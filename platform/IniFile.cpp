@@ -250,6 +250,7 @@ void tellUnreadableLines(const std::filesystem::path& path, const IniText& ini)
 {
     IMessageService* messages = nullptr;
     std::string numbers;
+    std::size_t count = 0;
     {
         Notices& n = notices();
         std::lock_guard<std::mutex> lock(n.mutex);
@@ -263,13 +264,16 @@ void tellUnreadableLines(const std::filesystem::path& path, const IniText& ini)
             if (!n.told.insert(path.string() + '\n' + number + '\n' + ini.lines[i].raw).second)
                 continue;
             numbers += (numbers.empty() ? "" : "、") + number;
+            ++count;
         }
         messages = n.messages;
     }
-    // The box is shown without the lock: its event loop may read another INI file.
-    if (!numbers.empty())
-        messages->messageBox("设置文件 " + path.string() + " 的第 " + numbers +
-                                 " 行无法读取（既不是 UTF-8 也不是 GBK 编码的文字），已略过这一行，其余的设置照常使用。",
+    // The box is shown without the lock: its event loop may read another INI file. The path goes
+    // on a line of its own, so that a box wraps the long path there and never between "第" and the
+    // number.
+    if (count > 0)
+        messages->messageBox("设置文件的第 " + numbers + " 行无法读取（既不是 UTF-8 也不是 GBK 编码的文字），已略过" +
+                                 (count > 1 ? "这些行" : "这一行") + "，其余的设置照常使用。\n文件：" + path.string(),
                              "警告", IMessageService::Buttons::Ok, IMessageService::Icon::Warning);
 }
 

@@ -1,12 +1,11 @@
 // The table-generation dialog: its starting values, the refusal of the estimate for single-hole
-// tables, the crew and technical lead remembered in QUIRN6.INI (GBK), the date text, and the
-// typed project name and code kept for the one workbook.
+// tables, the crew and technical lead remembered in QUIRN6.INI (in the file's encoding), the date
+// text, and the typed project name and code kept for the one workbook.
 
 #include "ShellTestSupport.h"
 
 #include "app/AppGlobals.h"
 #include "app/CMakeTableDialog.h"
-#include "platform/GbkCodec.h"
 #include "platform/IniFile.h"
 #include "platform/TextFile.h"
 #include "support/RecordingMessageService.h"
@@ -102,8 +101,29 @@ private slots:
         QCOMPARE(messages.texts().size(), std::size_t(1));
     }
 
-    void crewAndLeadAreRememberedInGbk()
+    // The crew and technical lead are remembered in QUIRN6.INI in the file's own encoding: GBK in a
+    // new file, as the program always wrote, GBK in the program's file, UTF-8 in a file an editor
+    // saved (that one used to refuse the write, so the names were lost). The other lines stay.
+    void crewAndLeadAreRememberedInTheFilesEncoding_data()
     {
+        // "; 说明" and the two lines as GBK bytes.
+        const QByteArray gbkComment("; \xCB\xB5\xC3\xF7\r\n");
+        const QByteArray gbkLines("ShGDB=\xBF\xB1\xB2\xEC\xD2\xBB\xB6\xD3\r\nGCJSMan=\xC0\xEE\xB9\xA4\r\n");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("new file") << QByteArray() << QByteArray("[Dremor]\r\n") + gbkLines;
+        QTest::newRow("GBK") << gbkComment + "[Dremor]\r\nShGDB=x\r\n"
+                             << gbkComment + "[Dremor]\r\n" + gbkLines;
+        QTest::newRow("UTF-8") << QByteArray("; 说明\n[TQ_KC]\nBG_POS=3\n[Dremor]\nShGDB=x\n")
+                               << QByteArray("; 说明\n[TQ_KC]\nBG_POS=3\n[Dremor]\nShGDB=勘察一队\nGCJSMan=李工\n");
+    }
+    void crewAndLeadAreRememberedInTheFilesEncoding()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const std::filesystem::path ini = IniFile::resolve("QUIRN6.INI");
+        if (!before.isEmpty())
+            QVERIFY(TextFile::WriteAtomic(ini, before.toStdString()).ok());
         RecordingMessageService messages;
         {
             CMakeTableDialog dialog("g_ZuanKongTJ", messages);
@@ -112,17 +132,12 @@ private slots:
             QCOMPARE(ScriptedDialogs::PressOk(dialog), int(QDialog::Accepted));
         }
         std::string bytes;
-        QVERIFY(TextFile::ReadAll(IniFile::resolve("QUIRN6.INI"), bytes));
-        std::string crewGbk, leadGbk;
-        QVERIFY(GbkCodec::fromUtf8("ShGDB=勘察一队", crewGbk));
-        QVERIFY(GbkCodec::fromUtf8("GCJSMan=李工", leadGbk));
-        QVERIFY(bytes.find("[Dremor]") != std::string::npos);
-        QVERIFY(bytes.find(crewGbk) != std::string::npos);
-        QVERIFY(bytes.find(leadGbk) != std::string::npos);
+        QVERIFY(TextFile::ReadAll(ini, bytes));
+        QCOMPARE(QByteArray::fromStdString(bytes), after);
         CMakeTableDialog next("g_ZuanKongDKTJ", messages);
         QCOMPARE(next.CrewName(), std::string("勘察一队"));
         QCOMPARE(next.TechLead(), std::string("李工"));
-        QVERIFY(messages.texts().empty());
+        QCOMPARE(messages.texts(), std::vector<std::string>{});
     }
 
     // A settings folder that cannot be written: the dialog says once that crew and technical lead

@@ -575,8 +575,9 @@ private slots:
         QCOMPARE(g_nSptLayerPosition, 3);
         std::vector<std::string> told;
         if (damagedLine)
-            told.push_back("设置文件 " + ini.string() + " 的第 " + std::to_string(damagedLine) +
-                           " 行无法读取（既不是 UTF-8 也不是 GBK 编码的文字），已略过这一行，其余的设置照常使用。");
+            told.push_back("设置文件的第 " + std::to_string(damagedLine) +
+                           " 行无法读取（既不是 UTF-8 也不是 GBK 编码的文字），已略过这一行，其余的设置照常使用。\n文件：" +
+                           ini.string());
         QCOMPARE(run.messages.texts(), told);
 
         // The options dialog reads the file again and tells nothing new; OK writes the middle radio.

@@ -9,7 +9,8 @@ cd "$(dirname "$0")/../.."
 out="${1:-/tmp/tq_screenshots}"
 mkdir -p "$out"
 home="$(mktemp -d)"
-export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime"
+export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
+       XDG_CACHE_HOME="$home/cache"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset TQ_REGISTRY_FILE TQ_WINDOWS_DIR QT_QPA_PLATFORM
 

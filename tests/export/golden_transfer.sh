@@ -5,8 +5,10 @@
 set -euo pipefail
 tqadmin="$1"; fixture="$2"; work="$3"; table="$4"; money="$5"; transfer="$6"; locale="${7:-C.UTF-8}"
 rm -rf "$work"; mkdir -p "$work/program/Output"
+# Folders of its own, however it is started.
 export TQ_REGISTRY_FILE="$work/registry.ini" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
-       TQ_WINDOWS_DIR="$work/windows"
+       TQ_WINDOWS_DIR="$work/windows" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 "$tqadmin" initdb "$work/fee.db" >/dev/null
 sqlite3 "$work/fee.db" < "$fixture"
 cp -r "$(dirname "$tqadmin")/templet" "$work/program/templet"

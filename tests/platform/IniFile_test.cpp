@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -238,8 +239,11 @@ TEST_F(IniFileTest, ADamagedLineSpoilsOnlyItselfAndIsToldOnce)
             EXPECT_EQ("某某队", IniFile::GetPrivateProfileString("Dremor", "ShGDB", "", "QUIRN6.INI"));
         }
         ASSERT_EQ(messages.shown().size(), 1u);
-        EXPECT_EQ(messages.texts()[0], "设置文件 " + windowsFile("QUIRN6.INI").string() + " 的第 " + c.lines +
-                                           " 行无法读取（既不是 UTF-8 也不是 GBK 编码的文字），已略过这一行，其余的设置照常使用。");
+        const bool several = std::string_view(c.lines).find("、") != std::string_view::npos;
+        EXPECT_EQ(messages.texts()[0], std::string("设置文件的第 ") + c.lines +
+                                           " 行无法读取（既不是 UTF-8 也不是 GBK 编码的文字），已略过" +
+                                           (several ? "这些行" : "这一行") + "，其余的设置照常使用。\n文件：" +
+                                           windowsFile("QUIRN6.INI").string());
         EXPECT_EQ(messages.shown()[0].caption, "警告");
         EXPECT_EQ(messages.shown()[0].icon, IMessageService::Icon::Warning);
         // Told again only when the line is damaged anew.

@@ -7,6 +7,11 @@ set -euo pipefail
 probe="$1"; templet="$2"; work="$3"
 command -v soffice >/dev/null || { echo "soffice not found (scripts/install-deps.sh installs LibreOffice)"; exit 1; }
 rm -rf "$work"; mkdir -p "$work/filled" "$work/pdf"
+# Folders of its own, however it is started: the settings, INI files, data and cache of the user
+# who runs it by hand stay as they are.
+export TQ_REGISTRY_FILE="$work/registry.ini" TQ_WINDOWS_DIR="$work/windows" XDG_DATA_HOME="$work/data" \
+       XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 for t in "$templet"/*.xlsx "$templet"/*.docx; do
   "$probe" fill "$t" "$work/filled/$(basename "$t")"
 done
@@ -24,7 +29,6 @@ echo "$count templates converted"
 
 # Workbooks as the component produces them from transfer files, converted the same way.
 fixtures="$(dirname "$0")/../fixtures/transfer"
-export TQ_REGISTRY_FILE="$work/registry.ini" XDG_DATA_HOME="$work/data"
 mkdir -p "$work/program"
 cp -r "$templet" "$work/program/templet"
 printf '[Software\\Varnholt\\ZUVEK]\nProgram Path=%s\n' "$work/program" > "$TQ_REGISTRY_FILE"

@@ -309,7 +309,9 @@ TEST_F(ImportCommandTest, TheCutIsTakenFromQuirn6IniInEitherEncoding)
         EXPECT_EQ(rows("SELECT count(*), max(JieShuShenDu) FROM g_YuanWeiMX1 WHERE GongChengXuHao = 0 AND "
                        "YuanWeiXuHao = 7"),
                   Strings{c.segments});
-        const std::string warning = "警告: 设置文件 " + ini.string() + " 的第 " + (c.told ? c.told : "") + " 行无法读取";
+        const std::string warning = std::string("警告: 设置文件的第 ") + (c.told ? c.told : "") +
+                                    " 行无法读取（既不是 UTF-8 也不是 GBK 编码的文字），已略过这一行，其余的设置照常使用。\n文件：" +
+                                    ini.string() + "\n";
         const std::size_t at = run.output.find(warning);
         EXPECT_EQ(at != std::string::npos, c.told != nullptr) << run.output;
         if (at != std::string::npos) {
