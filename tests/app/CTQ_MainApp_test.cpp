@@ -557,10 +557,13 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("damagedLine"); // 0: none
         QTest::newRow("GBK") << gbkComment + options << 0;
-        QTest::newRow("UTF-8") << QByteArray("; 选项\r\n") + options << 0;
-        QTest::newRow("UTF-8 with a byte order mark") << QByteArray("\xEF\xBB\xBF; 选项\r\n") + options << 0;
+        // A comment an editor saved in UTF-8; its bytes are no GBK text either (as some UTF-8
+        // Chinese happens to be), so the old reading refused the whole file.
+        const QByteArray utf8Comment("; 选项（不截断）\r\n");
+        QTest::newRow("UTF-8") << utf8Comment + options << 0;
+        QTest::newRow("UTF-8 with a byte order mark") << QByteArray("\xEF\xBB\xBF") + utf8Comment + options << 0;
         QTest::newRow("GBK, damaged") << gbkComment + damaged + options << 2;
-        QTest::newRow("UTF-8, damaged") << QByteArray("; 选项\r\n") + options + damaged << 6;
+        QTest::newRow("UTF-8, damaged") << utf8Comment + options + damaged << 6;
     }
     void optionsAreReadAsTheUserSavedThem()
     {
