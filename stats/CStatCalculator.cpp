@@ -105,6 +105,10 @@ void CStatCalculator::EnterComputation()
             written.filled = false;
             written.rows.clear();
         }
+        m_pricedPasses.clear();
+        m_pricedItems.clear();
+        m_pricedRowStarts.clear();
+        m_pricedRows.clear();
     }
 }
 

@@ -316,6 +316,23 @@ private:
     // and the depth steps of the piece being cut (GetAdjustCoefficient).
     std::vector<std::unique_ptr<StatPassBuffers>> m_passBuffers;
     int m_nPassDepth = 0;
+    // The all-holes passes of the current computation that wrote their rows, for the routine's
+    // new-holes pass (RunPass): by the routine's PassKey, its count items (from items in
+    // m_pricedItems) and where the rows it priced each of them into before the merge begin in
+    // m_pricedRows (from starts in m_pricedRowStarts, one more for the end of the last). Emptied
+    // when a computation starts; their memory is kept for the next.
+    struct PricedPass
+    {
+        std::string key;
+        std::size_t items = 0;
+        std::size_t starts = 0;
+        std::size_t count = 0;
+    };
+    std::vector<PricedPass> m_pricedPasses;
+    std::vector<std::size_t> m_pricedItems;
+    std::vector<std::size_t> m_pricedRowStarts;
+    StatRowArray m_pricedRows;
+    const PricedPass* FindPricedPass(const std::string& key) const;
     std::vector<StatPricing::StepPiece> m_stepPieces;
     // The per-hole tables (boreholes, test pits) as ComputeTable last computed them: the session's
     // project, categories and options then, the database's stamp as they were computed, and what

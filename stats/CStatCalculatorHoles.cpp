@@ -412,6 +412,15 @@ public:
         return Status::Ok();
     }
 
+    // A layer that begins beyond the ordinary bands takes the price of the layer priced before it.
+    bool RowsStandAlone(std::span<const StatRow> rows) const override { return rows.empty() || !rows.front().beyond; }
+    void TookRows(std::span<const StatRow> rows) override
+    {
+        for (const StatRow& row : rows)
+            if (!row.beyond)
+                m_lastOrdinaryPrice = row.unitPrice;
+    }
+
 private:
     // The price rows that may price the layers of one grade and soil/rock kind, in their order,
     // with their places among all price rows.

@@ -235,6 +235,8 @@ public:
     }
 
     const char* Table() const override { return m_table; }
+    // The sub-kinds of a test write one table.
+    std::string PassKey() const override { return std::string(m_table) + "|" + m_subKind; }
     int Category() const override { return kFieldWork; }
     // The first sub-kind of a test clears the table and the test's sums of the pass; the later
     // ones append their rows and sums to it.

@@ -216,10 +216,15 @@ public:
         return Status::Ok();
     }
 
+    bool PricedInPass(StatPass& pass, std::size_t index) override
+    {
+        return pass.pass == 1 || m_engine.LoadHoleNumbers((*m_tests)[pass.Items()[index]].code) != 1;
+    }
+
     Status PriceItem(StatPass& pass, std::size_t index) override
     {
         const StatLabItem& test = (*m_tests)[pass.Items()[index]];
-        if (pass.pass == 0 && m_engine.LoadHoleNumbers(test.code) == 1)
+        if (!PricedInPass(pass, index))
             return Status::Ok();
         // Mend: a test of no known kind has no price table and is counted as unpriced; it used to
         // be priced from the table of the test before it.

@@ -286,10 +286,15 @@ public:
         return Status::Ok();
     }
 
+    bool PricedInPass(StatPass& pass, std::size_t index) override
+    {
+        return pass.pass == 1 || m_engine.LoadHoleNumbers((*m_samples)[pass.Items()[index]].code) != 1;
+    }
+
     Status PriceItem(StatPass& pass, std::size_t index) override
     {
         const StatSampleItem& sample = (*m_samples)[pass.Items()[index]];
-        if (pass.pass == 0 && m_engine.LoadHoleNumbers(sample.code) == 1)
+        if (!PricedInPass(pass, index))
             return Status::Ok();
         const bool isDepthFree = sample.sampler >= 0 && std::find(std::begin(m_depthFree), std::end(m_depthFree),
                                                                   sample.sampler) != std::end(m_depthFree);

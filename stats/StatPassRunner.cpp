@@ -92,12 +92,47 @@ Status CStatCalculator::RunPass(StatPassRoutine& routine, int pass)
         GetProjectConditions(state.elevation, state.temperature, investment);
     }
 
+    const std::string key = routine.PassKey();
+    const PricedPass* earlier = pass == 0 ? FindPricedPass(key) : nullptr;
+    // Both passes take their items in the order of one list: the all-holes pass's item of the
+    // same place in the list is found walking on.
+    std::size_t from = 0;
+    auto takeEarlierRows = [&](std::size_t index) {
+        const std::size_t item = buffers.items[index];
+        const std::size_t* items = m_pricedItems.data() + earlier->items;
+        while (from < earlier->count && items[from] < item)
+            ++from;
+        if (from == earlier->count || items[from] != item || !routine.PricedInPass(state, index))
+            return false;
+        const std::size_t* starts = m_pricedRowStarts.data() + earlier->starts + from;
+        const std::span<const StatRow> rows(m_pricedRows.data() + starts[0], starts[1] - starts[0]);
+        if (!routine.RowsStandAlone(rows))
+            return false;
+        for (const StatRow& row : rows) {
+            buffers.rows.push_back(row);
+            buffers.rows.back().sequenceNo = static_cast<int32_t>(buffers.rows.size());
+        }
+        routine.TookRows(rows);
+        return true;
+    };
+    buffers.itemRowStarts.clear();
     for (std::size_t i = 0; i < count; ++i) {
         progress.position(routine.ProgressPosition(i, buffers.rows.size()));
+        if (earlier && takeEarlierRows(i))
+            continue;
+        buffers.itemRowStarts.push_back(buffers.rows.size());
         if (Status status = routine.PriceItem(state, i); !status)
             return status;
     }
     CountUnpriced(table, pass, state.unmatched, state.emptyPrices);
+    // What the new-holes pass may take, kept once the pass has written its rows: every row
+    // numbered by its place, as the rows that pass prices.
+    bool keep = pass == 1 && routine.WritesSum();
+    for (std::size_t i = 0; keep && i < buffers.rows.size(); ++i)
+        keep = buffers.rows[i].sequenceNo == static_cast<int32_t>(i + 1);
+    const std::size_t keptRows = m_pricedRows.size();
+    if (keep)
+        m_pricedRows.insert(m_pricedRows.end(), buffers.rows.begin(), buffers.rows.end());
     StatPricing::MergeRows(buffers.rows, routine.MergeMode(), buffers.merge.get());
 
     const StatTableLayout layout = routine.Layout();
@@ -108,7 +143,24 @@ Status CStatCalculator::RunPass(StatPassRoutine& routine, int pass)
         double sum = 0.0;
         written = AppendStatRows(table, layout, routine.Category(), buffers.rows, sum, error);
     }
-    if (!written)
-        return transaction.Fail(error);
-    return transaction.Finish();
+    Status finished = written ? transaction.Finish() : transaction.Fail(error);
+    if (finished && keep) {
+        m_pricedPasses.push_back({key, m_pricedItems.size(), m_pricedRowStarts.size(), count});
+        m_pricedItems.insert(m_pricedItems.end(), buffers.items.begin(), buffers.items.end());
+        for (const std::size_t start : buffers.itemRowStarts)
+            m_pricedRowStarts.push_back(keptRows + start);
+        m_pricedRowStarts.push_back(m_pricedRows.size());
+    } else {
+        m_pricedRows.resize(keptRows);
+    }
+    return finished;
+}
+
+const CStatCalculator::PricedPass* CStatCalculator::FindPricedPass(const std::string& key) const
+{
+    // The latest, should a computation run a routine's all-holes pass again.
+    for (auto priced = m_pricedPasses.rbegin(); priced != m_pricedPasses.rend(); ++priced)
+        if (priced->key == key)
+            return &*priced;
+    return nullptr;
 }

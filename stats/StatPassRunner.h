@@ -8,6 +8,12 @@
 //   unpriced, end -> project conditions -> price every item into rows -> count what could not be
 //   priced -> merge -> write the rows (pass 1) and the pass's g_TJResult sum -> commit.
 //
+// A new-holes pass prices only the items its all-holes pass of the same computation did not
+// price alone: for every other item it takes the rows that pass priced it into (before the
+// merge), in its own order, and merges them as its own. The pricing reads nothing the passes
+// write, so an item priced again gives the same rows, unless they hang on the items priced before
+// it (RowsStandAlone).
+//
 // A routine gives only what is its own (a StatPassRoutine): its table, category, deletes, items,
 // progress text, price rows, the pricing of one item, its merge mode and its columns. The runner
 // keeps the working rows and the merge's space between passes and computations, so a large
@@ -23,6 +29,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +46,8 @@ struct StatPassBuffers
     std::vector<std::size_t> items;
     // Pieces of one item cut by its depth bands.
     std::vector<StatPricing::BandPiece> pieces;
+    // Where the rows of each item priced begin in rows, before the merge.
+    std::vector<std::size_t> itemRowStarts;
     std::unique_ptr<StatPricing::MergeBuffers, StatPricing::MergeBuffersDeleter> merge =
         StatPricing::NewMergeBuffers();
 };
@@ -129,6 +138,9 @@ public:
     virtual ~StatPassRoutine() = default;
     // The statistics table the pass writes.
     virtual const char* Table() const = 0;
+    // What tells the routine's passes from those of other routines in one computation: its
+    // table, unless several routines write one table (the sub-kinds of an in-situ test).
+    virtual std::string PassKey() const { return Table(); }
     // Its work category (BiaoZhunXuHao).
     virtual int Category() const = 0;
     virtual Clearing Clears() const { return Clearing::PassRows; }
@@ -145,6 +157,15 @@ public:
     virtual bool UsesConditions() const { return true; }
     // Prices the item at index of the pass's items into pass.Rows().
     virtual Status PriceItem(StatPass& pass, std::size_t index) = 0;
+    // Whether PriceItem prices the item at index in this pass at all: the new-holes pass of
+    // samples and laboratory tests leaves out those of old holes there, and not in ReadItems, so
+    // that a pass whose items are all of old holes still writes its sum (0).
+    virtual bool PricedInPass(StatPass&, std::size_t) { return true; }
+    // Whether rows, what PriceItem gave one item in the all-holes pass, are what it gives the item
+    // whatever items it priced before; the new-holes pass then takes them, and tells the routine
+    // (TookRows), which notes what pricing the item would have noted.
+    virtual bool RowsStandAlone(std::span<const StatRow>) const { return true; }
+    virtual void TookRows(std::span<const StatRow>) {}
     // MergeStatRows mode: 1 per item, 2 over all items.
     virtual int MergeMode() const = 0;
     // The columns the table keeps.

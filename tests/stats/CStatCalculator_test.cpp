@@ -594,6 +594,64 @@ TEST_F(CStatCalculatorTest, AllTablesComputedTwiceGiveIdenticalTables)
     EXPECT_EQ(allStatisticsRows(m_path), first);
 }
 
+// The new-holes sums of a computation are those its new-holes passes give run alone, each in a
+// computation of its own (which prices every item again): with some old holes, and with none,
+// where a new-holes pass takes the rows of its all-holes pass.
+TEST_F(CStatCalculatorTest, TheNewHolesSumsAreThoseOfTheNewHolesPassesRunAlone)
+{
+    m_session.categories = chosen({0, 1});
+    auto sums = [&](int pass) {
+        return rows("SELECT TableName || '|' || dSum FROM g_TJResult WHERE GongChengXuHao = 1 AND HaveJiuZuanKong = " +
+                    std::to_string(pass) + " ORDER BY TableName, dSum");
+    };
+    auto newHolesPassesAlone = [&]() {
+        std::vector<Status> results = {m_calculator.StatZuanKongDK(0), m_calculator.StatTanJingDK(0),
+                                       m_calculator.StatQuYang(0), m_calculator.StatShiNeiSY(0),
+                                       m_calculator.StatInSituByCount(0, "标准贯入试验", ""),
+                                       m_calculator.StatInSituByCount(0, "十字板剪切试验", "")};
+        for (const char* subKind : {"轻型", "重型", "超重型"})
+            results.push_back(m_calculator.StatInSituByLength(0, "圆锥动力触探试验", subKind));
+        for (const char* subKind : {"单桥", "双桥", "加测孔压"})
+            results.push_back(m_calculator.StatInSituByLength(0, "静力触探试验", subKind));
+        for (const Status& status : results)
+            ASSERT_TRUE(status.ok()) << status.message();
+    };
+    struct Case
+    {
+        const char* name;
+        const char* change;
+        bool someOld;
+    };
+    const Case cases[] = {
+        {"some old holes", "", true},
+        // ZK7's rock layer lies wholly beyond the ordinary bands: it takes the price of the layer priced
+        // before it, the old ZK6's (20) in the all-holes pass, ZK5's (10) among the new holes.
+        {"a new hole beginning beyond the bands after an old one",
+         "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao, ShiFouChuiZhi, "
+         "ShiFouJiuZK, ShiFouCanYu) VALUES (0, 1, 6, 'ZK6', 1, 1, 1), (0, 1, 7, 'ZK7', 1, 0, 1);"
+         "INSERT INTO g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao, KaiShiShenDu, "
+         "JieShuShenDu, TuCengLeiXingXuHao) VALUES (0, 1, 6, 1, 0, 8, 2), (0, 1, 7, 1, 21, 25, 3)",
+         true},
+        {"no old hole",
+         "UPDATE g_ZuanKong SET ShiFouJiuZK = 0; UPDATE g_TanJing SET ShiFouJiuZK = 0; "
+         "UPDATE g_YuanWeiCS SET ShiFouJiuZK = 0",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(c.change);
+        for (const std::string& table : allTables())
+            compute(table);
+        const auto computed = sums(0);
+        if (c.someOld)
+            EXPECT_NE(computed, sums(1));
+        else
+            EXPECT_EQ(computed, sums(1));
+        newHolesPassesAlone();
+        EXPECT_EQ(sums(0), computed);
+    }
+}
+
 // A fee database made while a number column's check was "typeof(x) IN ('real', 'integer', 'null')
 // AND abs(x) < 9e999" (which built a temporary index for every row written) is used as it is: it
 // gives the same rows as a new database, and it still refuses text.
