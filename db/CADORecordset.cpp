@@ -975,6 +975,15 @@ DbValue CADORecordset::GetValue(int index) const
     return m_cursor->cellAt(index, cell, type) ? cell.toValue() : DbValue();
 }
 
+bool CADORecordset::GetCell(int index, RecordsetCell& cell) const
+{
+    int16_t type;
+    if (m_cursor->cellAt(index, cell, type))
+        return true;
+    cell = RecordsetCell();
+    return false;
+}
+
 bool CADORecordset::GetFieldInfo(std::string_view field, FieldInfoRecord& info)
 {
     TQ_BY_NAME(GetFieldInfo(index, info))

@@ -29,6 +29,7 @@
 #include <vector>
 
 class CADODataBase;
+struct RecordsetCell;
 struct RecordsetData;
 
 // ADO data type numbers, as GetFieldInfo reports them.
@@ -126,6 +127,9 @@ public:
     bool IsFieldNull(int index);
     // The raw stored value of a field of the current row (null on an error).
     DbValue GetValue(int index) const;
+    // The same value read in place, copying nothing: text and bytes are a view into the rows,
+    // valid until the recordset moves, is changed or closes. False (and cell null) on an error.
+    bool GetCell(int index, RecordsetCell& cell) const;
 
     // Typed writes: only while an edit is pending (after AddNew or Edit), otherwise false.
     // An empty string writes null. int16_t writes a 16-bit integer (false when the column is

@@ -14,28 +14,45 @@ StatFieldReader::StatFieldReader(const CADORecordset& recordset, int keyField, i
 {
 }
 
+namespace
+{
+// The cell of field in the current row, read in place (null when there is none).
+RecordsetCell CellOf(const CADORecordset& recordset, int field)
+{
+    RecordsetCell cell;
+    recordset.GetCell(field, cell);
+    return cell;
+}
+
+// Text that is blank counts as no value, as null.
+bool Blank(std::string_view text)
+{
+    return AsciiText::trim(text).empty();
+}
+} // namespace
+
 int32_t StatFieldReader::Int(int field, int32_t fallback)
 {
-    const DbValue value = m_recordset.GetValue(field);
+    // Read in place: every item of a computation reads several numbers, and a copy of each
+    // value cost more than the check.
+    const RecordsetCell value = CellOf(m_recordset, field);
     double number = 0.0;
-    switch (value.type()) {
+    switch (value.type) {
     case DbValue::Type::Null:
         return fallback;
     case DbValue::Type::Integer:
-        if (value.integer() < std::numeric_limits<int32_t>::min() ||
-            value.integer() > std::numeric_limits<int32_t>::max()) {
+        if (value.integer < std::numeric_limits<int32_t>::min() || value.integer > std::numeric_limits<int32_t>::max()) {
             Refuse(field, "超出整数范围");
             return fallback;
         }
-        return static_cast<int32_t>(value.integer());
+        return static_cast<int32_t>(value.integer);
     case DbValue::Type::Real:
-        number = value.real();
+        number = value.real;
         break;
     case DbValue::Type::Text:
-        // Blank text is no value, as null.
-        if (AsciiText::trim(value.text()).empty())
+        if (Blank(value.bytes))
             return fallback;
-        if (!NumberFormat::Parse(value.text(), number)) {
+        if (!NumberFormat::Parse(std::string(value.bytes), number)) {
             Refuse(field, "不是数值");
             return fallback;
         }
@@ -58,24 +75,24 @@ int32_t StatFieldReader::Int(int field, int32_t fallback)
 
 double StatFieldReader::Double(int field, double fallback)
 {
-    const DbValue value = m_recordset.GetValue(field);
-    switch (value.type()) {
+    const RecordsetCell value = CellOf(m_recordset, field);
+    switch (value.type) {
     case DbValue::Type::Null:
         return fallback;
     case DbValue::Type::Integer:
-        return static_cast<double>(value.integer());
+        return static_cast<double>(value.integer);
     case DbValue::Type::Real:
         // Mend: a value that is not finite is refused; it reached the amounts (an amount of inf,
         // a sum stored as NULL).
-        if (std::isfinite(value.real()))
-            return value.real();
+        if (std::isfinite(value.real))
+            return value.real;
         Refuse(field, "不是有限的数值");
         return fallback;
     case DbValue::Type::Text: {
-        if (AsciiText::trim(value.text()).empty())
+        if (Blank(value.bytes))
             return fallback;
         // Mend: text that is no number is refused; it was read as 0 and silently changed the totals.
-        if (double number = 0.0; NumberFormat::Parse(value.text(), number))
+        if (double number = 0.0; NumberFormat::Parse(std::string(value.bytes), number))
             return number;
         Refuse(field, "不是数值");
         return fallback;
@@ -134,8 +151,10 @@ double StatFieldReader::Price(int field, bool& empty)
 
 std::string StatFieldReader::Text(int field) const
 {
-    const DbValue value = m_recordset.GetValue(field);
-    return value.isNull() ? std::string() : value.toText();
+    const RecordsetCell value = CellOf(m_recordset, field);
+    if (value.type == DbValue::Type::Text)
+        return std::string(value.bytes);
+    return value.isNull() ? std::string() : value.toValue().toText();
 }
 
 std::string StatFieldReader::Shown(const DbValue& value)
@@ -154,7 +173,7 @@ std::string StatFieldReader::Shown(const DbValue& value)
 
 bool StatFieldReader::IsNull(int field) const
 {
-    return m_recordset.GetValue(field).isNull();
+    return CellOf(m_recordset, field).isNull();
 }
 
 std::string StatFieldReader::ColumnName(int field) const

@@ -80,20 +80,31 @@ Status CStatCalculator::RunPass(StatPassRoutine& routine, int pass)
     ProgressMeter progress(m_session.progress);
     progress.start(routine.ProgressText(pass), count);
 
-    bool anyPrices = true;
-    if (Status status = routine.ReadPrices(state, anyPrices); !status)
-        return status;
-    if (!anyPrices) {
-        state.unmatched += static_cast<long>(count);
-        return endWithoutSum();
-    }
-    if (routine.UsesConditions()) {
-        double investment = -1.0;
-        GetProjectConditions(state.elevation, state.temperature, investment);
-    }
-
     const std::string key = routine.PassKey();
     const PricedPass* earlier = pass == 0 ? FindPricedPass(key) : nullptr;
+    // The price rows and the project conditions, read before the first item is priced: a
+    // new-holes pass that takes every item from its all-holes pass needs neither.
+    bool pricesRead = false;
+    bool anyPrices = true;
+    auto readPrices = [&]() {
+        pricesRead = true;
+        Status status = routine.ReadPrices(state, anyPrices);
+        if (status && anyPrices && routine.UsesConditions()) {
+            double investment = -1.0;
+            GetProjectConditions(state.elevation, state.temperature, investment);
+        }
+        return status;
+    };
+    auto endUnpriced = [&]() {
+        state.unmatched += static_cast<long>(count);
+        return endWithoutSum();
+    };
+    if (!earlier) {
+        if (Status status = readPrices(); !status)
+            return status;
+        if (!anyPrices)
+            return endUnpriced();
+    }
     // Both passes take their items in the order of one list: the all-holes pass's item of the
     // same place in the list is found walking on.
     std::size_t from = 0;
@@ -120,6 +131,12 @@ Status CStatCalculator::RunPass(StatPassRoutine& routine, int pass)
         progress.position(routine.ProgressPosition(i, buffers.rows.size()));
         if (earlier && takeEarlierRows(i))
             continue;
+        if (!pricesRead) {
+            if (Status status = readPrices(); !status)
+                return status;
+            if (!anyPrices)
+                return endUnpriced();
+        }
         buffers.itemRowStarts.push_back(buffers.rows.size());
         if (Status status = routine.PriceItem(state, i); !status)
             return status;

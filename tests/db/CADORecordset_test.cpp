@@ -282,6 +282,36 @@ TEST_F(CADORecordsetTest, AddedRowsJoinTheResultWithTheirDefaults)
     EXPECT_TRUE(rs.IsEof());
 }
 
+// A cell read in place is the value GetValue reads: stored, pending in an edit, or none.
+TEST_F(CADORecordsetTest, ACellReadInPlaceIsTheValueRead)
+{
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open("Select * from t_Hole Order by ZKBH"));
+    const int columns = rs.GetFieldCount();
+    long cells = 0;
+    for (; !rs.IsEof(); rs.MoveNext())
+        for (int i = 0; i < columns; ++i, ++cells) {
+            RecordsetCell cell;
+            EXPECT_TRUE(rs.GetCell(i, cell));
+            EXPECT_EQ(cell.toValue(), rs.GetValue(i));
+        }
+    EXPECT_GT(cells, 0);
+    RecordsetCell cell;
+    cell.type = DbValue::Type::Integer;
+    EXPECT_FALSE(rs.GetCell(0, cell)); // past the last row
+    EXPECT_TRUE(cell.isNull());
+
+    rs.MoveFirst();
+    rs.Edit();
+    ASSERT_TRUE(rs.SetFieldValue("ZKBH", "ZK-edited"));
+    ASSERT_TRUE(rs.GetCell(rs.FindField("ZKBH"), cell));
+    EXPECT_EQ(cell.bytes, "ZK-edited");
+    cell.type = DbValue::Type::Integer;
+    EXPECT_FALSE(rs.GetCell(columns, cell));
+    EXPECT_TRUE(cell.isNull());
+    rs.CancelUpdate();
+}
+
 TEST_F(CADORecordsetTest, AFailedInsertDropsTheNewRowAndKeepsTheError)
 {
     CADORecordset rs(&m_db);
