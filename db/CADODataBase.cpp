@@ -215,7 +215,12 @@ bool CADODataBase::OpenFile(const std::string& connectionString, bool feeDatabas
     }
 
     // SQLite opens any file; only the first statement finds out that it is not a database.
-    const char* setup = "PRAGMA schema_version; PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL;";
+    // Temporary data stays in memory: a write inside a savepoint (a project's library set-up in
+    // the creation's transaction, a statistics pass) keeps the pages it changes in a journal of
+    // the statement, which otherwise went to a temporary file made, written and removed for every
+    // set-up; and a result the program reads whole is sorted where it is held anyway.
+    const char* setup = "PRAGMA schema_version; PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; "
+                        "PRAGMA temp_store=MEMORY;";
     rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         int ext = sqlite3_extended_errcode(db);

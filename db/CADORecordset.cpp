@@ -975,6 +975,14 @@ DbValue CADORecordset::GetValue(int index) const
     return m_cursor->cellAt(index, cell, type) ? cell.toValue() : DbValue();
 }
 
+int16_t CADORecordset::DeclaredAdoType(const std::string& declared)
+{
+    int16_t type = adEmpty;
+    int32_t size = 0;
+    adoTypeOf(declared, type, size);
+    return type;
+}
+
 bool CADORecordset::GetCell(int index, RecordsetCell& cell) const
 {
     int16_t type;

@@ -125,6 +125,9 @@ public:
     // True when the field is null; false when it is not, or on an error (no current row, unknown field).
     bool IsFieldNull(std::string_view field);
     bool IsFieldNull(int index);
+    // The ADO type a column of this declared type ("SMALLINT", "VARCHAR(50)", ...) is read as;
+    // adEmpty for a type it does not know or none (typed then by each value).
+    static int16_t DeclaredAdoType(const std::string& declared);
     // The raw stored value of a field of the current row (null on an error).
     DbValue GetValue(int index) const;
     // The same value read in place, copying nothing: text and bytes are a view into the rows,

@@ -5,10 +5,16 @@
 #include "db/DbErrorTranslator.h"
 #include "db/ProjectCatalogueSql.h"
 #include "db/ScopedTransaction.h"
+#include "db/SqliteStatement.h"
 #include "db/TableCatalogue.h"
 #include "platform/ProgressMeter.h"
 
 #include <sqlite3.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace ProjectCatalogueSql;
 
@@ -38,9 +44,68 @@ bool isTextType(int16_t type)
     return type == 200 || type == adVarWChar;
 }
 
-// Replaces the target's rows of one category of table with copies of the template rows; copied
-// receives the number of rows copied (0: no template rows, the target's rows stay).
-Status copyTemplateRows(CADODataBase& db, const std::string& table, int category, int target, int& copied)
+// The columns a copy of a table writes and the values it writes into them, from the table's
+// shape: the same for every category, so a set-up reads it once per table.
+struct CopyColumns
+{
+    std::string columns;
+    std::string values;
+};
+
+Status readCopyColumns(CADODataBase& db, const std::string& table, CopyColumns& out)
+{
+    if (!db.IsOpen())
+        return Status::Error("数据库未打开。");
+    auto failed = [&]() { return Status::Error(FailureReason(db)); };
+    // The columns of the table with their declared types, as a query of all of them reads them.
+    // Mend: the copy held at most 100 columns in a fixed array; any number is copied now.
+    std::vector<std::pair<std::string, int16_t>> shape;
+    SqliteStatement info(db, "PRAGMA table_info(" + QuoteIdentifier(table) + ")");
+    if (!info.ok())
+        return failed();
+    int rc;
+    while ((rc = info.step()) == SQLITE_ROW)
+        shape.emplace_back(info.column(1).toText(), CADORecordset::DeclaredAdoType(info.column(2).toText()));
+    if (rc != SQLITE_DONE)
+        return failed();
+    if (shape.empty()) {
+        // No such table: the query of its rows says so, as every other reading of it does.
+        CADORecordset rows(&db);
+        if (!rows.Open("SELECT * FROM " + QuoteIdentifier(table) + " LIMIT 0", CADORecordset::openQuery))
+            return failed();
+    }
+    std::string& columns = out.columns;
+    std::string& values = out.values;
+    columns.clear();
+    values.clear();
+    bool keyWritten = false;
+    for (const auto& [name, type] : shape) {
+        std::string value;
+        // Mend: a key column of another type than integer was left to its default, and the copy
+        // became nobody's row; the project number is always written.
+        if (EqualsNoCase(name, "GongChengXuHao")) {
+            value = "?1";
+            keyWritten = true;
+        } else if (!isCopiedType(type)) {
+            continue;
+        } else {
+            const std::string column = QuoteIdentifier(name);
+            // An empty text is written as null, as every text write of the program does.
+            value = isTextType(type) ? "NULLIF(" + column + ", '')" : column;
+        }
+        columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(name);
+        values += (values.empty() ? "" : ", ") + value;
+    }
+    if (!keyWritten)
+        return Status::Error("该表没有工程序号(GongChengXuHao)字段。");
+    return Status::Ok();
+}
+
+// Replaces the target's rows of one category of table with copies of the template rows, written
+// into copy's columns; copied receives the number of rows copied (0: no template rows, the
+// target's rows stay).
+Status copyTemplateRows(CADODataBase& db, const std::string& table, const CopyColumns& copy, int category, int target,
+                        int& copied)
 {
     copied = 0;
     if (!db.IsOpen())
@@ -50,39 +115,8 @@ Status copyTemplateRows(CADODataBase& db, const std::string& table, int category
         return Status::Error("没有工程。");
     auto failed = [&]() { return Status::Error(FailureReason(db)); };
     const std::string source = QuoteIdentifier(table);
-
-    // The shape of the table: which columns are copied and how.
-    // Mend: the copy held at most 100 columns in a fixed array; any number is copied now.
-    CADORecordset shape(&db);
-    if (!shape.Open("SELECT * FROM " + source + " WHERE GongChengXuHao=-1 AND BiaoZhunXuHao=? LIMIT 0",
-                    CADORecordset::openQuery, {category}))
-        return failed();
-    std::string columns;
-    std::string values;
-    bool keyWritten = false;
-    for (int i = 0; i < shape.GetFieldCount(); ++i) {
-        FieldInfoRecord info;
-        if (!shape.GetFieldInfo(i, info))
-            return failed();
-        std::string value;
-        // Mend: a key column of another type than integer was left to its default, and the copy
-        // became nobody's row; the project number is always written.
-        if (EqualsNoCase(info.m_strName, "GongChengXuHao")) {
-            value = "?1";
-            keyWritten = true;
-        } else if (!isCopiedType(info.m_nType)) {
-            continue;
-        } else {
-            const std::string column = QuoteIdentifier(info.m_strName);
-            // An empty text is written as null, as every text write of the program does.
-            value = isTextType(info.m_nType) ? "NULLIF(" + column + ", '')" : column;
-        }
-        columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(info.m_strName);
-        values += (values.empty() ? "" : ", ") + value;
-    }
-    shape.Close();
-    if (!keyWritten)
-        return Status::Error("该表没有工程序号(GongChengXuHao)字段。");
+    const std::string& columns = copy.columns;
+    const std::string& values = copy.values;
 
     // Mend: without a transaction a category without template rows, or a write failing halfway,
     // left the project with no rows or half of them; now the old rows stay unless the copy is whole.
@@ -130,9 +164,20 @@ Status copyAll(CADODataBase& db, const std::vector<Copy>& copies, int target)
     ScopedTransaction all(db);
     if (!all.isActive())
         return Status::Error(FailureReason(db));
+    // Each table's columns are read once, for all its categories.
+    std::map<std::string, CopyColumns> columnsOf;
     for (const Copy& copy : copies) {
         int copied = 0;
-        if (Status made = copyTemplateRows(db, copy.table, copy.category, target, copied); !made)
+        auto known = columnsOf.find(copy.table);
+        if (known == columnsOf.end()) {
+            CopyColumns columns;
+            if (target >= 0) {
+                if (Status read = readCopyColumns(db, copy.table, columns); !read)
+                    return copyFailure(copy.table, read.message());
+            }
+            known = columnsOf.emplace(copy.table, std::move(columns)).first;
+        }
+        if (Status made = copyTemplateRows(db, copy.table, known->second, copy.category, target, copied); !made)
             return copyFailure(copy.table, made.message());
         if (copied == 0 && copy.templatesRequired)
             return copyFailure(copy.table, "标准数据中没有工作类别 " + std::to_string(copy.category) + " 的记录。");
@@ -160,7 +205,13 @@ std::string FailureReason(const CADODataBase& db)
 
 Status LibraryCopy::CopyTemplateRows(const std::string& table, int category, int& copied)
 {
-    return copyTemplateRows(m_session.fee, table, category, m_session.projectNo, copied);
+    copied = 0;
+    CopyColumns columns;
+    if (m_session.projectNo >= 0) {
+        if (Status read = readCopyColumns(m_session.fee, table, columns); !read)
+            return read;
+    }
+    return copyTemplateRows(m_session.fee, table, columns, category, m_session.projectNo, copied);
 }
 
 Status LibraryCopy::InitProjectLibrary(const CategoryFlags& flags)
