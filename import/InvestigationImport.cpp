@@ -119,10 +119,8 @@ std::shared_ptr<const QueryRows> InvestigationImport::SourceRows(const std::stri
     return rows;
 }
 
-std::string InvestigationImport::SourceLayersSql()
+std::string InvestigationImport::SourceLayersSql(bool codesTrimmed)
 {
-    if (m_bShareSourceRows && !m_strSourceLayersSql.empty())
-        return m_strSourceLayersSql;
     // Only the columns the steps read, and the codes that name a refused value, of those the
     // table has (a column it lacks reads as null, as with "*"): the layer table is the source's
     // largest, and its other columns would be read and kept for nothing.
@@ -132,25 +130,39 @@ std::string InvestigationImport::SourceLayersSql()
         for (size_t r = 0; r < names.size(); ++r)
             if (AsciiText::equalsNoCase(names.text(r, 0), wanted))
                 columns += ", " + SqliteStatement::QuoteIdentifier(names.text(r, 0));
-    // When no hole code has blanks at its ends (and every one is text), the codes are their own
-    // trimmed codes and the rows come in the order of the table's index of code and depth, if it
-    // has one, without being sorted.
-    const QueryRows untrimmed(SourceDatabase(),
-                              "Select EXISTS (Select 1 from z_g_TuCeng Where GCSY=? AND ZKBH IS NOT NULL AND "
-                              "(typeof(ZKBH) <> 'text' OR length(ZKBH) <> length(trim(ZKBH))))",
-                              {SourceProjectIndex()});
-    const bool trimmed = untrimmed.ok() && untrimmed.size() == 1 && untrimmed.integer(0, 0, 1) == 0;
-    std::string sql = "Select rowid AS tq_rowid" + (names.ok() ? columns : std::string(", *")) +
-                      " from z_g_TuCeng Where GCSY=? Order By GCSY, " +
-                      (trimmed ? "ZKBH COLLATE NOCASE" : "trim(ZKBH) COLLATE NOCASE") + ", TCCDSD, rowid";
-    if (m_bShareSourceRows)
-        m_strSourceLayersSql = sql;
-    return sql;
+    // Codes that are their own trimmed codes come in the order of the table's index of code and
+    // depth, if it has one, without being sorted.
+    return "Select rowid AS tq_rowid" + (names.ok() ? columns : std::string(", *")) +
+           " from z_g_TuCeng Where GCSY=? Order By GCSY, " +
+           (codesTrimmed ? "ZKBH COLLATE NOCASE" : "trim(ZKBH) COLLATE NOCASE") + ", TCCDSD, rowid";
 }
 
 std::shared_ptr<const QueryRows> InvestigationImport::SourceLayerRows()
 {
-    return SourceRows(SourceLayersSql(), {SourceProjectIndex()});
+    const std::vector<DbValue> project = {SourceProjectIndex()};
+    if (m_bShareSourceRows && !m_strSourceLayersSql.empty())
+        return SourceRows(m_strSourceLayersSql, project);
+    // Read as if every hole code were text without blanks at its ends (trim() would not change
+    // it), and read again in the order of the trimmed codes when one is not: the rows read tell,
+    // where a look at every layer first cost a sixth of an import.
+    std::string sql = SourceLayersSql(true);
+    std::shared_ptr<const QueryRows> rows = SourceRows(sql, project);
+    const int code = rows->ok() ? rows->column("ZKBH") : -1;
+    bool trimmed = code >= 0;
+    for (size_t r = 0; trimmed && r < rows->size(); ++r) {
+        const DbValue& value = rows->value(r, code);
+        trimmed = value.isNull() ||
+                  (value.type() == DbValue::Type::Text &&
+                   (value.text().empty() || (value.text().front() != ' ' && value.text().back() != ' ')));
+    }
+    if (!trimmed && rows->ok()) {
+        m_mapSourceRows.erase(sourceRowsKey(sql, project));
+        sql = SourceLayersSql(false);
+        rows = SourceRows(sql, project);
+    }
+    if (m_bShareSourceRows)
+        m_strSourceLayersSql = sql;
+    return rows;
 }
 
 std::shared_ptr<const QueryRows> InvestigationImport::SourceHoleRows()

@@ -238,7 +238,9 @@ private:
     bool m_bShareSourceRows = false;
     // The query of SourceLayerRows in the sequence being run ("" before it is formed).
     std::string m_strSourceLayersSql;
-    std::string SourceLayersSql();
+    // The query of the source's layers, in the order of their codes as they are (codesTrimmed:
+    // no code has blanks at its ends) or trimmed.
+    std::string SourceLayersSql(bool codesTrimmed);
     // Drops the rows read of the tables whose names (letter case ignored) contain table.
     void ForgetSourceRows(const std::string& table);
 
