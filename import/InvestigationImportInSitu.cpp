@@ -233,8 +233,6 @@ Status importInSitu(InvestigationImport& tool, const InSituMethod& method)
 {
     if (!tool.Session().categories[0])
         return Status::Ok();
-    if (!tool.m_bLayerMapBuilt)
-        tool.m_bLayerMapBuilt = tool.BuildLayerDepthMap() ? 1 : 0;
     const std::shared_ptr<const QueryRows> readingRows = tool.SourceReadingRows(method.table, method.depthColumn);
     const QueryRows& readings = *readingRows;
     if (!readings.ok())
@@ -262,6 +260,10 @@ Status importInSitu(InvestigationImport& tool, const InSituMethod& method)
                                         " 条读数的类型(" + method.kindColumn + ")无法识别");
     if (taken.empty())
         return Status::Ok();
+    // The layer of each tested interval, from the source's layers: built when a step first has
+    // readings to place (a source without them never needs it).
+    if (!tool.m_bLayerMapBuilt)
+        tool.m_bLayerMapBuilt = tool.BuildLayerDepthMap() ? 1 : 0;
 
     // The bar stays up until the segments are written too.
     ProgressMeter progress(tool.Session().progress);
