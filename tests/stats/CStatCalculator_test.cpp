@@ -118,6 +118,27 @@ protected:
         }
         return all;
     }
+    // The sums of one pass of the project, by table, in a fixed order.
+    std::vector<std::string> passSums(int pass)
+    {
+        return rows("SELECT TableName || '|' || dSum FROM g_TJResult WHERE GongChengXuHao = 1 AND HaveJiuZuanKong = " +
+                    std::to_string(pass) + " ORDER BY TableName, dSum");
+    }
+    // Runs the new-holes pass of every two-pass routine on its own, each a computation of its own
+    // (which prices every item again).
+    void runNewHolesPassesAlone()
+    {
+        std::vector<Status> results = {m_calculator.StatZuanKongDK(0), m_calculator.StatTanJingDK(0),
+                                       m_calculator.StatQuYang(0), m_calculator.StatShiNeiSY(0),
+                                       m_calculator.StatInSituByCount(0, "标准贯入试验", ""),
+                                       m_calculator.StatInSituByCount(0, "十字板剪切试验", "")};
+        for (const char* subKind : {"轻型", "重型", "超重型"})
+            results.push_back(m_calculator.StatInSituByLength(0, "圆锥动力触探试验", subKind));
+        for (const char* subKind : {"单桥", "双桥", "加测孔压"})
+            results.push_back(m_calculator.StatInSituByLength(0, "静力触探试验", subKind));
+        for (const Status& status : results)
+            ASSERT_TRUE(status.ok()) << status.message();
+    }
     void computeAll()
     {
         for (const char* table : allHoleTables) {
@@ -600,22 +621,8 @@ TEST_F(CStatCalculatorTest, AllTablesComputedTwiceGiveIdenticalTables)
 TEST_F(CStatCalculatorTest, TheNewHolesSumsAreThoseOfTheNewHolesPassesRunAlone)
 {
     m_session.categories = chosen({0, 1});
-    auto sums = [&](int pass) {
-        return rows("SELECT TableName || '|' || dSum FROM g_TJResult WHERE GongChengXuHao = 1 AND HaveJiuZuanKong = " +
-                    std::to_string(pass) + " ORDER BY TableName, dSum");
-    };
-    auto newHolesPassesAlone = [&]() {
-        std::vector<Status> results = {m_calculator.StatZuanKongDK(0), m_calculator.StatTanJingDK(0),
-                                       m_calculator.StatQuYang(0), m_calculator.StatShiNeiSY(0),
-                                       m_calculator.StatInSituByCount(0, "标准贯入试验", ""),
-                                       m_calculator.StatInSituByCount(0, "十字板剪切试验", "")};
-        for (const char* subKind : {"轻型", "重型", "超重型"})
-            results.push_back(m_calculator.StatInSituByLength(0, "圆锥动力触探试验", subKind));
-        for (const char* subKind : {"单桥", "双桥", "加测孔压"})
-            results.push_back(m_calculator.StatInSituByLength(0, "静力触探试验", subKind));
-        for (const Status& status : results)
-            ASSERT_TRUE(status.ok()) << status.message();
-    };
+    auto sums = [&](int pass) { return passSums(pass); };
+    auto newHolesPassesAlone = [&]() { runNewHolesPassesAlone(); };
     struct Case
     {
         const char* name;
@@ -649,6 +656,52 @@ TEST_F(CStatCalculatorTest, TheNewHolesSumsAreThoseOfTheNewHolesPassesRunAlone)
             EXPECT_EQ(computed, sums(1));
         newHolesPassesAlone();
         EXPECT_EQ(sums(0), computed);
+    }
+}
+
+// The same on projects made at random: holes old or new, taking part or not, layers of any type
+// cut anywhere down to 40 m (beyond the ordinary bands at 20 m too, also wholly), and samples
+// and laboratory tests of those holes.
+TEST_F(CStatCalculatorTest, RandomProjectsGiveTheNewHolesSumsOfTheNewHolesPassesRunAlone)
+{
+    m_session.categories = chosen({0, 1});
+    std::mt19937 random(7);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::string sql;
+        for (int h = 0; h < 25; ++h) {
+            const int hole = 100 + round * 25 + h;
+            const std::string code = "'R" + std::to_string(hole) + "'";
+            sql += "INSERT INTO g_ZuanKong (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, ZuanKongBianHao, "
+                   "ShiFouChuiZhi, ShiFouJiuZK, ShiFouCanYu) VALUES (0, 1, " +
+                   std::to_string(hole) + ", " + code + ", 1, " + std::to_string(pick(0, 9) < 4 ? 1 : 0) + ", " +
+                   std::to_string(pick(0, 9) < 9 ? 1 : 0) + ");";
+            double depth = pick(0, 1) == 0 ? 18.0 + pick(0, 8) : 0.0;
+            for (int layer = 1, layers = pick(1, 4); layer <= layers; ++layer) {
+                const double bottom = depth + pick(1, 12) * 0.75;
+                sql += "INSERT INTO g_ZuanKongMX (BiaoZhunXuHao, GongChengXuHao, ZuanKongXuHao, CengXuHao, "
+                       "KaiShiShenDu, JieShuShenDu, TuCengLeiXingXuHao) VALUES (0, 1, " +
+                       std::to_string(hole) + ", " + std::to_string(layer) + ", " + std::to_string(depth) + ", " +
+                       std::to_string(bottom) + ", " + std::to_string(pick(1, 3)) + ");";
+                depth = bottom;
+            }
+            const std::string sample = "'R" + std::to_string(hole) + "-" + std::to_string(pick(1, 3)) + "'";
+            sql += "INSERT INTO g_QuYang (BiaoZhunXuHao, GongChengXuHao, TuYangXuHao, TuYangBianHao, QuYangShenDu, "
+                   "QuYangQiXuHao, ShiFouCanYu, ShiFouYeJianZuoYe) VALUES (0, 1, " +
+                   std::to_string(1000 + hole) + ", " + sample + ", " + std::to_string(pick(1, 30)) +
+                   ", 2, 1, 0);"
+                   "INSERT INTO g_ShiNeiSY (BiaoZhunXuHao, GongChengXuHao, ShunXuHao, ShiYanBiaoHao, "
+                   "ShiYanXiangMuXuHao, XiangShu, ShiFouXianChang, ShiFouCanYu) VALUES (1, 1, " +
+                   std::to_string(1000 + hole) + ", " + sample + ", " + std::to_string(pick(1, 4)) + ", " +
+                   std::to_string(pick(1, 3)) + ", 0, 1);";
+        }
+        exec(sql);
+        for (const std::string& table : allTables())
+            compute(table);
+        const auto computed = passSums(0);
+        runNewHolesPassesAlone();
+        EXPECT_EQ(passSums(0), computed);
     }
 }
 
