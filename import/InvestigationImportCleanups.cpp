@@ -18,7 +18,9 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -264,19 +266,23 @@ constexpr double kNoBottom = 1000.0;
 class HoleBottoms
 {
 public:
-    HoleBottoms(const CADODataBase& source, int sourceIndex)
-        : m_rows(source,
-                 "Select trim(ZKBH), Max(TCCDSD) from z_g_TuCeng Where GCSY=? AND ZKBH IS NOT NULL "
-                 "Group By trim(ZKBH) COLLATE NOCASE",
-                 {sourceIndex})
+    // layers: the source project's layers as the sequence has read them already, if it has.
+    HoleBottoms(const CADODataBase& source, int sourceIndex, const QueryRows* layers = nullptr)
     {
-        for (size_t r = 0; r < m_rows.size(); ++r)
-            if (!m_rows.isNull(r, 1))
-                m_bottoms.emplace(m_rows.text(r, 0), NumberFormat::RoundDecimal(m_rows.number(r, 1), 3));
+        if (layers && FromLayers(*layers))
+            return;
+        m_rows.emplace(source,
+                       "Select trim(ZKBH), Max(TCCDSD) from z_g_TuCeng Where GCSY=? AND ZKBH IS NOT NULL "
+                       "Group By trim(ZKBH) COLLATE NOCASE",
+                       std::vector<DbValue>{sourceIndex});
+        for (size_t r = 0; r < m_rows->size(); ++r)
+            if (!m_rows->isNull(r, 1))
+                m_bottoms.emplace(m_rows->text(r, 0), NumberFormat::RoundDecimal(m_rows->number(r, 1), 3));
     }
 
-    bool ok() const { return m_rows.ok(); }
-    const QueryRows& rows() const { return m_rows; }
+    bool ok() const { return !m_rows || m_rows->ok(); }
+    // The query's rows, when the bottoms were read by it (to tell why it failed).
+    const QueryRows& rows() const { return *m_rows; }
 
     // The bottom for a test named testCode; 1000.0 when its hole has no layer with a depth.
     // Mend: the hole code was the name up to its first "-", so the tests of hole "ZK-1" were cut
@@ -297,7 +303,39 @@ public:
     }
 
 private:
-    QueryRows m_rows;
+    // The bottoms as the query finds them, from layers read already: the largest depth of the
+    // layers of each code, its blanks (spaces, as trim() takes them) dropped and its letters
+    // compared without regard to case. False, having kept nothing, when a code is not text or a
+    // depth no number: how the query orders those is left to it.
+    bool FromLayers(const QueryRows& layers)
+    {
+        const int code = layers.column("ZKBH"), depth = layers.column("TCCDSD");
+        if (!layers.ok() || code < 0 || depth < 0)
+            return false;
+        std::unordered_map<std::string, std::optional<double>, AsciiText::NoCaseHash, AsciiText::NoCaseEqual> deepest;
+        for (size_t r = 0; r < layers.size(); ++r) {
+            const DbValue& hole = layers.value(r, code);
+            if (hole.isNull())
+                continue;
+            const DbValue& bottom = layers.value(r, depth);
+            if (hole.type() != DbValue::Type::Text ||
+                (!bottom.isNull() && bottom.type() != DbValue::Type::Integer && bottom.type() != DbValue::Type::Real))
+                return false;
+            std::optional<double>& found = deepest[std::string(AsciiText::trim(hole.text(), " "))];
+            if (bottom.isNull())
+                continue;
+            const double value =
+                bottom.type() == DbValue::Type::Integer ? static_cast<double>(bottom.integer()) : bottom.real();
+            if (!found || value > *found)
+                found = value;
+        }
+        for (const auto& [hole, bottom] : deepest)
+            if (bottom)
+                m_bottoms.emplace(hole, NumberFormat::RoundDecimal(*bottom, 3));
+        return true;
+    }
+
+    std::optional<QueryRows> m_rows;
     std::unordered_map<std::string, double, AsciiText::NoCaseHash, AsciiText::NoCaseEqual> m_bottoms;
 };
 
@@ -338,7 +376,9 @@ void InvestigationImport::TruncateInSituBelowLayers()
         if (rows.empty() && SourceLayerRowsRead())
             return Status::Ok();
         // The layers and the test names are read once: a project may have thousands of tests.
-        const HoleBottoms holes(SourceDatabase(), SourceProjectIndex());
+        // The layers this sequence has read already give the bottoms without a query of their own.
+        const std::shared_ptr<const QueryRows> layers = SourceLayerRowsRead() ? SourceLayerRows() : nullptr;
+        const HoleBottoms holes(SourceDatabase(), SourceProjectIndex(), layers.get());
         if (!holes.ok())
             return sourceFailure(holes.rows());
         const std::map<int, std::string> names = testNames(*this);

@@ -144,6 +144,23 @@ TEST_P(InSituImport, WithTheCutOffSegmentsBelowTheLayersStay)
               (Strings{"1|0.0|1.0", "3|2.0|3.0", "4|3.0|4.0", "5|4.0|5.0"}));
 }
 
+// The cut below a hole's layers takes the hole's deepest layer whatever blanks and letter case its
+// code has there: ZK1's deepest layer (9.5 m) stored as " zk1 " cuts its tests as "ZK1" does.
+TEST_P(InSituImport, TheCutTakesAHolesDeepestLayerWhateverBlanksOrCaseItsCodeHas)
+{
+    open();
+    ASSERT_EQ(tool().RunFullImportSequence(), 0);
+    const Strings asStored = segments();
+    std::filesystem::remove(m_dir / "source.db");
+    const std::filesystem::path source = make();
+    ASSERT_TRUE(
+        FixtureDatabase::exec(source, "UPDATE z_g_TuCeng SET ZKBH = ' zk1 ' WHERE ZKBH = 'ZK1' AND TCCDSD = 9.5"));
+    Status opened = tool().OpenInvestigationSource(source.string());
+    ASSERT_TRUE(opened.ok()) << opened.message();
+    ASSERT_EQ(tool().RunFullImportSequence(), 0);
+    EXPECT_EQ(segments(), asStored);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, InSituImport, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Edition9" : "Older"; });
 
